@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include "core/i18n/source_text.h"
 #include "ui/desktop_alert.h"
 #include "core/settings/settings_files.h"
 #include "core/world/qjson.h"
@@ -15,16 +16,17 @@ namespace bj = boost::json;
 
 namespace {
 
-QString member(const bj::object& o, std::string_view key, const QString& dflt) {
+// The record's text as given, or our word when it has none.
+SourceText member(const bj::object& o, std::string_view key, const char* dflt) {
     const QString t = settings::text_member(o, key);
-    return t.isEmpty() ? dflt : t;
+    return t.isEmpty() ? SourceText(QString::fromUtf8(dflt)) : as_given(t);
 }
 
 }  // namespace
 
 DeathAlertSteps trigger_death_alert(QWidget* window, QSystemTrayIcon*& tray, const bj::object& rec) {
-    const QString name = member(rec, "char_name", QStringLiteral("Karakter"));
-    const QString killer = member(rec, "killer", QStringLiteral("Bilinmeyen"));
+    const SourceText name = member(rec, "char_name", "Karakter");
+    const SourceText killer = member(rec, "killer", "Bilinmeyen");
     const QString type = settings::text_member(rec, "killer_type");
     const QString zone = settings::text_member(rec, "zone");
     const QString channel = settings::text_member(rec, "channel");
@@ -33,8 +35,12 @@ DeathAlertSteps trigger_death_alert(QWidget* window, QSystemTrayIcon*& tray, con
                               : zone;
     DesktopAlert alert;
     alert.sound = AlertSoundKind::critical_stop;
-    alert.title = QStringLiteral("💀 ") + name + QStringLiteral(" Öldü!");
-    alert.message = QStringLiteral("Öldüren: ") + killer + QStringLiteral(" (") + type + QStringLiteral(")\nKonum: ") + place;
+    // Shown once, in the language in force when it is raised; a killer of
+    // no known kind goes without the empty brackets.
+    alert.title = render(SourceText(QStringLiteral("💀 {1} Öldü!"), {name}));
+    const SourceText by = type.isEmpty() ? SourceText(QStringLiteral("Öldüren: {1}"), {killer})
+                                         : SourceText(QStringLiteral("Öldüren: {1} ({2})"), {killer, plain(type)});
+    alert.message = render(SourceText(QStringLiteral("{1}\n{2}"), {by, SourceText(QStringLiteral("Konum: {1}"), {plain(place)})}));
     alert.balloon_icon = QSystemTrayIcon::Warning;
     try {
         if (QSystemTrayIcon::isSystemTrayAvailable() && !tray) {

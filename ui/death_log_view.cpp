@@ -9,6 +9,7 @@
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/settings/settings_files.h"
+#include "core/i18n/source_text.h"
 #include "core/text.h"
 #include "ui/window_translator.h"
 
@@ -158,12 +159,15 @@ QString DeathLogView::copy_text(const bj::array& records) {
     out.reserve(qsizetype(records.size()));
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         const bj::object& o = object_of(*it);
-        out << QStringLiteral("[") + stored(o, "ts", "-") + QStringLiteral("] ") + stored(o, "char_name", "-") +
-                   QStringLiteral(" -> Öldüren: ") + stored(o, "killer", "?") + QStringLiteral(" (") +
-                   stored(o, "killer_type", "?") + QStringLiteral(") | Hasar: ") + stored(o, "dmg", "0") +
-                   QStringLiteral(" (") + stored(o, "skill", "-") + QStringLiteral(") | ") + stored(o, "zone", "-") +
-                   u' ' + stored(o, "channel", "") + QStringLiteral(" (") + stored(o, "x", "0") + QStringLiteral(", ") +
-                   stored(o, "z", "0") + u')';
+        // The copy reads as the page does: our words in the language in
+        // force, the record's values as stored.
+        const SourceText place(QStringLiteral("{1} {2} ({3}, {4})"),
+                               {plain(stored(o, "zone", "-")), plain(stored(o, "channel", "")), plain(stored(o, "x", "0")),
+                                plain(stored(o, "z", "0"))});
+        out << orvex::render(SourceText(QStringLiteral("[{1}] {2} -> Öldüren: {3} ({4}) | Hasar: {5} ({6}) | {7}"),
+                                 {plain(stored(o, "ts", "-")), plain(stored(o, "char_name", "-")),
+                                  plain(stored(o, "killer", "?")), plain(stored(o, "killer_type", "?")),
+                                  plain(stored(o, "dmg", "0")), plain(stored(o, "skill", "-")), place}));
     }
     return out.join(u'\n');
 }

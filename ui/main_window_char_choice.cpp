@@ -23,6 +23,7 @@
 #include "ui/login_page.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -37,6 +38,7 @@ template <class Outcome, class Dialog, class Read>
 Outcome run_modal(OrvexMainWindow& w, Dialog* dialog, Read read) {
     QPointer<Dialog> dlg = dialog;
     dlg->set_worker_pool(&w.worker_pool());
+    translate_new(dlg);  // built now: its texts in the window's language before it shows
     const int result = dlg->exec();
     Outcome out;
     if (!dlg) return out;

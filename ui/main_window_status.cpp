@@ -292,7 +292,7 @@ ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_tx
 void OrvexMainWindow::_write_manager_telemetry(const QString& act_txt) {
     telemetry_writer_.write_if_due(
         telemetry_path_from_env(), ws->now(), [&] { return manager_telemetry_record(act_txt); },
-        [this](const QString& line) { _append_log(line); });
+        [this](const SourceText& line) { _append_log(line); });
 }
 
 // ---- Live status receivers -------------------------------------------------

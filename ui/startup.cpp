@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
 #include "core/client/item_definitions.h"
 #include "core/async/task_scope.h"
 #include "core/updater/restart_script.h"
@@ -143,21 +144,22 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         // 6-8. Language: ORVEX_LANG, else the saved choice, else "en". A
         // data folder that cannot be made (a read-only program folder) holds
         // no saved settings: the program runs on, and each save says itself
-        // that it failed.
+        // that it failed, in the language then chosen.
         std::optional<QString> data_dir;
+        bool data_dir_failed = false;
         try {
             data_dir = get_user_data_path();
         } catch (const OrvexError&) {
-            if (deps.log)
-                deps.log(QStringLiteral("[!] Veri klasörü oluşturulamadı: ") +
-                         join_path(get_user_dir(), {QStringLiteral("data")}) +
-                         QStringLiteral(" — kayıtlı ayarlar olmadan devam ediliyor."));
+            data_dir_failed = true;
         }
         QString lang = env_text("ORVEX_LANG");
         if (lang.isEmpty() && data_dir)
             lang = deps.load_saved_language(join_path(*data_dir, {QStringLiteral("account_config.json")}));
         if (lang.isEmpty()) lang = QStringLiteral("en");
         deps.set_language_code(lang);
+        if (data_dir_failed && deps.log)
+            deps.log(render(SourceText(QStringLiteral("[!] Veri klasörü oluşturulamadı: {1} — kayıtlı ayarlar olmadan devam ediliyor."),
+                                       {plain(join_path(get_user_dir(), {QStringLiteral("data")}))})));
 
         // An update whose restart script could not copy every file: said
         // once (the list is renamed), and the program runs on.

@@ -22,6 +22,11 @@
 
 #include "ui/dynamic_theme_filter.h"
 
+// The sheets' spin-box arrows are images compiled in (ui/icons/spin/); a
+// static library's resources are registered by hand, from the global
+// namespace, before a sheet names them.
+static void init_spin_arrows_resource() { Q_INIT_RESOURCE(spin_arrows); }
+
 namespace orvex {
 
 namespace {
@@ -426,6 +431,8 @@ void set_application_look(QApplication* app, bool light) {
 }
 
 QString application_sheet(bool light) {
+    static const bool arrows = (init_spin_arrows_resource(), true);
+    (void)arrows;
     const int title = group_title_height();
     // The title sits at the top of the box's margin, inside the box, and
     // the frame starts below it.

@@ -207,6 +207,51 @@ QLineEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled {
     color: #7C8BA1;
     border-color: #161D2B;
 }
+/* The steps of a spin box: a button each, its arrow an image of the look
+   (ui/icons/spin/) at 3:1 or more on its button; the style draws none
+   once the box has a sheet. An arrow that cannot step (at a bound, or the
+   box disabled) is dimmer, still seen. */
+QSpinBox::up-button, QDoubleSpinBox::up-button {
+    subcontrol-origin: border;
+    subcontrol-position: top right;
+    width: 14px;
+    margin: 1px 1px 0px 0px;
+    background-color: #111827;
+    border-left: 1px solid #1E2638;
+    border-bottom: 1px solid #1E2638;
+    border-top-right-radius: 3px;
+}
+QSpinBox::down-button, QDoubleSpinBox::down-button {
+    subcontrol-origin: border;
+    subcontrol-position: bottom right;
+    width: 14px;
+    margin: 0px 1px 1px 0px;
+    background-color: #111827;
+    border-left: 1px solid #1E2638;
+    border-bottom-right-radius: 3px;
+}
+QSpinBox::up-button:hover, QDoubleSpinBox::up-button:hover,
+QSpinBox::down-button:hover, QDoubleSpinBox::down-button:hover {
+    background-color: #1E293B;
+}
+QSpinBox::up-arrow, QDoubleSpinBox::up-arrow {
+    image: url(:/orvex/spin/up_dark_on.png);
+    width: 9px;
+    height: 5px;
+}
+QSpinBox::down-arrow, QDoubleSpinBox::down-arrow {
+    image: url(:/orvex/spin/down_dark_on.png);
+    width: 9px;
+    height: 5px;
+}
+QSpinBox::up-arrow:disabled, QDoubleSpinBox::up-arrow:disabled,
+QSpinBox::up-arrow:off, QDoubleSpinBox::up-arrow:off {
+    image: url(:/orvex/spin/up_dark_off.png);
+}
+QSpinBox::down-arrow:disabled, QDoubleSpinBox::down-arrow:disabled,
+QSpinBox::down-arrow:off, QDoubleSpinBox::down-arrow:off {
+    image: url(:/orvex/spin/down_dark_off.png);
+}
 /* ---- Combo boxes ---- */
 QComboBox {
     background-color: #070A10;
@@ -303,7 +348,7 @@ QTabBar::tab {
     padding: 6px 14px;
     margin-right: 2px;
     border-top-left-radius: 4px;
-    border-top-right-radius: 4px;
+    border-top-right-radius: 3px;
     font-weight: 500;
 }
 QTabBar::tab:selected {
@@ -658,6 +703,51 @@ QLineEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled {
     color: #5B6B82;
     border-color: #E2E8F0;
 }
+/* The steps of a spin box: a button each, its arrow an image of the look
+   (ui/icons/spin/) at 3:1 or more on its button; the style draws none
+   once the box has a sheet. An arrow that cannot step (at a bound, or the
+   box disabled) is dimmer, still seen. */
+QSpinBox::up-button, QDoubleSpinBox::up-button {
+    subcontrol-origin: border;
+    subcontrol-position: top right;
+    width: 14px;
+    margin: 1px 1px 0px 0px;
+    background-color: #F1F5F9;
+    border-left: 1px solid #CBD5E1;
+    border-bottom: 1px solid #CBD5E1;
+    border-top-right-radius: 3px;
+}
+QSpinBox::down-button, QDoubleSpinBox::down-button {
+    subcontrol-origin: border;
+    subcontrol-position: bottom right;
+    width: 14px;
+    margin: 0px 1px 1px 0px;
+    background-color: #F1F5F9;
+    border-left: 1px solid #CBD5E1;
+    border-bottom-right-radius: 3px;
+}
+QSpinBox::up-button:hover, QDoubleSpinBox::up-button:hover,
+QSpinBox::down-button:hover, QDoubleSpinBox::down-button:hover {
+    background-color: #E2E8F0;
+}
+QSpinBox::up-arrow, QDoubleSpinBox::up-arrow {
+    image: url(:/orvex/spin/up_light_on.png);
+    width: 9px;
+    height: 5px;
+}
+QSpinBox::down-arrow, QDoubleSpinBox::down-arrow {
+    image: url(:/orvex/spin/down_light_on.png);
+    width: 9px;
+    height: 5px;
+}
+QSpinBox::up-arrow:disabled, QDoubleSpinBox::up-arrow:disabled,
+QSpinBox::up-arrow:off, QDoubleSpinBox::up-arrow:off {
+    image: url(:/orvex/spin/up_light_off.png);
+}
+QSpinBox::down-arrow:disabled, QDoubleSpinBox::down-arrow:disabled,
+QSpinBox::down-arrow:off, QDoubleSpinBox::down-arrow:off {
+    image: url(:/orvex/spin/down_light_off.png);
+}
 /* ---- Combo boxes ---- */
 QComboBox {
     background-color: #FFFFFF;
@@ -753,7 +843,7 @@ QTabBar::tab {
     padding: 6px 14px;
     margin-right: 2px;
     border-top-left-radius: 4px;
-    border-top-right-radius: 4px;
+    border-top-right-radius: 3px;
     font-weight: 600;
 }
 QTabBar::tab:selected {

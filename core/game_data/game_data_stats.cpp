@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/game_data/data_text.h"
+#include "core/game_data/item_name_text.h"
+#include "core/game_data/item_tooltip_text.h"
+#include "core/i18n/joined_text.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 
@@ -313,49 +316,84 @@ std::vector<std::string> GameDataManager::get_item_blue_lines(const bj::value& i
     return lines;
 }
 
-std::string GameDataManager::get_item_tooltip_html(const bj::value& item) const {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Parts one after another, any number of them: nested by nines (a template
+// of places only needs no row).
+SourceText concat(std::vector<SourceText::Arg> parts) {
+    while (parts.size() > 9) {
+        std::vector<SourceText::Arg> groups;
+        for (std::size_t i = 0; i < parts.size(); i += 9) {
+            std::vector<SourceText::Arg> chunk(parts.begin() + std::ptrdiff_t(i),
+                                               parts.begin() + std::ptrdiff_t(std::min(parts.size(), i + 9)));
+            groups.emplace_back(joined(std::move(chunk), QString()));
+        }
+        parts = std::move(groups);
+    }
+    return joined(std::move(parts), QString());
+}
+
+}  // namespace
+
+SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
     const bj::object* inst = item.if_object();
     if (!inst || inst->empty()) return {};
     const bj::value* idv = json::first_non_empty(*inst, {"itemId", "item_id", "id", "code", "key"});
     const std::string id(idv ? trim(json::text_of(idv)) : std::string_view());
-    const std::optional<bj::object> found = get_item(id);
+    const std::optional<bj::object> found = gd.get_item(id);
     static const bj::object kEmpty;
     const bj::object& def = found ? *found : kEmpty;
 
     const bj::value* plus_v = inst->contains("plus") ? inst->if_contains("plus") : inst->if_contains("optLevel");
     const std::int64_t plus = json::is_empty(plus_v) ? 0 : json::try_int(plus_v).value_or(0);
-    std::string name = get_item_display_name(id);
+    std::string name = gd.get_item_display_name(id);
     if (name.empty()) name = json::text_of(inst->if_contains("name"));
 
-    std::string html = "<div style=\"min-width:180px\"><b style=\"color:#F5D76E;font-size:13px\">" + html_escape(name);
-    if (plus > 0) html += " (+" + std::to_string(plus) + ")";
-    html += "</b>";
+    // The data's words and figures as given, markup in plain parts; our
+    // labels and the gift or event suffix in the reader's language.
+    std::vector<SourceText::Arg> parts;
+    parts.emplace_back(plain(QStringLiteral("<div style=\"min-width:180px\"><b style=\"color:#F5D76E;font-size:13px\">")));
+    parts.emplace_back(item_name_text(q(html_escape(name))));
+    parts.emplace_back(plain(q(plus > 0 ? " (+" + std::to_string(plus) + ")" : std::string()) + QStringLiteral("</b>")));
     if (const bj::value* seal = def.if_contains("seal"); json::truthy(seal))
-        html += "<br><span style=\"color:#C084FC\">Seal of " + html_escape(json::text_of(seal)) + "</span>";
+        parts.emplace_back(plain(q("<br><span style=\"color:#C084FC\">Seal of " + html_escape(json::text_of(seal)) + "</span>")));
 
     std::string kind;
     if (const bj::value* t = def.if_contains("type"); json::truthy(t)) kind = json::text_of(t);
-    if (const bj::value* s = def.if_contains("slot"); json::truthy(s))
-        kind += (kind.empty() ? "" : " · ") + json::text_of(s);
-    if (const bj::value* d = def.if_contains("degree"); json::truthy(d))
-        kind += (kind.empty() ? "" : " · ") + json::text_of(d) + ". Derece";
-    if (!kind.empty()) html += "<br><span style=\"color:#9CA3AF\">" + html_escape(kind) + "</span>";
+    if (const bj::value* sl = def.if_contains("slot"); json::truthy(sl))
+        kind += (kind.empty() ? "" : " · ") + json::text_of(sl);
+    const bj::value* d = def.if_contains("degree");
+    if (!kind.empty() || json::truthy(d)) {
+        std::vector<SourceText::Arg> k;
+        k.emplace_back(plain(q("<br><span style=\"color:#9CA3AF\">" + html_escape(kind))));
+        if (json::truthy(d))
+            k.emplace_back(SourceText(QStringLiteral("{1}{2}. Derece"),
+                                      {plain(kind.empty() ? QString() : QStringLiteral(" · ")), plain(q(html_escape(json::text_of(d))))}));
+        k.emplace_back(plain(QStringLiteral("</span>")));
+        parts.emplace_back(concat(std::move(k)));
+    }
 
-    const ItemStats st = compute_item_stats(item);
+    const ItemStats st = gd.compute_item_stats(item);
     auto badge = [&](std::string_view key) {
         const double* p = st.find(std::string("_pct_") + std::string(key));
-        return p ? " <span style=\"color:#60A5FA\">[" + _fmt_num(*p) + "%]</span>" : std::string();
+        return p ? " <span style=\"color:#60A5FA\">[" + GameDataManager::_fmt_num(*p) + "%]</span>" : std::string();
     };
-    std::string rows;
+    std::vector<SourceText::Arg> rows;
+    auto row = [&rows](const char* label, const std::string& values) {
+        rows.emplace_back(SourceText(QStringLiteral("{1}{2}: {3}"),
+                                     {plain(QStringLiteral("<br>")), SourceText(QString::fromUtf8(label)), plain(q(values))}));
+    };
     auto pair_row = [&](const char* label, std::string_view lo, std::string_view hi, const char* unit) {
         const double* a = st.find(lo);
         const double* b = st.find(hi);
         if (!a && !b) return;
-        rows += std::string("<br>") + label + ": " + unit + _fmt_num(a ? *a : 0) + " ~ " + unit +
-                _fmt_num(b ? *b : 0) + badge(lo);
+        row(label, unit + GameDataManager::_fmt_num(a ? *a : 0) + " ~ " + unit + GameDataManager::_fmt_num(b ? *b : 0) +
+                       badge(lo));
     };
     auto one_row = [&](const char* label, std::string_view key, const char* unit) {
-        if (const double* v = st.find(key)) rows += std::string("<br>") + label + ": " + unit + _fmt_num(*v) + badge(key);
+        if (const double* v = st.find(key)) row(label, unit + GameDataManager::_fmt_num(*v) + badge(key));
     };
     pair_row("Fiziksel Saldırı Gücü", "physAtkMin", "physAtkMax", "");
     pair_row("Büyü Saldırı Gücü", "magAtkMin", "magAtkMax", "");
@@ -372,17 +410,27 @@ std::string GameDataManager::get_item_tooltip_html(const bj::value& item) const 
     pair_row("Büyü Güçlendirme", "magReinforceMinPct", "magReinforceMaxPct", "%");
     one_row("Fiziksel Güçlendirme", "physReinforcePct", "%");
     one_row("Büyü Güçlendirme", "magReinforcePct", "%");
-    if (!rows.empty()) html += "<br>" + rows;
+    if (!rows.empty()) {
+        parts.emplace_back(plain(QStringLiteral("<br>")));
+        parts.emplace_back(concat(std::move(rows)));
+    }
 
-    const std::vector<std::string> blues = get_item_blue_lines(item);
+    const std::vector<std::string> blues = gd.get_item_blue_lines(item);
     if (!blues.empty()) {
-        html += "<br>";
-        for (const auto& l : blues) html += "<br><span style=\"color:#6FA8FF\">" + html_escape(l) + "</span>";
+        std::string b = "<br>";
+        for (const auto& l : blues) b += "<br><span style=\"color:#6FA8FF\">" + html_escape(l) + "</span>";
+        parts.emplace_back(plain(q(b)));
     }
     if (const bj::value* sp = def.if_contains("sellPrice"); json::truthy(sp))
-        html += "<br><br><span style=\"color:#FBBF24\">Satış Fiyatı: " + html_escape(json::text_of(sp)) + " Gold</span>";
-    html += "</div>";
-    return html;
+        parts.emplace_back(concat({plain(QStringLiteral("<br><br><span style=\"color:#FBBF24\">")),
+                                   SourceText(QStringLiteral("Satış Fiyatı: {1} Gold"), {plain(q(html_escape(json::text_of(sp))))}),
+                                   plain(QStringLiteral("</span>"))}));
+    parts.emplace_back(plain(QStringLiteral("</div>")));
+    return concat(std::move(parts));
+}
+
+std::string GameDataManager::get_item_tooltip_html(const bj::value& item) const {
+    return render(item_tooltip_text(*this, item)).toStdString();
 }
 
 }  // namespace orvex

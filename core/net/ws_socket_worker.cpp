@@ -197,8 +197,8 @@ void WsSocketWorker::send_message(const std::string& msg_type, const std::option
     }
     if (non_finite > 0 && !non_finite_reported_) {
         non_finite_reported_ = true;
-        post_log(QStringLiteral("[!] Giden mesajda sonlu olmayan sayı null olarak yazıldı (") +
-                 QString::fromStdString(msg_type) + QStringLiteral(")."));
+        post_log(SourceText(QStringLiteral("[!] Giden mesajda sonlu olmayan sayı null olarak yazıldı ({1})."),
+                            {plain(QString::fromStdString(msg_type))}));
     }
     send_text(text);
 }

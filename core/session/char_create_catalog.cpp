@@ -223,9 +223,11 @@ std::vector<double> catalog_factors(const CharCreateCatalog& catalog, const char
     return out.empty() ? builtin : out;
 }
 
-QString factor_item_text(int index, double value, const QStringList& labels) {
-    const QString label = index < labels.size() ? labels.at(index) : QString::number(value, 'g', QLocale::FloatingPointShortest);
-    return label + QStringLiteral(" (") + text::fixed(value, 2) + QStringLiteral(")");
+SourceText factor_item_text(int index, double value, const QStringList& labels) {
+    // Our label's word in the reader's language, the figures as given.
+    const SourceText label = index < labels.size() ? SourceText(labels.at(index))
+                                                   : as_given(QString::number(value, 'g', QLocale::FloatingPointShortest));
+    return SourceText(QStringLiteral("{1} ({2})"), {label, plain(text::fixed(value, 2))});
 }
 
 bj::object creation_result_record(const bj::object& reply, const QString& name_sent) {
@@ -233,9 +235,9 @@ bj::object creation_result_record(const bj::object& reply, const QString& name_s
     return bj::object{{"name", name_sent.trimmed().toStdString()}};
 }
 
-QString bad_ref_obj_id_text(const CharPreset& preset) {
-    return QStringLiteral("Görünümün nesne numarası okunamadı (refObjId: %1).")
-        .arg(text::plain_line(catalog_text(json::get(preset, "refObjId"))));
+SourceText bad_ref_obj_id_text(const CharPreset& preset) {
+    return SourceText(QStringLiteral("Görünümün nesne numarası okunamadı (refObjId: {1})."),
+                      {plain(text::plain_line(catalog_text(json::get(preset, "refObjId"))))});
 }
 
 }  // namespace orvex

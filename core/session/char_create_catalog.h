@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 // The catalogue as the game ships it: a JSON object with "presets",
@@ -92,7 +94,7 @@ std::vector<double> catalog_factors(const CharCreateCatalog& catalog, const char
 // The item text of step `index` with factor `value`: its label (the value
 // itself past the end of `labels`) and the value with two decimals,
 // "Normal (1.00)".
-QString factor_item_text(int index, double value, const QStringList& labels);
+SourceText factor_item_text(int index, double value, const QStringList& labels);
 
 // A JSON value as text: a string as it is, null or absent as empty, any
 // other value in its JSON text form (5, true, [1]).
@@ -106,6 +108,6 @@ std::optional<qint64> preset_ref_obj_id(const CharPreset& preset);
 // still created the character).
 boost::json::object creation_result_record(const boost::json::object& reply, const QString& name_sent);
 // The failure text for a look whose "refObjId" is not a whole number.
-QString bad_ref_obj_id_text(const CharPreset& preset);
+SourceText bad_ref_obj_id_text(const CharPreset& preset);
 
 }  // namespace orvex

@@ -82,7 +82,8 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             set_aside = true;
         }
         if (auto it = rec.find("profiles"); it != rec.end() && !it->value().is_object()) {
-            log_line(QStringLiteral("[!] Dosya okunamadı: %1 (%2)").arg(path, QStringLiteral("\"profiles\" is not an object")));
+            log_line(SourceText(QStringLiteral("[!] Dosya okunamadı: {1} ({2})"),
+                                {plain(path), SourceText(QStringLiteral("\"profiles\" bir nesne değil"))}));
             QString err;
             if (!set_aside && !set_aside_damaged(path, log_, &err)) return fail(err);
             it->value() = bj::object();

@@ -59,27 +59,30 @@ ManagerTelemetryWriter::Result ManagerTelemetryWriter::write_if_due(const QStrin
     attempted_ = true;
     last_attempt_ = auto_now;
 
-    QString error;
+    // Why the write failed: our words, or the system's as given.
+    SourceText error;
     bool ok = false;
     try {
         const QByteArray bytes = manager_telemetry_bytes(build());
         const QString target = QFileInfo(path).absoluteFilePath();
         const QString dir = QFileInfo(target).absolutePath();
         if (!QDir().mkpath(dir)) {
-            error = QStringLiteral("klasör oluşturulamadı: ") + dir;
+            error = SourceText(QStringLiteral("klasör oluşturulamadı: {1}"), {plain(text::plain_line(dir))});
         } else {
-            ok = write_file_atomic(target, bytes, &error);
+            QString why;
+            ok = write_file_atomic(target, bytes, &why);
+            if (!ok) error = as_given(text::plain_line(why));
         }
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = as_given(text::plain_line(QString::fromUtf8(e.what())));
     } catch (...) {
-        error = QStringLiteral("bilinmeyen hata");
+        error = SourceText(QStringLiteral("bilinmeyen hata"));
     }
     if (ok) {
         failing_ = false;
         return Result::Written;
     }
-    if (!failing_ && log) log(QStringLiteral("[!] Yönetici durum dosyası yazılamadı: ") + text::plain_line(error));
+    if (!failing_ && log) log(SourceText(QStringLiteral("[!] Yönetici durum dosyası yazılamadı: {1}"), {error}));
     failing_ = true;
     return Result::Failed;
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 struct ManagerTelemetry {
@@ -60,7 +62,7 @@ public:
     enum class Result { Disabled, NotDue, Written, Failed };
 
     using Builder = std::function<ManagerTelemetry()>;
-    using LogFn = std::function<void(const QString&)>;
+    using LogFn = std::function<void(const SourceText&)>;
 
     static constexpr double MIN_INTERVAL_S = 2.0;
 

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <boost/json.hpp>
 
+#include "core/i18n/i18n.h"
 #include "core/world/death_record.h"
 #include "tests/test_support.h"
 #include "ui/death_alert.h"
@@ -30,7 +31,10 @@ protected:
     QTableWidget table{0, 7};
     QLabel summary;
     DeathLogView view{&table, &summary};
-    void SetUp() override { DeathLogView::setup_table(&table); }
+    void SetUp() override {
+        set_language_code("tr");  // the view alone, in its source language
+        DeathLogView::setup_table(&table);
+    }
 };
 
 TEST_F(DeathLogViewTest, ColoursBoldAndCountsPerKillerKind) {
@@ -82,6 +86,11 @@ TEST_F(DeathLogViewTest, CellAndCopyTexts) {
               "[-] - -> Öldüren: ? (5) | Hasar: x (-) |  CH 2 (far, 0)");
     EXPECT_EQ(DeathLogView::copy_text(bj::array{full, odd}).split('\n').first().left(4), "[-] ");
     EXPECT_EQ(DeathLogView::copy_text({}), "");
+    // Copied in the language in force; the record's words stay as stored.
+    set_language_code("en");
+    EXPECT_EQ(DeathLogView::copy_text(bj::array{full}),
+              "[2026-01-02 03:04:05] Kim -> Killer: Ork (Canavar) | Damage: 1234567 (Normal Saldırı) | hotan - (12.5, -3.0)");
+    set_language_code("tr");
 
     view.render(bj::array{odd, full});
     EXPECT_EQ(view.position_at(0), QPointF(12.5, -3.0));
@@ -128,7 +137,32 @@ TEST_F(DeathLogViewTest, AlertStepsWithoutATray) {
     EXPECT_EQ(named.size(), 5u);
     EXPECT_EQ(named.at("char_name"), bj::value("Kim"));
     bj::object ch{{"zone", "hotan"}, {"channel", "-"}};
-    EXPECT_EQ(trigger_death_alert(&window, tray, ch).message, "Öldüren: Bilinmeyen ()\nKonum: hotan");
+    EXPECT_EQ(trigger_death_alert(&window, tray, ch).message, "Öldüren: Bilinmeyen\nKonum: hotan");
+}
+
+// The notification reads in the language in force; the record's names as
+// given, our words for what it lacks.
+TEST_F(DeathLogViewTest, TheAlertReadsInTheCurrentLanguage) {
+    QWidget window;
+    QSystemTrayIcon* tray = nullptr;
+    struct Case {
+        const char* lang;
+        bj::object rec;
+        const char* title;
+        const char* message;
+    } const cases[] = {
+        {"en", bj::object{{"char_name", "Aktif"}, {"killer", "Tiger Girl"}, {"killer_type", "monster"}, {"zone", "Hotan"},
+                          {"channel", "CH 2"}},
+         "💀 Aktif Died!", "Killer: Tiger Girl (monster)\nPosition: Hotan (CH 2)"},
+        {"es", bj::object{{"zone", "hotan"}}, "💀 ¡Personaje ha muerto!", "Asesino: Desconocido\nPosición: hotan"},
+    };
+    for (const Case& c : cases) {
+        set_language_code(QString::fromLatin1(c.lang));
+        const DeathAlertSteps steps = trigger_death_alert(&window, tray, c.rec);
+        EXPECT_EQ(steps.title.toStdString(), c.title) << c.lang;
+        EXPECT_EQ(steps.message.toStdString(), c.message) << c.lang;
+    }
+    set_language_code("tr");
 }
 
 }  // namespace

@@ -245,6 +245,9 @@ TEST(Startup, AnUnwritableDataFolderCountsAsNoSavedSettings) {
     test::write_all(home.file("data"), "not a folder");
     StartupRun r;
     r.saved = "vi";  // never asked: there is no file to read
+    // The fake below records the choice only: the language it would set.
+    const QString before = get_language();
+    set_language_code("en");
     bool saved = true;
     QString console;
     r.in_loop = [&](OrvexMainWindow& w) {
@@ -256,9 +259,10 @@ TEST(Startup, AnUnwritableDataFolderCountsAsNoSavedSettings) {
     EXPECT_TRUE(r.window_made);
     EXPECT_EQ(r.set_codes, QStringList{"en"});
     ASSERT_EQ(r.logs.size(), 1);
-    EXPECT_TRUE(r.logs[0].startsWith("[!] Veri klasörü oluşturulamadı: ")) << r.logs[0].toStdString();
-    EXPECT_EQ(orvex::tr(r.logs[0], "en"), "[!] The data folder could not be created: " + home.file("data") +
-                                              " — continuing without saved settings.");
+    // Said once the language is chosen, in it.
+    EXPECT_EQ(r.logs[0], "[!] The data folder could not be created: " + home.file("data") +
+                             " — continuing without saved settings.");
+    set_language_code(before);
     // A save fails with its own line, and the window goes on.
     EXPECT_FALSE(saved);
     EXPECT_TRUE(console.contains("[-] Ayarlar kaydedilirken hata: ")) << console.toStdString();

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -721,5 +722,45 @@ TEST_F(ThemeContrast, TheApplicationSheetsStateRulesReadInBothLooks) {
             faint_state_rules(application_sheet(light), QString::fromLatin1(look_name(light)), states, kinds);
         EXPECT_TRUE(faint.isEmpty()) << joined(faint).toStdString();
         EXPECT_GE(states, 15) << look_name(light);
+    }
+}
+
+// The arrows of a spin box's two buttons stand out from the buttons they
+// sit on in both looks, enabled or not (a graphic: 3:1). Each button's
+// rect is read on a render of a spin box alone in a window styled as the
+// program styles it.
+TEST_F(ThemeContrast, SpinBoxArrowsStandOutFromTheirButtonsInBothLooks) {
+    constexpr double MIN_GRAPHIC_CONTRAST = 3.0;
+    for (const bool light : {false, true}) {
+        for (const bool enabled : {true, false}) {
+            QWidget window;
+            auto* lay = new QVBoxLayout(&window);
+            auto* spin = new QSpinBox;
+            spin->setRange(0, 999);
+            spin->setValue(120);  // both buttons can step
+            spin->setMinimumSize(120, 30);
+            spin->setEnabled(enabled);
+            lay->addWidget(spin);
+            window.show();
+            start_in(light, &window);
+            QStyleOptionSpinBox opt;
+            opt.initFrom(spin);
+            opt.subControls = QStyle::SC_All;
+            opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+            opt.frame = true;
+            const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (qEnvironmentVariableIsSet("ORVEX_SAVE_GRABS"))
+                image.save(QStringLiteral("/tmp/spin_%1_%2.png")
+                               .arg(QLatin1String(look_name(light)), enabled ? QStringLiteral("on") : QStringLiteral("off")));
+            for (const auto sc : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+                const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, sc, spin);
+                ASSERT_FALSE(r.isEmpty()) << look_name(light);
+                const TextReading t = read_area(image, QRect(spin->mapTo(&window, r.topLeft()), r.size()));
+                EXPECT_GE(t.ratio, MIN_GRAPHIC_CONTRAST)
+                    << look_name(light) << (enabled ? " enabled " : " disabled ")
+                    << (sc == QStyle::SC_SpinBoxUp ? "up" : "down") << " arrow: " << t.fg.name().toStdString()
+                    << " on " << t.bg.name().toStdString();
+            }
+        }
     }
 }

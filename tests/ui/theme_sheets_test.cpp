@@ -67,8 +67,10 @@ const QString OFF_TABLES_DARK = QStringLiteral("QTableWidget:disabled, QTableVie
 const QString OFF_TABLES_LIGHT =
     QStringLiteral("QTableWidget:disabled, QTableView:disabled, QTreeWidget:disabled, QTreeView:disabled");
 
-// The value with every hex colour blanked: what is left must agree between the sheets.
+// The value with every hex colour and the look's name in an image blanked:
+// what is left must agree between the sheets.
 QString without_colours(QString v) {
+    v.replace(QRegularExpression(QStringLiteral("_(dark|light)_")), QStringLiteral("_look_"));
     return v.replace(QRegularExpression(QStringLiteral("#[0-9A-Fa-f]{6}")), QStringLiteral("#"));
 }
 
@@ -88,8 +90,8 @@ TEST(ThemeSheets, SameRulesInTheSameOrderBarTheThreeKnownDifferences) {
     const Sheet light = parse(KELD_LIGHT_THEME);
     EXPECT_EQ(dark.sections, 20);
     EXPECT_EQ(light.sections, 20);
-    ASSERT_EQ(dark.rules.size(), 76);
-    ASSERT_EQ(light.rules.size(), 77);
+    ASSERT_EQ(dark.rules.size(), 83);
+    ASSERT_EQ(light.rules.size(), 84);
 
     int li = 0;
     for (int di = 0; di < dark.rules.size(); ++di, ++li) {

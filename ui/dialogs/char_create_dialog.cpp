@@ -1,4 +1,5 @@
 #include "ui/dialogs/char_create_dialog.h"
+#include "ui/window_translator.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -72,7 +73,7 @@ void fill_factor_combo(QComboBox* box, const CharCreateCatalog& catalog, const c
                        const std::vector<double>& builtin, const QStringList& labels) {
     const std::vector<double> values = catalog_factors(catalog, key, builtin);
     for (std::size_t i = 0; i < values.size(); ++i)
-        box->addItem(factor_item_text(int(i), values[i], labels), QVariant(values[i]));
+        add_source_item(box, factor_item_text(int(i), values[i], labels), QVariant(values[i]));
     box->setCurrentIndex(std::min(2, box->count() - 1));
 }
 
@@ -143,7 +144,8 @@ void CharacterCreateDialog::_init_ui() {
     auto* footer = new QHBoxLayout();
     lbl_slot_info = new QLabel();
     const int slot = std::min(MAX_CHAR_SLOTS, existing_count + 1);
-    lbl_slot_info->setText(QStringLiteral("Karakter Slotu: <b style='color:#38BDF8;'>%1 / %2</b>").arg(slot).arg(MAX_CHAR_SLOTS));
+    set_source_text(lbl_slot_info, SourceText(QStringLiteral("Karakter Slotu: <b style='color:#38BDF8;'>{1} / {2}</b>"),
+                                              {plain(QString::number(slot)), plain(QString::number(MAX_CHAR_SLOTS))}));
     footer->addWidget(lbl_slot_info);
     footer->addStretch();
     btn_back = new QPushButton(QStringLiteral("← Geri"));
@@ -183,12 +185,17 @@ QWidget* CharacterCreateDialog::_build_step1_race() {
         row->addWidget(b, 1);
         return b;
     };
-    btn_race_ch = card(QStringLiteral("🐉  Çin (China - CH)\n\nSword · Blade · Spear · Glaive · Bow\n"
-                                      "Hızlı büyü, yüksek hayatta kalma ve esnek ustalıklar."),
-                       true, "chinese");
-    btn_race_eu = card(QStringLiteral("🛡️  Avrupa (Europe - EU)\n\nWarrior · Rogue · Wizard · Warlock · Bard · Cleric\n"
-                                      "Güçlü parti sinerjisi ve yüksek hasar/destek sınıfları."),
-                       false, "european");
+    // Each line its own text; the classes are the game's names.
+    const auto card_text = [](const char* race, const char* classes, const char* strengths) {
+        return SourceText(QStringLiteral("{1}\n\n{2}\n{3}"), {SourceText(QString::fromUtf8(race)), plain(QString::fromUtf8(classes)),
+                                                            SourceText(QString::fromUtf8(strengths))});
+    };
+    btn_race_ch = card(QString(), true, "chinese");
+    set_source_text(btn_race_ch, card_text("🐉  Çin (China - CH)", "Sword · Blade · Spear · Glaive · Bow",
+                                           "Hızlı büyü, yüksek hayatta kalma ve esnek ustalıklar."));
+    btn_race_eu = card(QString(), false, "european");
+    set_source_text(btn_race_eu, card_text("🛡️  Avrupa (Europe - EU)", "Warrior · Rogue · Wizard · Warlock · Bard · Cleric",
+                                           "Güçlü parti sinerjisi ve yüksek hasar/destek sınıfları."));
     v->addLayout(row);
     v->addStretch();
     return page;
@@ -293,7 +300,8 @@ void CharacterCreateDialog::_refresh_step2_armors() {
     const QStringList pair = cmb_weapon->currentData().toStringList();
     const QString weapon_id = pair.size() == 2 ? pair[0] : QString();
     const QString desc = pair.size() == 2 ? pair[1] : QString();
-    if (lbl_weapon_desc) lbl_weapon_desc->setText(desc.isEmpty() ? QString() : QString(desc).replace(u'\n', QStringLiteral("  •  ")));
+    if (lbl_weapon_desc)
+        set_source_text(lbl_weapon_desc, as_given(desc.isEmpty() ? QString() : QString(desc).replace(u'\n', QStringLiteral("  •  "))));
     cmb_armor->clear();
     for (const auto& [cls, label] : get_compatible_armors(catalog, _selected_race, weapon_id)) cmb_armor->addItem(label, cls);
 }
@@ -344,24 +352,24 @@ void CharacterCreateDialog::_validate_name_live() {
     const QString text = txt_char_name->text();
     const auto [ok, msg] = validate_char_name(text);
     if (text.trimmed().isEmpty()) {
-        lbl_name_hint->setText(hint_neutral_text());
+        set_source_text(lbl_name_hint, SourceText(hint_neutral_text()));
         lbl_name_hint->setStyleSheet(QString::fromLatin1(kHintNeutralStyle));
     } else if (ok) {
-        lbl_name_hint->setText(QStringLiteral("✅ Geçerli karakter adı."));
+        set_source_text(lbl_name_hint, SourceText(QStringLiteral("✅ Geçerli karakter adı.")));
         lbl_name_hint->setStyleSheet(QString::fromLatin1(kHintOkStyle));
     } else {
-        lbl_name_hint->setText(QStringLiteral("⚠️ ") + msg);
+        set_source_text(lbl_name_hint, SourceText(QStringLiteral("⚠️ {1}"), {SourceText(msg)}));
         lbl_name_hint->setStyleSheet(QString::fromLatin1(kHintBadStyle));
     }
 }
 
 void CharacterCreateDialog::_set_step(int idx) {
     stack->setCurrentIndex(idx);
-    lbl_step_badge->setText(QStringLiteral("Adım %1 / 3").arg(idx + 1));
-    lbl_status->clear();
+    set_source_text(lbl_step_badge, SourceText(QStringLiteral("Adım {1} / 3"), {plain(QString::number(idx + 1))}));
+    set_source_text(lbl_status, SourceText());
     for (int i = 0; i < _step_pills.size(); ++i)
         _step_pills[i]->setStyleSheet(QString::fromLatin1(i == idx ? kPillCurrent : i < idx ? kPillDone : kPillPending));
-    btn_back->setText(idx == 0 ? QStringLiteral("İptal") : QStringLiteral("← Geri"));
+    set_source_text(btn_back, SourceText(idx == 0 ? QStringLiteral("İptal") : QStringLiteral("← Geri")));
     btn_next->setVisible(idx < 2);
     btn_create->setVisible(idx == 2);
     if (idx == 1) {
@@ -390,7 +398,7 @@ void CharacterCreateDialog::_on_next() {
 void CharacterCreateDialog::reject() {
     if (_busy) {
         _close_pending = true;
-        lbl_status->setText(QString::fromUtf8(DIALOG_BUSY_CLOSE_TEXT));
+        set_source_text(lbl_status, SourceText(QString::fromUtf8(DIALOG_BUSY_CLOSE_TEXT)));
         return;
     }
     QDialog::reject();
@@ -400,11 +408,11 @@ void CharacterCreateDialog::_on_create_clicked() {
     if (_busy) return;
     const QString name = txt_char_name->text().trimmed();
     if (const auto [ok, err] = validate_char_name(name); !ok) {
-        lbl_status->setText(QStringLiteral("⚠️ ") + err);
+        set_source_text(lbl_status, SourceText(QStringLiteral("⚠️ {1}"), {SourceText(err)}));
         return;
     }
     if (!_selected_preset || _selected_preset->empty()) {
-        lbl_status->setText(QStringLiteral("⚠️ Lütfen bir karakter görünümü seçin."));
+        set_source_text(lbl_status, SourceText(QStringLiteral("⚠️ Lütfen bir karakter görünümü seçin.")));
         return;
     }
     // Every value the request sends is taken here, on the interface thread.
@@ -420,7 +428,7 @@ void CharacterCreateDialog::_on_create_clicked() {
     req.race = _selected_race;
     const std::optional<qint64> ref = preset_ref_obj_id(*_selected_preset);
     if (!ref) {
-        lbl_status->setText(QStringLiteral("❌ ") + bad_ref_obj_id_text(*_selected_preset));
+        set_source_text(lbl_status, SourceText(QStringLiteral("❌ {1}"), {bad_ref_obj_id_text(*_selected_preset)}));
         return;
     }
     req.ref_obj_id = *ref;
@@ -428,7 +436,7 @@ void CharacterCreateDialog::_on_create_clicked() {
     _busy = true;
     btn_create->setEnabled(false);
     btn_back->setEnabled(false);
-    lbl_status->setText(QStringLiteral("⏳ '%1' karakteri sunucuda oluşturuluyor...").arg(name));
+    set_source_text(lbl_status, SourceText(QStringLiteral("⏳ '{1}' karakteri sunucuda oluşturuluyor..."), {plain(name)}));
     tasks_.spawn(create_task(std::move(req)), QStringLiteral("character creation"));
 }
 
@@ -447,7 +455,7 @@ void CharacterCreateDialog::_on_create_finished(bool ok, const bj::object& creat
         accept();
         return;
     }
-    lbl_status->setText(QStringLiteral("❌ ") + err);
+    set_source_text(lbl_status, SourceText(QStringLiteral("❌ {1}"), {as_given(err)}));
     if (_close_pending) {
         _close_pending = false;
         QDialog::reject();

@@ -22,6 +22,7 @@
 #include "core/text.h"
 #include "ui/dialogs/char_create_dialog.h"
 #include "ui/dialogs/char_dialog_style.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -64,7 +65,10 @@ qint64 record_int(const bj::object* rec, std::initializer_list<const char*> keys
     return 0;
 }
 
-QString slots_text(std::size_t n) { return QStringLiteral("Karakterler: %1 / %2").arg(n).arg(MAX_CHAR_SLOTS); }
+SourceText slots_text(std::size_t n) {
+    return SourceText(QStringLiteral("Karakterler: {1} / {2}"),
+                      {plain(QString::number(n)), plain(QString::number(MAX_CHAR_SLOTS))});
+}
 
 }  // namespace
 
@@ -91,7 +95,8 @@ void CharacterSelectDialog::_init_ui() {
     title->setObjectName(QStringLiteral("title"));
     header->addWidget(title);
     header->addStretch();
-    lbl_slots = new QLabel(slots_text(characters.size()));
+    lbl_slots = new QLabel;
+    set_source_text(lbl_slots, slots_text(characters.size()));
     lbl_slots->setStyleSheet(QString::fromLatin1(kSlotsStyle));
     header->addWidget(lbl_slots);
     root->addLayout(header);
@@ -178,9 +183,10 @@ void CharacterSelectDialog::_init_ui() {
 void CharacterSelectDialog::_populate_list() {
     list_chars->clear();
     const std::size_t n = characters.size();
-    lbl_slots->setText(slots_text(n));
+    set_source_text(lbl_slots, slots_text(n));
     if (n == 0) {
-        auto* item = new QListWidgetItem(QStringLiteral("Henüz karakter yok — aşağıdan yeni karakter oluşturabilirsiniz."));
+        auto* item = new QListWidgetItem;
+        set_source_text(item, SourceText(QStringLiteral("Henüz karakter yok — aşağıdan yeni karakter oluşturabilirsiniz.")));
         item->setFlags(Qt::NoItemFlags);
         list_chars->addItem(item);
     } else {
@@ -188,17 +194,17 @@ void CharacterSelectDialog::_populate_list() {
             // An element that is not a record shows the fallbacks and
             // carries no data, so it cannot be entered.
             const bj::object* rec = characters[i].if_object();
-            QString name = record_text(rec, {"name"});
-            if (name.isEmpty()) name = QStringLiteral("Bilinmeyen");
+            const QString given = record_text(rec, {"name"});
+            const SourceText name = given.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(text::plain_line(given));
             qint64 level = record_int(rec, {"level"});
             if (level == 0) level = 1;
             const QString race_text = record_text(rec, {"race", "style"}).toLower();
             const QString tag = race_text.contains(u"eu") || race_text.contains(u"europe") ? QStringLiteral("EU")
                                                                                             : QStringLiteral("CH");
-            // One multi-argument call: a "%2" in a name stays as it is.
-            auto* item = new QListWidgetItem(QStringLiteral("%1  —  Lv. %2 (%3)   [Slot %4]")
-                                                 .arg(text::plain_line(name), QString::number(level), tag,
-                                                      QString::number(i + 1)));
+            // The name fills its place once: a "{2}" in it stays as it is.
+            auto* item = new QListWidgetItem;
+            set_source_text(item, SourceText(QStringLiteral("{1}  —  Lv. {2} ({3})   [Slot {4}]"),
+                                             {name, plain(QString::number(level)), plain(tag), plain(QString::number(i + 1))}));
             if (rec) {
                 item->setData(Qt::UserRole, QVariant::fromValue(*rec));
                 PortraitQuery q;
@@ -268,7 +274,7 @@ void CharacterSelectDialog::_refresh_ac_armors() {
 void CharacterSelectDialog::reject() {
     if (_busy) {
         _close_pending = true;
-        lbl_auto_status->setText(QString::fromUtf8(DIALOG_BUSY_CLOSE_TEXT));
+        set_source_text(lbl_auto_status, SourceText(QString::fromUtf8(DIALOG_BUSY_CLOSE_TEXT)));
         return;
     }
     QDialog::reject();
@@ -282,7 +288,7 @@ void CharacterSelectDialog::_on_auto_create() {
     const QString armor = combo_data_text(cmb_ac_armor, "heavy");
     std::vector<CharPreset> presets = get_shipped_presets(catalog, race, gender);
     if (presets.empty()) {
-        lbl_auto_status->setText(QStringLiteral("❌ Bu ırk/cinsiyet için aktif model bulunamadı."));
+        set_source_text(lbl_auto_status, SourceText(QStringLiteral("❌ Bu ırk/cinsiyet için aktif model bulunamadı.")));
         return;
     }
     _busy = true;
@@ -297,15 +303,14 @@ Task<> CharacterSelectDialog::auto_create_task(QString race, QString gender, QSt
     for (int attempt = 1; attempt <= QUICK_CREATE_ATTEMPTS; ++attempt) {
         if (_close_pending) {
             // The dialog is to close: no further attempt.
-            _on_auto_done(false, {}, last_err);
+            _on_auto_done(false, {}, as_given(last_err));
             co_return;
         }
         const QString cand_name = generate_random_char_name();
         const CharPreset preset = presets[QRandomGenerator::global()->bounded(quint32(presets.size()))];
-        _on_auto_progress(QStringLiteral("⏳ Deneme %1/%2: '%3' (%4) oluşturuluyor...")
-                              .arg(attempt)
-                              .arg(QUICK_CREATE_ATTEMPTS)
-                              .arg(cand_name, text::plain_line(catalog_text(json::get(preset, "kind")))));
+        _on_auto_progress(SourceText(QStringLiteral("⏳ Deneme {1}/{2}: '{3}' ({4}) oluşturuluyor..."),
+                                     {plain(QString::number(attempt)), plain(QString::number(QUICK_CREATE_ATTEMPTS)),
+                                      plain(cand_name), plain(text::plain_line(catalog_text(json::get(preset, "kind"))))}));
         const std::optional<qint64> ref = preset_ref_obj_id(preset);
         if (!ref) {
             _on_auto_done(false, {}, bad_ref_obj_id_text(preset));
@@ -328,17 +333,20 @@ Task<> CharacterSelectDialog::auto_create_task(QString race, QString gender, QSt
         }
         last_err = r.err;
         if (!last_err.contains(u"name_taken") && !last_err.contains(u"bad_name")) {
-            _on_auto_done(false, {}, last_err);
+            _on_auto_done(false, {}, as_given(last_err));
             co_return;
         }
-        _on_auto_progress(QStringLiteral("⚠️ İsim reddedildi; %1/%2 tekrar deneniyor...").arg(attempt).arg(QUICK_CREATE_ATTEMPTS));
+        _on_auto_progress(SourceText(QStringLiteral("⚠️ İsim reddedildi; {1}/{2} tekrar deneniyor..."),
+                                     {plain(QString::number(attempt)), plain(QString::number(QUICK_CREATE_ATTEMPTS))}));
     }
-    _on_auto_done(false, {}, QStringLiteral("12 denemede uygun isim bulunamadı: ") + last_err);
+    _on_auto_done(false, {},
+                  SourceText(QStringLiteral("{1} denemede uygun isim bulunamadı: {2}"),
+                             {plain(QString::number(QUICK_CREATE_ATTEMPTS)), as_given(last_err)}));
 }
 
-void CharacterSelectDialog::_on_auto_progress(const QString& msg) { lbl_auto_status->setText(msg); }
+void CharacterSelectDialog::_on_auto_progress(const SourceText& msg) { set_source_text(lbl_auto_status, msg); }
 
-void CharacterSelectDialog::_on_auto_done(bool ok, const bj::object& created, const QString& err) {
+void CharacterSelectDialog::_on_auto_done(bool ok, const bj::object& created, const SourceText& err) {
     _busy = false;
     btn_back->setEnabled(true);
     _populate_list();
@@ -352,7 +360,7 @@ void CharacterSelectDialog::_on_auto_done(bool ok, const bj::object& created, co
         QDialog::reject();
         return;
     }
-    lbl_auto_status->setText(QStringLiteral("❌ ") + err);
+    set_source_text(lbl_auto_status, SourceText(QStringLiteral("❌ {1}"), {err}));
 }
 
 }  // namespace orvex

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/async/task.h"
+#include "core/i18n/source_text.h"
 #include "core/async/task_scope.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/session/char_create_catalog.h"
@@ -80,9 +81,9 @@ public:
     void _on_enter_clicked();
     void _on_open_create_wizard();
     void _on_auto_create();
-    void _on_auto_progress(const QString& msg);
+    void _on_auto_progress(const SourceText& msg);
     // The end of a quick creation: the created record, or the failure text.
-    void _on_auto_done(bool ok, const boost::json::object& created, const QString& err);
+    void _on_auto_done(bool ok, const boost::json::object& created, const SourceText& err);
 
 private:
     // A character made here joins the list and becomes the choice; the

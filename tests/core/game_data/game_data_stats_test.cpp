@@ -1,6 +1,8 @@
 // Item statistics, magic option lines and the item tooltip.
 #include <gtest/gtest.h>
 
+#include "core/game_data/item_tooltip_text.h"
+#include "core/i18n/i18n.h"
 #include "tests/core/game_data/game_data_fixture.h"
 
 using namespace orvex;
@@ -169,6 +171,9 @@ TEST_F(GameDataStats, BlueLines) {
 }
 
 TEST_F(GameDataStats, TooltipShowsNameStatsOptionsAndPrice) {
+    // Rendered in the language in force: Turkish here.
+    const QString before = get_language();
+    set_language_code("tr");
     const std::string html = gd().get_item_tooltip_html(worked_example());
     EXPECT_NE(html.find("Iron Sword (+3)"), std::string::npos) << html;
     EXPECT_NE(html.find("STR +7 Artış"), std::string::npos);
@@ -177,4 +182,32 @@ TEST_F(GameDataStats, TooltipShowsNameStatsOptionsAndPrice) {
     const std::string seal = gd().get_item_tooltip_html(bj::object{{"itemId", "blade_seal_08"}});
     EXPECT_NE(seal.find("Seal of Star"), std::string::npos);
     EXPECT_TRUE(gd().get_item_tooltip_html(bj::object{}).empty());
+    set_language_code(before);
+}
+
+// The tip keeps its words: our labels and a copy's suffix read in each
+// language, the data's name and figures as given, the same markup.
+TEST_F(GameDataStats, TheTooltipsOwnWordsReadInEachLanguage) {
+    const SourceText tip = item_tooltip_text(gd(), worked_example());
+    const QString tr_tip = render(tip, QStringLiteral("tr"));
+    struct Case {
+        const char* lang;
+        const char* attack;
+        const char* price;
+    } const cases[] = {
+        {"tr", "Fiziksel Saldırı Gücü: 120 ~ 177.7", "Satış Fiyatı: 120 Gold"},
+        {"en", "Physical Attack Power: 120 ~ 177.7", "Sell Price: 120 Gold"},
+        {"es", "Poder de Ataque Físico: 120 ~ 177.7", "Precio de Venta: 120 Gold"},
+    };
+    for (const Case& c : cases) {
+        const QString shown = render(tip, QString::fromLatin1(c.lang));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Iron Sword (+3)"))) << c.lang;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.attack))) << c.lang << ' ' << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.price))) << c.lang << ' ' << shown.toStdString();
+        // Only the words change: the markup stays where it was.
+        EXPECT_EQ(shown.count(u'<'), tr_tip.count(u'<')) << c.lang;
+    }
+    const QString gift = render(item_tooltip_text(gd(), bj::object{{"itemId", "mygiftspeed"}}), QStringLiteral("en"));
+    EXPECT_TRUE(gift.contains(QStringLiteral("Hızlı Koşma İksiri (Gift)"))) << gift.toStdString();
+    EXPECT_TRUE(item_tooltip_text(gd(), bj::object{}).is_empty());
 }

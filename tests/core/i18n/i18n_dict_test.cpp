@@ -133,7 +133,7 @@ TEST(I18nDict, SizesAndShape) {
     // 2; the party answers', leave and invitation lines, 9; the storage
     // walk's and the seal sale refusal's lines and the whisper target as
     // templates, 6.
-    EXPECT_EQ(EXACT_DICT().size(), 2895);
+    EXPECT_EQ(EXACT_DICT().size(), 3056);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -265,8 +265,12 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // + the three job names inside the job dialog's caption + the lure
     // script's ten problem reasons and its file's four, now words of the
     // lure lines' templates + the taxi's four whole log lines, now kept as
-    // templates
-    EXPECT_EQ(shared, 82);
+    // templates + the shop descriptions' fourteen kind sentences, the
+    // shield slot's two reasons, the market's purchase question, the weapon
+    // labels' "Kalkan (Shield)" and "Üstümüzde" and the quick creation's
+    // "Silah:", now words of templates + the fourteen equipment slot names
+    // of the empty cells' tool tips
+    EXPECT_EQ(shared, 116);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -346,8 +350,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // captions, less the guild panel's penalty banner (its time is a place
     // now), + the rankings page's job caption + the page walk's "Adet:",
     // "Menzil:", "Oyuncu:" and the level requirement's title
-    // + the job dialog's "Yeni Meslek:"
-    EXPECT_EQ(colons[0], 120);
+    // + the job dialog's "Yeni Meslek:" + the character dialogs' seven
+    // field captions and their title line
+    EXPECT_EQ(colons[0], 127);
     // 71 + the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -372,7 +377,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // lure lines' four + the taxi's trade request and approval lines + the
     // town trip's templates (16) + the caravan's templates (16) + the
     // client's request lines (14) + the storage walk's two announcements
-    EXPECT_EQ(ellipses[0], 201);
+    // + the character dialogs' four waiting lines + the automatic joining's
+    // waiting status
+    EXPECT_EQ(ellipses[0], 206);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -108,8 +108,9 @@ TEST(CharCreateCatalog, WeaponsAndFactorsReadTheirEntries) {
     };
     const Case cases[] = {{0, 0.92, "Çok Kısa (0.92)"}, {2, 1.0, "Normal (1.00)"}, {4, 1.1, "Çok Uzun (1.10)"},
                           {5, 1.12, "1.12 (1.12)"},     {6, 1.0, "1 (1.00)"}};
-    for (const auto& k : cases) EXPECT_EQ(factor_item_text(k.index, k.value, HEIGHT_LABELS), QString::fromUtf8(k.want));
-    EXPECT_EQ(factor_item_text(1, 0.95, BODY_LABELS), QString::fromUtf8("İnce (0.95)"));
+    for (const auto& k : cases) EXPECT_EQ(factor_item_text(k.index, k.value, HEIGHT_LABELS).turkish(), QString::fromUtf8(k.want));
+    EXPECT_EQ(factor_item_text(1, 0.95, BODY_LABELS).turkish(), QString::fromUtf8("İnce (0.95)"));
+    EXPECT_EQ(render(factor_item_text(1, 0.95, BODY_LABELS), QStringLiteral("en")), QStringLiteral("Slim (0.95)"));
 }
 
 TEST(CharCreateCatalog, LookObjectIds) {

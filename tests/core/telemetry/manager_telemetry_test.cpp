@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "core/i18n/i18n.h"
 #include "core/nav/zone_title.h"
 #include "tests/test_support.h"
 
@@ -83,7 +84,8 @@ class TelemetryWriterTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     ManagerTelemetryWriter writer;
-    QStringList lines;
+    QStringList lines;  // in Turkish, as written
+    std::vector<SourceText> texts;
     int builds = 0;
     ManagerTelemetry rec;
 
@@ -94,7 +96,10 @@ protected:
                 ++builds;
                 return rec;
             },
-            [this](const QString& l) { lines << l; });
+            [this](const SourceText& l) {
+                lines << l.turkish();
+                texts.push_back(l);
+            });
     }
 };
 
@@ -161,7 +166,10 @@ TEST_F(TelemetryWriterTest, FailuresKeepTheOldFileLeaveNoTemporaryAndAreLoggedOn
     rec.name = "new";
     EXPECT_EQ(writer.write_if_due(
                   path, 8.0, []() -> ManagerTelemetry { throw std::runtime_error("no record"); },
-                  [this](const QString& l) { lines << l; }),
+                  [this](const SourceText& l) {
+                lines << l.turkish();
+                texts.push_back(l);
+            }),
               R::Failed);
     EXPECT_EQ(read(path), old);
     // A success ends the streak; the next failure is said again.
@@ -172,6 +180,16 @@ TEST_F(TelemetryWriterTest, FailuresKeepTheOldFileLeaveNoTemporaryAndAreLoggedOn
     QStringList left = files_in(dir.path());
     left.removeAll("t.json");
     EXPECT_TRUE(left.isEmpty()) << left.join(",").toStdString();
+}
+
+// The failure line reads in the language in force, the folder as given.
+TEST_F(TelemetryWriterTest, TheFailureLineReadsInTheCurrentLanguage) {
+    const QString file = dir.filePath("plain");
+    test::write_all(file, "x");
+    EXPECT_EQ(write(file + "/sub/t.json", 0.0), ManagerTelemetryWriter::Result::Failed);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(render(texts[0], QStringLiteral("en")), "[!] The manager status file could not be written: the folder could not be created: " +
+                            QFileInfo(file + "/sub").absoluteFilePath());
 }
 
 TEST_F(TelemetryWriterTest, ReadOnlyTargetKeepsThePreviousFile) {

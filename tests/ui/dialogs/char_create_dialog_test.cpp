@@ -15,6 +15,8 @@
 
 #include "core/json/json_writer.h"
 #include "tests/ui/dialogs/char_dialog_fixture.h"
+#include "ui/window_translator.h"
+#include "tests/ui/tabs/translation_check.h"
 #include "ui/dialogs/char_dialog_style.h"
 
 using namespace orvex;
@@ -105,6 +107,31 @@ TEST_F(CharCreateDialogTest, StepMachineAndPills) {
     d._on_back();  // cancel
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_FALSE(d.created_character);
+}
+
+// The wizard in the window's language: its steps, the name hints and the
+// status lines, each in the language shown after a switch too.
+TEST_F(CharCreateDialogTest, TheWizardReadsInTheWindowsLanguageAndFollowsASwitch) {
+    set_language_code("en");
+    CharacterCreateDialog d(api, 1);
+    translate_new(&d);
+    EXPECT_EQ(d.lbl_step_badge->text(), "Step 1 / 3");
+    EXPECT_EQ(d.btn_back->text(), "Cancel");
+    d._set_step(2);
+    EXPECT_EQ(d.lbl_step_badge->text(), "Step 3 / 3");
+    EXPECT_EQ(d.btn_back->text(), "← Back");
+    d.txt_char_name->setText(QStringLiteral("12345"));
+    EXPECT_EQ(d.lbl_name_hint->text(), "⚠️ A character name cannot be digits only.");
+    d.txt_char_name->setText(QStringLiteral("Deniz1"));
+    EXPECT_EQ(d.lbl_name_hint->text(), "✅ Valid character name.");
+    apply_language(&d, "es");
+    EXPECT_EQ(d.lbl_name_hint->text(), "✅ Nombre de personaje válido.");
+    EXPECT_EQ(d.lbl_step_badge->text(), "Paso 3 / 3");
+    EXPECT_EQ(d.lbl_slot_info->text(), "Ranura de Personaje: <b style='color:#38BDF8;'>2 / 5</b>");
+    // The test catalogue's weapons, armours and looks are its own words.
+    const QStringList catalogue = {QStringLiteral("Sword"), QStringLiteral("Bow"), QStringLiteral("Armor"), QStringLiteral("Protector"), QStringLiteral("Garment"), QStringLiteral("Gezgin\nBir"), QStringLiteral("Savaşçı"), QStringLiteral("ch_m3")};
+    EXPECT_EQ(test::untranslated_sources(&d, catalogue), QStringList());
+    set_language_code("tr");
 }
 
 TEST_F(CharCreateDialogTest, SlotLine) {

@@ -4,6 +4,7 @@
 // asset, a logged-in REST client against the loopback simulator, and a
 // worker pool that a test can hold shut so a request stays in flight.
 
+#include "core/i18n/i18n.h"
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
@@ -114,6 +115,7 @@ private:
 class CharDialogTest : public testing::Test {
 protected:
     void SetUp() override {
+        set_language_code("tr");  // the dialogs alone, in their source language
         ASSERT_TRUE(sim.listen());
         api = std::make_shared<VavUvoApiClient>(sim.endpoints());
         api->login(QStringLiteral("demo"), QStringLiteral("demo"));

@@ -14,6 +14,8 @@
 #include "core/json/json_metatype.h"
 #include "core/json/json_writer.h"
 #include "tests/ui/dialogs/char_dialog_fixture.h"
+#include "ui/window_translator.h"
+#include "tests/ui/tabs/translation_check.h"
 #include "ui/dialogs/char_create_dialog.h"
 
 using namespace orvex;
@@ -48,6 +50,26 @@ const char* const kFive = R"([
 }  // namespace
 
 class CharSelectDialogTest : public CharDialogTest {};
+
+// Shown as the window shows it: built, passed once in the window's
+// language, then switched; the names as given, our words in each language.
+TEST_F(CharSelectDialogTest, TheDialogReadsInTheWindowsLanguageAndFollowsASwitch) {
+    set_language_code("en");
+    CharacterSelectDialog d(api, records(kFive));
+    translate_new(&d);
+    EXPECT_EQ(d.windowTitle(), "👤 Character Selection — ORVEX");
+    EXPECT_EQ(rows(d).mid(0, 3), (QStringList{"Ayla  —  Lv. 42 (CH)   [Slot 1]", "Kaan  —  Lv. 17 (EU)   [Slot 2]",
+                                              "Unknown  —  Lv. 1 (EU)   [Slot 3]"}));
+    EXPECT_EQ(d.lbl_slots->text(), "Characters: 5 / 5");
+    apply_language(&d, "es");
+    EXPECT_EQ(d.lbl_slots->text(), "Personajes: 5 / 5");
+    EXPECT_EQ(rows(d)[2], "Desconocido  —  Lv. 1 (EU)   [Casilla 3]");
+    // The test catalogue's weapons and armours are its own words.
+    const QStringList catalogue = {QStringLiteral("Sword"), QStringLiteral("Bow"), QStringLiteral("Armor"),
+                                   QStringLiteral("Protector"), QStringLiteral("Garment")};
+    EXPECT_EQ(test::untranslated_sources(&d, catalogue), QStringList());
+    set_language_code("tr");
+}
 
 TEST_F(CharSelectDialogTest, RowsTagsCounterAndButtons) {
     CharacterSelectDialog d(api, records(kFive));

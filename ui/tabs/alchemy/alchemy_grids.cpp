@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_tooltip_text.h"
 #include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
@@ -37,26 +38,22 @@ QPixmap icon_of(const QString& iid, int size) {
     }
 }
 
-// The game's own card for the item (rich text, its own wording); empty
-// when the data has none.
-QString game_tooltip(const bj::object& it) {
+// The game's own card for the item (rich text, the data's words as given,
+// our labels in the reader's language); empty when the data has none.
+SourceText game_tooltip(const bj::object& it) {
     try {
-        return QString::fromStdString(GAME_DATA().get_item_tooltip_html(bj::value(it)));
+        return item_tooltip_text(GAME_DATA(), bj::value(it));
     } catch (...) {
         return {};
     }
 }
 
-// The tile's tip: the game's card, else our short one in the reader's
-// language (the tile then takes part in the language pass).
+// The tile's tip: the game's card, else our short one; either kept, so the
+// tile takes part in the language pass.
 void set_tile_tip(QWidget* tile, const bj::object& it, const SourceText& fallback) {
-    const QString html = game_tooltip(it);
-    if (!html.isEmpty()) {
-        tile->setToolTip(html);
-        return;
-    }
+    const SourceText card = game_tooltip(it);
     tile->setProperty(NO_I18N_PROP, false);
-    set_source_text(tile, fallback, TextRole::ToolTip);
+    set_source_text(tile, card.is_empty() ? fallback : card, TextRole::ToolTip);
 }
 
 // Two kept lines under one another (a row holds no line break).
@@ -374,7 +371,7 @@ void AlchemyTab::_update_forge_preview() {
     prg_enhance->setMaximum(std::max(1, target_plus));
     if (!target) {
         set_picture_or_text(lbl_slot_target, QPixmap(), QStringLiteral("🎯"));
-        lbl_slot_target->setToolTip(QString());
+        set_source_text(lbl_slot_target, SourceText(), TextRole::ToolTip);
         lbl_target_title->setStyleSheet(
             QStringLiteral("font-size:14px; font-weight:bold; color:#F8FAFC; border:none; background:transparent;"));
         show_source(lbl_target_title, QStringLiteral("Hedef Ekipman Seçilmedi"));
@@ -416,11 +413,7 @@ void AlchemyTab::_update_forge_preview() {
                                                plain(QString::number(c.astral)), plain(QString::number(c.lucky))}));
         prg_enhance->setValue(std::min(plus, target_plus));
         show_source(lbl_blues_live, alchemy::blue_stat_line(it, alchemy::CardData::game()));
-        try {
-            const std::string tip = GAME_DATA().get_item_tooltip_html(bj::value(it));
-            lbl_slot_target->setToolTip(QString::fromStdString(tip));
-        } catch (...) {
-        }
+        set_source_text(lbl_slot_target, game_tooltip(it), TextRole::ToolTip);
         txt_item_detail->setHtml(alchemy::detail_html(it, def, target->iid, alchemy::CardData::game()));
 
         // The tip names the slot and the count: "{1}" the slot, "{2}" the count.

@@ -166,17 +166,21 @@ void CommerceTab::_action_market_buy(int row) {
     const QString code = cur.toUpper();
     const QString name = tbl_mk_browse->item(row, 0) ? tbl_mk_browse->item(row, 0)->text() : QString();
     const QString qty = tbl_mk_browse->item(row, 2) ? tbl_mk_browse->item(row, 2)->text() : QStringLiteral("1");
+    // The box is written once, in the language shown; the listing's name,
+    // figures and currency code as given.
+    const PlainArg price = plain(text::grouped(h.meta.price));
+    const PlainArg have = plain(text::grouped(balance));
     if (h.meta.price > balance) {
-        inform(QStringLiteral("Market"), QStringLiteral("Yetersiz bakiye") + QStringLiteral(": ") + name +
-                                             QStringLiteral(" — ") + text::grouped(h.meta.price) + QLatin1Char(' ') +
-                                             code + QStringLiteral(" / ") + text::grouped(balance) + QLatin1Char(' ') +
-                                             code);
+        inform(QStringLiteral("Market"), orvex::render(SourceText(QStringLiteral("Yetersiz bakiye: {1} — {2} {3} / {4} {3}"),
+                                                           {plain(name), price, plain(code), have})));
         return;
     }
-    const QString text = name + QStringLiteral(" × ") + qty + QStringLiteral("\nFiyat: ") + text::grouped(h.meta.price) +
-                         QLatin1Char(' ') + code + QStringLiteral("\nBakiye: ") + text::grouped(balance) +
-                         QLatin1Char(' ') + code + QStringLiteral("\n\nBu ilan satın alınsın mı?");
-    if (!ask(QStringLiteral("Market"), text)) return;
+    const SourceText question(QStringLiteral("{1}\n{2}\n{3}\n\n{4}"),
+                              {plain(name + QStringLiteral(" × ") + qty),
+                               SourceText(QStringLiteral("Fiyat: {1} {2}"), {price, plain(code)}),
+                               SourceText(QStringLiteral("Bakiye: {1} {2}"), {have, plain(code)}),
+                               SourceText(QStringLiteral("Bu ilan satın alınsın mı?"))});
+    if (!ask(QStringLiteral("Market"), orvex::render(question))) return;
     ws_->market_buy(id);
     // The question ran the event loop: the table may have been drawn again,
     // so the cell is looked up anew and disabled only while it still shows

@@ -94,7 +94,7 @@ QString weapon_type_of(const bj::object& weapon, const bj::object* def) {
     return type;
 }
 
-std::optional<QString> shield_block_reason(const bj::object& weapon, const bj::object* def,
+std::optional<SourceText> shield_block_reason(const bj::object& weapon, const bj::object* def,
                                            std::span<const std::string_view> compatible) {
     const QString type = weapon_type_of(weapon, def);
     if (type.isEmpty()) return std::nullopt;
@@ -103,8 +103,8 @@ std::optional<QString> shield_block_reason(const bj::object& weapon, const bj::o
     QString name;
     if (def) name = QString::fromStdString(json::text_of(json::first_non_empty(*def, {"name"})));
     if (name.isEmpty()) name = QString::fromStdString(json::text_of(json::first_non_empty(weapon, {"name"})));
-    if (name.isEmpty()) name = QStringLiteral("Çift el silah");
-    return name + QStringLiteral(" ile kalkan takılamaz");
+    return SourceText(QStringLiteral("{1} ile kalkan takılamaz"),
+                      {name.isEmpty() ? SourceText(QStringLiteral("Çift el silah")) : as_given(name)});
 }
 
 }  // namespace orvex::inventory

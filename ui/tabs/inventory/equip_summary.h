@@ -11,6 +11,8 @@
 #include <boost/json.hpp>
 #include <optional>
 #include <span>
+
+#include "core/i18n/source_text.h"
 #include <string_view>
 
 #include "core/game_data/game_data_manager.h"
@@ -52,8 +54,8 @@ inline constexpr std::array<std::string_view, 16> WEAPON_TYPE_PREFIXES = {
 QString weapon_type_of(const bj::object& weapon, const bj::object* def);
 // Nothing when a shield may be worn beside `weapon` (its type is empty or
 // one of `compatible`); otherwise the reason
-// the shield slot shows ("<name> ile kalkan takılamaz").
-std::optional<QString> shield_block_reason(const bj::object& weapon, const bj::object* def,
+// the shield slot shows ("<name> ile kalkan takılamaz", the name as given).
+std::optional<SourceText> shield_block_reason(const bj::object& weapon, const bj::object* def,
                                            std::span<const std::string_view> compatible);
 
 }  // namespace orvex::inventory

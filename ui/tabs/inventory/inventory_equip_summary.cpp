@@ -61,7 +61,7 @@ void InventoryTab::_refresh_shield_slot_state() {
                                .toLower()
                                .toStdString();
     const std::optional<bj::object> def = id.empty() ? std::nullopt : GAME_DATA().get_item(std::string_view(id));
-    const std::optional<QString> reason =
+    const std::optional<SourceText> reason =
         inventory::shield_block_reason(*weapon, def ? &*def : nullptr, SHIELD_COMPATIBLE_WEAPONS);
     if (reason)
         shield->second->set_locked_passive(true, *reason);

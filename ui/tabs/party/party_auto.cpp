@@ -117,23 +117,24 @@ namespace orvex {
 
 namespace {
 
-QString ltp_title(const bj::object& e) {
-    const bj::value* t = json::first_non_empty(e, {"title", "name"});
-    const QString s = t ? qtext_of(t).trimmed() : QString();
-    return s.isEmpty() ? QStringLiteral("Parti") : s;
-}
-
 // The first `n` code points of `s`.
 QString first_code_points(const QString& s, int n) {
     const QList<uint> cps = s.toUcs4();
     return cps.size() <= n ? s : QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), n);
 }
 
-QString ltp_line(const QString& body) { return QStringLiteral("[🎯 Oto LTP] ") + body; }
+// The advert's title as given (its first `max_cps` code points when set),
+// or our word for a party when it has none.
+SourceText ltp_title(const bj::object& e, int max_cps = 0) {
+    const bj::value* t = json::first_non_empty(e, {"title", "name"});
+    const QString s = t ? qtext_of(t).trimmed() : QString();
+    if (s.isEmpty()) return SourceText(QStringLiteral("Parti"));
+    return as_given(text::plain_line(max_cps > 0 ? first_code_points(s, max_cps) : s));
+}
 
 }  // namespace
 
-void PartyTab::set_ltp_status(const QString& text, party::LtpColour colour) {
+void PartyTab::set_ltp_status(const SourceText& text, party::LtpColour colour) {
     set_source_text(lbl_auto_ltp_status, text);
     set_themed_sheet(lbl_auto_ltp_status, party::ltp_style(colour));
 }
@@ -204,9 +205,8 @@ void PartyTab::_tick_auto_ltp_join() {
             ++resting;
             if (!entry.rest_told) {
                 entry.rest_told = true;
-                log_line(ltp_line(QLatin1Char('#') + text::plain_line(keys[int(k)]) + QStringLiteral(" '") +
-                                  text::plain_line(ltp_title(e)) +
-                                  QStringLiteral("' 3 başvuruya yanıt vermedi; atlanıyor.")));
+                log_line(SourceText(QStringLiteral("[🎯 Oto LTP] #{1} '{2}' 3 başvuruya yanıt vermedi; atlanıyor."),
+                                    {plain(text::plain_line(keys[int(k)])), ltp_title(e)}));
             }
             continue;
         }
@@ -219,15 +219,14 @@ void PartyTab::_tick_auto_ltp_join() {
         if (resting == int(candidates.size())) {
             set_ltp_status(QStringLiteral("⏹ Uygun partilerden yanıt yok — yeni ilan bekleniyor"), LtpColour::Amber);
         } else {
-            set_ltp_status(QStringLiteral("⏳ ") + QString::number(candidates.size()) +
-                               QStringLiteral(" uygun partiye başvuruldu, bekleniyor..."),
+            set_ltp_status(SourceText(QStringLiteral("⏳ {1} uygun partiye başvuruldu, bekleniyor..."),
+                                      {plain(QString::number(candidates.size()))}),
                            LtpColour::Amber);
         }
         return;
     }
     const bj::value* id = json::truthy(json::get(*chosen, "matchId")) ? json::get(*chosen, "matchId")
                                                                         : json::get(*chosen, "id");
-    const QString title = ltp_title(*chosen);
     const bj::value* cv = json::get(*chosen, "count");
     const bj::value* mv = json::get(*chosen, "max");
     const qint64 count = json::is_empty(cv) ? 1 : json::try_int(cv).value_or(1);
@@ -238,13 +237,12 @@ void PartyTab::_tick_auto_ltp_join() {
     entry.at = now;
     ++entry.tries;
     ltp_book_.last_apply = now;
-    const QString figures = QStringLiteral(" (") + QString::number(count) + QLatin1Char('/') + QString::number(max) +
-                            QLatin1Char(')');
-    log_line(ltp_line(QStringLiteral("Party Match #") + text::plain_line(chosen_key) + QStringLiteral(" '") +
-                      text::plain_line(title) + QLatin1Char('\'') + figures +
-                      QStringLiteral(" partisine sıradan başvuruldu.")));
-    set_ltp_status(QStringLiteral("📩 Başvuruldu: #") + text::plain_line(chosen_key) + QStringLiteral(" '") +
-                       text::plain_line(first_code_points(title, 18)) + QLatin1Char('\'') + figures,
+    const PlainArg key = plain(text::plain_line(chosen_key));
+    const PlainArg members = plain(QString::number(count));
+    const PlainArg room = plain(QString::number(max));
+    log_line(SourceText(QStringLiteral("[🎯 Oto LTP] Party Match #{1} '{2}' ({3}/{4}) partisine sıradan başvuruldu."),
+                        {key, ltp_title(*chosen), members, room}));
+    set_ltp_status(SourceText(QStringLiteral("📩 Başvuruldu: #{1} '{2}' ({3}/{4})"), {key, ltp_title(*chosen, 18), members, room}),
                    LtpColour::Blue);
 }
 

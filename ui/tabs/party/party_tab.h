@@ -301,7 +301,7 @@ private:
 
     party::InviteBook invite_book_;
     party::LtpBook ltp_book_;
-    void set_ltp_status(const QString& text, party::LtpColour colour);
+    void set_ltp_status(const SourceText& text, party::LtpColour colour);
     // The open invitation question, the party it answers for, the
     // connection it came on and when it answers No by itself.
     void open_invite_question(const party::InviteFacts& inv);

@@ -43,7 +43,9 @@ void PetsTab::_init_ui() {
     auto* gl_g = new QGridLayout(gb_grab);
     gl_g->setSpacing(8);
     chk_grab_active = new QCheckBox(QStringLiteral("Toplama Petini Otomatik Çağır (Çantadaki pet parşömeniyle)"), gb_grab);
-    btn_spawn_grab = new QPushButton(QStringLiteral("🐾 Şimdi Çağır"), gb_grab);
+    // The action buttons carry words only: their pictographs exist in no face
+    // but a colour-emoji one, and a machine without it draws a box.
+    btn_spawn_grab = new QPushButton(QStringLiteral("Şimdi Çağır"), gb_grab);
     btn_spawn_grab->setStyleSheet(button_style("#097456", "#10B981", "#0C725A"));
     chk_grab_potion = new QCheckBox(QStringLiteral("Toplama Petinin süresi bittiğinde Saat (Clock) kullan"), gb_grab);
     chk_grab_potion->setChecked(true);
@@ -59,12 +61,12 @@ void PetsTab::_init_ui() {
     auto* gl_a = new QGridLayout(gb_atk);
     gl_a->setSpacing(8);
     chk_atk_pet = new QCheckBox(QStringLiteral("Saldırı Petini Otomatik Çağır (Çantadaki kurt/pet parşömeniyle)"), gb_atk);
-    btn_spawn_atk = new QPushButton(QStringLiteral("🐺 Şimdi Çağır"), gb_atk);
+    btn_spawn_atk = new QPushButton(QStringLiteral("Şimdi Çağır"), gb_atk);
     btn_spawn_atk->setStyleSheet(button_style("#1D4ED8", "#3B82F6", "#2563EB"));
     chk_atk_revive =
         new QCheckBox(QStringLiteral("Saldırı Peti öldüğünde otomatik yeniden dirilt (Grass of Life)"), gb_atk);
     chk_atk_revive->setChecked(true);
-    btn_revive_atk = new QPushButton(QStringLiteral("🌿 Şimdi Dirilt"), gb_atk);
+    btn_revive_atk = new QPushButton(QStringLiteral("Şimdi Dirilt"), gb_atk);
     btn_revive_atk->setStyleSheet(button_style("#0D7068", "#14B8A6", "#106C64"));
     lbl_note = new QLabel(
         QStringLiteral("Not: Pet HP, HGP (Açlık) ve anormal durum iksirleri Koruma sekmesinden yönetilir."), gb_atk);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 
 namespace orvex::shop {
@@ -150,7 +151,8 @@ NpcCatalog build_npc_catalog(const bj::object& doc, const QString& npc_id, const
             e.id = item_key;
             e.npc_id = npc_id;
             // Price: a present "price" or "buyPrice" of the record wins,
-            // even at 0; then the price table, then the reference price.
+            // even at 0; then the price table, then the reference price;
+            // none of them: the price is unknown.
             const bj::value* pv = rec ? json::get(*rec, "price") : nullptr;
             const bj::value* bv = rec ? json::get(*rec, "buyPrice") : nullptr;
             const QByteArray ik = item_key.toUtf8();
@@ -163,6 +165,8 @@ NpcCatalog build_npc_catalog(const bj::object& doc, const QString& npc_id, const
                 e.price = whole(&(*plist)[0]);
             else if (!json::is_empty(refv("buyPrice")))
                 e.price = whole(refv("buyPrice"));
+            else
+                e.price_known = false;
             const bj::value* raw_name = rec ? first_set({json::get(*rec, "name"), json::get(*rec, "label")}) : nullptr;
             const bj::value* nm = first_set({raw_name, refv("name")});
             e.name = nm ? text(nm) : item_key;
@@ -184,16 +188,18 @@ NpcCatalog build_npc_catalog(const bj::object& doc, const QString& npc_id, const
             const QString level = lv ? text(lv) : QStringLiteral("1");
             e.cat_key = key;
             e.cat_label = label;
-            QStringList lines;
-            lines << QStringLiteral("NPC: ") + out.npc_name + QStringLiteral(" (") + label + QLatin1Char(')');
+            // The NPC's and tab's names and the figures as given, our
+            // captions in the reader's language.
+            std::vector<SourceText::Arg> lines;
+            lines.emplace_back(SourceText(QStringLiteral("NPC: {1} ({2})"), {plain(out.npc_name), caption}));
             if (e.degree > 0)
-                lines << QStringLiteral("Derece: D") + QString::number(e.degree) +
-                             QStringLiteral(" | Gerekli Seviye: Lv.") + level;
+                lines.emplace_back(SourceText(QStringLiteral("Derece: D{1} | Gerekli Seviye: Lv.{2}"),
+                                              {plain(QString::number(e.degree)), plain(level)}));
             else
-                lines << QStringLiteral("Gerekli Seviye: Lv.") + level;
+                lines.emplace_back(SourceText(QStringLiteral("Gerekli Seviye: Lv.{1}"), {plain(level)}));
             if (const bj::value* sm = refv("stackMax"); !json::is_empty(sm) && whole(sm) > 1)
-                lines << QStringLiteral("Maks. Yığın: ") + text(sm);
-            e.desc = lines.join(QLatin1Char('\n'));
+                lines.emplace_back(SourceText(QStringLiteral("Maks. Yığın: {1}"), {plain(text(sm))}));
+            e.desc = joined(std::move(lines), QStringLiteral("\n"));
             e.border = QStringLiteral("#334155");
             out.entries.push_back(std::move(e));
         }

@@ -127,7 +127,7 @@ GiftCatalog read_gift_catalog(const bj::object& payload, const ItemLookup& items
         }
         e.price = *price;
         e.pack_qty = *pack;
-        const std::optional<QString> desc = build_item_desc(id, meta, e.pack_qty);
+        const std::optional<SourceText> desc = build_item_desc(id, meta, e.pack_qty);
         if (!desc) {
             ++out.skipped;
             return;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 
 namespace orvex::shop {
@@ -81,27 +82,32 @@ QString kind_sentence(const QString& slot, const QString& low, const QString& su
 QString cat_label(const QString& key) { return label_in(CAT_TR, key); }
 QString sub_label(const QString& key) { return label_in(SUB_TR, key); }
 
-std::optional<QString> build_item_desc(const QString& iid, const bj::object& meta, std::int64_t pack_qty,
-                                       const QString& sub_raw) {
-    QStringList lines;
+std::optional<SourceText> build_item_desc(const QString& iid, const bj::object& meta, std::int64_t pack_qty,
+                                          const QString& sub_raw) {
+    // The definition's own text and an unknown sub-tab's name as given; our
+    // sentences and captions in the reader's language.
+    std::vector<SourceText::Arg> lines;
     const bj::value* own = json::first_non_empty(meta, {"description", "desc"});
     const QString text = QString::fromStdString(json::text_of(own)).trimmed();
     if (!text.isEmpty())
-        lines << text;
+        lines.emplace_back(as_given(text));
     else
-        lines << kind_sentence(QString::fromStdString(json::text_of(json::get(meta, "slot"))), iid.toLower(),
-                               sub_raw.toLower());
+        lines.emplace_back(SourceText(kind_sentence(QString::fromStdString(json::text_of(json::get(meta, "slot"))),
+                                                    iid.toLower(), sub_raw.toLower())));
     if (!sub_raw.isEmpty()) {
         const QString l = sub_label(sub_raw.toLower());
-        lines << QStringLiteral("Alt Sekme: ") + (l.isEmpty() ? sub_raw : l);
+        lines.emplace_back(SourceText(QStringLiteral("Alt Sekme: {1}"), {l.isEmpty() ? as_given(sub_raw) : SourceText(l)}));
     }
-    if (pack_qty > 1) lines << QStringLiteral("Paket İçeriği: ") + QString::number(pack_qty) + QStringLiteral(" adet");
+    if (pack_qty > 1)
+        lines.emplace_back(SourceText(QStringLiteral("Paket İçeriği: {1} adet"), {plain(QString::number(pack_qty))}));
     if (const bj::value* lv = json::get(meta, "reqLevel"); !json::is_empty(lv)) {
         const std::optional<std::int64_t> n = json::try_int(lv);
         if (!n) return std::nullopt;
-        if (*n > 1) lines << QStringLiteral("Gerekli Seviye: Lv.") + QString::fromStdString(json::text_of(lv));
+        if (*n > 1)
+            lines.emplace_back(
+                SourceText(QStringLiteral("Gerekli Seviye: Lv.{1}"), {plain(QString::fromStdString(json::text_of(lv)))}));
     }
-    return lines.join(QLatin1Char('\n'));
+    return joined(std::move(lines), QStringLiteral("\n"));
 }
 
 }  // namespace orvex::shop

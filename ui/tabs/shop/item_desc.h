@@ -4,6 +4,8 @@
 // category and sub-category labels. Widget-free.
 
 #include <QString>
+
+#include "core/i18n/source_text.h"
 #include <array>
 #include <boost/json.hpp>
 #include <cstdint>
@@ -25,7 +27,7 @@ QString sub_label(const QString& key);
 // kind; then "Alt Sekme: ", "Paket İçeriği: " and "Gerekli Seviye: Lv."
 // lines as they apply. nullopt when the definition's "reqLevel" is no
 // whole number (the item is then skipped).
-std::optional<QString> build_item_desc(const QString& iid, const boost::json::object& meta, std::int64_t pack_qty,
-                                       const QString& sub_raw = {});
+std::optional<SourceText> build_item_desc(const QString& iid, const boost::json::object& meta, std::int64_t pack_qty,
+                                          const QString& sub_raw = {});
 
 }  // namespace orvex::shop

@@ -45,7 +45,7 @@ JobCatalog read_job_catalog(const bj::object& payload, const ItemLookup& items) 
         const std::optional<std::int64_t> price = catalog_amount(gold, 0);
         const std::optional<std::int64_t> coin_price = catalog_amount(coins, 0);
         const std::optional<std::int64_t> pack = catalog_amount(json::first_present(*it, {"pack", "qty"}), 1);
-        const std::optional<QString> desc = pack ? build_item_desc(id, def, *pack) : std::nullopt;
+        const std::optional<SourceText> desc = pack ? build_item_desc(id, def, *pack) : std::nullopt;
         if (!price || !coin_price || !pack || !desc) {
             ++out.skipped;
             return;

@@ -99,6 +99,7 @@ MallCatalog ingest_mall_catalog(const bj::object& doc, const ItemLookup& items) 
                     const std::optional<std::int64_t> pack = catalog_amount(json::get(it, "qty"), 1);
                     if (!p || !pack) throw Skip{};
                     e.price = *p;
+                    e.price_known = !json::is_empty(price);
                     e.pack_qty = *pack;
                     const bj::value* sv = json::first_non_empty(it, {"sub", "subTab"});
                     const QString sub = sv ? text(sv).trimmed() : QString();
@@ -106,7 +107,7 @@ MallCatalog ingest_mall_catalog(const bj::object& doc, const ItemLookup& items) 
                         if (auto at = out.subtabs.find(tab_key); at != out.subtabs.end())
                             if (std::find(at->second.begin(), at->second.end(), sub) == at->second.end())
                                 at->second.push_back(sub);
-                    const std::optional<QString> desc = build_item_desc(iid, def, e.pack_qty, sub);
+                    const std::optional<SourceText> desc = build_item_desc(iid, def, e.pack_qty, sub);
                     if (!desc) throw Skip{};
                     e.desc = *desc;
                     e.cat_key = tab_key;
@@ -160,11 +161,12 @@ MallCatalog ingest_mall_catalog(const bj::object& doc, const ItemLookup& items) 
             e.pack_qty = 1;
             e.icon_name = tier.contains(QLatin1String("gold")) ? QStringLiteral("zuv_item_etc_ticket_premium_gold")
                                                                 : QStringLiteral("zuv_item_etc_ticket_premium_silver");
-            QString desc = QStringLiteral("Süre: ") + QString::number(*days) + QStringLiteral(" Gün\n");
+            // The plan's length in our words, its features as given.
             QStringList lines;
             if (features)
                 for (const bj::value& f : *features) lines << QStringLiteral("• ") + text(&f);
-            e.desc = desc + lines.join(QLatin1Char('\n'));
+            e.desc = SourceText(QStringLiteral("{1}\n{2}"), {SourceText(QStringLiteral("Süre: {1} Gün"), {plain(QString::number(*days))}),
+                                                            plain(lines.join(QLatin1Char('\n')))});
             const bj::value* bc = json::get(plan, "borderColor");
             e.border = json::is_empty(bc) ? QStringLiteral("#F59E0B") : text(bc);
             out.entries.push_back(std::move(e));

@@ -37,7 +37,10 @@ QString coins_part(std::int64_t coins) {
     return QStringLiteral("🏅 ") + text::grouped(coins) + QStringLiteral(" Arena Coin");
 }
 
-QString plain_part(std::int64_t amount, const Currency& c) {
+// An amount the data does not give shows as a dash after the currency's
+// symbol, never as 0.
+QString plain_part(std::int64_t amount, bool known, const Currency& c) {
+    if (!known) return c.sym + QStringLiteral(" —");
     return c.sym + QLatin1Char(' ') + text::grouped(amount) + QLatin1Char(' ') + c.label;
 }
 
@@ -57,13 +60,13 @@ std::pair<QString, QString> card_price(const ShopEntry& e, const Currency& c) {
                     QStringLiteral(" Coin"),
                 kCoinCol};
     if (e.coins > 0) return {coins_part(e.coins), kCoinCol};
-    return {plain_part(e.price, c), c.price_col};
+    return {plain_part(e.price, e.price_known, c), c.price_col};
 }
 
 QString unit_text(const ShopEntry& e, const Currency& c) {
-    if (e.price > 0 && e.coins > 0) return plain_part(e.price, c) + QStringLiteral("\n+ ") + coins_part(e.coins);
+    if (e.price > 0 && e.coins > 0) return plain_part(e.price, e.price_known, c) + QStringLiteral("\n+ ") + coins_part(e.coins);
     if (e.coins > 0) return coins_part(e.coins);
-    return plain_part(e.price, c);
+    return plain_part(e.price, e.price_known, c);
 }
 
 QString total_text(const ShopEntry& e, std::int64_t qty, const Currency& c) {
@@ -430,7 +433,7 @@ void fill_detail(DetailWidgets& w, const std::optional<ShopEntry>& e, const Curr
     // or event suffix aside).
     set_source_text(w.name, name_text_with_pack(*e));
     set_source_text(w.cat, as_given(e->sub_label.isEmpty() ? e->cat_label : e->cat_label + QStringLiteral(" • ") + e->sub_label));
-    set_source_text(w.desc, as_given(e->desc));
+    set_source_text(w.desc, e->desc);
     const std::int64_t qty = e->kind == QLatin1String("premium") ? 1 : w.qty->value();
     set_source_text(w.unit, as_given(unit_text(*e, c)));
     set_source_text(w.total, as_given(total_text(*e, qty, c)));

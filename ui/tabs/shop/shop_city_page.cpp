@@ -504,8 +504,9 @@ void ShopTab::_action_buy_npc_item() {
     const ShopEntry e = *_npc_selected;
     const std::int64_t qty = _npc_det.qty->value();
     const std::int64_t total = sat_mul(e.price, qty);
+    // A price the data does not give is the server's to judge.
     auto short_of_gold = [&] {
-        if (covered_by(total, _gold)) return false;
+        if (!e.price_known || covered_by(total, _gold)) return false;
         warn(QStringLiteral("Yetersiz Gold Bakiyesi"),
              SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}"),
                         {SourceText(QStringLiteral("Gold bakiyeniz yetersiz!")), shop_ui::item_line(e, qty),
@@ -519,7 +520,8 @@ void ShopTab::_action_buy_npc_item() {
                            SourceText(QStringLiteral("• Ürün: {1}"), {name_text(e)}),
                            SourceText(QStringLiteral("• Adet: {1}"), {plain(QString::number(qty))}),
                            SourceText(QStringLiteral("• Toplam Tutar: {1}"),
-                                      {SourceText(QStringLiteral("💰 {1} Gold"), {plain(text::grouped(total))})}),
+                                      {e.price_known ? SourceText(QStringLiteral("💰 {1} Gold"), {plain(text::grouped(total))})
+                                                     : SourceText(QStringLiteral("Fiyat bilinmiyor"))}),
                            SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});
     };
     if (!_purchase_confirmed(short_of_gold, QStringLiteral("🏪 Şehir NPC — Satın Alma Onayı"), question)) return;

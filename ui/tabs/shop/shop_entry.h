@@ -22,9 +22,12 @@ struct ShopEntry {
     QString sub_key;
     QString sub_label;
     std::int64_t price = 0;
+    // False when the data names no price for the entry (then `price` is 0):
+    // shown as unknown, never as free.
+    bool price_known = true;
     std::int64_t pack_qty = 1;
     QString icon_name;
-    QString desc;
+    SourceText desc;  // our words in the reader's language, the data's as given
     QString border;
 
     // City NPC entries.

@@ -311,8 +311,9 @@ void ShopTab::_action_buy_silk_mall() {
     const bool premium = e.kind == QLatin1String("premium");
     const std::int64_t qty = premium ? 1 : _mall_det.qty->value();
     const std::int64_t total = sat_mul(e.price, qty);
+    // A price the data does not give is the server's to judge.
     auto short_of_silk = [&] {
-        if (covered_by(total, _silk)) return false;
+        if (!e.price_known || covered_by(total, _silk)) return false;
         warn(QStringLiteral("Yetersiz Silk Bakiyesi"), shop_ui::shortfall_text(SILK.label, e, qty, total, _silk));
         return true;
     };

@@ -267,14 +267,16 @@ SourceText one_currency_question(const QString& label, const SourceText& balance
                                                                              {name_text(e), plain(QString::number(e.pack_qty))}))
                                                 : SourceText::Arg(name_text(e));
     const auto amount = [&label](std::int64_t n) { return SourceText(QStringLiteral("{1} {2}"), {plain(text::grouped(n)), plain(label)}); };
+    // A price the data does not give leaves the total and the rest unknown.
+    const SourceText unknown(QStringLiteral("Fiyat bilinmiyor"));
     return SourceText(
         QStringLiteral("{1}\n\n{2}\n{3}\n{4}\n{5}\n{6}\n\n{7}"),
         {SourceText(QStringLiteral("Aşağıdaki ürünü {1} ile satın almak istediğinize emin misiniz?"), {plain(label.toUpper())}),
          SourceText(QStringLiteral("• Ürün: {1}"), {item}),
          SourceText(QStringLiteral("• Adet: {1}"), {plain(QString::number(qty))}),
-         SourceText(QStringLiteral("• Toplam Tutar: {1}"), {amount(total)}),
+         SourceText(QStringLiteral("• Toplam Tutar: {1}"), {e.price_known ? amount(total) : unknown}),
          SourceText(QStringLiteral("• {1}: {2}"), {balance_caption, amount(have)}),
-         SourceText(QStringLiteral("• İşlem Sonrası Kalan: {1}"), {amount(rest)}),
+         SourceText(QStringLiteral("• İşlem Sonrası Kalan: {1}"), {e.price_known ? amount(rest) : unknown}),
          SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});
 }
 

@@ -1,5 +1,7 @@
 #include "ui/tabs/skills/gear_detection.h"
 
+#include "core/game_data/item_name_text.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -153,19 +155,30 @@ std::optional<GearEntry> parse_gear_item_entry(const bj::value& it, const QStrin
     const bj::value* degree_v = def.contains("degree") ? json::get(def, "degree") : json::get(rec, "degree");
     g.degree = static_cast<int>(std::clamp<std::int64_t>(whole_or(degree_v, 0), INT_MIN, INT_MAX));
 
+    g.full_label = gear_label(g, true);
+    g.short_label = gear_label(g, false);
+    return g;
+}
+
+SourceText gear_label(const GearEntry& g, bool full, NameEscape escape) {
     const QString plus_text = g.plus > 0 ? QStringLiteral(" +%1").arg(g.plus) : QString();
     const QString lname = g.name.toLower();
     QString seal_badge;
     if (g.seal == QLatin1String("gold") || lname.contains(QLatin1String("sosun"))) seal_badge = QStringLiteral(" [★SOSUN]");
     else if (g.seal == QLatin1String("silver") || lname.contains(QLatin1String("som"))) seal_badge = QStringLiteral(" [✦SOM]");
     else if (g.seal == QLatin1String("bronze") || lname.contains(QLatin1String("sos"))) seal_badge = QStringLiteral(" [☆SOS]");
+    QString name = g.name;
+    if (escape == NameEscape::Menu) name.replace(u'&', QStringLiteral("&&"));
+    if (escape == NameEscape::Html) name = name.toHtmlEscaped();
+    const SourceText place = g.source == QLatin1String("equip")
+                                 ? SourceText(QStringLiteral("Üstümüzde"))
+                                 : SourceText(QStringLiteral("Çanta #{1}"), {plain(QString::number(qint64(g.slot) + 1))});
+    // Templates of places only: the words are their own rows.
+    const PlainArg figures = plain(plus_text + seal_badge);
+    if (!full) return SourceText(QStringLiteral("{1}{2} [{3}]"), {item_name_text(name), figures, place});
     const QString degree_text = g.degree > 0 ? QStringLiteral("%1DG ").arg(g.degree) : QString();
-    const QString place = source == QLatin1String("equip") ? QStringLiteral("Üstümüzde")
-                                                           : QStringLiteral("Çanta #%1").arg(qint64(slot_idx) + 1);
-    g.full_label = g.name + plus_text + seal_badge + QStringLiteral(" (") + degree_text + g.w_type_tr +
-                   QStringLiteral(") [") + place + QLatin1Char(']');
-    g.short_label = g.name + plus_text + seal_badge + QStringLiteral(" [") + place + QLatin1Char(']');
-    return g;
+    return SourceText(QStringLiteral("{1}{2} ({3}{4}) [{5}]"),
+                      {item_name_text(name), figures, plain(degree_text), SourceText(g.w_type_tr), place});
 }
 
 std::pair<std::vector<GearEntry>, std::vector<GearEntry>> detect_gear(const PageGear& page,

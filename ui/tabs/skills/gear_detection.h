@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/i18n/source_text.h"
 #include "ui/tabs/inventory/item_record_map.h"
 
 namespace orvex::skills {
@@ -33,10 +34,19 @@ struct GearEntry {
     QString source;  // "equip" or "bag"
     int slot = 0;    // equipment slot id (6 weapon, 7 shield) or bag position
     QString code;    // = w_type
-    QString full_label;
-    QString short_label;
+    // "<name> +7 [★SOSUN] (11DG Kılıç (Sword)) [Üstümüzde]" and
+    // "<name> +7 [★SOSUN] [Üstümüzde]": the data's name as given with a
+    // gift or event suffix, our words in the reader's language.
+    SourceText full_label;
+    SourceText short_label;
     bool operator==(const GearEntry&) const = default;
 };
+
+// A name escape for where a label is shown: none, a menu's (an ampersand
+// is a letter, not a shortcut mark) or rich text's.
+enum class NameEscape { None, Menu, Html };
+// The entry's full or short label with its name escaped for `escape`.
+SourceText gear_label(const GearEntry& g, bool full, NameEscape escape = NameEscape::None);
 
 // The reference data gear detection reads; `game()`: the item definitions
 // the client's actions read, and the game data's display names.

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "core/i18n/source_text.h"
 #include "core/theme/theme_colors.h"
 
 namespace orvex::skills {
@@ -23,7 +24,8 @@ int PartyBuffCatalogModel::find_key(const QString& key) const {
 
 QString PartyBuffCatalogModel::row_text(const QString& label, int members) {
     if (members <= 0) return label;
-    return label + QStringLiteral("   [") + QString::number(members) + QStringLiteral(" Üye]");
+    // Rendered when the view asks, in the language then in force.
+    return render(SourceText(QStringLiteral("{1}   [{2} Üye]"), {plain(label), plain(QString::number(members))}));
 }
 
 int PartyBuffCatalogModel::rowCount(const QModelIndex& parent) const {

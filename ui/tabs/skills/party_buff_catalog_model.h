@@ -33,7 +33,7 @@ public:
     void reset(std::vector<Shown> rows);
     const std::vector<Shown>& rows() const { return rows_; }
     int find_key(const QString& key) const;
-    // "label", or "label   [n Üye]" with members.
+    // "label", or "label   [n Üye]" with members, in the current language.
     static QString row_text(const QString& label, int members);
 
     int rowCount(const QModelIndex& parent = {}) const override;

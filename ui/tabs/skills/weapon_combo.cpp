@@ -26,6 +26,12 @@ namespace {
 // An item name in a menu line: an ampersand is a letter, not a shortcut mark.
 PlainArg menu_name(const QString& name) { return plain(QString(name).replace(u'&', QStringLiteral("&&"))); }
 
+// Rich-text parts of a slot label: markup as given, the words kept.
+SourceText bold(const char* colour, const SourceText& text) {
+    return SourceText(QStringLiteral("{1}{2}{3}"),
+                      {plain(QStringLiteral("<b style='color:%1;'>").arg(QLatin1String(colour))), text, plain(QStringLiteral("</b>"))});
+}
+
 QString plus_part(const GearEntry& g) { return g.plus > 0 ? QStringLiteral(" +%1").arg(g.plus) : QString(); }
 
 const GearEntry* first_of(const std::vector<GearEntry>& v, bool shield) {
@@ -44,20 +50,20 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
     const bool any_shield = first_of(equipped, true) || first_of(bag, true);
     auto gear_entry = [any_shield](const GearEntry& g) {
         const QString code = g.is_one_handed && any_shield ? g.w_type + QStringLiteral(",shield") : g.w_type;
-        return WeaponMenuEntry{WeaponMenuEntry::Choice, SourceText(QStringLiteral("{1}"), {menu_name(g.full_label)}),
-                               g.item_id, g.short_label, code, g};
+        return WeaponMenuEntry{WeaponMenuEntry::Choice, gear_label(g, true, NameEscape::Menu), g.item_id,
+                               gear_label(g, false, NameEscape::Html), code, g};
     };
     std::vector<WeaponMenuEntry> out;
     out.push_back({WeaponMenuEntry::Choice, QStringLiteral("🔄 Otomatik (Mevcut Kuşanılmış Silah)"), {},
-                   QStringLiteral("Otomatik"), AUTO_CODE, std::nullopt});
+                   SourceText(QStringLiteral("Otomatik")), AUTO_CODE, std::nullopt});
     out.push_back(separator());
     out.push_back(header(QStringLiteral("🛡️ ÜSTÜMÜZDE KUŞANILMIŞ (EQUIPPED)")));
     if (!equipped.empty()) {
         const GearEntry* w = first_of(equipped, false);
         const GearEntry* s = first_of(equipped, true);
         if (w && s && w->is_one_handed) {
-            const QString label = w->name + plus_part(*w) + QStringLiteral(" + ") + s->name + plus_part(*s) +
-                                  QStringLiteral(" [Üstümüzde Set]");
+            const SourceText label(QStringLiteral("{1} + {2} [Üstümüzde Set]"),
+                                   {plain((w->name + plus_part(*w)).toHtmlEscaped()), plain((s->name + plus_part(*s)).toHtmlEscaped())});
             const SourceText text(QStringLiteral("{1} + {2} [Üstümüzde Set]"),
                                   {menu_name(w->name + plus_part(*w)), menu_name(s->name + plus_part(*s))});
             out.push_back({WeaponMenuEntry::Choice, text, w->item_id, label, w->w_type + QStringLiteral(",shield"), *w});
@@ -77,7 +83,7 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
         out.push_back(separator());
         out.push_back(header(QStringLiteral("⚙️ ÇEVRİMDIŞI SİLAH TÜRÜ ŞABLONLARI")));
         auto add = [&out](const WeaponTemplate& t) {
-            const QString text = QString::fromUtf8(t.text);
+            const SourceText text(QString::fromUtf8(t.text));
             out.push_back({WeaponMenuEntry::Choice, text, {}, text, QString::fromLatin1(t.code), std::nullopt});
         };
         if (race == QLatin1String("Chinese"))
@@ -88,22 +94,22 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
     return out;
 }
 
-std::pair<QString, std::optional<GearEntry>> auto_weapon_label(const QString& slot_key,
-                                                               const std::vector<GearEntry>& equipped) {
+std::pair<SourceText, std::optional<GearEntry>> auto_weapon_label(const QString& slot_key,
+                                                                  const std::vector<GearEntry>& equipped) {
+    const SourceText automatic = bold("#F8FAFC", SourceText(QStringLiteral("Otomatik")));
     const GearEntry* w = first_of(equipped, false);
-    if (slot_key != QLatin1String("attack") || !w) return {QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b>"), std::nullopt};
+    if (slot_key != QLatin1String("attack") || !w) return {automatic, std::nullopt};
     const GearEntry* s = first_of(equipped, true);
     const QString shield = w->is_one_handed && s ? QStringLiteral(" + ") + s->name.toHtmlEscaped() : QString();
-    return {QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b> <span style='color:#38BDF8; font-size:10px;'>"
-                           "(Üstümüzde: ") +
-                w->name.toHtmlEscaped() + plus_part(*w) + shield + QStringLiteral(")</span>"),
+    const SourceText worn(QStringLiteral("(Üstümüzde: {1})"), {plain(w->name.toHtmlEscaped() + plus_part(*w) + shield)});
+    return {SourceText(QStringLiteral("{1} {2}{3}{4}"),
+                       {automatic, plain(QStringLiteral("<span style='color:#38BDF8; font-size:10px;'>")), worn,
+                        plain(QStringLiteral("</span>"))}),
             *w};
 }
 
-QString chosen_weapon_label(const QString& label_txt, const QString& code) {
-    const char* colour = code == AUTO_CODE ? "#F8FAFC" : "#38BDF8";
-    return QStringLiteral("<b style='color:%1;'>").arg(QLatin1String(colour)) + label_txt.toHtmlEscaped() +
-           QStringLiteral("</b>");
+SourceText chosen_weapon_label(const SourceText& label, const QString& code) {
+    return bold(code == AUTO_CODE ? "#F8FAFC" : "#38BDF8", label);
 }
 
 BuffWeaponMode determine_buff_weapon_mode(const SkillMeta& meta, const QString& attack_code) {

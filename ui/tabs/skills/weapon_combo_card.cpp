@@ -72,7 +72,6 @@ WeaponComboCard::WeaponComboCard(Deps deps, QWidget* parent)
         value_labels[r]->setObjectName(QStringLiteral("lbl_weapon_") + key);
         value_labels[r]->setTextFormat(Qt::RichText);
         value_labels[r]->setStyleSheet(QStringLiteral("color: #F8FAFC; font-size: 11px; font-weight: bold;"));
-        shown_[r] = value_labels[r]->text();
         wrap->addWidget(icon_labels[r]);
         wrap->addWidget(value_labels[r], 1);
         pick_buttons[r] = new QPushButton(QStringLiteral("Seç"), this);
@@ -112,7 +111,7 @@ QPixmap WeaponComboCard::icon(const QString& item_id, int size) const {
     return GAME_DATA().get_item_icon(item_id.toStdString(), size);
 }
 
-void WeaponComboCard::show_label(int i, const QString& rich) {
+void WeaponComboCard::show_label(int i, const SourceText& rich) {
     if (shown_[i] == rich) return;
     shown_[i] = rich;
     set_source_text(value_labels[i], rich);
@@ -146,10 +145,10 @@ void WeaponComboCard::_refresh_auto_weapon_label(const QString& slot_key) {
 }
 
 void WeaponComboCard::_on_reset_weapon_combo_auto(const QString& slot_key) {
-    _set_weapon_combo_slot(slot_key, QStringLiteral("Otomatik"), skills::AUTO_CODE);
+    _set_weapon_combo_slot(slot_key, SourceText(QStringLiteral("Otomatik")), skills::AUTO_CODE);
 }
 
-void WeaponComboCard::_set_weapon_combo_slot(const QString& slot_key, const QString& label_txt, const QString& code,
+void WeaponComboCard::_set_weapon_combo_slot(const QString& slot_key, const SourceText& label, const QString& code,
                                              const std::optional<GearEntry>& item_entry) {
     codes_[slot_key] = code;
     items_[slot_key] = item_entry;
@@ -160,7 +159,7 @@ void WeaponComboCard::_set_weapon_combo_slot(const QString& slot_key, const QStr
     }
     const int i = slot_index(slot_key);
     if (i < 0) return;
-    show_label(i, skills::chosen_weapon_label(label_txt, code));
+    show_label(i, skills::chosen_weapon_label(label, code));
     show_icon(i, item_entry ? item_entry->item_id : QString());
 }
 

@@ -47,7 +47,7 @@ public:
     void _refresh_auto_weapon_label(const QString& slot_key);
     void _on_pick_weapon_combo(const QString& slot_key, QPushButton* anchor_btn);
     void _on_reset_weapon_combo_auto(const QString& slot_key);
-    void _set_weapon_combo_slot(const QString& slot_key, const QString& label_txt, const QString& code,
+    void _set_weapon_combo_slot(const QString& slot_key, const SourceText& label, const QString& code,
                                 const std::optional<skills::GearEntry>& item_entry = std::nullopt);
 
     // The item's icon at a size (null: none); empty: the reference data's.
@@ -70,7 +70,7 @@ public:
 
 private:
     int slot_index(const QString& slot_key) const;
-    void show_label(int i, const QString& rich);
+    void show_label(int i, const SourceText& rich);
     // Shows the item's icon, or hides the icon label without one.
     void show_icon(int i, const QString& item_id);
     QPixmap icon(const QString& item_id, int size) const;
@@ -78,7 +78,7 @@ private:
     Deps deps_;
     std::map<QString, QString> codes_;
     std::map<QString, std::optional<skills::GearEntry>> items_;
-    std::array<QString, 3> shown_;
+    std::array<SourceText, 3> shown_;
 };
 
 }  // namespace orvex

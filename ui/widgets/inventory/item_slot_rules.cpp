@@ -110,16 +110,16 @@ QString slot_style_sheet(SlotLook look, SealTier tier) {
                           "border-radius: 6px; padding: 8px 10px; }");
 }
 
-QString empty_passive_tooltip(const QString& slot_name, const QString& reason) {
-    return QStringLiteral("<span style='color:#8491A7;'>") + (slot_name.isEmpty() ? QStringLiteral("Kalkan") : slot_name) +
-           QStringLiteral(" (Pasif — ") +
-           (reason.isEmpty() ? QStringLiteral("Eldeki silah türü ile kalkan kullanılamaz") : reason) +
-           QStringLiteral(")</span>");
+SourceText empty_passive_tooltip(const QString& slot_name, const SourceText& reason) {
+    return SourceText(QStringLiteral("<span style='color:#8491A7;'>{1} (Pasif — {2})</span>"),
+                      {SourceText(slot_name.isEmpty() ? QStringLiteral("Kalkan") : slot_name),
+                       reason.is_empty() ? SourceText(QStringLiteral("Eldeki silah türü ile kalkan kullanılamaz")) : reason});
 }
 
-QString empty_tooltip(int slot_id, const QString& slot_name) {
-    if (!slot_name.isEmpty()) return QStringLiteral("<span style='color:#94A3B8;'>") + slot_name + QStringLiteral(" (Boş)</span>");
-    return QStringLiteral("<span style='color:#8491A7;'>Slot ") + QString::number(slot_id) + QStringLiteral(" (Boş)</span>");
+SourceText empty_tooltip(int slot_id, const QString& slot_name) {
+    if (!slot_name.isEmpty())
+        return SourceText(QStringLiteral("<span style='color:#94A3B8;'>{1} (Boş)</span>"), {SourceText(slot_name)});
+    return SourceText(QStringLiteral("<span style='color:#8491A7;'>Slot {1} (Boş)</span>"), {plain(QString::number(slot_id))});
 }
 
 std::int64_t plus_level(const bj::object& item) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::inventory {
 
 namespace bj = boost::json;
@@ -42,8 +44,10 @@ QString slot_style_sheet(SlotLook look, SealTier tier = SealTier::None);
 
 // ---- tool tips of an empty cell ------------------------------------------------
 
-QString empty_passive_tooltip(const QString& slot_name, const QString& reason);
-QString empty_tooltip(int slot_id, const QString& slot_name);
+// Our words in the reader's language: the slot's name (our word for the
+// slot, "Kalkan" when none) and the reason (ours, or the default one).
+SourceText empty_passive_tooltip(const QString& slot_name, const SourceText& reason);
+SourceText empty_tooltip(int slot_id, const QString& slot_name);
 
 // ---- badges --------------------------------------------------------------------
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_tooltip_text.h"
 #include "core/i18n/i18n.h"
 #include "ui/page_sight.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -92,7 +94,7 @@ void ItemSlotWidget::set_dimmed(bool dimmed) {
     update();
 }
 
-void ItemSlotWidget::set_locked_passive(bool locked, const QString& reason) {
+void ItemSlotWidget::set_locked_passive(bool locked, const SourceText& reason) {
     if (locked == passive_locked_ && reason == passive_reason_) return;
     passive_locked_ = locked;
     passive_reason_ = reason;
@@ -128,14 +130,16 @@ void ItemSlotWidget::_update_border() {
 }
 
 void ItemSlotWidget::_update_tooltip() {
-    QString tip;
+    // Kept on the cell, so that a switch of language writes it again; the
+    // setter writes nothing when it is unchanged.
+    SourceText tip;
     if (item_)
-        tip = QString::fromStdString(GAME_DATA().get_item_tooltip_html(bj::value(*item_)));
+        tip = item_tooltip_text(GAME_DATA(), bj::value(*item_));
     else if (passive_locked_)
-        tip = orvex::tr(inventory::empty_passive_tooltip(slot_name_, passive_reason_));
+        tip = inventory::empty_passive_tooltip(slot_name_, passive_reason_);
     else
-        tip = orvex::tr(inventory::empty_tooltip(slot_id_, slot_name_));
-    if (tip != toolTip()) setToolTip(tip);
+        tip = inventory::empty_tooltip(slot_id_, slot_name_);
+    set_source_text(this, tip, TextRole::ToolTip);
 }
 
 void ItemSlotWidget::write_style_sheet(const QString& sheet) {

@@ -39,7 +39,7 @@ public:
     const boost::json::object* item_data() const { return item_ ? &*item_ : nullptr; }
     bool is_dimmed() const { return dimmed_; }
     bool is_passive_locked() const { return passive_locked_; }
-    const QString& passive_reason() const { return passive_reason_; }
+    const SourceText& passive_reason() const { return passive_reason_; }
     inventory::SealTier seal_tier() const { return seal_tier_; }
 
     // Shows `item` (null or an empty record: empty). A record equal to the
@@ -48,7 +48,7 @@ public:
     void set_item(const boost::json::object& item) { set_item(&item); }
     void clear_item();
     void set_dimmed(bool dimmed);
-    void set_locked_passive(bool locked, const QString& reason = {});
+    void set_locked_passive(bool locked, const SourceText& reason = {});
 
     void _update_border();
     void _update_tooltip();
@@ -104,7 +104,7 @@ private:
     std::optional<boost::json::object> item_;
     bool dimmed_ = false;
     bool passive_locked_ = false;
-    QString passive_reason_;
+    SourceText passive_reason_;
     inventory::SealTier seal_tier_ = inventory::SealTier::None;
     QString shown_sheet_;
     // The still parts of a sealed cell, below and above the moving shimmer

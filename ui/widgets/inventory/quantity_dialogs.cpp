@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_name_text.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -36,9 +37,10 @@ QPushButton* new_button(const SourceText& text, QWidget* parent) {
     return b;
 }
 
-// An item name or code, shown as given inside `markup` ("...{1}...").
+// An item name or code inside `markup` ("...{1}..."): as given, with a
+// gift or event suffix in the reader's language.
 SourceText named(const char* markup, const QString& name) {
-    return SourceText(QString::fromUtf8(markup), {plain(esc(name))});
+    return SourceText(QString::fromUtf8(markup), {item_name_text(esc(name))});
 }
 
 // The three quick buttons under a quantity spin box: each only sets the

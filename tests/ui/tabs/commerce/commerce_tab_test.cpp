@@ -330,6 +330,18 @@ TEST_F(CommerceTabTest, APurchaseAsksWithPriceAndBalanceAndSendsOnce) {
     ASSERT_EQ(informed.size(), 1);
     EXPECT_TRUE(informed[0].contains(QStringLiteral("Yetersiz bakiye")));
     EXPECT_TRUE(sent_of("market.buy").empty());
+    // Both boxes read in the language shown, the figures as given.
+    apply_language(tab.get(), QStringLiteral("en"));
+    buy(0);
+    ASSERT_EQ(informed.size(), 2);
+    EXPECT_EQ(informed[1], QStringLiteral("Market|Insufficient balance: Elixir (+2) — 1,200 GOLD / 1,000 GOLD"));
+    tab->on_market_event(QStringLiteral("market.balance"), js(R"({"gold":9000})"));
+    tab->_render_market_browse();
+    answer = false;
+    buy(0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("Market|Elixir (+2) × 3\nPrice: 1,200 GOLD\nBalance: 9,000 GOLD\n\nBuy this listing?"));
+    apply_language(tab.get(), QStringLiteral("tr"));
 }
 
 // A list message far past the row cap: each table holds the cap, in the

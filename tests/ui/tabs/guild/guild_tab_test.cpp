@@ -381,6 +381,30 @@ TEST_F(OfflineGuildTabTest, AnAnswerThatCannotGoOutKeepsTheInvitation) {
     EXPECT_EQ(log_with("[🛡️ Lonca] Oyuna bağlı değil — davet yanıtlanamadı."), 1);
 }
 
+// The lines that say an answer or a request could not go out are kept
+// texts with a row in every language, so the console shows them in the
+// reader's.
+TEST_F(OfflineGuildTabTest, TheLinesOfWhatCouldNotGoOutReadInEveryLanguage) {
+    tab->on_guild_invite_received(js(R"({"guildId":3001,"guildName":"Ejderha","fromName":"Cem"})").as_object());
+    tab->btn_inv_decline->click();
+    tab->txt_guild_msg->setText(QStringLiteral("selam"));
+    tab->_on_send_guild_chat();
+    const struct {
+        const char* line;
+        const char* en;
+    } cases[] = {
+        {"[🛡️ Lonca] Oyuna bağlı değil — davet yanıtlanamadı.",
+         "[🛡️ Guild] Not connected to the game — the invitation could not be answered."},
+        {"[🛡️ Lonca] Oyuna bağlı değil — istek gönderilmedi.", "[🛡️ Guild] Not connected to the game — the request was not sent."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(log_with(QString::fromUtf8(c.line)), 1) << c.line;
+        const SourceText kept{QString::fromUtf8(c.line)};
+        for (const char* lang : {"en", "ar", "vi", "es"}) EXPECT_TRUE(has_row(kept, QString::fromLatin1(lang))) << lang;
+        EXPECT_EQ(render(kept, QStringLiteral("en")), QString::fromUtf8(c.en));
+    }
+}
+
 }  // namespace
 
 namespace {

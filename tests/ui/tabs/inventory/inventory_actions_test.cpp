@@ -88,7 +88,7 @@ TEST(InventoryActions, UseAndWearGoThroughTheGateAndTheRules) {
     p.double_click(p.tab->bag_slots[4]);
     EXPECT_EQ(frame_data(p.sent(), "inv.move").at("to"), js(R"({"c": "equip", "i": 0})"));
     EXPECT_TRUE(p.tab->equip_slots.at(7)->is_passive_locked());
-    EXPECT_EQ(p.tab->equip_slots.at(7)->passive_reason(), QStringLiteral("Long Spear ile kalkan takılamaz"));
+    EXPECT_EQ(p.tab->equip_slots.at(7)->passive_reason().turkish(), QStringLiteral("Long Spear ile kalkan takılamaz"));
 }
 
 TEST(InventoryActions, TakingOffNeedsAFreeBagSlot) {
@@ -357,7 +357,7 @@ TEST(InventoryActions, TheSummaryAndTheCardFollowWhatIsWorn) {
                                         "head": {"itemId": "t_h", "seal": "Moon", "plus": 6}}})");
     EXPECT_EQ(p.tab->paperdoll_widget()->aura_tier(), QStringLiteral("moon"));
     EXPECT_TRUE(p.tab->equip_slots.at(7)->is_passive_locked());
-    EXPECT_EQ(p.tab->equip_slots.at(7)->passive_reason(), QStringLiteral("Çift el silah ile kalkan takılamaz"));
+    EXPECT_EQ(p.tab->equip_slots.at(7)->passive_reason().turkish(), QStringLiteral("Çift el silah ile kalkan takılamaz"));
     p.fill(R"({"full": true, "equip": {"weapon": {"itemId": "t_sword_1", "weaponType": "sword"}}})");
     EXPECT_FALSE(p.tab->equip_slots.at(7)->is_passive_locked());
     EXPECT_EQ(p.tab->paperdoll_widget()->aura_tier(), QStringLiteral("normal"));

@@ -299,7 +299,7 @@ TEST_F(InventoryFlows, RefusedWearsLeaveTheServersGearAndTheSpearLocksTheShieldS
     ASSERT_TRUE(wait_until([&] { return worn_id(6) == QLatin1String("spear_01"); }, 10000));
     EXPECT_EQ(id_at(tab->raw_bag_items(), SPEAR), "sword01");
     EXPECT_TRUE(tab->equip_slots.at(7)->is_passive_locked());
-    EXPECT_EQ(tab->equip_slots.at(7)->passive_reason(), QStringLiteral("Iron Spear ile kalkan takılamaz"));
+    EXPECT_EQ(tab->equip_slots.at(7)->passive_reason().turkish(), QStringLiteral("Iron Spear ile kalkan takılamaz"));
 }
 
 TEST_F(InventoryFlows, WithoutTheServerEveryActionSaysWhyAndNothingMoves) {

@@ -237,6 +237,6 @@ TEST(EquipSummary, TheShieldRule) {
         if (!c.reason)
             EXPECT_FALSE(r.has_value()) << c.weapon;
         else
-            EXPECT_EQ(r.value_or(QString()).toStdString(), c.reason) << c.weapon;
+            EXPECT_EQ(r.value_or(SourceText()).turkish().toStdString(), c.reason) << c.weapon;
     }
 }

@@ -927,6 +927,32 @@ TEST_F(PartyTabTest, AutomaticJoiningAppliesInTurnAndRestsAnAdvertThatNeverAnswe
     EXPECT_TRUE(tab->ltp_book().applied.isEmpty());
 }
 
+// The joining status names the advert as given and the counts in the
+// language shown, before and after a switch; an advert without a title is
+// our word for a party.
+TEST_F(PartyTabTest, TheAutomaticJoiningStatusFollowsTheLanguage) {
+    tab->chk_auto_ltp_join_box->setChecked(true);
+    tab->cmb_ltp_party_type->setCurrentIndex(4);  // any
+    tab->chk_ltp_level_match->setChecked(false);
+    tab->_tick_auto_ltp_join();
+    tab->update_party_match(js(R"([{"id":7,"count":5,"max":8,"title":"Aktif {2} grubu"},{"id":8,"count":2,"max":8}])"));
+    apply_language(tab.get(), "en");
+    h.clock += 1.0;
+    tab->_tick_auto_ltp_join();
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "📩 Applied: #7 'Aktif {2} grubu' (5/8)");
+    apply_language(tab.get(), "es");
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "📩 Solicitado: #7 'Aktif {2} grubu' (5/8)");
+    const double gap = std::max(party::LTP_MIN_INTERVAL_S, double(tab->spn_ltp_interval_sec->value())) + 1.0;
+    h.clock += gap;
+    tab->_tick_auto_ltp_join();
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "📩 Solicitado: #8 'Grupo' (2/8)");
+    h.clock += gap;
+    tab->_tick_auto_ltp_join();  // both applied to, the wait before another try
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "⏳ Solicitado a 2 grupos adecuados, esperando...");
+    apply_language(tab.get(), "tr");
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "⏳ 2 uygun partiye başvuruldu, bekleniyor...");
+}
+
 TEST(PartyTabOffline, NothingIsCountedOrToldWhenTheRequestsCannotLeave) {
     set_language_code("tr");
     ActionHarness h(false);

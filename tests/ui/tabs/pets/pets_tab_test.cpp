@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -350,6 +351,23 @@ TEST(PetsTab, ThreeRequestsThatChangeNothingAreTheLastOfTheirKindUntilSomethingC
     run(1);
     EXPECT_EQ(f.used, (std::vector<int>{12, 12}));
     EXPECT_EQ(f.tab->upkeep_rule().attempts(pets::UpkeepKind::grab_summon), 1);
+}
+
+// The three action buttons draw every character of their captions, in
+// each language, from the button's own face: a pictograph that only a
+// colour-emoji face has shows as a box where that face is missing.
+TEST(PetsTab, TheActionButtonsCaptionsHaveNoCharacterTheirFaceLacks) {
+    PetsFixture f;
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+        apply_language(f.tab.get(), lang);
+        for (QPushButton* b : {f.tab->btn_spawn_grab, f.tab->btn_spawn_atk, f.tab->btn_revive_atk}) {
+            const QFontMetrics fm(b->font());
+            for (const char32_t c : b->text().toUcs4())
+                EXPECT_TRUE(QChar::isSpace(c) || fm.inFontUcs4(c))
+                    << lang << ' ' << b->text().toStdString() << ": U+" << std::hex << std::uint32_t(c);
+        }
+    }
+    apply_language(f.tab.get(), "tr");
 }
 
 TEST(PetsTab, EveryFixedTextIsTranslated) {

@@ -14,6 +14,7 @@
 #include "ui/tabs/shop/arena_coins.h"
 #include "ui/tabs/shop/city_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
+#include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_prices.h"
 
 using namespace orvex;
@@ -97,10 +98,19 @@ TEST(CityCatalog, EntriesPricesAndDescriptions) {
     EXPECT_EQ(cat.entries[2].price, 75);  // a null price gives way to buyPrice
     EXPECT_EQ(cat.entries[3].price, 0);
     EXPECT_EQ(cat.entries[3].name, QStringLiteral("unknown_item"));
-    EXPECT_EQ(cat.entries[3].desc, QStringLiteral("NPC: Herbalist Yangyun (Potions)\nGerekli Seviye: Lv.1"));
-    EXPECT_EQ(cat.entries[0].desc,
-              QStringLiteral("NPC: Herbalist Yangyun (Potions)\nGerekli Seviye: Lv.1\nMaks. Yığın: 50"));
-    EXPECT_EQ(cat.entries[2].desc, QStringLiteral("NPC: Herbalist Yangyun (Potions)\nDerece: D1 | Gerekli Seviye: Lv.8"));
+    // Only the entry that no source prices is unknown; a present 0 is a price.
+    for (std::size_t i = 0; i < cat.entries.size(); ++i)
+        EXPECT_EQ(cat.entries[i].price_known, i != 3 && i != 4) << i;
+    EXPECT_EQ(cat.entries[3].desc.turkish(), QStringLiteral("NPC: Herbalist Yangyun (İksirler)\nGerekli Seviye: Lv.1"));
+    EXPECT_EQ(cat.entries[0].desc.turkish(),
+              QStringLiteral("NPC: Herbalist Yangyun (İksirler)\nGerekli Seviye: Lv.1\nMaks. Yığın: 50"));
+    EXPECT_EQ(cat.entries[2].desc.turkish(), QStringLiteral("NPC: Herbalist Yangyun (İksirler)\nDerece: D1 | Gerekli Seviye: Lv.8"));
+    // Our captions and the tab's usual name in the reader's language, the
+    // NPC's name and the figures as given.
+    EXPECT_EQ(render(cat.entries[2].desc, QStringLiteral("en")),
+              QStringLiteral("NPC: Herbalist Yangyun (Potions)\nDegree: D1 | Required Level: Lv.8"));
+    EXPECT_EQ(render(cat.entries[0].desc, QStringLiteral("es")),
+              QStringLiteral("NPC: Herbalist Yangyun (Pociones)\nNivel Requerido: Lv.1\nPila Máx.: 50"));
     EXPECT_EQ(cat.entries[4].id, QStringLiteral("5"));
     for (const ShopEntry& e : cat.entries) {
         EXPECT_EQ(e.kind, QStringLiteral("npc"));
@@ -110,6 +120,30 @@ TEST(CityCatalog, EntriesPricesAndDescriptions) {
     // One category: no "all".
     ASSERT_EQ(cat.cats.size(), 1u);
     EXPECT_EQ(cat.cats[0].first, QStringLiteral("potions"));
+}
+
+// A card and the detail panel show a price the data does not give as
+// unknown, never as 0; a known 0 and a known price as figures.
+TEST(CityCatalog, AnUnpricedItemShowsItsPriceUnknownNeverZero) {
+    const bj::object doc = doc_of(R"({
+      "npcs": {"npc_x": {"name": "Herbalist Yangyun", "shop": {"items": ["mall_pot", "pot", {"id": "free", "price": 0}]}}},
+      "prices": {}})");
+    const NpcCatalog cat = build_npc_catalog(
+        doc, QStringLiteral("npc_x"),
+        items_of(R"({"mall_pot": {"name": "Mall HP Potion", "type": "potion"}, "pot": {"name": "HP Potion", "buyPrice": 1250},
+                     "free": {"name": "Free Scroll"}})"));
+    ASSERT_EQ(cat.entries.size(), 3u);
+    const Currency gold{QStringLiteral("💰"), QStringLiteral("Gold"), QStringLiteral("#FACC15")};
+    struct Case {
+        const char* card;
+        const char* total_of_3;
+    } const cases[] = {{"💰 —", "💰 —"}, {"💰 1,250 Gold", "💰 3,750 Gold"}, {"💰 0 Gold", "💰 0 Gold"}};
+    for (std::size_t i = 0; i < cat.entries.size(); ++i) {
+        const ShopEntry& e = cat.entries[i];
+        EXPECT_EQ(card_price(e, gold).first, QString::fromUtf8(cases[i].card)) << e.name.toStdString();
+        EXPECT_EQ(unit_text(e, gold), QString::fromUtf8(cases[i].card)) << e.name.toStdString();
+        EXPECT_EQ(total_text(e, 3, gold), QString::fromUtf8(cases[i].total_of_3)) << e.name.toStdString();
+    }
 }
 
 TEST(CityCatalog, CategoriesFromTabs) {

@@ -56,7 +56,7 @@ TEST(MallIngest, ItemsSubTabsAndDefinitions) {
     EXPECT_EQ(a.sub_key, QStringLiteral("hat"));
     EXPECT_EQ(a.sub_label, QStringLiteral("Şapka (Hat)"));
     EXPECT_EQ(a.price, 120);
-    EXPECT_EQ(a.desc, QStringLiteral("Resmi VavUVO mağaza eşyası.\nAlt Sekme: Şapka (Hat)"));
+    EXPECT_EQ(a.desc.turkish(), QStringLiteral("Resmi VavUVO mağaza eşyası.\nAlt Sekme: Şapka (Hat)"));
     EXPECT_EQ(c.entries[1].price, 0) << "a present jade wins, even null";
     EXPECT_EQ(c.entries[2].price, 300);
     EXPECT_EQ(c.entries[2].pack_qty, 5);
@@ -66,6 +66,9 @@ TEST(MallIngest, ItemsSubTabsAndDefinitions) {
     EXPECT_EQ(c.entries[5].name, QStringLiteral("own")) << "a non-empty own definition wins, without a name";
     EXPECT_EQ(c.entries[5].pack_qty, 1);
     EXPECT_EQ(c.entries[6].icon_name, QStringLiteral("m1"));
+    // Only a jade or priceJade that is given prices an item: the rest are
+    // unknown, never free.
+    for (std::size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(c.entries[i].price_known, i == 0 || i == 2) << i;
     EXPECT_EQ(c.cat_order, (std::vector<QString>{QStringLiteral("avatars")}));
     EXPECT_EQ(c.subtabs.at(QStringLiteral("avatars")),
               (std::vector<QString>{QStringLiteral("Dress"), QStringLiteral("Hat"), QStringLiteral("Scrolls"),
@@ -89,13 +92,13 @@ TEST(ItemDescriptions, EveryKindsSentenceIsTranslated) {
     QStringList sentences;
     for (const Case& c : cases) {
         const bj::object meta = *c.slot ? bj::object{{"slot", c.slot}} : bj::object();
-        const std::optional<QString> desc = shop::build_item_desc(QString::fromLatin1(c.id), meta, 5, QString::fromLatin1(c.sub));
+        const std::optional<SourceText> desc = shop::build_item_desc(QString::fromLatin1(c.id), meta, 5, QString::fromLatin1(c.sub));
         ASSERT_TRUE(desc.has_value());
-        const QString first = desc->section(QLatin1Char('\n'), 0, 0);
+        const QString first = desc->turkish().section(QLatin1Char('\n'), 0, 0);
         EXPECT_FALSE(sentences.contains(first)) << c.id;  // each case reaches its own sentence
         sentences << first;
         for (const char* lang : {"en", "ar", "vi", "es"}) {
-            const QString out = orvex::tr(*desc, QString::fromLatin1(lang));
+            const QString out = render(*desc, QString::fromLatin1(lang));
             EXPECT_FALSE(out.contains(first)) << lang << ": " << out.toStdString();
             EXPECT_FALSE(out.contains(QStringLiteral("Paket İçeriği"))) << lang;
         }
@@ -112,16 +115,19 @@ TEST(MallIngest, PremiumPlans) {
         const char* first_name;
         const char* first_icon;
         const char* first_desc;
+        const char* first_desc_en;  // the plan's length in our words, its features as given
     };
     const Case cases[] = {
         {"own category after the tabs",
          R"({"tabs":[{"name":"Pets","items":[{"itemId":"p","jade":1}]}],
              "premium":[{"tier":"gold","priceJade":500,"features":["A","B"]},{"tier":"silver"}]})",
-         {"pets", "premiums"}, "premiums", "Gold Premium", "zuv_item_etc_ticket_premium_gold", "Süre: 30 Gün\n• A\n• B"},
+         {"pets", "premiums"}, "premiums", "Gold Premium", "zuv_item_etc_ticket_premium_gold", "Süre: 30 Gün\n• A\n• B",
+         "Duration: 30 Days\n• A\n• B"},
         {"joins a Premium tab", R"({"tabs":[{"name":"PREMIUM"}],"premium":[{"tier":"Gold_Plus","durationDays":7}]})",
-         {"premium"}, "premium", "Gold_Plus Premium", "zuv_item_etc_ticket_premium_silver", "Süre: 7 Gün\n"},
+         {"premium"}, "premium", "Gold_Plus Premium", "zuv_item_etc_ticket_premium_silver", "Süre: 7 Gün\n",
+         "Duration: 7 Days\n"},
         {"premium only", R"({"tabs":[],"premium":[{"tier":" silver ","label":"S"},{"tier":""}]})", {"premiums"}, "premiums",
-         "S", "zuv_item_etc_ticket_premium_silver", "Süre: 30 Gün\n"},
+         "S", "zuv_item_etc_ticket_premium_silver", "Süre: 30 Gün\n", "Duration: 30 Days\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +141,8 @@ TEST(MallIngest, PremiumPlans) {
         EXPECT_EQ(plan->cat_key, QString::fromUtf8(c.cat));
         EXPECT_EQ(plan->name, QString::fromUtf8(c.first_name));
         EXPECT_EQ(plan->icon_name, QString::fromUtf8(c.first_icon));
-        EXPECT_EQ(plan->desc, QString::fromUtf8(c.first_desc));
+        EXPECT_EQ(plan->desc.turkish(), QString::fromUtf8(c.first_desc));
+        EXPECT_EQ(render(plan->desc, QStringLiteral("en")), QString::fromUtf8(c.first_desc_en));
         EXPECT_EQ(plan->pack_qty, 1);
     }
 }

@@ -114,8 +114,8 @@ TEST(GearDetection, Labels) {
     for (const Case& c : cases) {
         const std::optional<GearEntry> g = b.parse(c.rec, "Chinese", c.source, c.slot);
         ASSERT_TRUE(g) << c.rec;
-        EXPECT_EQ(g->full_label, QString::fromUtf8(c.full));
-        EXPECT_EQ(g->short_label, QString::fromUtf8(c.short_label));
+        EXPECT_EQ(g->full_label.turkish(), QString::fromUtf8(c.full));
+        EXPECT_EQ(g->short_label.turkish(), QString::fromUtf8(c.short_label));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 
+#include "core/i18n/i18n.h"
 #include "tests/ui/tabs/skills/party_ress_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/party_buff_catalog_model.h"
@@ -91,6 +92,10 @@ TEST(PartyBuffPage, AddAndRemoveMembers) {
     add(t, QStringLiteral(" Ali "));
     const QModelIndex cur = t.pb.list_pb_skills->currentIndex();
     EXPECT_EQ(cur.data().toString(), QStringLiteral("Harmony Therapy   [1 Üye]"));
+    // The row follows the language; the skill's name stays as given.
+    set_language_code("en");
+    EXPECT_EQ(cur.data().toString(), QStringLiteral("Harmony Therapy   [1 Members]"));
+    set_language_code("tr");
     EXPECT_EQ(cur.data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#38BDF8")));
     EXPECT_EQ(cur.data(101).toString(), QStringLiteral("water_harmony_a"));
     EXPECT_EQ(t.pb.list_pb_assigned_members->item(0)->text(), QStringLiteral("👤  Ali"));

@@ -87,10 +87,11 @@ TEST_F(SkillsPowerE2E, TheWeaponCardShowsTheWornSwordAndTheMenuTheBaggedShield) 
         return shield;
     };
     card->pick_buttons[1]->click();
-    // The sword pairs with the shield of the bag; the shield is offered.
-    EXPECT_TRUE(offered.contains(QStringLiteral("Iron Sword +3 (1DG Kılıç (Sword)) [Üstümüzde]")))
+    // The sword pairs with the shield of the bag; the shield is offered,
+    // the window's English naming the type and the place.
+    EXPECT_TRUE(offered.contains(QStringLiteral("Iron Sword +3 (1DG Sword) [Equipped]")))
         << offered.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(offered.contains(QStringLiteral("Wooden Shield (1DG Kalkan (Shield)) [Çanta #6]")))
+    EXPECT_TRUE(offered.contains(QStringLiteral("Wooden Shield (1DG Shield) [Bag #6]")))
         << offered.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(card->code(QStringLiteral("buff")), QStringLiteral("shield"));
     EXPECT_EQ(card->lbl_weapon_buff->property(I18N_TEXT_PROP).toString(),

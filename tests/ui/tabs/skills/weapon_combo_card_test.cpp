@@ -195,7 +195,8 @@ TEST(WeaponComboCard, TheMenuSpeaksTheLanguageAndNamesKeepTheirAmpersand) {
     ASSERT_EQ(b.menu_lines.size(), 7);
     EXPECT_NE(b.menu_lines[2], QStringLiteral("#🛡️ ÜSTÜMÜZDE KUŞANILMIŞ (EQUIPPED)"));
     EXPECT_FALSE(b.menu_lines[3].contains(QStringLiteral("Üstümüzde kuşanılmış"))) << b.menu_lines[3].toStdString();
-    EXPECT_EQ(b.menu_lines[6], QStringLiteral("Spear <of> && Co (Mızrak (Spear)) [Çanta #2] [i]"));
+    // The type and the place in English too; the data's name as given.
+    EXPECT_EQ(b.menu_lines[6], QStringLiteral("Spear <of> && Co (Spear) [Bag #2] [i]"));
 }
 
 TEST(WeaponComboCard, ARaceChangePutsEverySlotBackOnAuto) {

@@ -17,8 +17,7 @@ GearEntry gear(const char* id, const char* w_type, bool shield, bool one_handed,
     g.is_one_handed = one_handed;
     g.source = QString::fromLatin1(source);
     g.plus = plus;
-    g.full_label = QStringLiteral("F_") + g.item_id;
-    g.short_label = QStringLiteral("S_") + g.item_id;
+    g.w_type_tr = g.w_type;  // no row: shown as it is
     return g;
 }
 
@@ -55,36 +54,65 @@ TEST(WeaponComboMenu, GearEntriesAndTheSet) {
     const std::vector<WeaponMenuEntry> m = weapon_menu_entries(worn, bag, QStringLiteral("Chinese"));
     EXPECT_EQ(lines(m), (QStringList{"🔄 Otomatik (Mevcut Kuşanılmış Silah)=auto", "-",
                                      "#🛡️ ÜSTÜMÜZDE KUŞANILMIŞ (EQUIPPED)", "N_sw +7 + N_sh [Üstümüzde Set]=sword,shield",
-                                     "F_sw=sword,shield", "F_sh=shield", "-",
-                                     "#🎒 ENVANTERDEKİ SİLAH & KALKANLAR (1 Adet)", "F_bw=bow"}));
+                                     "N_sw +7 (sword) [Üstümüzde]=sword,shield", "N_sh (shield) [Üstümüzde]=shield", "-",
+                                     "#🎒 ENVANTERDEKİ SİLAH & KALKANLAR (1 Adet)", "N_bw (bow) [Çanta #1]=bow"}));
     EXPECT_EQ(m[3].item->item_id, QStringLiteral("sw"));
     EXPECT_EQ(m[3].icon_item_id, QStringLiteral("sw"));
-    EXPECT_EQ(m[4].label, QStringLiteral("S_sw"));
+    EXPECT_EQ(m[4].label.turkish(), QStringLiteral("N_sw +7 [Üstümüzde]"));
 
     // Two-handed with a shield: no set. One-handed with a shield only in
     // the bag: no set, but its code ends in ",shield".
     EXPECT_EQ(lines(weapon_menu_entries({gear("ts", "eu_tsword", false, false), gear("sh", "shield", true, false)}, {},
                                         QStringLiteral("European")))[3],
-              QStringLiteral("F_ts=eu_tsword"));
+              QStringLiteral("N_ts (eu_tsword) [Üstümüzde]=eu_tsword"));
     const QStringList bag_shield =
         lines(weapon_menu_entries({gear("sw", "sword", false, true)}, {gear("sh", "shield", true, false, "bag")},
                                   QStringLiteral("Chinese")));
-    EXPECT_EQ(bag_shield[3], QStringLiteral("F_sw=sword,shield"));
+    EXPECT_EQ(bag_shield[3], QStringLiteral("N_sw (sword) [Üstümüzde]=sword,shield"));
     EXPECT_FALSE(bag_shield.contains(QStringLiteral("#⚙️ ÇEVRİMDIŞI SİLAH TÜRÜ ŞABLONLARI")));
 }
 
 TEST(WeaponComboLabels, AutoAndChosen) {
     const std::vector<GearEntry> worn = {gear("sw", "sword", false, true, "equip", 3), gear("sh", "shield", true, false)};
     auto [attack, item] = auto_weapon_label(QStringLiteral("attack"), worn);
-    EXPECT_EQ(attack, QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b> <span style='color:#38BDF8; "
-                                     "font-size:10px;'>(Üstümüzde: N_sw +3 + N_sh)</span>"));
+    EXPECT_EQ(attack.turkish(), QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b> <span style='color:#38BDF8; "
+                                               "font-size:10px;'>(Üstümüzde: N_sw +3 + N_sh)</span>"));
+    EXPECT_EQ(render(attack, QStringLiteral("en")),
+              QStringLiteral("<b style='color:#F8FAFC;'>Automatic</b> <span style='color:#38BDF8; "
+                             "font-size:10px;'>(Equipped: N_sw +3 + N_sh)</span>"));
     EXPECT_EQ(item->item_id, QStringLiteral("sw"));
     auto [buff, none] = auto_weapon_label(QStringLiteral("buff"), worn);
-    EXPECT_EQ(buff, QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b>"));
+    EXPECT_EQ(buff.turkish(), QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b>"));
     EXPECT_FALSE(none);
     EXPECT_FALSE(auto_weapon_label(QStringLiteral("attack"), {gear("sh", "shield", true, false)}).second);
-    EXPECT_EQ(chosen_weapon_label(QStringLiteral("S_bw"), QStringLiteral("bow")),
+    EXPECT_EQ(chosen_weapon_label(SourceText(QStringLiteral("S_bw")), QStringLiteral("bow")).turkish(),
               QStringLiteral("<b style='color:#38BDF8;'>S_bw</b>"));
+}
+
+// A gear line in the reader's language: the data's name as given with the
+// gift suffix, the weapon type and the place in our words; its ampersand
+// doubled in a menu, the name escaped in a rich label.
+TEST(WeaponComboLabels, GearLinesReadInTheCurrentLanguage) {
+    GearEntry g = gear("bl", "blade", false, true, "bag");
+    g.name = QStringLiteral("Tom & <Jerry> Blade (Hediye)");
+    g.slot = 4;
+    g.w_type_tr = QStringLiteral("Kılıç (Sword)");
+    g.degree = 8;
+    struct Case {
+        bool full;
+        NameEscape escape;
+        const char* lang;
+        const char* shown;
+    } const cases[] = {
+        {true, NameEscape::Menu, "en", "Tom && <Jerry> Blade (Gift) (8DG Sword) [Bag #5]"},
+        {true, NameEscape::None, "es", "Tom & <Jerry> Blade (Regalo) (8DG Espada) [Bolsa #5]"},
+        {false, NameEscape::Html, "en", "Tom &amp; &lt;Jerry&gt; Blade (Gift) [Bag #5]"},
+        {false, NameEscape::None, "tr", "Tom & <Jerry> Blade (Hediye) [Çanta #5]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render(gear_label(g, c.full, c.escape), QString::fromLatin1(c.lang)).toStdString(), c.shown) << c.lang;
+    g.source = QStringLiteral("equip");
+    EXPECT_EQ(render(gear_label(g, false), QStringLiteral("en")).toStdString(), "Tom & <Jerry> Blade (Gift) [Equipped]");
 }
 
 TEST(BuffWeaponMode, TheAttackSlotDecides) {

@@ -11,6 +11,7 @@
 #include <boost/json.hpp>
 #include <optional>
 
+using namespace orvex;
 using namespace orvex::inventory;
 namespace bj = boost::json;
 
@@ -173,12 +174,29 @@ TEST(ItemSlotRules, OverlayAtPhasesAndTheClock) {
 }
 
 TEST(ItemSlotRules, EmptyTooltipsAndSheets) {
-    EXPECT_EQ(empty_tooltip(7, {}).toStdString(), "<span style='color:#8491A7;'>Slot 7 (Boş)</span>");
-    EXPECT_EQ(empty_tooltip(7, QStringLiteral("Kalkan")).toStdString(), "<span style='color:#94A3B8;'>Kalkan (Boş)</span>");
-    EXPECT_EQ(empty_passive_tooltip({}, {}).toStdString(),
-              "<span style='color:#8491A7;'>Kalkan (Pasif — Eldeki silah türü ile kalkan kullanılamaz)</span>");
-    EXPECT_EQ(empty_passive_tooltip(QStringLiteral("Kalkan"), QStringLiteral("Mızrak ile kalkan takılamaz")).toStdString(),
-              "<span style='color:#8491A7;'>Kalkan (Pasif — Mızrak ile kalkan takılamaz)</span>");
+    // Turkish and English: our words follow the language, the reason's
+    // weapon name stays as given.
+    const SourceText reason(QStringLiteral("{1} ile kalkan takılamaz"), {as_given(QStringLiteral("Mızrak"))});
+    struct Case {
+        SourceText tip;
+        const char* tr;
+        const char* en;
+    } const cases[] = {
+        {empty_tooltip(7, {}), "<span style='color:#8491A7;'>Slot 7 (Boş)</span>",
+         "<span style='color:#8491A7;'>Slot 7 (Empty)</span>"},
+        {empty_tooltip(7, QStringLiteral("Kalkan")), "<span style='color:#94A3B8;'>Kalkan (Boş)</span>",
+         "<span style='color:#94A3B8;'>Shield (Empty)</span>"},
+        {empty_passive_tooltip({}, {}),
+         "<span style='color:#8491A7;'>Kalkan (Pasif — Eldeki silah türü ile kalkan kullanılamaz)</span>",
+         "<span style='color:#8491A7;'>Shield (Passive — A shield cannot be used with the weapon type in hand)</span>"},
+        {empty_passive_tooltip(QStringLiteral("Kalkan"), reason),
+         "<span style='color:#8491A7;'>Kalkan (Pasif — Mızrak ile kalkan takılamaz)</span>",
+         "<span style='color:#8491A7;'>Shield (Passive — Mızrak rules out a shield)</span>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.tip.turkish().toStdString(), c.tr);
+        EXPECT_EQ(render(c.tip, QStringLiteral("en")).toStdString(), c.en);
+    }
     EXPECT_TRUE(slot_style_sheet(SlotLook::Item, SealTier::Moon).contains(QLatin1String("2px solid #FDE047")));
     EXPECT_TRUE(slot_style_sheet(SlotLook::Item, SealTier::None).contains(QLatin1String("1px solid #475569")));
     EXPECT_TRUE(slot_style_sheet(SlotLook::Item).contains(QLatin1String("QToolTip")));

@@ -98,7 +98,7 @@ TEST_F(ItemSlotTest, EmptyTooltipsAndThePassiveLock) {
 
     shield.set_locked_passive(false);
     EXPECT_EQ(shield.cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(shield.passive_reason().isEmpty());
+    EXPECT_TRUE(shield.passive_reason().is_empty());
     EXPECT_EQ(shield.toolTip().toStdString(), "<span style='color:#94A3B8;'>Kalkan (Boş)</span>");
 }
 
@@ -208,7 +208,7 @@ TEST_F(ItemSlotTest, LockedCellThatEmptiesLeavesTheClock) {
     // A sealed shield taken off beside a two-handed weapon.
     ItemSlotWidget shield(7, "equip", "equip_slot_shield", "Kalkan", 38);
     shield.set_item(SEALED);
-    shield.set_locked_passive(true, QStringLiteral("Mızrak ile kalkan takılamaz"));
+    shield.set_locked_passive(true, SourceText(QStringLiteral("{1} ile kalkan takılamaz"), {as_given(QStringLiteral("Mızrak"))}));
     ASSERT_EQ(ItemSlotWidget::seal_slot_count(), 1);
     shield.clear_item();
     EXPECT_EQ(ItemSlotWidget::seal_slot_count(), 0);

@@ -20,6 +20,7 @@
 
 #include "core/i18n/i18n.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 namespace bj = boost::json;
@@ -260,6 +261,34 @@ TEST_F(QuantityDialogs, EveryTextTranslates) {
     SellConfirmDialog en_sell("Potion", "item_potion", 30, 5);
     EXPECT_EQ(en_sell.lbl_total->text().toStdString(),
               "💰 Selected Amount (<b>x1</b>) Estimated Income: <b style='color:#4ADE80;'>+5 Gold</b>");
+    set_language_code("tr");
+}
+
+// A gift or event copy's name carries our suffix in the reader's language
+// in each dialog's title line, the data's name as given, after a switch too.
+TEST_F(QuantityDialogs, AGiftOrEventSuffixReadsInTheCurrentLanguage) {
+    struct Case {
+        const char* name;
+        const char* en;
+        const char* es;
+    } const cases[] = {
+        {"Vitality Draught (Hediye)", "Vitality Draught (Gift)", "Vitality Draught (Regalo)"},
+        {"HP Potion (Etkinlik)", "HP Potion (Event)", "HP Potion (Evento)"},
+        {"Hediye Kutusu", "Hediye Kutusu", "Hediye Kutusu"},  // no suffix: as given
+    };
+    for (const Case& c : cases) {
+        set_language_code("en");
+        const QString name = QString::fromUtf8(c.name);
+        SellConfirmDialog sell(name, "x", 3, 1);
+        SplitConfirmDialog split(name, "x", 3);
+        StorageQtyDialog store(name, "x", 3, "Depo");
+        const std::pair<QWidget*, const char*> shown[] = {{&sell, "lbl_name"}, {&split, "lbl_title"}, {&store, "lbl_name"}};
+        for (const auto& [d, label] : shown) {
+            EXPECT_NE(text_of(*d, label).find(c.en), std::string::npos) << c.name << ' ' << text_of(*d, label);
+            apply_language(d, "es");
+            EXPECT_NE(text_of(*d, label).find(c.es), std::string::npos) << c.name << ' ' << text_of(*d, label);
+        }
+    }
     set_language_code("tr");
 }
 
