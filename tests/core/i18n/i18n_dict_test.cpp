@@ -133,7 +133,7 @@ TEST(I18nDict, SizesAndShape) {
     // 2; the party answers', leave and invitation lines, 9; the storage
     // walk's and the seal sale refusal's lines and the whisper target as
     // templates, 6.
-    EXPECT_EQ(EXACT_DICT().size(), 2892);
+    EXPECT_EQ(EXACT_DICT().size(), 2955);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -265,8 +265,10 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // + the three job names inside the job dialog's caption + the lure
     // script's ten problem reasons and its file's four, now words of the
     // lure lines' templates + the taxi's four whole log lines, now kept as
-    // templates
-    EXPECT_EQ(shared, 82);
+    // templates + the reconnect's three reasons, the settings boxes' three
+    // heads and the suit-removal question's two closing sentences, now words
+    // of their templates
+    EXPECT_EQ(shared, 90);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -346,8 +348,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // captions, less the guild panel's penalty banner (its time is a place
     // now), + the rankings page's job caption + the page walk's "Adet:",
     // "Menzil:", "Oyuncu:" and the level requirement's title
-    // + the job dialog's "Yeni Meslek:"
-    EXPECT_EQ(colons[0], 120);
+    // + the job dialog's "Yeni Meslek:" + the settings boxes' three heads
+    // and the export box's first sentence
+    EXPECT_EQ(colons[0], 124);
     // 71 + the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -372,7 +375,10 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // lure lines' four + the taxi's trade request and approval lines + the
     // town trip's templates (16) + the caravan's templates (16) + the
     // client's request lines (14) + the storage walk's two announcements
-    EXPECT_EQ(ellipses[0], 201);
+    // + the revive wait, the client's bag, caravan, supply and party request
+    // lines (5), the reconnect's two wait lines and the world entry's three
+    // channel moves
+    EXPECT_EQ(ellipses[0], 212);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
