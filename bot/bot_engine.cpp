@@ -29,7 +29,7 @@ QString type_name(const std::type_info& t) {
 BotEngine::BotEngine(VavUvoWsClient& client, EngineInputs inputs, QObject* parent)
     : QObject(parent),
       ws(client),
-      tick_errors_(std::make_unique<TickErrorLog>([this](const QString& line) { Q_EMIT log_signal(line); },
+      tick_errors_(std::make_unique<TickErrorLog>([this](const SourceText& line) { Q_EMIT log_signal(line); },
                                                   [this] { return ws.now(); })) {
     attach_ui(inputs);
     // ---- Event AI: the controller and its cape revive ----

@@ -77,8 +77,8 @@ void BotEngine::_handle_character_death(double now) {
     const double elapsed = now - _death_detected_at;
     if (elapsed < wait) {
         const double remaining = std::ceil(wait - elapsed);
-        p.set_revive_status(QStringLiteral("💀 Karakter öldü — Dirilme / bekleme süresi (") +
-                                QString::number(qint64(remaining)) + QStringLiteral(" sn kaldı)..."),
+        p.set_revive_status(SourceText(QStringLiteral("💀 Karakter öldü — Dirilme / bekleme süresi ({1} kaldı)..."),
+                                       {units::seconds(remaining)}),
                             QStringLiteral("#FBBF24"));
         return;
     }
@@ -142,11 +142,13 @@ void BotEngine::_handle_character_death(double now) {
     if (!slow) return;
     // Three requests went unanswered: the server is slow, not final; each
     // request of the slow pace is said, with its number.
-    const QString text = QStringLiteral("Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (") +
-                         QString::number(pend.attempts) + u')';
+    const SourceText gap = units::seconds(SLOW_RESPAWN_GAP_S);
+    const PlainArg count = plain(QString::number(pend.attempts));
     Q_EMIT log_signal(SourceText(QStringLiteral("[!] Şehirde yeniden doğma yanıtsız kaldı — {1} arayla yeniden isteniyor ({2})"),
-                                 {units::seconds(SLOW_RESPAWN_GAP_S), plain(QString::number(pend.attempts))}));
-    p.set_revive_status(QStringLiteral("💀 ") + text, QStringLiteral("#EF4444"));
+                                 {gap, count}));
+    p.set_revive_status(SourceText(QStringLiteral("💀 Şehirde yeniden doğma yanıtsız kaldı — {1} arayla yeniden isteniyor ({2})"),
+                                   {gap, count}),
+                        QStringLiteral("#EF4444"));
 }
 
 }  // namespace orvex

@@ -231,8 +231,8 @@ void BotEngine::_process_inventory_loot_rules(double now, const CharacterStats&)
         const std::optional<qint64> plus = bag_number(json::get(rec, "plus"), 0);
         if (!qty || !plus) {
             ws.report_fault(QStringLiteral("loot_rules.bag_number"),
-                            QStringLiteral("Çanta eşyası atlandı: miktar veya artı değeri sayı değil (slot %1)")
-                                .arg(slot));
+                            SourceText(QStringLiteral("Çanta eşyası atlandı: miktar veya artı değeri sayı değil (slot {1})"),
+                                       {plain(QString::number(slot))}));
             continue;
         }
 

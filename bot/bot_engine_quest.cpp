@@ -32,8 +32,8 @@ void BotEngine::_check_quest_slot_navigation(double now, const CharacterStats& s
         if (!_bad_quest_spot_ids.contains(spot->quest_id)) {
             _bad_quest_spot_ids.insert(spot->quest_id);
             ws.report_fault(QStringLiteral("quest_spot.") + spot->quest_id,
-                            QStringLiteral("Görev slotu geçersiz koordinat içeriyor: '") +
-                                text::plain_line(spot->quest_id) + u'\'');
+                            SourceText(QStringLiteral("Görev slotu geçersiz koordinat içeriyor: '{1}'"),
+                                       {plain(text::plain_line(spot->quest_id))}));
         }
         return;
     }
@@ -58,8 +58,7 @@ void BotEngine::_check_quest_slot_navigation(double now, const CharacterStats& s
     // the combat step walks the character into it.
     if (d > ON_SPOT_M && main_win) {
         Q_EMIT log_signal(SourceText(QStringLiteral("[🧭 Görev Rotası] '{1}' görevi için slota gidiliyor: {2} ({3})"),
-                                     {plain(text::plain_line(spot->quest_id)), plain(text::plain_line(spot->label)),
-                                      units::metres(std::trunc(d))}));
+                                     {plain(text::plain_line(spot->quest_id)), spot->label, units::metres(std::trunc(d))}));
         main_win->_action_navigate_to(spot->x, spot->z);
     }
 }

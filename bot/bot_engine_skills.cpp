@@ -62,8 +62,8 @@ std::optional<double> BotEngine::_skill_number(const QString& gid, const bj::obj
     const QString f = to_qstring(field);
     const QString id = text::plain_line(gid);
     ws.report_fault(QStringLiteral("skill.") + id + QLatin1Char('.') + f,
-                    QStringLiteral("Beceri kaydında okunamayan sayı yok sayıldı (%1, %2): %3")
-                        .arg(id, f, text::plain_line(log_value(v))));
+                    SourceText(QStringLiteral("Beceri kaydında okunamayan sayı yok sayıldı ({1}, {2}): {3}"),
+                               {plain(id), plain(f), plain(text::plain_line(log_value(v)))}));
     return std::nullopt;
 }
 

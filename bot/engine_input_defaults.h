@@ -207,7 +207,7 @@ public:
     QString cmb_pet_cure() const override { return values.cmb_pet_cure; }
     bool chk_buff_before_walk() const override { return values.chk_buff_before_walk; }
     // There is no label to show it on.
-    void set_revive_status(const QString&, const QString&) override {}
+    void set_revive_status(const SourceText&, const QString&) override {}
     bool chk_ret_hp_pot() const override { return values.chk_ret_hp_pot; }
     int spn_ret_hp_pot() const override { return values.spn_ret_hp_pot; }
     bool chk_ret_mp_pot() const override { return values.chk_ret_mp_pot; }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bot/event_ai_config.h"
+#include "core/i18n/source_text.h"
 #include "core/world/entity.h"
 
 namespace orvex {
@@ -109,7 +110,7 @@ struct QuestTargetSpot {
     double x = 0.0;
     double z = 0.0;
     double radius = 0.0;
-    QString label;
+    SourceText label;  // the spot's words, or the server's title as given
     bool operator==(const QuestTargetSpot&) const = default;
 };
 
@@ -216,7 +217,7 @@ public:
     virtual QString cmb_pet_cure() const = 0;  // current data: "auto", "cos_cure_all_02", "cos_cure_all_01"
     virtual bool chk_buff_before_walk() const = 0;
     // Shows the revive progress (text, colour such as "#4ADE80").
-    virtual void set_revive_status(const QString& text, const QString& colour) = 0;
+    virtual void set_revive_status(const SourceText& text, const QString& colour) = 0;
 
     // Return-to-town reasons: a switch and a threshold each (inclusive).
     virtual bool chk_ret_hp_pot() const = 0;

@@ -52,7 +52,7 @@ bool TickErrorLog::report(QStringView step, const QString& kind, const QString& 
     it->last = now;
     it->left_out = 0;
 
-    if (line_) line_(QStringLiteral("[-] Bot motoru tick hatası: ") + plain);
+    if (line_) line_(SourceText(QStringLiteral("[-] Bot motoru tick hatası: {1}"), {orvex::plain(plain)}));
     append_entry(step, kind, plain, left_out);
     return true;
 }

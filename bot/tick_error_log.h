@@ -16,11 +16,13 @@
 #include <QStringView>
 #include <functional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 class TickErrorLog {
 public:
-    using LineSink = std::function<void(const QString& line)>;
+    using LineSink = std::function<void(const SourceText& line)>;
     using Clock = std::function<double()>;
 
     static constexpr qint64 MAX_FILE_BYTES = qint64(1) << 20;

@@ -16,10 +16,10 @@ QString default_bot_program_path() {
 #endif
 }
 
-std::optional<QString> bot_program_problem(const QString& path) {
+std::optional<ManagerLine> bot_program_problem(const QString& path, const QString& name) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isExecutable())
-        return QStringLiteral("bot programı bulunamadı: %1").arg(path);
+        return ManagerLine(QStringLiteral("st_bot_missing"), {{"name", name}, {"path", path}});
     return std::nullopt;
 }
 

@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "manager/bot_profile.h"
+#include "manager/manager_texts.h"
 
 namespace orvex {
 
 // get_user_dir() joined with "ORVEX" ("ORVEX.exe" on Windows).
 QString default_bot_program_path();
 
-// Why `path` cannot be started ("bot programı bulunamadı: <path>" for a
-// missing or non-executable file); nothing when it can.
-std::optional<QString> bot_program_problem(const QString& path);
+// Why `path` cannot be started for the profile `name` (the manager's line
+// for a missing or non-executable file); nothing when it can.
+std::optional<ManagerLine> bot_program_problem(const QString& path, const QString& name = {});
 
 // The variables a bot reads, set on top of a copy of the manager's
 // environment. The password travels only as the Base64 text of its

@@ -73,7 +73,9 @@ BotSupervisor::BotSupervisor(Hooks hooks, SupervisorOptions options, QObject* pa
     : QObject(parent),
       hooks_(std::move(hooks)),
       opt_(std::move(options)),
-      reader_([this](const QString& line) { status(ManagerLine::as_given(line)); }) {
+      reader_([this](qint64 bytes, const QString& path) {
+          status(ManagerLine(QStringLiteral("st_tele_oversize"), {{"n", QString::number(bytes)}, {"path", path}}));
+      }) {
     stop_timer_ = new QTimer(this);
     stop_timer_->setInterval(STOP_POLL_MS);
     connect(stop_timer_, &QTimer::timeout, this, [this] { check_stopping(); });
@@ -182,7 +184,10 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
         return false;
     };
     const QString program = launch_command().value(0);
-    if (const auto problem = bot_program_problem(program)) return fail(*problem);
+    if (const auto problem = bot_program_problem(program, name)) {
+        status(*problem);
+        return false;
+    }
 
     BotProcess::StartSpec spec;
     spec.program = program;

@@ -482,6 +482,8 @@ public:
     // The waits of the reconnect and of the automatic start (tests shorten them).
     ReconnectTimings reconnect_timings;
     Q_INVOKABLE void _schedule_auto_reconnect(const QString& reason);
+    // The same with a reason that carries its own figures.
+    void schedule_auto_reconnect_for(const SourceText& reason);
     void _attempt_auto_reconnect();
     // Ends the reconnect cycle: no wait runs, the next login is no automatic
     // one and the attempts count from 1 again.

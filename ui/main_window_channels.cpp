@@ -82,7 +82,7 @@ void OrvexMainWindow::_populate_channels(const boost::json::array& channels) {
     channels_data = channels;
 
     const ChannelItems items = channel_items(channels_data);
-    if (const QString line = skipped_channels_line(items.skipped_ids); !line.isEmpty()) _append_log(line);
+    if (const SourceText line = skipped_channels_line(items.skipped_ids); !line.is_empty()) _append_log(line);
 
     if (cmb_map_channel) {
         // The user's pick stays selected; without one, the entered channel.

@@ -122,8 +122,9 @@ void OrvexMainWindow::_on_disconnect_reported() {
                     SourceText(QStringLiteral("Hesaba başka bir yerden giriş yapıldı; bu bağlantı kapatıldı ve yeniden "
                                               "bağlanılmayacak.")));
     if (manual || switching || code == 1000 || code == 4009) return;
-    _schedule_auto_reconnect(code != 0 ? QStringLiteral("Beklenmedik kopma (Kod %1)").arg(code)
-                                       : QStringLiteral("Beklenmedik kopma"));
+    schedule_auto_reconnect_for(code != 0 ? SourceText(QStringLiteral("Beklenmedik kopma (Kod {1})"),
+                                                       {plain(QString::number(code))})
+                                          : SourceText(QStringLiteral("Beklenmedik kopma")));
 }
 
 bool OrvexMainWindow::reconnect_allowed() {
@@ -138,7 +139,9 @@ bool OrvexMainWindow::reconnect_allowed() {
     return login_fields_filled();
 }
 
-void OrvexMainWindow::_schedule_auto_reconnect(const QString& reason) {
+void OrvexMainWindow::_schedule_auto_reconnect(const QString& reason) { schedule_auto_reconnect_for(SourceText(reason)); }
+
+void OrvexMainWindow::schedule_auto_reconnect_for(const SourceText& reason) {
     if (!reconnect_allowed() || _reconnect_pending) return;
     _reconnect_pending = true;
     _in_auto_reconnect = true;

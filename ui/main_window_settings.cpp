@@ -89,7 +89,7 @@ void OrvexMainWindow::plug_section_pages() {
         auto* section = dynamic_cast<settings::SectionPage*>(page);
         if (!section) continue;  // the entry keeps holding its stored record
         section->attach_settings(
-            s.key, [this](const QString& line) { _append_log(line); },
+            s.key, [this](const SourceText& line) { _append_log(line); },
             [this] {
                 if (edit_save_) edit_save_->request();
             });

@@ -26,7 +26,7 @@ ProfileDialogs ProfileDialogs::standard(QWidget* parent) {
         return MsgBox::plain(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::No) == QMessageBox::Yes;
     };
-    d.show_box = [parent](ActionOutcome::Box box, const QString& title, const QString& text) {
+    d.show_box = [parent](ActionOutcome::Box box, const SourceText& title, const SourceText& text) {
         const auto icon = box == ActionOutcome::Box::critical  ? QMessageBox::Critical
                           : box == ActionOutcome::Box::warning ? QMessageBox::Warning
                                                                : QMessageBox::Information;
@@ -55,7 +55,7 @@ QString ProfileActionFlow::require_active_char_profile() {
 }
 
 void ProfileActionFlow::report(const ActionOutcome& o) {
-    if (!o.log_line.isEmpty() && log_) log_(o.log_line);
+    if (!o.log_line.is_empty() && log_) log_(o.log_line);
     if (dialogs.show_box) dialogs.show_box(o.box, o.title, o.text);
 }
 

@@ -21,7 +21,7 @@ struct ProfileDialogs {
     // True only for Yes (No is the default button).
     std::function<bool(const QString& title, const QString& text)> confirm;
     // Every text is shown as plain text: it may carry a character's name.
-    std::function<void(settings::ActionOutcome::Box box, const QString& title, const QString& text)> show_box;
+    std::function<void(settings::ActionOutcome::Box box, const SourceText& title, const SourceText& text)> show_box;
 
     // The Qt file dialogs ("JSON Dosyası (*.json)") and MsgBox boxes.
     static ProfileDialogs standard(QWidget* parent);

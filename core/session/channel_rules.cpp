@@ -115,9 +115,10 @@ ChannelItems channel_items(const bj::array& channels) {
     return out;
 }
 
-QString skipped_channels_line(const QStringList& skipped_ids) {
+SourceText skipped_channels_line(const QStringList& skipped_ids) {
     if (skipped_ids.isEmpty()) return {};
-    return QStringLiteral("[!] Kanal kaydı atlandı (geçersiz kimlik): ") + skipped_ids.join(QStringLiteral(", "));
+    return SourceText(QStringLiteral("[!] Kanal kaydı atlandı (geçersiz kimlik): {1}"),
+                      {plain(skipped_ids.join(QStringLiteral(", ")))});
 }
 
 qint64 trader_channel_id(const bj::array& channels) {
@@ -194,10 +195,14 @@ int ReconnectTimings::delay_ms(int attempts_so_far) const {
     return delays_ms[std::size_t(i)];
 }
 
-QString reconnect_wait_line(const QString& reason, int delay_ms, int attempt) {
-    const QString prefix = reason.isEmpty() ? QString() : reason + QStringLiteral(" — ");
-    return QStringLiteral("[🔄 Oto Bağlan] ") + prefix +
-           QStringLiteral("%1 saniye içinde otomatik yeniden bağlanılıyor (Deneme #%2)...").arg(delay_ms / 1000).arg(attempt);
+SourceText reconnect_wait_line(const SourceText& reason, int delay_ms, int attempt) {
+    const PlainArg wait = plain(QString::number(delay_ms / 1000));
+    const PlainArg count = plain(QString::number(attempt));
+    if (reason.is_empty())
+        return SourceText(QStringLiteral("[🔄 Oto Bağlan] {1} saniye içinde otomatik yeniden bağlanılıyor (Deneme #{2})..."),
+                          {wait, count});
+    return SourceText(QStringLiteral("[🔄 Oto Bağlan] {1} — {2} saniye içinde otomatik yeniden bağlanılıyor (Deneme #{3})..."),
+                      {reason, wait, count});
 }
 
 }  // namespace orvex

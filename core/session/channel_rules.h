@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 // ---- one channel record ----
@@ -52,7 +54,7 @@ ChannelItems channel_items(const boost::json::array& channels);
 // The item text of one record with channel number `cid`.
 QString channel_item_text(const boost::json::object& rec, qint64 cid);
 // The one log line for the records a fill left out; empty when none.
-QString skipped_channels_line(const QStringList& skipped_ids);
+SourceText skipped_channels_line(const QStringList& skipped_ids);
 
 // ---- look-ups ----
 
@@ -94,6 +96,6 @@ struct ReconnectTimings {
 };
 // "[🔄 Oto Bağlan] <reason> — <s> saniye içinde otomatik yeniden
 // bağlanılıyor (Deneme #<attempt>)..." (no reason: no prefix).
-QString reconnect_wait_line(const QString& reason, int delay_ms, int attempt);
+SourceText reconnect_wait_line(const SourceText& reason, int delay_ms, int attempt);
 
 }  // namespace orvex

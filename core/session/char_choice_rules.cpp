@@ -29,8 +29,9 @@ AfterCreation after_creation(const std::optional<bj::array>& refreshed, const bj
     }
     // The server's record is preferred to the creation reply.
     out.enter = find_by_name(out.list, out.name).value_or(created);
-    out.line = QStringLiteral("[+] Yeni karakter oluşturuldu: '") + text::plain_line(out.name) +
-               QStringLiteral("' (Toplam: %1/%2)").arg(out.list.size()).arg(MAX_CHAR_SLOTS);
+    out.line = SourceText(QStringLiteral("[+] Yeni karakter oluşturuldu: '{1}' (Toplam: {2}/{3})"),
+                          {plain(text::plain_line(out.name)), plain(QString::number(out.list.size())),
+                           plain(QString::number(MAX_CHAR_SLOTS))});
     return out;
 }
 
@@ -44,15 +45,16 @@ std::optional<bj::object> find_by_name(const bj::array& list, const QString& nam
     return std::nullopt;
 }
 
-QString unmatched_choice_line(const QString& name) {
-    return QStringLiteral("[-] '") + text::plain_line(name) +
-           QStringLiteral("' karakteri hesabın listesinde bulunamadı; dünyaya girilmedi.");
+SourceText unmatched_choice_line(const QString& name) {
+    return SourceText(QStringLiteral("[-] '{1}' karakteri hesabın listesinde bulunamadı; dünyaya girilmedi."),
+                      {plain(text::plain_line(name))});
 }
 
 bool account_full(std::size_t characters) { return characters >= std::size_t(MAX_CHAR_SLOTS); }
 
-QString account_full_text() {
-    return QStringLiteral("Bu hesapta maksimum karakter sayısına (%1/%1) ulaşıldı.").arg(MAX_CHAR_SLOTS);
+SourceText account_full_text() {
+    return SourceText(QStringLiteral("Bu hesapta maksimum karakter sayısına ({1}/{1}) ulaşıldı."),
+                      {plain(QString::number(MAX_CHAR_SLOTS))});
 }
 
 SourceText created_while_connected_text(const QString& name) {

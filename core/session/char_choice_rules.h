@@ -25,7 +25,7 @@ struct AfterCreation {
     boost::json::array list;    // the account's list as it now stands
     boost::json::object enter;  // the record to enter
     QString name;               // the new name, trimmed
-    QString line;               // "[+] Yeni karakter oluşturuldu: ..."
+    SourceText line;            // "[+] Yeni karakter oluşturuldu: ..."
 };
 // `refreshed`: what the list request after the creation gave (nothing when
 // it failed or was not a list). An empty or missing list falls back to
@@ -41,10 +41,10 @@ bool has_character_id(const boost::json::object& rec);
 std::optional<boost::json::object> find_by_name(const boost::json::array& list, const QString& name);
 // The line of a chosen character without an id that the account's list
 // does not hold either (it is not entered).
-QString unmatched_choice_line(const QString& name);
+SourceText unmatched_choice_line(const QString& name);
 
 bool account_full(std::size_t characters);
-QString account_full_text();
+SourceText account_full_text();
 // The box after a creation while connected; the name as given.
 SourceText created_while_connected_text(const QString& name);
 // Titles and texts of the hand-offs' lines and boxes.

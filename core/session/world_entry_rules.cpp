@@ -115,7 +115,7 @@ bool WorldEntryAttempts::next_will_run() const {
     return index_ + 1 < int(channels_.size()) && index_ + 1 < MAX_CHANNELS_PER_ENTRY;
 }
 
-QString WorldEntryAttempts::on_failure(const QString& error, const QByteArray& raw_body, bool announce) {
+SourceText WorldEntryAttempts::on_failure(const QString& error, const QByteArray& raw_body, bool announce) {
     const int try_ch = current();
     const QString whole = error + QLatin1Char('\n') + QString::fromUtf8(raw_body);
     const bool room = index_ + 1 < MAX_CHANNELS_PER_ENTRY;
@@ -125,19 +125,20 @@ QString WorldEntryAttempts::on_failure(const QString& error, const QByteArray& r
     if (redirect > 0 && room && !tried(redirect)) {
         insert_next(redirect);
         if (!announce) return {};
-        return QStringLiteral("[!] CH %1 dolu — sunucu yönlendirmesiyle CH %2 kanalına bağlanılıyor...")
-            .arg(try_ch)
-            .arg(redirect);
+        return SourceText(QStringLiteral("[!] CH {1} dolu — sunucu yönlendirmesiyle CH {2} kanalına bağlanılıyor..."),
+                          {plain(QString::number(try_ch)), plain(QString::number(redirect))});
     }
     if (whole.contains(QLatin1String("err_trade"), Qt::CaseInsensitive) && room && !tried(trade_channel_)) {
         insert_next(trade_channel_);
         if (!announce) return {};
-        return QStringLiteral("[!] Karakter kervan/job modunda (") + loggable_error(error) +
-               QStringLiteral("). Otomatik olarak Kervan Kanalına (CH %1 - Trader) bağlanılıyor...").arg(trade_channel_);
+        return SourceText(
+            QStringLiteral("[!] Karakter kervan/job modunda ({1}). Otomatik olarak Kervan Kanalına (CH {2} - Trader) bağlanılıyor..."),
+            {plain(loggable_error(error)), plain(QString::number(trade_channel_))});
     }
     if (!next_will_run() || !announce) return {};
-    return QStringLiteral("[!] CH %1 girişi başarısız (").arg(try_ch) + loggable_error(error) +
-           QStringLiteral("). Otomatik olarak CH %1'e bağlanılıyor...").arg(channels_[index_ + 1]);
+    return SourceText(QStringLiteral("[!] CH {1} girişi başarısız ({2}). Otomatik olarak CH {3}'e bağlanılıyor..."),
+                      {plain(QString::number(try_ch)), plain(loggable_error(error)),
+                       plain(QString::number(channels_[index_ + 1]))});
 }
 
 std::optional<QString> ticket_of(const bj::value& reply) {

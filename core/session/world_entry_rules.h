@@ -68,7 +68,7 @@ public:
     // and for "err_trade"). Schedules the next channel and returns the line
     // to log (empty when none is due: the last attempt, or `announce` false
     // because a newer entry has taken over).
-    QString on_failure(const QString& error, const QByteArray& raw_body, bool announce);
+    SourceText on_failure(const QString& error, const QByteArray& raw_body, bool announce);
     void advance() { ++index_; }
 
     const std::vector<int>& channels() const { return channels_; }

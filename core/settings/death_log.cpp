@@ -72,7 +72,8 @@ bool DeathLog::clear() {
 
 void DeathLog::warn_write(const QString& file, const QString& error) {
     if (once_.first(file) && log_)
-        log_(QStringLiteral("[!] Ölüm kaydı yazılamadı: %1 (%2)").arg(file, text::plain_line(error)));
+        log_(SourceText(QStringLiteral("[!] Ölüm kaydı yazılamadı: {1} ({2})"),
+                        {plain(file), plain(text::plain_line(error))}));
 }
 
 bool DeathLog::write_locked(bool clearing) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/atomic_file.h"
+#include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/text.h"
@@ -15,7 +16,7 @@ namespace bj = boost::json;
 
 namespace {
 
-ActionOutcome critical(const QString& title, const QString& text) {
+ActionOutcome critical(const SourceText& title, const SourceText& text) {
     ActionOutcome o;
     o.box = ActionOutcome::Box::critical;
     o.title = title;
@@ -78,39 +79,48 @@ ActionOutcome ProfileActions::export_profile(const QString& name, const QString&
         const std::string text = json::dump_pretty(export_record(name, now));  // ends at its closing brace
         QString err;
         if (!write_file_atomic(path, QByteArray::fromStdString(text), &err))
-            return critical(QStringLiteral("Dışa Aktarma Hatası"), QStringLiteral("Dosya kaydedilemedi:\n") + err);
+            return critical(QStringLiteral("Dışa Aktarma Hatası"),
+                            joined({SourceText(QStringLiteral("Dosya kaydedilemedi:")), plain(err)}, QStringLiteral("\n")));
     } catch (...) {
         return critical(QStringLiteral("Dışa Aktarma Hatası"),
-                        QStringLiteral("Dosya kaydedilemedi:\n") + error_text(std::current_exception()));
+                        joined({SourceText(QStringLiteral("Dosya kaydedilemedi:")), plain(error_text(std::current_exception()))},
+                               QStringLiteral("\n")));
     }
     ActionOutcome o;
     o.title = QStringLiteral("Dışa Aktarıldı");
-    o.text = QStringLiteral("'%1' karakterinin tüm bot ayarları başarıyla dışa aktarıldı:\n\n%2").arg(name, path);
-    o.log_line = QStringLiteral("[📤 Dışa Aktar] '%1' karakterinin tüm bot ayarları dışa aktarıldı: %2").arg(name, path);
+    o.text = joined({SourceText(QStringLiteral("'{1}' karakterinin tüm bot ayarları başarıyla dışa aktarıldı:"), {plain(name)}),
+                     plain(path)},
+                    QStringLiteral("\n\n"));
+    o.log_line = SourceText(QStringLiteral("[📤 Dışa Aktar] '{1}' karakterinin tüm bot ayarları dışa aktarıldı: {2}"),
+                            {plain(name), plain(path)});
     return o;
 }
 
 ActionOutcome ProfileActions::import_profile(const QString& name, const QString& path) {
-    const auto refuse = [](const QString& why) {
-        return critical(QStringLiteral("İçe Aktarma Hatası"), QStringLiteral("Yapılandırma okunamadı:\n") + why);
+    // `why` is the reader's own words (a nested text) or outside text
+    // (plain: a file or parser error).
+    const auto refuse = [](const SourceText::Arg& why) {
+        return critical(QStringLiteral("İçe Aktarma Hatası"),
+                        joined({SourceText(QStringLiteral("Yapılandırma okunamadı:")), why}, QStringLiteral("\n")));
     };
     const QFileInfo info(path);
-    if (info.size() > IMPORT_MAX_BYTES) return refuse(QStringLiteral("Dosya çok büyük (en fazla 16 MB)."));
+    if (info.size() > IMPORT_MAX_BYTES) return refuse(SourceText(QStringLiteral("Dosya çok büyük (en fazla 16 MB).")));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return refuse(f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) return refuse(plain(f.errorString()));
     const QByteArray bytes = f.read(IMPORT_MAX_BYTES + 1);
-    if (bytes.size() > IMPORT_MAX_BYTES) return refuse(QStringLiteral("Dosya çok büyük (en fazla 16 MB)."));
+    if (bytes.size() > IMPORT_MAX_BYTES) return refuse(SourceText(QStringLiteral("Dosya çok büyük (en fazla 16 MB).")));
     QString err;
     auto parsed = parse_strict(bytes, &err);
-    if (!parsed) return refuse(err);
-    if (!parsed->is_object()) return refuse(QStringLiteral("Geçersiz JSON profil formatı."));
+    if (!parsed) return refuse(plain(err));
+    if (!parsed->is_object()) return refuse(SourceText(QStringLiteral("Geçersiz JSON profil formatı.")));
     if (nesting_depth(*parsed) > IMPORT_MAX_DEPTH)
-        return refuse(QStringLiteral("Ayarlar çok derin iç içe (en fazla %1 düzey).").arg(IMPORT_MAX_DEPTH));
+        return refuse(SourceText(QStringLiteral("Ayarlar çok derin iç içe (en fazla {1} düzey)."),
+                                 {plain(QString::number(IMPORT_MAX_DEPTH))}));
     const bj::object& obj = parsed->get_object();
     int matched = 0;
     for (const auto& s : SETTINGS_SECTIONS)
         if (obj.contains(s.key)) ++matched;
-    if (matched == 0) return refuse(QStringLiteral("Bu JSON dosyasında geçerli ORVEX karakter ayarları bulunamadı."));
+    if (matched == 0) return refuse(SourceText(QStringLiteral("Bu JSON dosyasında geçerli ORVEX karakter ayarları bulunamadı.")));
 
     QString source;
     if (const bj::object* meta = obj.contains("_meta") ? obj.at("_meta").if_object() : nullptr) {
@@ -124,25 +134,38 @@ ActionOutcome ProfileActions::import_profile(const QString& name, const QString&
     const bool saved = store_.save_account(save_input_ ? save_input_() : AccountSaveInput{});
     if (!saved) return critical(QStringLiteral("İçe Aktarma Hatası"), QStringLiteral("Ayarlar uygulandı ancak kaydedilemedi."));
 
-    const QString note = source.isEmpty() ? QString() : QStringLiteral(" (Kaynak: %1)").arg(source);
+    // The source's name is outside text; the words around it are the
+    // sentence's own, so there is a sentence with and one without it.
+    const PlainArg count = plain(QString::number(matched));
     ActionOutcome o;
     o.title = QStringLiteral("İçe Aktarıldı");
-    o.text = QStringLiteral("'%1' karakterine tüm bot ayarları (%2 bölüm) başarıyla içe aktarıldı ve kaydedildi%3.")
-                 .arg(name, QString::number(matched), note);
-    o.log_line = QStringLiteral("[📥 İçe Aktar] '%1' karakterine %2 ayar bölümü başarıyla uygulandı%3.")
-                     .arg(name, QString::number(matched), text::plain_line(note));
+    if (source.isEmpty()) {
+        o.text = SourceText(QStringLiteral("'{1}' karakterine tüm bot ayarları ({2} bölüm) başarıyla içe aktarıldı ve kaydedildi."),
+                            {plain(name), count});
+        o.log_line = SourceText(QStringLiteral("[📥 İçe Aktar] '{1}' karakterine {2} ayar bölümü başarıyla uygulandı."),
+                                {plain(name), count});
+    } else {
+        o.text = SourceText(
+            QStringLiteral("'{1}' karakterine tüm bot ayarları ({2} bölüm) başarıyla içe aktarıldı ve kaydedildi (Kaynak: {3})."),
+            {plain(name), count, plain(source)});
+        o.log_line = SourceText(
+            QStringLiteral("[📥 İçe Aktar] '{1}' karakterine {2} ayar bölümü başarıyla uygulandı (Kaynak: {3})."),
+            {plain(name), count, plain(text::plain_line(source))});
+    }
     return o;
 }
 
 ActionOutcome ProfileActions::delete_profile(const QString& name) {
     QString err;
     if (!store_.delete_profile(name, &err))
-        return critical(QStringLiteral("Silme Hatası"), QStringLiteral("Yapılandırma silinemedi:\n") + err);
+        return critical(QStringLiteral("Silme Hatası"),
+                        joined({SourceText(QStringLiteral("Yapılandırma silinemedi:")), plain(err)}, QStringLiteral("\n")));
     store_.registry().reset_logged("char", store_.log());
     ActionOutcome o;
     o.title = QStringLiteral("Yapılandırma Silindi");
-    o.text = QStringLiteral("'%1' karakterinin kayıtlı yapılandırması başarıyla silindi.").arg(name);
-    o.log_line = QStringLiteral("[🗑️ Profil Silindi] '%1' karakterinin kayıtlı yapılandırması silindi.").arg(name);
+    o.text = SourceText(QStringLiteral("'{1}' karakterinin kayıtlı yapılandırması başarıyla silindi."), {plain(name)});
+    o.log_line = SourceText(QStringLiteral("[🗑️ Profil Silindi] '{1}' karakterinin kayıtlı yapılandırması silindi."),
+                            {plain(name)});
     return o;
 }
 

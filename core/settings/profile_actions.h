@@ -39,9 +39,9 @@ QString profile_card_style(bool active);
 struct ActionOutcome {
     enum class Box { information, warning, critical };
     Box box = Box::information;
-    QString title;
-    QString text;
-    QString log_line;  // empty: nothing to log
+    SourceText title;
+    SourceText text;
+    SourceText log_line;  // empty: nothing to log
 };
 
 class ProfileActions {

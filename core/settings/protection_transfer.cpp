@@ -165,7 +165,8 @@ QStringList ProtectionTransfer::keys() {
 
 void ProtectionTransfer::warn(std::string_view key) {
     const QString k = to_qstring(key);
-    if (once_.first(k) && log_) log_(QStringLiteral("[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: ") + k);
+    if (once_.first(k) && log_)
+        log_(SourceText(QStringLiteral("[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: {1}"), {plain(k)}));
 }
 
 void ProtectionTransfer::apply(const bj::object& cfg, ProtectionSettings& target) {

@@ -9,13 +9,14 @@ namespace orvex::settings {
 
 namespace bj = boost::json;
 
-QString unreadable_setting_line(std::string_view section, std::string_view key) {
-    return QStringLiteral("[!] Ayar okunamadı, önceki değer kalıyor: ") + to_qstring(section) + QLatin1Char('.') +
-           to_qstring(key);
+SourceText unreadable_setting_line(std::string_view section, std::string_view key) {
+    return SourceText(QStringLiteral("[!] Ayar okunamadı, önceki değer kalıyor: {1}.{2}"),
+                      {plain(to_qstring(section)), plain(to_qstring(key))});
 }
 
-QString unreadable_section_line(std::string_view section) {
-    return QStringLiteral("[!] Ayar bölümü okunamadı, varsayılanlar kullanılıyor: ") + to_qstring(section);
+SourceText unreadable_section_line(std::string_view section) {
+    return SourceText(QStringLiteral("[!] Ayar bölümü okunamadı, varsayılanlar kullanılıyor: {1}"),
+                      {plain(to_qstring(section))});
 }
 
 // ---- Reader -----------------------------------------------------------------

@@ -35,9 +35,9 @@
 namespace orvex::settings {
 
 // "[!] Ayar okunamadı, önceki değer kalıyor: <section>.<key>".
-QString unreadable_setting_line(std::string_view section, std::string_view key);
+SourceText unreadable_setting_line(std::string_view section, std::string_view key);
 // "[!] Ayar bölümü okunamadı, varsayılanlar kullanılıyor: <section>".
-QString unreadable_section_line(std::string_view section);
+SourceText unreadable_section_line(std::string_view section);
 
 // The truth rule of every stored switch: a boolean, the numbers 0 and 1, or
 // the texts "true" / "false" in any case. Anything else (other numbers,

@@ -96,7 +96,8 @@ JsonFileRead read_json_file(const QString& path, bj::kind expected, const LogSin
             }
         }
     }
-    if (r.damaged() && log) log(QStringLiteral("[!] Dosya okunamadı: %1 (%2)").arg(path, text::plain_line(r.error)));
+    if (r.damaged() && log)
+        log(SourceText(QStringLiteral("[!] Dosya okunamadı: {1} ({2})"), {plain(path), plain(text::plain_line(r.error))}));
     return r;
 }
 
@@ -109,7 +110,7 @@ bool set_aside_damaged(const QString& path, const LogSink& log, QString* error) 
         if (error) *error = QStringLiteral("%1: copy failed").arg(copy);
         return false;
     }
-    if (log) log(QStringLiteral("[!] Bozuk dosya yedeklendi: %1").arg(copy));
+    if (log) log(SourceText(QStringLiteral("[!] Bozuk dosya yedeklendi: {1}"), {plain(copy)}));
     return true;
 }
 

@@ -112,8 +112,8 @@ bool logged(std::string_view key, const LogSink& log, F&& call) {
 
 }  // namespace
 
-QString section_failure_line(const QString& section, const QString& error) {
-    return QStringLiteral("[!] '%1' ayarları uygulanamadı: %2").arg(section, error);
+SourceText section_failure_line(const QString& section, const QString& error) {
+    return SourceText(QStringLiteral("[!] '{1}' ayarları uygulanamadı: {2}"), {plain(section), plain(error)});
 }
 
 bool SettingsRegistry::apply_logged(std::string_view key, const bj::value& value, const LogSink& log) {

@@ -15,10 +15,36 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+
+#include "core/i18n/source_text.h"
 
 namespace orvex::settings {
 
-using LogSink = std::function<void(const QString&)>;
+// Where the settings' lines go. A line is kept with its arguments
+// (SourceText), so the console can show it in any language; a sink that
+// takes plain text (files, tests) is handed the line as shown in Turkish.
+class LogSink {
+public:
+    LogSink() = default;
+    LogSink(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, LogSink> && std::is_invocable_v<F&, const SourceText&>)
+    LogSink(F f) : sink_(std::move(f)) {}  // NOLINT(google-explicit-constructor)
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, LogSink> && !std::is_invocable_v<F&, const SourceText&> &&
+                 std::is_invocable_v<F&, const QString&>)
+    LogSink(F f)  // NOLINT(google-explicit-constructor)
+        : sink_([plain_sink = std::move(f)](const SourceText& line) mutable { plain_sink(line.turkish()); }) {}
+
+    void operator()(const SourceText& line) const {
+        if (sink_) sink_(line);
+    }
+    explicit operator bool() const { return bool(sink_); }
+
+private:
+    std::function<void(const SourceText&)> sink_;
+};
 
 struct SettingsSection {
     std::string_view key;       // key in the files
@@ -49,7 +75,7 @@ bool is_section_key(std::string_view key);
 // The text of an error caught from a tab, fit for one log line.
 QString error_text(const std::exception_ptr& e);
 // "[!] '<section>' ayarları uygulanamadı: <error>".
-QString section_failure_line(const QString& section, const QString& error);
+SourceText section_failure_line(const QString& section, const QString& error);
 
 class SettingsRegistry {
 public:

@@ -111,9 +111,7 @@ const ManagerTelemetryReader::Record& ManagerTelemetryReader::read(const QString
     if (!stamp) return e.record;
     if (stamp->size > MAX_BYTES) {
         if (!e.oversize_reported && status_)
-            status_(QStringLiteral("! Telemetri dosyası çok büyük (%1 bayt), okunmadı: %2")
-                        .arg(stamp->size)
-                        .arg(text::plain_line(path)));
+            status_(stamp->size, text::plain_line(path));
         e.oversize_reported = true;
         return e.record;
     }

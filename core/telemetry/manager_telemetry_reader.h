@@ -34,7 +34,9 @@ std::optional<TelemetryStamp> telemetry_stamp_native(const QByteArray& native_pa
 
 class ManagerTelemetryReader {
 public:
-    using StatusFn = std::function<void(const QString&)>;
+    // Told of a file left unread for its size (bytes, path): the owner
+    // words the line in its own table.
+    using StatusFn = std::function<void(qint64 bytes, const QString& path)>;
 
     // A larger file is an empty record.
     static constexpr qint64 MAX_BYTES = 64 * 1024;
@@ -47,7 +49,7 @@ public:
         quint64 version = 0;
     };
 
-    // `status` receives the one line per file per streak of over-size reads.
+    // `status` is told once per file per streak of over-size reads.
     explicit ManagerTelemetryReader(StatusFn status = {});
 
     // The file's current record; an unchanged stamp returns the record read

@@ -39,8 +39,7 @@ QString scalar_text(const bj::value* v) {
 void report(const FaultSink& fault, const char* key, const bj::value* v) {
     if (fault)
         fault(QStringLiteral("entity.") + QLatin1String(key),
-              QStringLiteral("Okunamayan varlık değeri (%1): %2")
-                  .arg(QLatin1String(key), log_value(v)));
+              SourceText(QStringLiteral("Okunamayan varlık değeri ({1}): {2}"), {plain(QLatin1String(key)), plain(log_value(v))}));
 }
 
 // The members of an entity record, collected in one pass.

@@ -9,13 +9,14 @@
 #include <optional>
 #include <string_view>
 
+#include "core/i18n/source_text.h"
 #include "core/world/entity.h"
 
 namespace orvex {
 
 // Called with (key, text) for a value that could not be read; the key
 // groups repeats so the caller can log each kind of fault once.
-using FaultSink = std::function<void(const QString& key, const QString& text)>;
+using FaultSink = std::function<void(const QString& key, const SourceText& text)>;
 
 // A server coordinate: a finite number (or a text of one) within the world
 // bound of navigation (`nav::WORLD_BOUND`). Anything else is no position at

@@ -134,7 +134,7 @@ void zone_vitals(WorldContext& c, const bj::object& self, const Reader& r) {
 // The player's position, by the rule of entity positions; a missing or
 // unreadable one keeps the old position until "world.ready" brings one.
 void zone_position(WorldContext& c, const bj::object& self) {
-    const FaultSink sink = [&c](const QString& key, const QString& text) {
+    const FaultSink sink = [&c](const QString& key, const SourceText& text) {
         c.report_fault(QStringLiteral("zone.init.self.") + key, text);
     };
     if (const auto p = record_position(self, wire::kSelfPos, sink)) c.stats.position = *p;
@@ -438,7 +438,7 @@ bool matches_text(const bj::value* v, qint64 id) {
 // ---------------------------------------------------------------------------
 
 const Entity* add_entity_from_dict(WorldContext& c, const bj::value& rec) {
-    const FaultSink sink = [&c](const QString& key, const QString& text) { c.report_fault(key, text); };
+    const FaultSink sink = [&c](const QString& key, const SourceText& text) { c.report_fault(key, text); };
     PositionRead how = PositionRead::Absent;
     auto e = entity_from_record(rec, c.stats.entity_id, sink, &how);
     if (!e) return nullptr;

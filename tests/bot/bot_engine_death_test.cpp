@@ -69,6 +69,8 @@ TEST_F(Death, TheWaitAndItsParty) {
         step();
         EXPECT_EQ(status(), QStringLiteral("💀 Karakter öldü — Dirilme / bekleme süresi (%1 sn kaldı)...")
                                 .arg(qint64(std::ceil(c.want - 0.2))));
+        EXPECT_EQ(render(prot.status_sources.back(), QStringLiteral("en")),
+                  QStringLiteral("💀 Character died — revive / wait time (%1 s left)...").arg(qint64(std::ceil(c.want - 0.2))));
         h.clock = t0 + c.want - 0.01;
         step();
         EXPECT_EQ(prot.statuses.back().colour, QStringLiteral("#FBBF24"));
@@ -199,6 +201,8 @@ TEST_F(Death, RespawnSpacingTriggerReturnReplacedAndUnansweredAskedAgainEveryMin
         EXPECT_EQ(take_lines(), std::vector<QString>{QStringLiteral("[!] ") + text});
         EXPECT_EQ(prot.statuses.back(),
                   (ReviveProtection::Status{QStringLiteral("💀 ") + text, QStringLiteral("#EF4444")}));
+        EXPECT_EQ(render(prot.status_sources.back(), QStringLiteral("en")),
+                  QStringLiteral("💀 Respawn in town went unanswered — asking again every 60 s (%1)").arg(request));
         EXPECT_EQ(orvex::tr(QStringLiteral("[!] ") + text, QStringLiteral("en")),
                   QStringLiteral("[!] Respawn in town went unanswered — asking again every 60 s (%1)").arg(request));
     }

@@ -37,7 +37,7 @@ private:
 class RecordingProtection : public DefaultProtectionInputs {
 public:
     std::vector<std::pair<QString, QString>> statuses;
-    void set_revive_status(const QString& text, const QString& colour) override { statuses.emplace_back(text, colour); }
+    void set_revive_status(const SourceText& text, const QString& colour) override { statuses.emplace_back(text.turkish(), colour); }
 };
 
 class RecordingSkills : public DefaultSkillsInputs {
@@ -594,7 +594,7 @@ TEST(TickErrorLog, RotatesBeyondOneMebibyteAndSurvivesAnUnwritableFile) {
     write_all(path, QByteArray(TickErrorLog::MAX_FILE_BYTES - 10, 'x'));
     double clock = 0.0;
     std::vector<QString> lines;
-    TickErrorLog log([&](const QString& l) { lines.push_back(l); }, [&] { return clock; }, path);
+    TickErrorLog log([&](const SourceText& l) { lines.push_back(l.turkish()); }, [&] { return clock; }, path);
     EXPECT_TRUE(log.report(u"step", QStringLiteral("E"), QStringLiteral("one")));
     EXPECT_EQ(QFileInfo(path + QStringLiteral(".1")).size(), TickErrorLog::MAX_FILE_BYTES - 10);
     EXPECT_TRUE(QString::fromUtf8(read_all(path)).endsWith(QStringLiteral("E: one\n\n")));
@@ -602,7 +602,7 @@ TEST(TickErrorLog, RotatesBeyondOneMebibyteAndSurvivesAnUnwritableFile) {
     EXPECT_TRUE(log.report(u"step", QStringLiteral("E"), QStringLiteral("two")));
     EXPECT_FALSE(log.report(u"step", QStringLiteral("E"), QStringLiteral("one")));
 
-    TickErrorLog bad([&](const QString& l) { lines.push_back(l); }, [&] { return clock; },
+    TickErrorLog bad([&](const SourceText& l) { lines.push_back(l.turkish()); }, [&] { return clock; },
                      dir.file(QStringLiteral("no/such/dir/errors.log")));
     EXPECT_TRUE(bad.report(u"step", QStringLiteral("E"), QStringLiteral("three")));
     EXPECT_EQ(lines.back(), QStringLiteral("[-] Bot motoru tick hatası: three"));

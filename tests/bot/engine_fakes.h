@@ -102,7 +102,11 @@ public:
     std::vector<bool> town_loop_starts;
     bool offers = true;
     std::function<void(bool)> on_town_loop;
-    void set_revive_status(const QString& text, const QString& colour) override { statuses.push_back({text, colour}); }
+    std::vector<SourceText> status_sources;
+    void set_revive_status(const SourceText& text, const QString& colour) override {
+        statuses.push_back({text.turkish(), colour});
+        status_sources.push_back(text);
+    }
     void update_revive_scroll_used(int count) override { scroll_counts.push_back(count); }
     bool offers_start_town_loop() const override { return offers; }
     void _on_start_town_loop(bool from_spot) override {

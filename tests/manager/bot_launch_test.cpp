@@ -116,7 +116,8 @@ TEST(BotLaunchTest, TheBotProgramMustBeAnExecutableFile) {
     QTemporaryDir dir;
     const QString missing = dir.filePath("ORVEX");
     ASSERT_TRUE(bot_program_problem(missing).has_value());
-    EXPECT_EQ(*bot_program_problem(missing), "bot programı bulunamadı: " + missing);
+    EXPECT_EQ(bot_program_problem(missing, "Ana")->turkish(), "! Başlatma hatası (Ana): bot programı bulunamadı: " + missing);
+    EXPECT_EQ(bot_program_problem(missing, "Ana")->text("en"), "! Start failed (Ana): the bot program was not found: " + missing);
     test::write_all(missing, "#!/bin/sh\n");
     EXPECT_TRUE(bot_program_problem(missing).has_value());  // not executable
     QFile::setPermissions(missing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

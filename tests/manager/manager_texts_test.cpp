@@ -15,7 +15,7 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // statistics labels (8) and the statistics dialog's OK; the refusal of
     // a start on an account in use, the dialog's note on a shared account
     // and the failed update check with its seven reasons.
-    ASSERT_EQ(t.keys.size(), 98u);
+    ASSERT_EQ(t.keys.size(), 100u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));

@@ -260,6 +260,10 @@ TEST(MainWindowReconnect, WaitsGrowAndCountAttempts) {
     EXPECT_TRUE(f.console().contains(
         "[🔄 Oto Bağlan] Beklenmedik kopma (Kod 1006) — 0 saniye içinde otomatik yeniden bağlanılıyor (Deneme #1)..."))
         << f.console().toStdString();
+    // Shown in the window's language, the reason included.
+    EXPECT_TRUE(f.w->log_console->toPlainText().contains(
+        "[🔄 Auto Reconnect] Unexpected disconnection (Code 1006) — reconnecting automatically in 0 seconds (attempt #1)..."))
+        << f.w->log_console->toPlainText().toStdString();
     EXPECT_EQ(f.w->reconnect_timer()->interval(), 40);
     // Failed logins report back; each schedules the next wait.
     const int waits[] = {80, 150, 300, 300};

@@ -29,8 +29,8 @@ protected:
             calls << "ask: " + title + " | " + text;
             return yes;
         };
-        flow.dialogs.show_box = [this](ActionOutcome::Box b, const QString& title, const QString& text) {
-            boxes << QStringLiteral("%1 %2: %3").arg(int(b)).arg(title, text);
+        flow.dialogs.show_box = [this](ActionOutcome::Box b, const SourceText& title, const SourceText& text) {
+            boxes << QStringLiteral("%1 %2: %3").arg(int(b)).arg(title.turkish(), text.turkish());
         };
     }
     settings::AccountSaveInput save_input() {

@@ -107,10 +107,9 @@ void VavUvoWsClient::sell_inventory_item(int bag_slot, qint64 qty, const QString
         data["nonce"] = to_json_string(nonce->front());
     }
     requests::request(*this, type, std::move(data),
-                      QStringLiteral("[💰 Satış] Slot ") + QString::number(bag_slot) + QStringLiteral(" (") + id +
-                          QStringLiteral(" +") + QString::number(plus_level) + QStringLiteral(", x") +
-                          QString::number(n) + QStringLiteral(") satılıyor (") +
-                          QLatin1String(type.data(), qsizetype(type.size())) + QStringLiteral(")..."));
+                      SourceText(QStringLiteral("[💰 Satış] Slot {1} ({2} +{3}, x{4}) satılıyor ({5})..."),
+                                 {plain(QString::number(bag_slot)), plain(id), plain(QString::number(plus_level)),
+                                  plain(QString::number(n)), plain(QLatin1String(type.data(), qsizetype(type.size())))}));
 }
 
 void VavUvoWsClient::sell_shop_item(int slot, qint64 count, const QString& npc_id) {
@@ -128,9 +127,8 @@ void VavUvoWsClient::split_inventory_item(int bag_slot, qint64 qty, const QStrin
     data["itemId"] = to_json_string(id);
     data["qty"] = n;
     requests::request(*this, "inv.split", std::move(data),
-                      QStringLiteral("[✂️ Böl] Slot ") + QString::number(bag_slot) + QStringLiteral(" (") + id +
-                          QStringLiteral(") -> ") + QString::number(n) +
-                          QStringLiteral(" adet yeni bölmeye ayrılıyor (inv.split)..."));
+                      SourceText(QStringLiteral("[✂️ Böl] Slot {1} ({2}) -> {3} adet yeni bölmeye ayrılıyor (inv.split)..."),
+                                 {plain(QString::number(bag_slot)), plain(id), plain(QString::number(n))}));
 }
 
 void VavUvoWsClient::buy_shop_item(const QString& npc_id, const QString& item_id, qint64 count) {

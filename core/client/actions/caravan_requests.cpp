@@ -82,8 +82,8 @@ void VavUvoWsClient::trade_walk(const QString& op) {
 
 void VavUvoWsClient::trade_pick(const QString& drop_id) {
     requests::request(*this, "trade.pick", bj::object{{"id", to_json_string(drop_id)}},
-                      QStringLiteral("[📦 Kervan] Yerdeki ticaret malı toplanıyor (trade.pick id=") + drop_id +
-                          QStringLiteral(")..."));
+                      SourceText(QStringLiteral("[📦 Kervan] Yerdeki ticaret malı toplanıyor (trade.pick id={1})..."),
+                                 {plain(drop_id)}));
 }
 
 void VavUvoWsClient::caravan_deposit(qint64 amount) {
@@ -97,8 +97,8 @@ void VavUvoWsClient::buy_supply_item(const QString& npc_id, const QString& item_
     data["itemId"] = to_json_string(item_id);
     data["qty"] = n;
     requests::request(*this, "shop.buy", std::move(data),
-                      QStringLiteral("[🛒 Tedarik] ") + npc_id + QStringLiteral(" -> ") + item_id + QStringLiteral(" x") +
-                          QString::number(n) + QStringLiteral(" satın alınıyor (shop.buy)..."));
+                      SourceText(QStringLiteral("[🛒 Tedarik] {1} -> {2} x{3} satın alınıyor (shop.buy)..."),
+                                 {plain(npc_id), plain(item_id), plain(QString::number(n))}));
 }
 
 }  // namespace orvex

@@ -16,13 +16,17 @@ namespace {
 // A party of our own is asked for this long before the invitation goes out.
 constexpr double AUTO_PARTY_PAUSE_S = 0.35;
 
-QString party_line(const QString& body) { return QStringLiteral("[👥 Parti] ") + body; }
+// A party log line: the mark joins the template, so each whole line has
+// its own row.
+SourceText party_line(const QString& body, std::initializer_list<SourceText::Arg> args = {}) {
+    return SourceText(QStringLiteral("[👥 Parti] ") + body, args);
+}
 
-QString share_label(bool shared) { return shared ? QStringLiteral("Paylaşımlı") : QStringLiteral("Serbest"); }
+SourceText share_label(bool shared) { return SourceText(shared ? QStringLiteral("Paylaşımlı") : QStringLiteral("Serbest")); }
 
-QString skip_line(const QString& target) {
-    return party_line(QLatin1Char('\'') + target +
-                      QStringLiteral("' yakın çevrede görünmediği ve karakter ID'si bilinmediği için davet atlandı."));
+SourceText skip_line(const QString& target) {
+    return party_line(QStringLiteral("'{1}' yakın çevrede görünmediği ve karakter ID'si bilinmediği için davet atlandı."),
+                      {plain(target)});
 }
 
 // The member id of a kick or lead request: its text, untrimmed; null is none.
@@ -66,8 +70,8 @@ bool VavUvoWsClient::create_party(bool exp_share, bool item_share, const QString
     data["itemShare"] = item_share;
     data["membersCanInvite"] = members_can_invite;
     return requests::request(*this, "party.create", std::move(data),
-                      party_line(QStringLiteral("Parti oluşturma isteği gönderildi (EXP: ") + share_label(exp_share) +
-                                 QStringLiteral(", Eşya: ") + share_label(item_share) + QLatin1Char(')')));
+                      party_line(QStringLiteral("Parti oluşturma isteği gönderildi (EXP: {1}, Eşya: {2})"),
+                                 {share_label(exp_share), share_label(item_share)}));
 }
 
 void VavUvoWsClient::leave_party() {
@@ -82,8 +86,7 @@ bool VavUvoWsClient::kick_party_member(const Json& member_id) {
     const QString id = member_text(member_id);
     if (id.isEmpty()) return false;
     const bool sent = requests::request(*this, "party.kick", bj::object{{"charId", to_json_string(id)}},
-                                        party_line(QStringLiteral("Üye atma isteği gönderildi (charId=") + id +
-                                                   QLatin1Char(')')));
+                                        party_line(QStringLiteral("Üye atma isteği gönderildi (charId={1})"), {plain(id)}));
     if (sent) note_kicked(id.trimmed(), now());
     return sent;
 }
@@ -92,7 +95,7 @@ void VavUvoWsClient::promote_party_leader(const Json& member_id) {
     const QString id = member_text(member_id);
     if (id.isEmpty()) return;
     requests::request(*this, "party.lead", bj::object{{"charId", to_json_string(id)}},
-                      QStringLiteral("[👑 Parti] Liderlik devretme isteği gönderildi (charId=") + id + QLatin1Char(')'));
+                      SourceText(QStringLiteral("[👑 Parti] Liderlik devretme isteği gönderildi (charId={1})"), {plain(id)}));
 }
 
 void VavUvoWsClient::invite_party(const Json& target_name_or_id, std::function<void(bool)> on_outcome) {
@@ -146,12 +149,12 @@ Task<> VavUvoWsClient::_do_invite(Json target_raw, std::function<void(bool)> on_
         }
         for (const char* key : {"id", "targetId", "memberId"}) data[key] = e->entity_id;
         if (const QString cid = e->char_id_text(); !cid.isEmpty()) data["charId"] = to_json_string(cid);
-        log(party_line(QLatin1Char('\'') + e->name + QStringLiteral("' yakınlarda tespit edildi (Entity ID: ") +
-                       QString::number(e->entity_id) + QStringLiteral(").")));
+        log(party_line(QStringLiteral("'{1}' yakınlarda tespit edildi (Entity ID: {2})."),
+                       {plain(e->name), plain(QString::number(e->entity_id))}));
     }
     if (!requests::send(*this, "party.invite", std::move(data))) co_return;
     outcome.sent = true;
-    log(party_line(QLatin1Char('\'') + target + QStringLiteral("' oyuncusuna parti davet paketi sunucuya iletildi.")));
+    log(party_line(QStringLiteral("'{1}' oyuncusuna parti davet paketi sunucuya iletildi."), {plain(target)}));
 }
 
 bool VavUvoWsClient::respond_party_invite(const Json& party_id, bool accept) {
@@ -159,9 +162,9 @@ bool VavUvoWsClient::respond_party_invite(const Json& party_id, bool accept) {
     data["partyId"] = party_id;
     data["accept"] = accept;
     return requests::request(*this, "party.respond", std::move(data),
-                      party_line(QStringLiteral("Davet ") +
-                                 (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) +
-                                 QStringLiteral(" (Parti ID: ") + qtext_of(&party_id, "None") + QLatin1Char(')')));
+                      party_line(accept ? QStringLiteral("Davet kabul edildi (Parti ID: {1})")
+                                        : QStringLiteral("Davet reddedildi (Parti ID: {1})"),
+                                 {plain(qtext_of(&party_id, "None"))}));
 }
 
 }  // namespace orvex

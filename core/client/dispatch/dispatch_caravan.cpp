@@ -66,7 +66,7 @@ std::vector<CargoSlot> cargo_of(VavUvoWsClient& c, const bj::object& d) {
             const auto n = json::try_int(qty);
             if (!n) {
                 c.report_fault(QStringLiteral("cos.cargo.count"),
-                               QStringLiteral("Kervan yükünde okunamayan miktar atlandı: ") + log_value(qty));
+                               SourceText(QStringLiteral("Kervan yükünde okunamayan miktar atlandı: {1}"), {plain(log_value(qty))}));
                 continue;
             }
             count = *n;

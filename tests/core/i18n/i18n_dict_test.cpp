@@ -133,7 +133,7 @@ TEST(I18nDict, SizesAndShape) {
     // 2; the party answers', leave and invitation lines, 9; the storage
     // walk's and the seal sale refusal's lines and the whisper target as
     // templates, 6.
-    EXPECT_EQ(EXACT_DICT().size(), 3056);
+    EXPECT_EQ(EXACT_DICT().size(), 3118);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -269,8 +269,10 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // shield slot's two reasons, the market's purchase question, the weapon
     // labels' "Kalkan (Shield)" and "Üstümüzde" and the quick creation's
     // "Silah:", now words of templates + the fourteen equipment slot names
-    // of the empty cells' tool tips
-    EXPECT_EQ(shared, 116);
+    // of the empty cells' tool tips + the reconnect's three reasons, the
+    // settings boxes' three heads and the suit-removal question's two
+    // closing sentences, now words of their templates
+    EXPECT_EQ(shared, 124);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -351,8 +353,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // now), + the rankings page's job caption + the page walk's "Adet:",
     // "Menzil:", "Oyuncu:" and the level requirement's title
     // + the job dialog's "Yeni Meslek:" + the character dialogs' seven
-    // field captions and their title line
-    EXPECT_EQ(colons[0], 127);
+    // field captions and their title line + the settings boxes' three
+    // heads and the export box's first sentence
+    EXPECT_EQ(colons[0], 131);
     // 71 + the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -378,8 +381,10 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // town trip's templates (16) + the caravan's templates (16) + the
     // client's request lines (14) + the storage walk's two announcements
     // + the character dialogs' four waiting lines + the automatic joining's
-    // waiting status
-    EXPECT_EQ(ellipses[0], 206);
+    // waiting status + the revive wait, the client's bag, caravan, supply
+    // and party request lines (5), the reconnect's two wait lines and the
+    // world entry's three channel moves
+    EXPECT_EQ(ellipses[0], 217);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -49,9 +49,11 @@ TEST(ChannelRules, FillSkipsRecordsWithoutAnIntegerId) {
     for (const auto& i : items.items) ids.push_back(i.id);
     EXPECT_EQ(ids, (std::vector<qint64>{2, 3, 7, 3}));  // "x" takes its position (3)
     EXPECT_EQ(items.skipped_ids, (QStringList{"1.5", "abc", "null", "true"}));
-    EXPECT_EQ(skipped_channels_line(items.skipped_ids),
+    EXPECT_EQ(skipped_channels_line(items.skipped_ids).turkish(),
               QString::fromUtf8("[!] Kanal kaydı atlandı (geçersiz kimlik): 1.5, abc, null, true"));
-    EXPECT_TRUE(skipped_channels_line({}).isEmpty());
+    EXPECT_EQ(render(skipped_channels_line(items.skipped_ids), QStringLiteral("en")),
+              QString::fromUtf8("[!] Channel record skipped (invalid id): 1.5, abc, null, true"));
+    EXPECT_TRUE(skipped_channels_line({}).is_empty());
 }
 
 TEST(ChannelRules, RoleLabels) {
@@ -120,9 +122,16 @@ TEST(ChannelRules, ReconnectTimings) {
     EXPECT_EQ(t.auto_start_ms, 1200);
     EXPECT_EQ(ReconnectTimings{.delays_ms = {}}.delay_ms(3), 0);
 
-    EXPECT_EQ(reconnect_wait_line(QStringLiteral("Beklenmedik kopma (Kod 1006)"), 4000, 1),
+    const SourceText dropped(QStringLiteral("Beklenmedik kopma (Kod {1})"), {plain(QStringLiteral("1006"))});
+    EXPECT_EQ(reconnect_wait_line(dropped, 4000, 1).turkish(),
               QString::fromUtf8("[🔄 Oto Bağlan] Beklenmedik kopma (Kod 1006) — 4 saniye içinde otomatik yeniden "
                                 "bağlanılıyor (Deneme #1)..."));
-    EXPECT_EQ(reconnect_wait_line({}, 30000, 5),
+    EXPECT_EQ(reconnect_wait_line({}, 30000, 5).turkish(),
               QString::fromUtf8("[🔄 Oto Bağlan] 30 saniye içinde otomatik yeniden bağlanılıyor (Deneme #5)..."));
+    // The reason is a word of its own: rendered in the line's language.
+    EXPECT_EQ(render(reconnect_wait_line(dropped, 4000, 1), QStringLiteral("en")),
+              QString::fromUtf8("[🔄 Auto Reconnect] Unexpected disconnection (Code 1006) — reconnecting automatically in 4 "
+                                "seconds (attempt #1)..."));
+    EXPECT_EQ(render(reconnect_wait_line({}, 30000, 5), QStringLiteral("en")),
+              QString::fromUtf8("[🔄 Auto Reconnect] Reconnecting automatically in 30 seconds (attempt #5)..."));
 }

@@ -83,11 +83,15 @@ TEST(CharChoiceRules, ListAfterACreation) {
         EXPECT_EQ(a.list.size(), c.count);
         EXPECT_EQ(bj::value(a.enter), bj::parse(c.entered));
         EXPECT_EQ(a.name, QStringLiteral("Yeni"));
-        EXPECT_EQ(a.line, QStringLiteral("[+] Yeni karakter oluşturuldu: 'Yeni' (Toplam: %1/5)").arg(c.count));
+        EXPECT_EQ(a.line.turkish(), QStringLiteral("[+] Yeni karakter oluşturuldu: 'Yeni' (Toplam: %1/5)").arg(c.count));
+        EXPECT_EQ(render(a.line, QStringLiteral("en")),
+                  QStringLiteral("[+] New character created: 'Yeni' (Total: %1/5)").arg(c.count));
     }
     EXPECT_FALSE(account_full(4));
     EXPECT_TRUE(account_full(5));
-    EXPECT_EQ(account_full_text(), QStringLiteral("Bu hesapta maksimum karakter sayısına (5/5) ulaşıldı."));
+    EXPECT_EQ(account_full_text().turkish(), QStringLiteral("Bu hesapta maksimum karakter sayısına (5/5) ulaşıldı."));
+    EXPECT_EQ(render(account_full_text(), QStringLiteral("en")),
+              QStringLiteral("This account has reached the maximum number of characters (5/5)."));
     EXPECT_EQ(chosen_name(bj::parse(R"({"name": "Kaan"})")), QStringLiteral("Kaan"));
     EXPECT_EQ(chosen_name(bj::parse(R"({"id": 1})")), QString());
     EXPECT_EQ(chosen_name(bj::parse(R"("Kaan")")), QString());
@@ -116,8 +120,11 @@ TEST(CharChoiceRules, RecordsWithoutAnIdAreFoundByName) {
             EXPECT_EQ(found->at("id"), *c.id);
         }
     }
-    EXPECT_EQ(unmatched_choice_line(QStringLiteral("Z\ned")),
+    EXPECT_EQ(unmatched_choice_line(QStringLiteral("Z\ned")).turkish(),
               QStringLiteral("[-] 'Z ed' karakteri hesabın listesinde bulunamadı; dünyaya girilmedi."));
+    // A name holding a place shows as given.
+    EXPECT_EQ(render(unmatched_choice_line(QStringLiteral("{1}")), QStringLiteral("en")),
+              QStringLiteral("[-] Character '{1}' is not in the account's list; the world was not entered."));
 }
 
 }  // namespace

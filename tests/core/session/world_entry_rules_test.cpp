@@ -93,7 +93,7 @@ Played play(int chosen, int trade, const std::vector<QString>& errors) {
     for (std::size_t i = 0; a.has_current(); ++i) {
         p.tried.push_back(a.current());
         p.budgets.push_back(a.retry_budget());
-        const QString line = a.on_failure(i < errors.size() ? errors[i] : QStringLiteral("HTTP 500"), {}, true);
+        const QString line = a.on_failure(i < errors.size() ? errors[i] : QStringLiteral("HTTP 500"), {}, true).turkish();
         if (!line.isEmpty()) p.lines << line;
         a.advance();
     }
@@ -151,17 +151,20 @@ TEST(WorldEntryRules, AttemptListsBudgetsAndClassification) {
 TEST(WorldEntryRules, ClassificationReadsTheRawBodyAndTheLineIsCut) {
     WorldEntryAttempts a(3, 2);
     // The error text was cut and masked; the raw body still names the redirect.
-    const QString line = a.on_failure(QString(500, QLatin1Char('x')), R"({"redirect": 7})", true);
+    const QString line = a.on_failure(QString(500, QLatin1Char('x')), R"({"redirect": 7})", true).turkish();
     EXPECT_EQ(a.channels(), (std::vector<int>{3, 7, 1}));
     EXPECT_TRUE(line.contains(QStringLiteral("CH 7")));
 
     WorldEntryAttempts b(3, 2);
-    const QString generic = b.on_failure(QString(500, QLatin1Char('e')), {}, true);
-    EXPECT_EQ(generic, QStringLiteral("[!] CH 3 girişi başarısız (") + QString(300, QLatin1Char('e')) +
-                           QStringLiteral("). Otomatik olarak CH 1'e bağlanılıyor..."));
+    const SourceText generic = b.on_failure(QString(500, QLatin1Char('e')), {}, true);
+    EXPECT_EQ(generic.turkish(), QStringLiteral("[!] CH 3 girişi başarısız (") + QString(300, QLatin1Char('e')) +
+                                     QStringLiteral("). Otomatik olarak CH 1'e bağlanılıyor..."));
+    EXPECT_EQ(render(generic, QStringLiteral("en")), QStringLiteral("[!] Entering CH 3 failed (") +
+                                                         QString(300, QLatin1Char('e')) +
+                                                         QStringLiteral("). Connecting to CH 1 automatically..."));
 
     WorldEntryAttempts c(3, 2);
-    EXPECT_TRUE(c.on_failure(QStringLiteral("not json, but err_trade inside"), {}, false).isEmpty());
+    EXPECT_TRUE(c.on_failure(QStringLiteral("not json, but err_trade inside"), {}, false).is_empty());
     EXPECT_EQ(c.channels(), (std::vector<int>{3, 2, 1}));  // scheduled even when not announced
 }
 
@@ -173,7 +176,7 @@ TEST(WorldEntryRules, AtMostTenChannelsPerEntry) {
     while (a.has_current()) {
         ++attempts;
         const QString line =
-            a.on_failure(QStringLiteral(R"({"redirect": %1})").arg(100 + attempts), {}, true);
+            a.on_failure(QStringLiteral(R"({"redirect": %1})").arg(100 + attempts), {}, true).turkish();
         if (!line.isEmpty()) lines << line;
         a.advance();
     }

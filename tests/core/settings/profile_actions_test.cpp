@@ -54,15 +54,15 @@ TEST_F(ProfileActionsTest, GoldenExport) {
     QDir().mkpath(data(""));
     const auto o = actions.export_profile("Kim", data("out.json"), at);
     EXPECT_EQ(o.box, ActionOutcome::Box::information);
-    EXPECT_EQ(o.title, "Dışa Aktarıldı");
-    EXPECT_EQ(o.log_line, "[📤 Dışa Aktar] 'Kim' karakterinin tüm bot ayarları dışa aktarıldı: " + data("out.json"));
+    EXPECT_EQ(o.title.turkish(), "Dışa Aktarıldı");
+    EXPECT_EQ(o.log_line.turkish(), "[📤 Dışa Aktar] 'Kim' karakterinin tüm bot ayarları dışa aktarıldı: " + data("out.json"));
     EXPECT_EQ(bytes("out.json"), QByteArray("{\n  \"char\": {\n    \"m\": \"Ş\"\n  },\n  \"pets\": {\n    \"a\": true\n  },\n"
                                             "  \"_meta\": {\n    \"format\": \"orvex_profile_v1\",\n    \"char_name\": \"Kim\",\n"
                                             "    \"exported_at\": \"2026-03-04 05:06:07\"\n  }\n}"));
     const auto bad = actions.export_profile("Kim", data("no/such/dir/out.json"), at);
     EXPECT_EQ(bad.box, ActionOutcome::Box::critical);
-    EXPECT_EQ(bad.title, "Dışa Aktarma Hatası");
-    EXPECT_TRUE(bad.text.startsWith("Dosya kaydedilemedi:\n"));
+    EXPECT_EQ(bad.title.turkish(), "Dışa Aktarma Hatası");
+    EXPECT_TRUE(bad.text.turkish().startsWith("Dosya kaydedilemedi:\n"));
 }
 
 TEST_F(ProfileActionsTest, ImportRefusals) {
@@ -86,15 +86,15 @@ TEST_F(ProfileActionsTest, ImportRefusals) {
         lines.clear();
         const auto o = actions.import_profile("Kim", data("in.json"));
         EXPECT_EQ(o.box, ActionOutcome::Box::critical) << c.label;
-        EXPECT_EQ(o.title, "İçe Aktarma Hatası") << c.label;
-        EXPECT_TRUE(o.text.startsWith("Yapılandırma okunamadı:\n")) << c.label;
+        EXPECT_EQ(o.title.turkish(), "İçe Aktarma Hatası") << c.label;
+        EXPECT_TRUE(o.text.turkish().startsWith("Yapılandırma okunamadı:\n")) << c.label;
         if (*c.reason) {
-            EXPECT_EQ(o.text, QStringLiteral("Yapılandırma okunamadı:\n") + c.reason) << c.label;
+            EXPECT_EQ(o.text.turkish(), QStringLiteral("Yapılandırma okunamadı:\n") + c.reason) << c.label;
         }
         EXPECT_FALSE(registry.has_source("pets")) << c.label;
         EXPECT_FALSE(QFileInfo::exists(data("account_config.json"))) << c.label;
         EXPECT_EQ(transfers, 0);
-        EXPECT_TRUE(o.log_line.isEmpty());
+        EXPECT_TRUE(o.log_line.turkish().isEmpty());
     }
 }
 
@@ -117,11 +117,11 @@ TEST_F(ProfileActionsTest, ImportCountsSectionsAndNamesItsSource) {
         lines.clear();
         const auto o = actions.import_profile("Kim", data("in.json"));
         EXPECT_EQ(o.box, ActionOutcome::Box::information) << c.label;
-        EXPECT_EQ(o.title, "İçe Aktarıldı");
-        EXPECT_EQ(o.text, QStringLiteral("'Kim' karakterine tüm bot ayarları (3 bölüm) başarıyla içe aktarıldı ve kaydedildi%1.")
+        EXPECT_EQ(o.title.turkish(), "İçe Aktarıldı");
+        EXPECT_EQ(o.text.turkish(), QStringLiteral("'Kim' karakterine tüm bot ayarları (3 bölüm) başarıyla içe aktarıldı ve kaydedildi%1.")
                               .arg(QString::fromUtf8(c.note)))
             << c.label;
-        EXPECT_EQ(o.log_line, QStringLiteral("[📥 İçe Aktar] 'Kim' karakterine 3 ayar bölümü başarıyla uygulandı%1.")
+        EXPECT_EQ(o.log_line.turkish(), QStringLiteral("[📥 İçe Aktar] 'Kim' karakterine 3 ayar bölümü başarıyla uygulandı%1.")
                                   .arg(QString::fromUtf8(c.note)));
         EXPECT_EQ(lines, QStringList{"[!] 'loot' ayarları uygulanamadı: cannot take value"}) << c.label;
     }
@@ -144,8 +144,8 @@ TEST_F(ProfileActionsTest, ImportOverwritesTheActiveCharactersStoredProfileAndRe
     registry.plug("taxi", failing.tab());
     const auto o = actions.import_profile("Kim", data("in.json"));
     EXPECT_EQ(o.box, ActionOutcome::Box::critical);
-    EXPECT_EQ(o.title, "İçe Aktarma Hatası");
-    EXPECT_EQ(o.text, "Ayarlar uygulandı ancak kaydedilemedi.");
+    EXPECT_EQ(o.title.turkish(), "İçe Aktarma Hatası");
+    EXPECT_EQ(o.text.turkish(), "Ayarlar uygulandı ancak kaydedilemedi.");
 }
 
 // The save nests an imported record two levels deeper ("profiles", then the
@@ -167,15 +167,15 @@ TEST_F(ProfileActionsTest, ImportRefusesARecordTooDeepToReadBackOnceSaved) {
         write("in.json", nested(depth));
         const auto o = actions.import_profile("Kim", data("in.json"));
         if (depth <= 30) {
-            EXPECT_EQ(o.box, ActionOutcome::Box::information) << o.text.toStdString();
+            EXPECT_EQ(o.box, ActionOutcome::Box::information) << o.text.turkish().toStdString();
             lines.clear();
             EXPECT_TRUE(read_json_file(data("account_config.json"), bj::kind::object, sink()).ok()) << lines.join('\n').toStdString();
             EXPECT_TRUE(read_json_file(data("profiles/Kim.json"), bj::kind::object, sink()).ok());
         } else {
             EXPECT_EQ(o.box, ActionOutcome::Box::critical);
-            EXPECT_EQ(o.title, "İçe Aktarma Hatası");
-            EXPECT_EQ(o.text, "Yapılandırma okunamadı:\nAyarlar çok derin iç içe (en fazla 30 düzey).");
-            EXPECT_EQ(orvex::tr(o.text, "en"),
+            EXPECT_EQ(o.title.turkish(), "İçe Aktarma Hatası");
+            EXPECT_EQ(o.text.turkish(), "Yapılandırma okunamadı:\nAyarlar çok derin iç içe (en fazla 30 düzey).");
+            EXPECT_EQ(render(o.text, "en"),
                       "Configuration could not be read:\nThe settings are nested too deeply (at most 30 levels).");
             EXPECT_FALSE(QFileInfo::exists(data("account_config.json")));
             EXPECT_EQ(transfers, 2);  // the two accepted imports only
@@ -188,9 +188,9 @@ TEST_F(ProfileActionsTest, DeleteResetsAutoStatAndReportsSuccess) {
     write("profiles/Kim.json", "{}");
     write("account_config.json", R"({"profiles": {"Kim ": {}, "Lee": {}}})");
     const auto o = actions.delete_profile("Kim");
-    EXPECT_EQ(o.title, "Yapılandırma Silindi");
-    EXPECT_EQ(o.text, "'Kim' karakterinin kayıtlı yapılandırması başarıyla silindi.");
-    EXPECT_EQ(o.log_line, "[🗑️ Profil Silindi] 'Kim' karakterinin kayıtlı yapılandırması silindi.");
+    EXPECT_EQ(o.title.turkish(), "Yapılandırma Silindi");
+    EXPECT_EQ(o.text.turkish(), "'Kim' karakterinin kayıtlı yapılandırması başarıyla silindi.");
+    EXPECT_EQ(o.log_line.turkish(), "[🗑️ Profil Silindi] 'Kim' karakterinin kayıtlı yapılandırması silindi.");
     EXPECT_EQ(tab("char").resets, 1);
     EXPECT_EQ(json("account_config.json"), bj::parse(R"({"profiles": {"Lee": {}}})"));
     // Never stored: still a success.

@@ -104,7 +104,7 @@ TEST(SectionPage, EachKeyConvertsOrKeepsItsPreviousValueWithOneLine) {
         f.page.apply_settings(bj::parse(c.record));
         EXPECT_TRUE(c.holds(f.page)) << c.record;
         const QStringList want = c.unreadable[0]
-                                     ? QStringList{unreadable_setting_line("training", c.unreadable)}
+                                     ? QStringList{unreadable_setting_line("training", c.unreadable).turkish()}
                                      : QStringList{};
         EXPECT_EQ(f.lines, want) << c.record;
     }

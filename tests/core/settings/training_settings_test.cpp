@@ -97,9 +97,9 @@ TEST(TrainingSettingsRecord, SwitchesTakeTheTruthRuleAndReportOnlyChanges) {
     EXPECT_FALSE(v.walk_back);
     EXPECT_TRUE(v.avoid_obstacles);
     EXPECT_TRUE(v.prefer_near);
-    EXPECT_EQ(a.lines, (QStringList{unreadable_setting_line("training", "return_to_center"),
-                                    unreadable_setting_line("training", "avoid_obstacles"),
-                                    unreadable_setting_line("training", "prefer_near")}));
+    EXPECT_EQ(a.lines, (QStringList{unreadable_setting_line("training", "return_to_center").turkish(),
+                                    unreadable_setting_line("training", "avoid_obstacles").turkish(),
+                                    unreadable_setting_line("training", "prefer_near").turkish()}));
     EXPECT_EQ(a.changes, (std::vector<TrainingKey>{TrainingKey::stay_in_area, TrainingKey::walk_back}));
     // The same record again changes nothing.
     a.changes.clear();

@@ -21,7 +21,7 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath("abc.json");
     QStringList lines;
-    ManagerTelemetryReader reader{[this](const QString& l) { lines << l; }};
+    ManagerTelemetryReader reader{[this](qint64 bytes, const QString& path) { lines << QString::number(bytes) + u' ' + path; }};
 };
 
 TEST_F(TelemetryReaderTest, AnUnchangedStampIsNotReadAgainAndARenameIsSeen) {

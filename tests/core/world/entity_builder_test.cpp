@@ -73,7 +73,7 @@ TEST(EntityBuilder, IdsHpAndPosition) {
     e = entity_from_record(bj::parse(R"({"id":7,"x":3})"), 0);
     EXPECT_EQ(e->position, Vector3{});
     QStringList faults;
-    const FaultSink sink = [&](const QString& k, const QString&) { faults << k; };
+    const FaultSink sink = [&](const QString& k, const SourceText&) { faults << k; };
     e = entity_from_record(bj::parse(R"({"id":7,"x":"nan","z":1,"hp":"lots"})"), 0, sink);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->position, Vector3{});

@@ -65,7 +65,7 @@ void CharacterTab::update_active_buffs(const bj::array& buffs) {
         // Server data: one line per session, the element gets no timing.
         if (ws_)
             ws_->report_fault(QStringLiteral("char.buff_time"),
-                              QStringLiteral("Buff süresi okunamadı, süresiz sayıldı: ") + text::plain_line(gid));
+                              SourceText(QStringLiteral("Buff süresi okunamadı, süresiz sayıldı: {1}"), {plain(text::plain_line(gid))}));
     });
     _refresh_active_buffs_table();
 }

@@ -109,7 +109,7 @@ void InventoryTab::update_inventory(const bj::object& data) {
     if (ws_) {
         for (std::string_view kind : plan.faults) {
             const QString key = QStringLiteral("inv.page.") + QLatin1String(kind.data(), qsizetype(kind.size()));
-            ws_->report_fault(key, QStringLiteral("Okunamayan sunucu değeri (") + key + QLatin1Char(')'));
+            ws_->report_fault(key, SourceText(QStringLiteral("Okunamayan sunucu değeri ({1})"), {plain(key)}));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/joined_text.h"
 #include "core/world/character_stats.h"
 #include "ui/message_box.h"
 #include "ui/tabs/job/job_tab.h"
@@ -48,10 +49,13 @@ void JobTab::_on_remove_job_suit() {
     }
     const int goods = std::max(0, st->trade_goods_count);
     if (goods > 0) {
-        const QString text = QStringLiteral("Kervan petinizde şu an ") + QString::number(goods) +
-                             QStringLiteral(" adet ticaret malı bulunuyor!\n\nKıyafeti çıkarırsanız kervan petiniz "
-                                            "yıkılacak ve içindeki mallar kaybolacaktır.\n\nYine de peti kapatıp "
-                                            "kıyafeti çıkarmak istiyor musunuz?");
+        const SourceText text =
+            joined({SourceText(QStringLiteral("Kervan petinizde şu an {1} adet ticaret malı bulunuyor!"),
+                               {plain(QString::number(goods))}),
+                    SourceText(QStringLiteral("Kıyafeti çıkarırsanız kervan petiniz yıkılacak ve içindeki mallar "
+                                              "kaybolacaktır.")),
+                    SourceText(QStringLiteral("Yine de peti kapatıp kıyafeti çıkarmak istiyor musunuz?"))},
+                   QStringLiteral("\n\n"));
         if (MsgBox::question(this, QStringLiteral("Kervan Petinde Mal Var!"), text,
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;

@@ -137,11 +137,11 @@ QWidget* ProtectionTab::_create_revive_page() {
     return page;
 }
 
-void ProtectionTab::set_revive_status(const QString& text, const QString& colour) {
+void ProtectionTab::set_revive_status(const SourceText& text, const QString& colour) {
     if (!ui.lbl_revive_live_status) return;
     const QString c = colour.isEmpty() ? QStringLiteral("#94A3B8") : colour;
     // The engine's status comes composed; it is kept as its own source.
-    put_label(ui.lbl_revive_live_status, SourceText(QStringLiteral("Durum: {1}"), {SourceText(text)}),
+    put_label(ui.lbl_revive_live_status, SourceText(QStringLiteral("Durum: {1}"), {text}),
               QStringLiteral("color: ") + c + QLatin1String(LIVE_STATUS_TAIL));
 }
 

@@ -114,7 +114,7 @@ public:
     bool chk_pet_cure() const override;
     QString cmb_pet_cure() const override;
     bool chk_buff_before_walk() const override;
-    void set_revive_status(const QString& text, const QString& colour) override;
+    void set_revive_status(const SourceText& text, const QString& colour) override;
     bool chk_ret_hp_pot() const override;
     int spn_ret_hp_pot() const override;
     bool chk_ret_mp_pot() const override;

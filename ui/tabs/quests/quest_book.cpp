@@ -653,15 +653,17 @@ std::optional<HuntingSpot> resolve_quest_spot(const Rec& def, const SeenMobs& se
         const auto fx = json::try_float(x), fz = json::try_float(z);
         if (!fx || !fz || x->is_bool() || z->is_bool()) continue;
         const Json* t = member(def, "title");
-        return HuntingSpot{*fx, *fz, 65, json::is_empty(t) ? QStringLiteral("Görev Slotu") : plainly(t)};
+        return HuntingSpot{*fx, *fz, 65,
+                           json::is_empty(t) ? SourceText(QStringLiteral("Görev Slotu")) : as_given(text::plain_line(plainly(t)))};
     }
     const QString mob = normalised_name(first_non_empty_of({{&obj, "mobName"}, {&def, "mobName"}}));
     if (!mob.isEmpty()) {
         if (auto p = seen.find(mob))
-            return HuntingSpot{p->first, p->second, 65, QStringLiteral("Canlı Slot (") + title_case(mob) + QLatin1Char(')')};
+            return HuntingSpot{p->first, p->second, 65,
+                               SourceText(QStringLiteral("Canlı Slot ({1})"), {plain(text::plain_line(title_case(mob)))})};
         for (const MobSpotRow& r : MOB_SPOTS) {
             const QString k = QString::fromUtf8(r.key);
-            if (mob.contains(k) || k.contains(mob)) return HuntingSpot{r.x, r.z, r.radius, QString::fromUtf8(r.label)};
+            if (mob.contains(k) || k.contains(mob)) return HuntingSpot{r.x, r.z, r.radius, as_given(QString::fromUtf8(r.label))};
         }
     }
     std::int64_t level = whole_of(first_non_empty_of({{&obj, "mobLevel"}, {&def, "mobLevel"}})).value_or(0);
@@ -680,7 +682,7 @@ std::optional<HuntingSpot> resolve_quest_spot(const Rec& def, const SeenMobs& se
     if (level <= 0) level = my_level;
     level = std::clamp<std::int64_t>(level, 1, 80);
     for (const LevelSpotRow& r : LEVEL_SPOTS)
-        if (r.lo <= level && level <= r.hi) return HuntingSpot{r.x, r.z, r.radius, QString::fromUtf8(r.label)};
+        if (r.lo <= level && level <= r.hi) return HuntingSpot{r.x, r.z, r.radius, as_given(QString::fromUtf8(r.label))};
     return std::nullopt;
 }
 

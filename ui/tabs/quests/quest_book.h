@@ -185,7 +185,7 @@ SourceText give_up_line(const QString& id);
 struct HuntingSpot {
     double x = 0.0, z = 0.0;
     int radius = 0;
-    QString label;
+    SourceText label;  // the spot's words, or the server's title as given
 };
 
 struct MobSpotRow {

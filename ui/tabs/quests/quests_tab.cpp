@@ -372,7 +372,7 @@ void QuestsTab::_action_goto_selected_quest_slot() {
     if (!hooks_.navigate_to) return;
     hooks_.navigate_to(spot->x, spot->z);
     log(SourceText(QStringLiteral("[🧭 Görev Rotası] '{1}' görevi için slota gidiliyor: {2} ({3}, {4})"),
-                   {plain(text::plain_line(spot->quest_id)), plain(text::plain_line(spot->label)),
+                   {plain(text::plain_line(spot->quest_id)), spot->label,
                     plain(QString::number(std::llround(spot->x))), plain(QString::number(std::llround(spot->z)))}));
 }
 

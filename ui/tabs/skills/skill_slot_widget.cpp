@@ -232,27 +232,33 @@ void SkillSlotWidget::_setup_tooltip() {
     set_source_text(this, tip, TextRole::ToolTip);
 }
 
-QStringList SkillSlotWidget::menu_texts() const {
-    QStringList out;
-    if (cb_.on_add_rotation) out << QStringLiteral("⚔️ Saldırı Rotasyonuna Ekle");
-    if (cb_.on_add_buff) out << QStringLiteral("🛡️ Parti/Kişisel Bufflara Ekle");
-    if (is_max_) out << QStringLiteral("★ Maksimum");
-    else if (!is_learned())
-        out << QStringLiteral("🟢 Beceriyi Aç [SP: ") + text::grouped(next_.req_sp) + QLatin1Char(']');
-    else
-        out << QStringLiteral("➕ Beceriyi Yükselt (+1) [SP: ") + text::grouped(next_.req_sp) + QLatin1Char(']');
+std::vector<SourceText> SkillSlotWidget::menu_texts() const {
+    std::vector<SourceText> out;
+    if (cb_.on_add_rotation) out.emplace_back(QStringLiteral("⚔️ Saldırı Rotasyonuna Ekle"));
+    if (cb_.on_add_buff) out.emplace_back(QStringLiteral("🛡️ Parti/Kişisel Bufflara Ekle"));
+    const PlainArg sp = plain(text::grouped(next_.req_sp));
+    if (is_max_) out.emplace_back(QStringLiteral("★ Maksimum"));
+    else if (!is_learned()) out.emplace_back(QStringLiteral("🟢 Beceriyi Aç [SP: {1}]"), std::vector<SourceText::Arg>{sp});
+    else out.emplace_back(QStringLiteral("➕ Beceriyi Yükselt (+1) [SP: {1}]"), std::vector<SourceText::Arg>{sp});
     return out;
 }
 
 void SkillSlotWidget::open_menu(const QPoint& global) {
     QMenu menu(this);
     menu.setStyleSheet(menu_style());
-    const QStringList texts = menu_texts();
-    int i = 0;
-    QAction* rotation = cb_.on_add_rotation ? menu.addAction(texts[i++]) : nullptr;
-    QAction* buff = cb_.on_add_buff ? menu.addAction(texts[i++]) : nullptr;
+    const std::vector<SourceText> texts = menu_texts();
+    std::size_t i = 0;
+    // The menu is built at each opening: each item keeps its text, shown
+    // in the current language.
+    const auto item = [&](const SourceText& text) {
+        QAction* a = menu.addAction(QString());
+        set_source_text(a, text);
+        return a;
+    };
+    QAction* rotation = cb_.on_add_rotation ? item(texts[i++]) : nullptr;
+    QAction* buff = cb_.on_add_buff ? item(texts[i++]) : nullptr;
     if (rotation || buff) menu.addSeparator();
-    QAction* upgrade = menu.addAction(texts[i]);
+    QAction* upgrade = item(texts[i]);
     upgrade->setEnabled(!is_max_ && next_.can_upgrade);
 
     QAction* chosen = cb_.menu_runner && *cb_.menu_runner ? (*cb_.menu_runner)(menu, global) : menu.exec(global);

@@ -61,7 +61,7 @@ public:
     // The tree container's style sheet for every slot.
     static const QString& shared_style_sheet();
     // The context menu's entries as the slot builds them (for tests).
-    QStringList menu_texts() const;
+    std::vector<SourceText> menu_texts() const;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -246,7 +246,7 @@ TEST_F(LootTabTest, TheBagSwitchesRoundTripTheirKeysAndAnOlderRecordLeavesThemOf
     // Not a switch value: the widget kept, the reader's line.
     tab->apply_settings(bj::parse(R"({"sell_junk": "yes", "auto_bank": 1})"));
     EXPECT_TRUE(tab->chk_sell_junk());
-    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "sell_junk")));
+    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "sell_junk").turkish()));
     // A record written before the switches existed.
     tab->apply_settings(bj::parse(R"({"gold": true})"));
     EXPECT_FALSE(tab->chk_sell_junk());
@@ -614,8 +614,8 @@ TEST_F(LootTabTest, ApplyingARecordSetsWhatIsPresentAndKeepsUnknownIds) {
     tab->apply_settings(bj::parse(R"({"item_rules": [1], "pet_scope": 5})"));
     EXPECT_EQ(tab->rules().size(), 2u);
     EXPECT_EQ(tab->cmb_pet_scope->currentData().toString(), "all");
-    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "item_rules")));
-    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "pet_scope")));
+    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "item_rules").turkish()));
+    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "pet_scope").turkish()));
     // An empty rule table clears every override.
     tab->apply_settings(bj::parse(R"({"item_rules": {}})"));
     EXPECT_TRUE(tab->rules().empty());

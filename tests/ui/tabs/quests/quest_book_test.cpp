@@ -396,8 +396,11 @@ TEST(QuestSpots, EachSourceInOrder) {
         EXPECT_DOUBLE_EQ(s->x, c.x) << c.def;
         EXPECT_DOUBLE_EQ(s->z, c.z) << c.def;
         EXPECT_EQ(s->radius, c.radius) << c.def;
-        EXPECT_EQ(s->label, QString::fromUtf8(c.label)) << c.def;
+        EXPECT_EQ(s->label.turkish(), QString::fromUtf8(c.label)) << c.def;
     }
+    // The spot's words follow the language; the monster's name stays as sent.
+    EXPECT_EQ(render(resolve_quest_spot(js(R"({"mobName":"Water Ghost"})"), seen, 1)->label, QStringLiteral("en")),
+              QStringLiteral("Live Spot (Water Ghost)"));
     EXPECT_FALSE(resolve_quest_spot(js("[1]"), seen, 1));
 }
 

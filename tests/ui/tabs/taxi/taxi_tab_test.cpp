@@ -107,7 +107,7 @@ TEST_F(TaxiTabTest, AFreshPageAndItsSettingsRecord) {
     EXPECT_EQ(tab->spn_warn_min->value(), 4);
     EXPECT_FALSE(tab->chk_auto_ad->isChecked());
     EXPECT_EQ(tab->txt_ad_msg->text(), "kept");
-    EXPECT_EQ(lines, QStringList{settings::unreadable_setting_line("taxi", "min_payment")});
+    EXPECT_EQ(lines, QStringList{settings::unreadable_setting_line("taxi", "min_payment").turkish()});
     const bj::object got = tab->get_settings().as_object();
     EXPECT_EQ(got.at("vip_list"), "Veli\n\nAli");
     EXPECT_EQ(got.at("zz"), 1);
