@@ -53,11 +53,14 @@ void check_entry(const GearEntry& g, const QString& source) {
     check(!g.w_type.isEmpty() && g.code == g.w_type, "weapon type empty or code differs");
     check(g.is_one_handed == one_handed.contains(g.w_type), "one-handedness");
     check(g.source == source, "source");
-    check(g.full_label.startsWith(g.name) && g.short_label.startsWith(g.name), "labels start with the name");
-    check(g.short_label.endsWith(u']') && g.full_label.endsWith(u']'), "labels end with the place");
+    // The labels as the Turkish texts render them (the name is a plain part).
+    const QString full = g.full_label.turkish();
+    const QString brief = g.short_label.turkish();
+    check(full.startsWith(g.name) && brief.startsWith(g.name), "labels start with the name");
+    check(brief.endsWith(u']') && full.endsWith(u']'), "labels end with the place");
     if (source == QLatin1String("bag")) {
         check(g.slot >= 0, "bag position below 0");
-        check(g.short_label.endsWith(QStringLiteral("Çanta #%1]").arg(qint64(g.slot) + 1)), "bag place text");
+        check(brief.endsWith(QStringLiteral("Çanta #%1]").arg(qint64(g.slot) + 1)), "bag place text");
     }
 }
 

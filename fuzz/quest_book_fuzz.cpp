@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& id : book.listing()) {
         if (const Rec* d = book.def(id)) {
             seen.record(render(fmt_objective(*d)), 1.0, 2.0);
-            if (auto s = resolve_quest_spot(*d, seen, 30)) n += s->label.size();
+            if (auto s = resolve_quest_spot(*d, seen, 30)) n += s->label.turkish().size();
         }
     }
     n += active_mob_hints(book).names.size();
