@@ -458,15 +458,24 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
         // console already shows were not yet the simulator's at the end of
         // the stream's time.
         EXPECT_TRUE(next_message_handled(ANSWER_MS)) << "the stream held the window";
-        for (std::size_t seen = answer_times(c, t1, sim_->now()).size(), k = 0; k < 20; ++k) {
-            run_for(1.0);
-            const std::size_t now_seen = answer_times(c, t1, sim_->now()).size();
-            if (now_seen == seen) break;
-            seen = now_seen;
-        }
+        const auto answers_settle = [&](double quiet_s) {
+            for (std::size_t seen = answer_times(c, t1, sim_->now()).size(), k = 0; k < 20; ++k) {
+                run_for(quiet_s);
+                const std::size_t now_seen = answer_times(c, t1, sim_->now()).size();
+                if (now_seen == seen) break;
+                seen = now_seen;
+            }
+        };
+        answers_settle(1.0);
+        // The lines first, then the answers: each answer the console names
+        // went out before its line was counted, so once the answers settled
+        // again every one of them is the simulator's. Counted the other way
+        // round, a loaded window's last answers can be lines already and
+        // still on their way.
+        const int lines = offer_lines();
+        answers_settle(2.0);
         const double t2 = sim_->now();
         const std::vector<double> stream = answer_times(c, t1, t2);
-        const int lines = offer_lines();
         std::printf("[ flood ] %-17s burst handled in %lld ms, %zu answers; stream %zu answers; %d lines about them\n",
                     c.name, burst_ms, burst.size(), stream.size(), lines);
         if (c.kind == SimFloodOffer::MarketResult) {
