@@ -19,9 +19,11 @@ namespace {
 
 // Redirects followed in one exchange, all within its one deadline.
 constexpr int MAX_REDIRECTS = 5;
-// What the socket takes from the kernel ahead of the reader. It is the
-// bound that matters: the socket lives on this thread, so while this
-// thread is held up a flooding peer waits in the kernel's buffers.
+// What the socket takes from the kernel ahead of the reader. The socket
+// lives on this thread, so while this thread is held up nothing reads and
+// a flooding peer waits in the kernel's buffers; this bounds what one
+// wake-up takes out of them (the kernel's receive buffer may grow to
+// several MiB) before the reader sees the cap.
 constexpr qint64 SOCKET_READ_BUFFER = 64 * 1024;
 
 bool is_redirect(int status) {
