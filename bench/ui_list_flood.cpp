@@ -118,20 +118,23 @@ struct Case {
 
 void BM_ListFlood100k(benchmark::State& state) {
     auto* p = new Pages;  // kept: the pages' own memory is part of "before"
+    // Each message is held as the type its handler takes: a value where the
+    // dispatcher hands over a value (an object there would be copied whole,
+    // all 100,000 rows, into a temporary on every delivery).
     const std::vector<Case> cases = {
         {"market_browse",
          [](Pages& p) {
-             auto d = std::make_shared<bj::object>(bj::object{{"page", 1}, {"pages", 1}, {"rows", listings()}});
+             auto d = std::make_shared<bj::value>(bj::object{{"page", 1}, {"pages", 1}, {"rows", listings()}});
              return std::function<void()>([&p, d] { p.commerce.on_market_event(QStringLiteral("market.list"), *d); });
          }},
         {"market_mine",
          [](Pages& p) {
-             auto d = std::make_shared<bj::object>(bj::object{{"rows", listings()}});
+             auto d = std::make_shared<bj::value>(bj::object{{"rows", listings()}});
              return std::function<void()>([&p, d] { p.commerce.on_market_event(QStringLiteral("market.mine"), *d); });
          }},
         {"market_box",
          [](Pages& p) {
-             auto d = std::make_shared<bj::object>(bj::object{{"rows", listings()}});
+             auto d = std::make_shared<bj::value>(bj::object{{"rows", listings()}});
              return std::function<void()>([&p, d] { p.commerce.on_market_event(QStringLiteral("market.box"), *d); });
          }},
         {"event_list",

@@ -39,6 +39,10 @@ private:
             if (end < 0) return;
             const QList<QByteArray> line = buf->left(buf->indexOf("\r\n")).split(' ');
             *answered = true;
+            {
+                std::lock_guard<std::mutex> lk(shared_->mu);
+                shared_->heads << buf->left(end);
+            }
             answer(s, line.size() >= 2 ? QString::fromLatin1(line[1]) : QString());
         });
     }
@@ -66,6 +70,11 @@ private:
             } else {
                 r = *it;
             }
+        }
+        if (!r.raw.isEmpty()) {
+            s->write(r.raw);
+            s->disconnectFromHost();
+            return;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status) + "\r\n";
         head += "Connection: close\r\n";
@@ -178,6 +187,11 @@ void LoopbackHttpServer::set_route(const QString& path, const HttpRoute& route) 
 QStringList LoopbackHttpServer::requests() const {
     std::lock_guard<std::mutex> lk(shared_->mu);
     return shared_->requests;
+}
+
+QList<QByteArray> LoopbackHttpServer::request_heads() const {
+    std::lock_guard<std::mutex> lk(shared_->mu);
+    return shared_->heads;
 }
 
 int LoopbackHttpServer::aborted_by_client() const {

@@ -27,6 +27,9 @@ struct HttpRoute {
     // handed to the socket as fast as the peer takes them (the kernel's
     // buffers and a small write buffer in between, no more).
     qint64 flood_bytes = 0;
+    // When not empty: the whole answer (head and body) as given, written at
+    // once, then the connection closed; the fields above are not used.
+    QByteArray raw;
 };
 
 // A tiny HTTP/1.1 server on 127.0.0.1 (port 0) running on its own thread,
@@ -47,6 +50,9 @@ public:
     void set_route(const QString& path, const HttpRoute& route);
     // Request targets in arrival order ("/api/version", ...).
     QStringList requests() const;
+    // Each request's head as it arrived (request line and headers, up to
+    // the empty line), in arrival order.
+    QList<QByteArray> request_heads() const;
     // Connections whose client went away before the whole answer was sent.
     int aborted_by_client() const;
     // Filler bytes of flood routes the peer took (into its socket buffers
@@ -58,6 +64,7 @@ public:
         mutable std::mutex mu;
         QMap<QString, HttpRoute> routes;
         QStringList requests;
+        QList<QByteArray> heads;
         int aborted = 0;
         qint64 flood_taken = 0;
     };

@@ -1,16 +1,22 @@
 #pragma once
 
-// One blocking HTTP exchange for worker threads. Each call runs its own
-// network access manager and event loop on the calling thread, so calls on
-// several threads never share Qt network state.
+// One blocking HTTP/1.1 exchange for worker threads. Each call opens its
+// own connection (TLS for https) on the calling thread and waits for it in
+// an event loop of its own, so calls on several threads never share
+// network state, and nothing reads the connection but this thread: the
+// socket takes at most a small buffer ahead of the reader, so a peer that
+// floods waits in the kernel's buffers while this thread is held up.
 //
 // Every exchange is bounded: `timeout_ms` is the whole exchange's deadline
-// (a server that sends a byte now and then does not keep it going), and
-// the reply body may not pass `max_reply_bytes` (the read stops there).
+// (a server that sends a byte now and then does not keep it going), the
+// reply's head is bounded (HttpReplyReader), and the reply body may not
+// pass `max_reply_bytes` (the read stops there, and an announced length
+// past it is refused before the body is read).
 //
 // Certificates are always verified (TLS errors fail the call), redirects
-// are followed only within the same origin, and plain http is refused
-// unless the host is a loopback address.
+// are followed only within the same origin and only a few times, plain
+// http is refused unless the host is a loopback address, no cookie is
+// kept and no compressed coding is asked for.
 
 #include <QByteArray>
 #include <QList>

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -17,9 +16,6 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,6 +23,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "tests/core/client/sim_player_fixture.h"
+#include "tests/core/self_signed_cert.h"
 #include "tests/test_support.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -145,36 +142,6 @@ TEST_F(ClientSessionTest, StopRightAfterStartAnnouncesNothingAfterItsDisconnecte
 
 // ---- Ends a reconnect cannot mend ---------------------------------------------------------
 
-// A key pair and a self-signed certificate for "localhost", made at run
-// time (EC P-256: quick to make).
-std::pair<QSslCertificate, QSslKey> self_signed_localhost() {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* cert = X509_new();
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509_sign(cert, key, EVP_sha256());
-    const auto pem = [](auto write) {
-        BIO* bio = BIO_new(BIO_s_mem());
-        write(bio);
-        char* data = nullptr;
-        const long n = BIO_get_mem_data(bio, &data);
-        QByteArray out(data, int(n));
-        BIO_free(bio);
-        return out;
-    };
-    const QByteArray cert_pem = pem([&](BIO* b) { PEM_write_bio_X509(b, cert); });
-    const QByteArray key_pem = pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, key, nullptr, nullptr, 0, nullptr, nullptr); });
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    return {QSslCertificate(cert_pem, QSsl::Pem), QSslKey(key_pem, QSsl::Ec, QSsl::Pem)};
-}
-
 enum class Peer { InsecureAddress, UntrustedCertificate, NotTls, NothingListens, DropsAtOnce };
 
 struct EndRow {
@@ -195,7 +162,7 @@ TEST_P(PermanentEndTable, Row) {
     switch (row.peer) {
     case Peer::InsecureAddress: url = QStringLiteral("ws://game.example.invalid/ws?ch=1"); break;
     case Peer::UntrustedCertificate: {
-        const auto [cert, key] = self_signed_localhost();
+        const auto [cert, key] = test::self_signed_localhost();
         ASSERT_FALSE(cert.isNull());
         ASSERT_FALSE(key.isNull());
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();

@@ -119,5 +119,113 @@ TEST(HttpExchange, ADrippingServerIsGivenUpAtTheDeadline) {
     EXPECT_LT(test::timed_figure("call to the time-out", t.elapsed()), 2000);
 }
 
+// Each framing read over a real connection, and the faults of a broken or
+// huge head, each with its own error.
+TEST(HttpExchange, ReadsEachFramingAndRefusesABrokenOrHugeHead) {
+    test::LoopbackHttpServer server;
+    const QByteArray huge_head = "HTTP/1.1 200 OK\r\n" + QByteArray("X-Pad: " + QByteArray(1000, 'p') + "\r\n").repeated(70);
+    struct Case {
+        const char* path;
+        QByteArray raw;
+        std::string expected;  // "body:<body>" or the error's text
+        bool names_url = false;  // the error's text ends in ": <url>"
+    };
+    const Case cases[] = {
+        {"/length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "body:hello"},
+        {"/chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n",
+         "body:abcde"},
+        {"/to-close", "HTTP/1.0 200 OK\r\n\r\nuntil the end", "body:until the end"},
+        {"/continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "body:ok"},
+        {"/bad-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nnope\r\n", "Data corrupted"},
+        {"/not-http", "hello there\r\n\r\n", "Data corrupted"},
+        {"/chunk-cut", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", "Connection closed"},
+        {"/huge-head", huge_head + "\r\n", "Sunucu yanıtı çok büyük (en çok 64 KiB)", true},
+        {"/long-line", "HTTP/1.1 200 OK\r\nX: " + QByteArray(9000, 'l') + "\r\n\r\n",
+         "Sunucu yanıtı çok büyük (en çok 8 KiB)", true},
+        {"/announced", "HTTP/1.1 200 OK\r\nContent-Length: 5000000\r\n\r\nx", "Sunucu yanıtı çok büyük (en çok 4096 KiB)",
+         true},
+    };
+    for (const Case& c : cases) server.set_route(QString::fromLatin1(c.path), {.raw = c.raw});
+    for (const Case& c : cases) {
+        std::string got;
+        const std::string err = error_of([&] { got = "body:" + get(server, QString::fromLatin1(c.path)).body.toStdString(); });
+        if (err.empty()) {
+            EXPECT_EQ(got, c.expected) << c.path;
+        } else {
+            const std::string url = server.url(QString::fromLatin1(c.path)).toStdString();
+            EXPECT_EQ(err, c.names_url ? c.expected + ": " + url : c.expected) << c.path;
+        }
+    }
+}
+
+// The request as it leaves: its method and target, Host, the length of its
+// body, the caller's headers and "Connection: close"; no compressed coding
+// is asked for, so replies come as they are.
+TEST(HttpExchange, SendsTheRequestsHeadersAndAsksForNoCoding) {
+    test::LoopbackHttpServer server;
+    server.set_route("/login?x=1", {.status = 200, .body = "{}"});
+    net::HttpRequest req;
+    req.method = "POST";
+    req.url = QUrl(server.url("/login?x=1"));
+    req.body = R"({"a": 1})";
+    req.add_header("Content-Type", "application/json");
+    EXPECT_EQ(net::HttpExchange::perform(req).body, "{}");
+    ASSERT_EQ(server.request_heads().size(), 1);
+    EXPECT_EQ(server.request_heads().front(),
+              "POST /login?x=1 HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
+                  "\r\nContent-Length: 8\r\nContent-Type: application/json\r\nConnection: close");
+
+    // A header that would end early is not sent at all.
+    req.add_header("Authorization", "Bearer x\r\nX-Injected: 1");
+    EXPECT_EQ(error_of([&] { net::HttpExchange::perform(req); }), "Invalid request header");
+    EXPECT_EQ(server.request_heads().size(), 1);
+}
+
+// Redirects: followed within the origin (GET after 301/302/303, the method
+// and body kept after 307/308), a few times at most; one to another origin
+// is a failure and that origin hears nothing.
+TEST(HttpExchange, FollowsRedirectsWithinTheOriginOnly) {
+    test::LoopbackHttpServer server;
+    test::LoopbackHttpServer other;
+    const auto moved = [](int status, const QByteArray& to) {
+        return test::HttpRoute{.raw = "HTTP/1.1 " + QByteArray::number(status) + " Moved\r\nLocation: " + to +
+                                      "\r\nContent-Length: 0\r\n\r\n"};
+    };
+    server.set_route("/final", {.status = 200, .body = "there"});
+    server.set_route("/see-other", moved(303, "/final"));
+    server.set_route("/temporary", moved(307, server.url("/final").toLatin1()));
+    server.set_route("/away", moved(302, other.url("/final").toLatin1()));
+    server.set_route("/loop", moved(302, "/loop"));
+    server.set_route("/nowhere", {.raw = "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n"});
+    other.set_route("/final", {.status = 200, .body = "elsewhere"});
+    struct Case {
+        const char* path;
+        std::string expected;  // "body:<body> <method of the last request>" or the error's text
+        int requests;
+    };
+    const Case cases[] = {
+        {"/see-other", "body:there GET", 2},
+        {"/temporary", "body:there POST", 2},
+        {"/away", "Insecure redirect", 1},
+        {"/loop", "Too many redirects", 6},
+        {"/nowhere", "Unknown protocol specified", 1},
+    };
+    for (const Case& c : cases) {
+        const qsizetype before = server.request_heads().size();
+        net::HttpRequest req;
+        req.method = "POST";
+        req.url = QUrl(server.url(QString::fromLatin1(c.path)));
+        req.body = "{}";
+        std::string got;
+        const std::string err = error_of([&] {
+            got = "body:" + net::HttpExchange::perform(req).body.toStdString();
+            got += ' ' + server.request_heads().last().split(' ').front().toStdString();
+        });
+        EXPECT_EQ(err.empty() ? got : err, c.expected) << c.path;
+        EXPECT_EQ(server.request_heads().size() - before, c.requests) << c.path;
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
+}
+
 }  // namespace
 }  // namespace orvex

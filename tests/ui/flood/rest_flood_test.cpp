@@ -2,14 +2,14 @@
 // the client gives up with its error once the reply passes the cap, and
 // what the process holds while it reads stays near what it held idle.
 //
-// What the exchange keeps is bound by the cap; Qt's network thread under it
-// is not bound by the reply's read buffer size. Measured in this build on
-// loopback, live heap (the sanitizer's quarantine left out): a prompt
-// exchange lets the peer send 14-82 MiB and holds up to 36 MiB above idle
-// at the worst of six logins; held up for half a second, 170-600 MiB sent
-// and 200-330 MiB held, as much as a reader without that size. The two
-// disabled cases hold the bound a bounded transport (a socket whose read
-// buffer is bounded) would meet.
+// The exchange reads its own socket on the calling thread, with a small
+// read buffer: while that thread is held up the peer waits in the kernel's
+// buffers, so what the process holds is the cap's worth of body and little
+// more. Measured in this build on loopback, live heap (the sanitizer's
+// quarantine left out), quiet and beside twice the cores' load alike: 6.9-7.9
+// MiB held above idle, the peer let to send 6-14 MiB, also with the reader
+// held up for half a second (a reader without a bounded buffer, held up the
+// same way, takes 200-600 MiB).
 
 #include <gtest/gtest.h>
 
@@ -107,8 +107,8 @@ void settle_peer(const test::LoopbackHttpServer& server, int connections) {
 }
 
 // Once the peer has begun to flood, holds this thread for `ms` from inside
-// whatever event loop runs it then (the exchange's own): the reader is busy
-// while Qt's network thread is free to read on.
+// whatever event loop runs it then (the exchange's own): the reader is busy,
+// and a read on any other thread (Qt's network thread) would go on.
 class HoldWhenFlooding {
 public:
     HoldWhenFlooding(const test::LoopbackHttpServer& server, int ms) : from_(server.flood_taken()) {
@@ -215,22 +215,16 @@ TEST(RestFlood, A600MegabyteLoginReplyWithoutLengthIsRefusedWithinSixteenMebibyt
                 qint64(t.elapsed()), grew_mib, held_kind(), double(server.flood_taken()) / (1024.0 * 1024.0));
     EXPECT_FALSE(error.empty()) << "the flood was taken as a login";
     EXPECT_LT(server.flood_taken(), FLOOD / 2) << "read to the end";
-    // The bound is 16 MiB above idle, which Qt's network thread reading on
-    // past the cap misses (see the disabled cases); here the check is the
-    // wide one a reply buffered to the end would break: the whole flood
-    // held, hundreds of MiB. The live heap, not the resident figure: after
-    // a window session in the same process the sanitizer's quarantine put
-    // the resident figure past 64 MiB (71.5) with 52 MiB sent. How far the
-    // network thread reads on follows the machine's load: 14-21 MiB sent
-    // and 18-19 MiB held at a load of 40 on cores of its own, 65-72 MiB
-    // held beside a loaded test run; the margin is four times the latter,
-    // still short of the 572 MiB a reply buffered to the end holds.
-    EXPECT_LT(grew_mib, 288.0);
+    // The promise is 16 MiB above idle; held is the body up to the cap
+    // (4 MiB) and its last growth, 7.0-7.9 MiB at the worst quiet or beside
+    // twice the cores' load. The margin is four times that; a reply buffered
+    // to the end holds hundreds of MiB.
+    EXPECT_LT(grew_mib, 32.0);
 }
 
 // Several logins in turn, each against 600 MB: the most the peer got to
 // send and the most the process held above idle.
-TEST(RestFlood, DISABLED_ManyLoginsOf600MegabytesHoldWithinSixteenMebibytesOfIdle) {
+TEST(RestFlood, ManyLoginsOf600MegabytesHoldWithinSixteenMebibytesOfIdle) {
     constexpr int ROUNDS = 6;
     Flooded f;
     const qint64 idle = held_bytes();
@@ -251,12 +245,11 @@ TEST(RestFlood, DISABLED_ManyLoginsOf600MegabytesHoldWithinSixteenMebibytesOfIdl
     EXPECT_LT(double(most_held) / double(MIB), 16.0);
 }
 
-// Held up once the flood has begun, the exchange would have to stop Qt's
-// network thread at the cap; Qt 6.4 reads on into memory whatever the
-// reply's read buffer size, so this needs a transport whose socket's read
-// buffer is bounded. A reader without the size, held up the same way,
-// shows what the fixture catches.
-TEST(RestFlood, DISABLED_AHeldUpExchangeStillStopsTheNetworkThreadAtTheCap) {
+// Held up once the flood has begun, the exchange still stops the peer at
+// the cap: nothing reads the connection but the held thread. A reader
+// without a bounded buffer, held up the same way, shows what the fixture
+// catches.
+TEST(RestFlood, AHeldUpExchangeStillStopsTheNetworkThreadAtTheCap) {
     Flooded f;
     const qint64 idle = held_bytes();
     std::pair<std::string, qint64> client;

@@ -304,6 +304,9 @@ QWidget* EventsTab::_create_overview_page() {
     for (int c = 1; c < 4; ++c) hh->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     // The row's button decides the column's width, in every language.
     hh->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    // Fitting measures the rows in sight and 100 more, not each of a list
+    // at the cap: a flood of ids (each a row) stays quick to show.
+    hh->setResizeContentsPrecision(100);
     auto* event_action = new RowActionDelegate(table_events, 4);
     event_action->add_look(QStringLiteral("mine"), QString::fromUtf8(RED));
     event_action->add_look(QStringLiteral("open"), QString::fromUtf8(GREEN));
