@@ -190,6 +190,7 @@ public:
         }
         const Memory manager_mem = memory_of(::getpid());
         int hunting_records = 0;
+        int idle_running = 0;
         for (const Bot& b : bots_) {
             const boost::json::object& rec = w_->supervisor().read_telemetry(b.uid);
             const auto flag = [&](const char* key) {
@@ -197,6 +198,8 @@ public:
                 return v && v->is_bool() && v->get_bool();
             };
             hunting_records += b.hunts && flag("online") && flag("bot_running");
+            // An idle bot whose engine runs is measured as idle while it hunts.
+            idle_running += !b.hunts && flag("bot_running");
         }
         const int running_after_hunt = w_->supervisor().running_count();
 
@@ -270,6 +273,7 @@ public:
                       hunt_pct.empty() ? 0.0 : *std::max_element(hunt_pct.begin(), hunt_pct.end()));
         bench::figure("fleet_manager_rss_mib", manager_mem.rss_mib);
         bench::figure("fleet_hunting_at_the_end", hunting_records);
+        bench::figure("fleet_idle_running_at_the_end", idle_running);
         bench::figure("fleet_start_all_s", start_all_s);
         bench::figure("fleet_stop_all_slowest_end_s", slowest_end);
         bench::figure("fleet_stop_busy_loops", loops);
@@ -331,9 +335,14 @@ private:
         qputenv("XDG_DATA_HOME", QFile::encodeName(root_.filePath(QStringLiteral("xdg"))));
         set_user_dir_override(root_.path());
         QDir().mkpath(root_.filePath(QStringLiteral("data")));
+        // A copy, not a link: the bot's folder is where its program really
+        // lies, so through a link every bot read and wrote the build's own
+        // data folder (its saved login ticked the idle bots' automatic
+        // start). The interface's icons are linked beside it.
         const QString linked = root_.filePath(QStringLiteral("ORVEX"));
-        if (!QFile::link(exe, linked) && !QFile::copy(exe, linked))
+        if (!QFile::copy(exe, linked))
             bench::setup_failed("cannot place the program in " + root_.path().toStdString());
+        QFile::link(build_dir_ + QStringLiteral("/app/ui"), root_.filePath(QStringLiteral("ui")));
         const QString pack = root_.filePath(QStringLiteral("data/assets.pack"));
         if (!full_data_) {
             QFile::link(sim_.pack_path(), pack);

@@ -63,9 +63,11 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] { run_guarded([this] { _tick_status_bar(); }); });
     timer->start(1000);
+    // The motion tick runs only while something moves: the client's
+    // `on_motion_started` starts it, the tick that finds nothing left stops it.
     _motion_timer = new QTimer(this);
+    _motion_timer->setInterval(50);
     connect(_motion_timer, &QTimer::timeout, this, [this] { run_guarded([this] { _tick_motions(); }); });
-    _motion_timer->start(50);
 
     // 11-12. Menu bar, central area, pages, status bar.
     _init_menu_bar();

@@ -163,7 +163,7 @@ public:
     QString selected_char_id;
     QTimer* _deferred_walk_timer = nullptr;  // 250 ms, runs while a walk waits for buffs
     QTimer* timer = nullptr;          // status tick, 1000 ms
-    QTimer* _motion_timer = nullptr;  // motion tick, 50 ms
+    QTimer* _motion_timer = nullptr;  // motion tick, 50 ms, runs while something moves
     BotEngine* bot_engine = nullptr;
     bool _login_in_flight = false;
     // The world entry's number: a newer entry or a channel switch moves it

@@ -86,6 +86,11 @@ void OrvexMainWindow::set_client_relays() {
         Q_EMIT s->target_lost_signal(id);
     };
     c.on_teleport_arrived = [s] { Q_EMIT s->teleport_arrived_signal(); };
+    // Not restarted while it runs: moves come faster than its interval, and
+    // each restart would put the next tick off again.
+    c.on_motion_started = [this] {
+        if (_motion_timer && !_motion_timer->isActive()) _motion_timer->start();
+    };
     c.on_pre_walk_buff_request = [s] { Q_EMIT s->pre_walk_buff_signal(); };
 }
 

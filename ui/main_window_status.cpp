@@ -164,6 +164,9 @@ void OrvexMainWindow::_tick_motions() {
     }
     if (others_moved && pages_.radar_entities)
         guarded_step([&] { pages_.radar_entities->update_entities(ws->entities); });
+    // This tick wrote the last position of every move that ended: an idle
+    // window wakes for nothing until the next motion starts the timer.
+    if (_motion_timer && !ws->anything_moving()) _motion_timer->stop();
 }
 
 ActivityFacts OrvexMainWindow::activity_facts() const {

@@ -59,6 +59,11 @@ struct ClientSlots : WorldSlots {
     // Also without a target (nullopt): a refusal that names none.
     std::function<void(std::optional<qint64>)> on_target_lost;
     std::function<void()> on_teleport_arrived;
+    // A motion was set on the character or on another object (a reported
+    // move, a walk of the local model). The owner's motion ticker runs from
+    // here until `anything_moving()` is false; called at every new motion,
+    // also while one is under way.
+    std::function<void()> on_motion_started;
     // Assigned by the main window; the town supply loop calls it when set.
     std::function<void()> on_pre_walk_buff_request;
 };

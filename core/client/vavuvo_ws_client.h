@@ -344,6 +344,9 @@ public:
     // moving entity where its motion says it is now and drops finished
     // motions. Returns (player moved or its motion ended, an entity moved).
     std::pair<bool, bool> tick_motions();
+    // Whether the character or any object still has a motion to follow:
+    // false once the tick that ends the last one has run.
+    bool anything_moving() const;
 
     // Potion classification and bag look-up (ws_actions_potion.cpp).
     static QString _normalize_pot_text(const QString& s);

@@ -81,7 +81,7 @@ TEST(MainWindowShell, ConstructionFieldsTimersAndGeometry) {
     EXPECT_EQ(w.timer->interval(), 1000);
     EXPECT_TRUE(w.timer->isActive());
     EXPECT_EQ(w._motion_timer->interval(), 50);
-    EXPECT_TRUE(w._motion_timer->isActive());
+    EXPECT_FALSE(w._motion_timer->isActive()) << "nothing moves yet";
     EXPECT_EQ(w._deferred_walk_timer->interval(), 250);
     EXPECT_FALSE(w._deferred_walk_timer->isActive());
     ASSERT_NE(w.bot_engine, nullptr);

@@ -11,6 +11,9 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -233,6 +236,96 @@ TEST(MainWindowStatus, TheMotionTickWritesTheCharacterPagesPositionOnlyWhileItIs
     w.stacked_pages->setCurrentWidget(w.page_char);
     moved();
     EXPECT_TRUE(shown().contains(QStringLiteral("30.0"))) << shown().toStdString();
+}
+
+// An idle window has no motion tick: the first move starts it, a move that
+// comes while it runs leaves it running as it is (a restart would put the
+// next tick off at each report), and the tick that writes the end of the
+// last move stops it. What nothing moves starts nothing.
+TEST(MainWindowStatus, TheMotionTimerRunsOnlyWhileSomethingMoves) {
+    ScopedUserDir home;
+    auto clock = std::make_shared<Clock>();
+    OrvexMainWindow w(clocked(clock));
+    w.show();
+    VavUvoWsClient& ws = *w.ws;
+    ws.stats.entity_id = 555;
+    ws.stats.position = Vector3{10, 0, 20};
+    Entity known;
+    known.entity_id = 9;
+    ws.entities.insert_or_assign(std::move(known));
+    const auto feed = [&ws](const char* type, const char* data) {
+        boost::json::object m;
+        m["t"] = type;
+        m["d"] = boost::json::parse(data);
+        ws.handle_message(boost::json::value(std::move(m)));
+    };
+    ASSERT_FALSE(w._motion_timer->isActive()) << "running before anything moved";
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool starts;
+        double x, z;  // where her own position ends
+        double ex;    // where object 9 ends
+    };
+    const Case cases[] = {
+        {"her own stop", [&] { feed("entity.stop", R"({"id": 555, "x": 10, "z": 20})"); }, false, 10, 20, 0},
+        {"hp of an object", [&] { feed("entity.hp", R"({"id": 9, "hp": 40})"); }, false, 10, 20, 0},
+        {"a move of an unknown object", [&] { feed("entity.move", R"({"id": 77, "fx": 0, "fz": 0, "tx": 9, "tz": 0})"); },
+         false, 10, 20, 0},
+        {"her own move", [&] { feed("entity.move", R"({"id": 555, "fx": 10, "fz": 20, "tx": 30, "tz": 20, "speed": 5})"); },
+         true, 30, 20, 0},
+        {"a known object's move", [&] { feed("entity.move", R"({"id": 9, "fx": 1, "fz": 2, "tx": 7, "tz": 2, "speed": 3})"); },
+         true, 30, 20, 7},
+        {"a move of no length", [&] { feed("entity.move", R"({"id": 555, "fx": 30, "fz": 20, "tx": 30, "tz": 20})"); },
+         true, 30, 20, 7},
+        {"a walk of the local model", [&] { ASSERT_TRUE(ws.move_to(30, 60)); }, true, 30, 60, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(w._motion_timer->isActive(), c.starts);
+        if (c.starts) {
+            const int id = w._motion_timer->timerId();
+            c.act();  // the same report again, the timer under way
+            EXPECT_EQ(w._motion_timer->timerId(), id) << "restarted";
+        }
+        int ticks = 0;
+        while (w._motion_timer->isActive() && ticks < 100) {
+            clock->t += 0.5;
+            w._tick_motions();
+            ++ticks;
+        }
+        EXPECT_FALSE(w._motion_timer->isActive()) << "still running after " << ticks << " ticks";
+        EXPECT_FALSE(ws.anything_moving());
+        EXPECT_DOUBLE_EQ(ws.stats.position.x, c.x);
+        EXPECT_DOUBLE_EQ(ws.stats.position.z, c.z);
+        EXPECT_DOUBLE_EQ(ws.entities.find(9)->position.x, c.ex);
+    }
+    // The last position is the one the status bar shows.
+    EXPECT_TRUE(w.lbl_st_pos->text().contains(QStringLiteral("60"))) << w.lbl_st_pos->text().toStdString();
+}
+
+// Through the event loop: the timer itself carries a move to its end, then
+// rests.
+TEST(MainWindowStatus, TheMotionTimerCarriesAMoveToItsEndAndRests) {
+    ScopedUserDir home;
+    auto clock = std::make_shared<Clock>();
+    OrvexMainWindow w(clocked(clock));
+    w.ws->stats.entity_id = 555;
+    boost::json::object m;
+    m["t"] = "entity.move";
+    m["d"] = boost::json::parse(R"({"id": 555, "fx": 0, "fz": 0, "tx": 40, "tz": 0, "speed": 10})");
+    w.ws->handle_message(boost::json::value(std::move(m)));
+    ASSERT_TRUE(w._motion_timer->isActive());
+    // Bounded by the count of turns, not by time: the clock is the test's.
+    for (int i = 0; i < 400 && w._motion_timer->isActive(); ++i) {
+        clock->t += 0.25;
+        QTest::qWait(60);
+    }
+    EXPECT_FALSE(w._motion_timer->isActive());
+    EXPECT_DOUBLE_EQ(w.ws->stats.position.x, 40.0);
+    EXPECT_FALSE(w.ws->stats.motion.has_value());
 }
 
 TEST(MainWindowStatus, TheWalkAfterATeleportStartsWithin80Metres) {

@@ -92,6 +92,7 @@ bool VavUvoWsClient::move_to(double x, double z) {
         if (ground_distance(fx, fz, tx, tz) > TURN_MIN_DIST) {
             stats.motion = Motion{.fx = fx, .fz = fz, .tx = tx, .tz = tz, .speed = speed, .t0 = now};
             stats.heading_deg = stats.motion->heading_deg();
+            if (on_motion_started) on_motion_started();
         }
         return true;
     } catch (const std::exception& e) {
@@ -184,6 +185,13 @@ std::pair<bool, bool> VavUvoWsClient::tick_motions() {
         if (p.done) e.motion.reset();
     }
     return {self_moved, ents_moved};
+}
+
+bool VavUvoWsClient::anything_moving() const {
+    if (stats.motion) return true;
+    for (const auto& [id, e] : entities)
+        if (e.motion) return true;
+    return false;
 }
 
 }  // namespace orvex

@@ -98,6 +98,7 @@ void entity_move(VavUvoWsClient& c, const bj::object& d) {
         }
         s.motion = chosen;
         if (tx != fx || tz != fz) s.heading_deg = chosen.heading_deg();
+        if (c.on_motion_started) c.on_motion_started();
         dispatch::fire_stats(c);
         return;
     }
@@ -105,6 +106,7 @@ void entity_move(VavUvoWsClient& c, const bj::object& d) {
         e->position.x = fx;
         e->position.z = fz;
         e->motion = reported;
+        if (c.on_motion_started) c.on_motion_started();
         dispatch::fire_entities(c);
     }
 }

@@ -50,9 +50,11 @@ FollowTab::FollowTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
     : QWidget(parent), ws_(client), requests_(std::move(hooks)) {
     setObjectName(QStringLiteral("page_follow"));
     _init_ui();
+    // The tick runs only while following: a bot that follows nobody is not
+    // woken twice a second for a tick that returns at once.
     _timer = new QTimer(this);
+    _timer->setInterval(TICK_MS);
     connect(_timer, &QTimer::timeout, this, &FollowTab::_tick_follow);
-    _timer->start(TICK_MS);
 }
 
 void FollowTab::_init_ui() {
@@ -214,6 +216,7 @@ bool FollowTab::start_follow() {
         }
     }
     following_ = true;
+    if (!_timer->isActive()) _timer->start();
     last_step_from_.reset();
     steps_without_progress_ = 0;
     if (!chk_enable_follow->isChecked()) {
@@ -248,6 +251,7 @@ void FollowTab::refuse_start() {
 
 void FollowTab::stop_follow() {
     following_ = false;
+    _timer->stop();
     wheel_.release();
     if (chk_enable_follow->isChecked()) {
         const QSignalBlocker block(chk_enable_follow);

@@ -16,6 +16,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "ui/message_box.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/unavailable_page.h"
 
@@ -30,21 +31,33 @@ PartyTab::PartyTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
     _search_timer->setSingleShot(true);
     _search_timer->setInterval(250);
     connect(_search_timer, &QTimer::timeout, this, &PartyTab::_apply_match_filter);
+    // Runs while the page is in sight: its show starts it, its first tick
+    // out of sight stops it.
     _distance_timer = new QTimer(this);
     _distance_timer->setInterval(800);
-    connect(_distance_timer, &QTimer::timeout, this, &PartyTab::_refresh_member_distances);
-    // The tables keep out of the window's language pass; their fixed words
-    // follow a switch here.
-    connect(_distance_timer, &QTimer::timeout, this, [this] {
-        if (get_language() != shown_language_) retranslate_tables();
-    });
-    _distance_timer->start();
+    connect(_distance_timer, &QTimer::timeout, this, &PartyTab::_tick_distances);
     _init_ui();
     shown_language_ = get_language();
     connect_settings_notifications();
 }
 
 PartyTab::~PartyTab() = default;
+
+void PartyTab::_tick_distances() {
+    if (!in_sight(this)) {
+        _distance_timer->stop();
+        return;
+    }
+    if (get_language() != shown_language_) retranslate_tables();
+    _refresh_member_distances();
+}
+
+void PartyTab::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (get_language() != shown_language_) retranslate_tables();
+    _refresh_member_distances();
+    if (!_distance_timer->isActive()) _distance_timer->start();
+}
 
 void PartyTab::_init_ui() {
     auto* lay = new QVBoxLayout(this);

@@ -43,6 +43,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QShowEvent;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
@@ -114,6 +115,11 @@ public:
     // ---- Live view ------------------------------------------------------------------
     void _refresh_party_status_label(std::optional<int> count = std::nullopt);
     void _refresh_member_distances();
+    // The 800 ms tick while the page is in sight: the distances and roles,
+    // and the tables' fixed words after a language switch (they keep out of
+    // the window's language pass). Out of sight it stops itself; the page's
+    // show brings both up to date and starts it again.
+    void _tick_distances();
     void _render_members_table();
     // The client's record when `member` is the own character, else null.
     const CharacterStats* own_stats(const boost::json::object& member, const PartyIdentity& me) const;
@@ -245,6 +251,7 @@ public:
     static SourceText leave_line(const QString& required, const QString& leader);
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void read_settings(settings::SectionReader& r) override;
     void write_settings(settings::SectionWriter& w) const override;
     void apply_defaults() override;

@@ -82,6 +82,39 @@ using test::js;
 
 // ---- Movement and combat requests ---------------------------------------------------------
 
+// The owner's motion ticker runs from `on_motion_started` until
+// `anything_moving()` is false: every motion set calls it (the local
+// model's walk; a click that leaves does not, the server's report of the
+// move will), and the tick that ends the last one clears it.
+TEST(TickMotions, AnythingMovingUntilTheTickThatEndsTheLast) {
+    test::ActionHarness h(false);
+    int started = 0;
+    h.ws->on_motion_started = [&] { ++started; };
+    EXPECT_FALSE(h.ws->anything_moving());
+    h.ws->stats.position = Vector3{0, 0, 0};
+    ASSERT_TRUE(h.ws->move_to(10, 0));
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(h.ws->anything_moving());
+    h.ws->move_to(0.001, 0);  // too short to walk: no motion set, none started
+    EXPECT_EQ(started, 1);
+    h.ws->entities.insert_or_assign(moving(7, 0, 0, Motion{.fx = 0, .fz = 0, .tx = 0, .tz = 30, .speed = 10, .t0 = h.clock}));
+    h.clock += 2.0;  // her walk of 10 m at 7.5 m/s is over, the object's is not
+    h.ws->tick_motions();
+    EXPECT_FALSE(h.ws->stats.motion.has_value());
+    EXPECT_TRUE(h.ws->anything_moving());
+    h.clock += 2.0;
+    h.ws->tick_motions();
+    EXPECT_FALSE(h.ws->anything_moving());
+    EXPECT_DOUBLE_EQ(h.ws->entities.find(7)->position.z, 30.0);
+
+    test::ActionHarness online;
+    int online_started = 0;
+    online.ws->on_motion_started = [&] { ++online_started; };
+    EXPECT_TRUE(online.ws->move_to(20, 0));
+    EXPECT_EQ(online_started, 0);
+    EXPECT_FALSE(online.ws->anything_moving());
+}
+
 TEST(MoveRequests, ClickIsCutAndHeadingTurned) {
     test::ActionHarness h;
     auto& s = h.ws->stats;

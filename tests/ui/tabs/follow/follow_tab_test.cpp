@@ -287,6 +287,34 @@ TEST_F(FollowTabTest, TheTicksGuardsComeFirstInOrder) {
 // Following holds the steering claim from its start to its stop; a start
 // while another owner holds it is refused with one line naming the owner,
 // also on the page, and nothing follows or is sent.
+// The tick runs only while following: a new tab, a stop, a refused start
+// and the end after steps that got nowhere leave no timer running; a second
+// start keeps the one under way.
+TEST_F(FollowTabTest, TheTickRunsOnlyWhileFollowing) {
+    FollowTab fresh(&ws);
+    EXPECT_FALSE(fresh._timer->isActive()) << "running before any start";
+    EXPECT_TRUE(fresh.start_follow());
+    ASSERT_TRUE(fresh._timer->isActive());
+    const int id = fresh._timer->timerId();
+    fresh.start_follow();
+    EXPECT_EQ(fresh._timer->timerId(), id) << "a second start restarted the tick";
+    fresh.stop_follow();
+    EXPECT_FALSE(fresh._timer->isActive());
+
+    SteeringToken shop = ws.claim_steering(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
+    ASSERT_TRUE(shop.held());
+    EXPECT_FALSE(fresh.start_follow());
+    EXPECT_FALSE(fresh._timer->isActive()) << "a refused start";
+    shop.release();
+
+    player("Bora", 30.0, 0.0);
+    following("Bora");
+    EXPECT_TRUE(tab->_timer->isActive());
+    for (int i = 0; i < 40 && tab->_following(); ++i) tab->tick_at(100.0 + i);
+    ASSERT_FALSE(tab->_following());
+    EXPECT_FALSE(tab->_timer->isActive()) << "the end after steps that got nowhere";
+}
+
 TEST_F(FollowTabTest, FollowingHoldsTheClaimAndAStartWhileAnotherHoldsItIsRefused) {
     tab->set_follow_hooks(&engine);
     player("Bora", 10.0, 0.0);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QDialogButtonBox>
@@ -636,6 +637,49 @@ TEST_F(PartyTabTest, AloneTheInvitationFollowsThePartyAndADeadCharacterWaits) {
     EXPECT_EQ(created[0].data, js(R"({"expShare":false,"itemShare":false,"membersCanInvite":true})"));
     QTest::qWait(800);
     EXPECT_EQ(sent_of("party.invite").size(), 1u);
+}
+
+// The distance tick runs while the page is in sight: its show starts it, its
+// next tick out of sight (another page current, the window minimised) stops
+// it, and the next show writes the distances it missed, in the language
+// switched to meanwhile.
+TEST_F(PartyTabTest, TheDistanceTickRunsOnlyInSight) {
+    QWidget window;
+    auto* stack = new QStackedWidget(&window);
+    auto* other = new QWidget(stack);
+    stack->addWidget(other);
+    auto* page = new PartyTab(h.ws.get(), PartyTab::Hooks{});
+    stack->addWidget(page);
+    stack->setCurrentWidget(other);
+    window.show();
+    page->update_party(
+        js(R"({"partyId":1,"leader":"c-x","members":[{"charId":"c-x","name":"Lider"},{"charId":"c-k","name":"Kaan"}]})")
+            .as_object());
+    near(90, "Kaan", 100.0, 112.0);
+    EXPECT_FALSE(page->_distance_timer->isActive()) << "running before the page was shown";
+
+    stack->setCurrentWidget(page);
+    EXPECT_TRUE(page->_distance_timer->isActive());
+    EXPECT_EQ(page->table_members->item(1, 5)->text(), "12.0 m");
+
+    stack->setCurrentWidget(other);
+    page->_tick_distances();
+    EXPECT_FALSE(page->_distance_timer->isActive()) << "another page current";
+    near(90, "Kaan", 100.0, 130.0);
+    apply_language(page, QStringLiteral("en"));
+    page->_tick_distances();
+    EXPECT_EQ(page->table_members->item(1, 5)->text(), "12.0 m") << "written out of sight";
+
+    stack->setCurrentWidget(page);
+    EXPECT_TRUE(page->_distance_timer->isActive());
+    EXPECT_EQ(page->table_members->item(1, 5)->text(), "30.0 m");
+    EXPECT_EQ(page->table_members->item(0, 6)->text(), tr(QStringLiteral("Lider"), QStringLiteral("en")));
+
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+    page->_tick_distances();
+    EXPECT_FALSE(page->_distance_timer->isActive()) << "the window minimised";
+    apply_language(page, QStringLiteral("tr"));
 }
 
 TEST_F(PartyTabTest, TheTextsAreTranslatedAndNamesStayData) {
