@@ -1,7 +1,9 @@
 // The build of a page's heavy part at its first show: once, at the show or
-// when asked before it, at once for a part already shown.
+// when asked before it, at once for a part already shown; painting after it.
 
 #include "ui/page_sight.h"
+
+#include "core/i18n/i18n.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,9 @@ TEST(PageSight, AHeavyPartIsBuiltOnceAtItsFirstShowOrWhenAskedFirst) {
     };
     const Case cases[] = {{"shown", Trigger::show}, {"asked before a show", Trigger::asked},
                           {"already in sight", Trigger::already_shown}};
+    // A language other than the source's: the build's pass over the texts
+    // runs.
+    set_language_code(QStringLiteral("en"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStackedWidget stack;
@@ -46,10 +51,15 @@ TEST(PageSight, AHeavyPartIsBuiltOnceAtItsFirstShowOrWhenAskedFirst) {
             EXPECT_EQ(built, 1);
         }
         EXPECT_TRUE(is_built(part));
+        // Built inside the stack's switch, which holds the stack's painting
+        // meanwhile: the part and what it built paint again after it.
+        EXPECT_TRUE(part->updatesEnabled());
+        for (QWidget* child : part->findChildren<QWidget*>()) EXPECT_TRUE(child->updatesEnabled());
         stack.setCurrentWidget(first);
         stack.setCurrentWidget(part);
         build_now(part);
         EXPECT_EQ(built, 1) << "built once";
         EXPECT_EQ(part->findChildren<QWidget*>().size(), 1);
     }
+    set_language_code(QStringLiteral("tr"));
 }
