@@ -26,6 +26,7 @@
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/page_sight.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/guild/guild_rules.h"
 
@@ -387,6 +388,7 @@ TEST_F(OfflineGuildTabTest, AnAnswerThatCannotGoOutKeepsTheInvitation) {
 TEST_F(OfflineGuildTabTest, TheLinesOfWhatCouldNotGoOutReadInEveryLanguage) {
     tab->on_guild_invite_received(js(R"({"guildId":3001,"guildName":"Ejderha","fromName":"Cem"})").as_object());
     tab->btn_inv_decline->click();
+    build_now(tab->in_guild_host_);  // the in-guild page, built when first needed
     tab->txt_guild_msg->setText(QStringLiteral("selam"));
     tab->_on_send_guild_chat();
     const struct {
