@@ -19,7 +19,6 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/eliding_label.h"
 #include "core/json/json_read.h"
-#include "ui/page_sight.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/window_translator.h"
@@ -239,7 +238,6 @@ void GuildTab::_on_inner_tab_changed(int index) {
 }
 
 void GuildTab::append_guild_chat(const QString& sender, const QString& text) {
-    build_now(in_guild_host_);
     if (!txt_guild_chat) return;
     const QString time =
         QDateTime::fromMSecsSinceEpoch(qint64(wall_now() * 1000.0)).toLocalTime().toString(QStringLiteral("HH:mm:ss"));

@@ -14,7 +14,6 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
-#include "ui/page_sight.h"
 #include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
@@ -84,7 +83,6 @@ void GuildTab::_load_log_page(int page) {
 }
 
 void GuildTab::update_guild_log(const bj::object& data) {
-    build_now(in_guild_host_);
     RecordRows read = read_record_rows(json::get(data, "entries"));
     note_rows_read(QStringLiteral("guild.log"), read);
     const bj::array& entries = read.kept;

@@ -105,7 +105,6 @@ void GuildTab::update_guild_rankings(const bj::object& data) {
     _ranking_rows = std::move(read.kept);
     _ranking_cut = read.cut;
     const SourceText status = guild::guild_ranking_status(data, _ranking_rows.size() + std::size_t(_ranking_cut));
-    _ranking_status = status;
     for (QLabel* l : _ranking_status_labels) set_source_text(l, status);
     for (QLabel* l : _ranking_cut_labels) show_rows_cut(l, _ranking_cut);
     _apply_rankings_filter();

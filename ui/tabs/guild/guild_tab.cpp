@@ -26,8 +26,6 @@
 #include "core/text.h"
 #include "core/world/qjson.h"
 #include "ui/message_box.h"
-#include "ui/page_sight.h"
-#include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/window_translator.h"
@@ -216,30 +214,9 @@ void GuildTab::_init_ui() {
     stack = new QStackedWidget(this);
     stack->setObjectName(QStringLiteral("stack"));
     stack->addWidget(_build_no_guild_page());
-    in_guild_host_ = new QWidget(stack);
-    in_guild_host_->setObjectName(QStringLiteral("in_guild_host"));
-    auto* host = new QVBoxLayout(in_guild_host_);
-    host->setContentsMargins(0, 0, 0, 0);
-    host->setSpacing(0);
-    stack->addWidget(in_guild_host_);
-    build_at_first_show(in_guild_host_, [this] { build_in_guild_page(); });
+    stack->addWidget(_build_in_guild_page());
     root->addWidget(stack, 1);
     stack->setCurrentIndex(0);
-}
-
-void GuildTab::build_in_guild_page() {
-    in_guild_host_->layout()->addWidget(_build_in_guild_page());
-    // Its rankings panel joins the one built with the frame: the same list,
-    // status and search.
-    if (_ranking_status)
-        for (QLabel* l : _ranking_status_labels) set_source_text(l, *_ranking_status);
-    for (QLabel* l : _ranking_cut_labels) show_rows_cut(l, _ranking_cut);
-    const QString query = _ranking_search_edits.empty() ? QString() : _ranking_search_edits.front()->text();
-    for (QLineEdit* e : _ranking_search_edits) {
-        const QSignalBlocker block(e);
-        if (e->text() != query) e->setText(query);
-    }
-    if (!_ranking_rows.empty()) _apply_rankings_filter();
 }
 
 void GuildTab::on_theme_changed(bool) {
@@ -320,7 +297,6 @@ void GuildTab::update_guild_state(const bj::object& state) {
 }
 
 void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
-    build_now(in_guild_host_);
     if (stack) stack->setCurrentIndex(1);
     if (joined && inner_tabs) inner_tabs->setCurrentIndex(0);
     const guild::GuildInfo g = guild::read_guild(*_guild_data);

@@ -296,15 +296,6 @@ public:
 
     QTimer* _tick_timer = nullptr;
 
-    // The in-guild page's place in the stack. The page itself is built
-    // when first needed (ui/page_sight.h): its first show, or the first
-    // record only it shows (a guild state, a log page, a guild chat line).
-    QWidget* in_guild_host_ = nullptr;
-    // The rankings' status of the last list (none before one came), for a
-    // panel built after it.
-    std::optional<SourceText> _ranking_status;
-    void build_in_guild_page();
-
 public Q_SLOTS:
     // Run-time colours again after a change of look.
     void on_theme_changed(bool is_light);

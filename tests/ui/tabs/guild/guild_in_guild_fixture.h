@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QStackedWidget>
 #include <QString>
 #include <QStringList>
 #include <boost/json.hpp>
@@ -19,7 +18,6 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tests/action_harness.h"
-#include "ui/page_sight.h"
 #include "ui/tabs/guild/guild_tab.h"
 
 namespace orvex::test {
@@ -38,8 +36,6 @@ protected:
         hooks.warn = [this](const QString& title, const QString& text) { warned << title + QLatin1Char('|') + text; };
         hooks.wall_clock = [this] { return now; };
         tab = std::make_unique<GuildTab>(h.ws.get(), std::move(hooks));
-        // The in-guild page as its first record or first show builds it.
-        build_now(tab->stack->widget(1));
         tab->resize(1200, 800);
         tab->show();
     }

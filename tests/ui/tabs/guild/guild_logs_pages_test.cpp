@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -25,7 +24,6 @@
 #include "core/row_cap.h"
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/translation_check.h"
-#include "ui/page_sight.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
 
@@ -49,8 +47,6 @@ protected:
         hooks.confirm = [](const QString&, const QString&) { return false; };
         hooks.warn = [](const QString&, const QString&) {};
         tab = std::make_unique<GuildTab>(h.ws.get(), std::move(hooks));
-        // The in-guild page as its first record or first show builds it.
-        build_now(tab->stack->widget(1));
         tab->resize(1000, 700);
         h.ws->stats.name = QStringLiteral("Ayla");
     }

@@ -26,7 +26,6 @@
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
-#include "ui/page_sight.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/guild/guild_rules.h"
 
@@ -388,7 +387,6 @@ TEST_F(OfflineGuildTabTest, AnAnswerThatCannotGoOutKeepsTheInvitation) {
 TEST_F(OfflineGuildTabTest, TheLinesOfWhatCouldNotGoOutReadInEveryLanguage) {
     tab->on_guild_invite_received(js(R"({"guildId":3001,"guildName":"Ejderha","fromName":"Cem"})").as_object());
     tab->btn_inv_decline->click();
-    build_now(tab->in_guild_host_);  // the in-guild page, built when first needed
     tab->txt_guild_msg->setText(QStringLiteral("selam"));
     tab->_on_send_guild_chat();
     const struct {
@@ -483,47 +481,3 @@ TEST_F(GuildTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
 }
 
 }  // namespace
-
-// The in-guild page is built when first needed: the first record only it
-// shows, or its first show; a character without a guild never builds it.
-// Records it holds that came before (the guild ranking) are on it once built.
-TEST_F(GuildTabTest, TheInGuildPageIsBuiltWithTheFirstRecordItShows) {
-    auto built = [this] { return tab->findChild<QWidget*>(QStringLiteral("in_guild_page")) != nullptr; };
-    EXPECT_FALSE(built());
-    EXPECT_EQ(tab->lbl_guild_name, nullptr);
-    EXPECT_TRUE(tab->_ranking_tables.empty());
-
-    // Without a guild: the directory and a ranking list build nothing.
-    state(R"({"guild":null})");
-    tab->update_guild_rankings(js(R"({"rows":[{"name":"Abyss","points":5},{"name":"Kabal","points":3}]})").as_object());
-    EXPECT_FALSE(built());
-
-    state(EJDERHA);
-    ASSERT_TRUE(built());
-    EXPECT_EQ(tab->stack->currentIndex(), 1);
-    EXPECT_EQ(tab->lbl_guild_name->text(), "🛡️ Ejderha");
-    ASSERT_EQ(tab->_ranking_tables.size(), 1u);
-    EXPECT_EQ(tab->_ranking_tables.front()->rowCount(), 2);
-    EXPECT_NE(tab->_ranking_status_labels.front()->text(), "Sunucudan lonca listesi bekleniyor...");
-
-    // Built once: a later state writes on the same page.
-    QWidget* page = tab->findChild<QWidget*>(QStringLiteral("in_guild_page"));
-    state(EJDERHA);
-    EXPECT_EQ(tab->findChildren<QWidget*>(QStringLiteral("in_guild_page")).size(), 1);
-    EXPECT_EQ(tab->findChild<QWidget*>(QStringLiteral("in_guild_page")), page);
-
-    // A log page or a guild chat line builds it too.
-    for (const char* what : {"log", "chat"}) {
-        SCOPED_TRACE(what);
-        GuildTab other(nullptr);
-        if (std::string_view(what) == "log")
-            other.update_guild_log(js(R"({"entries":[{"action":"join"}],"page":0,"total":1})").as_object());
-        else
-            other.append_guild_chat(QStringLiteral("Cem"), QStringLiteral("selam"));
-        ASSERT_NE(other.findChild<QWidget*>(QStringLiteral("in_guild_page")), nullptr);
-        if (std::string_view(what) == "log")
-            EXPECT_EQ(other.tbl_log->rowCount(), 1);
-        else
-            EXPECT_TRUE(other.txt_guild_chat->toPlainText().contains(QStringLiteral("selam")));
-    }
-}
