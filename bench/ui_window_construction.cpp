@@ -7,7 +7,8 @@
 // 10 ms timer is reported ("ui_window_loop_gap_while_held_ms", at most
 // 100 ms: the refresh runs on a worker, never on the interface thread).
 // The window builds the real protection, character and inventory pages
-// (the inventory page with all its item cells) and the real pick-up filter tab over the demo data set
+// (of the inventory page the worn pieces' cells: its grids wait for their
+// first show) and the real pick-up filter tab over the demo data set
 // (ORVEX_BENCH_FULL_DATA=1: the full generated set), the game data loaded
 // before, as at the program's start.
 
@@ -85,7 +86,8 @@ void BM_WindowConstructionHeldChannels(benchmark::State& state) {
     if (!refreshed) state.SkipWithError("the held channel list never arrived");
     bench::at_most("ui_window_construction_held_channels_s", slowest_s, 0.5);
     bench::at_most("ui_window_loop_gap_while_held_ms", double(widest_gap_ms), 100.0);
-    // 16 worn, 96 bag, 100 storage and 50 guild-storage cells.
+    // The 16 worn pieces' cells; the bag, storage and guild-storage grids
+    // are built at their sub-page's first show.
     bench::figure("ui_window_inventory_cells_built", double(inventory_cells));
 }
 BENCHMARK(BM_WindowConstructionHeldChannels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -30,6 +30,7 @@
 #include "core/theme/theme_colors.h"
 #include "ui/kept_lines_view.h"
 #include "ui/theme.h"
+#include "ui/widgets/updates_held.h"
 
 namespace orvex {
 
@@ -414,20 +415,8 @@ void translate_action(const Pass& pass, QAction* a) {
 }
 
 // Puts the root's update state back however the pass ends.
-class UpdatesGuard {
-public:
-    explicit UpdatesGuard(QWidget* w) : w_(w), was_(w->updatesEnabled()) { w_->setUpdatesEnabled(false); }
-    ~UpdatesGuard() { w_->setUpdatesEnabled(was_); }
-    UpdatesGuard(const UpdatesGuard&) = delete;
-    UpdatesGuard& operator=(const UpdatesGuard&) = delete;
-
-private:
-    QWidget* w_;
-    bool was_;
-};
-
 void run_pass(const Pass& pass, QWidget* root) {
-    const UpdatesGuard guard(root);
+    const UpdatesHeld held(root);
     // Menus first, so that each title is taken while it still shows its
     // source; the action pass leaves a menu's own action to the menu.
     QList<QMenu*> menus = root->findChildren<QMenu*>();

@@ -244,6 +244,10 @@ protected:
         out.ping_ms = taken(settle([&] { return frames_after("ping", t0) > 0; }, ANSWER_MS));
         out.attack_ms = taken(settle([&] { return attacks_after(t0) > 0; }, ANSWER_MS));
         std::tie(out.most, out.view) = views->largest();
+        // The party board's page is built when first looked at: its line
+        // is there once the user opens it.
+        if (c.kind == SimFloodList::PartyBoard)
+            if (auto* party = dynamic_cast<PartyTab*>(w->page_party)) party->tabs->setCurrentIndex(1);
         // The page's own rows come on top of the flood's.
         out.cut = says_cut(*w, lines_before, rows - ROW_CAP, rows);
         out.reconnected = sim_->connections_accepted() - connections;

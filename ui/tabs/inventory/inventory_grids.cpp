@@ -21,6 +21,10 @@ namespace bj = boost::json;
 void InventoryTab::_sync_slot_grid(std::vector<ItemSlotWidget*>& slot_list, QGridLayout* grid_layout,
                                    const QString& slot_type, int target_count, int cols) {
     const int target = std::max(1, target_count);
+    if (const auto pending = pending_cells_.find(grid_layout); pending != pending_cells_.end()) {
+        pending->second = std::max(pending->second, target);
+        return;
+    }
     QWidget* box = grid_layout->parentWidget();
     while (int(slot_list.size()) < target) {
         const int i = int(slot_list.size());

@@ -68,7 +68,7 @@ void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
     // A free slot among the usable ones: cells beyond the capacity are
     // hidden and cannot take an item.
     const ItemRecordMap& target = is_guild ? raw_guild_items_ : raw_storage_items_;
-    const int cells = int(is_guild ? guild_slots.size() : storage_slots.size());
+    const int cells = grid_cells(is_guild ? gl_guild : gl_storage);
     const int usable = std::min(cells, is_guild ? guild_capacity : storage_capacity);
     const int free = inventory::first_free_slot(target, usable);
     if (free < 0) {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/page_sight.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 
@@ -105,11 +106,49 @@ QGridLayout* InventoryTab::add_grid(QVBoxLayout* page_layout, std::vector<ItemSl
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(5);
     grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    slots.reserve(std::size_t(count));
-    _sync_slot_grid(slots, grid, slot_type, count, cols);
+    if (count > 0) {
+        slots.reserve(std::size_t(count));
+        _sync_slot_grid(slots, grid, slot_type, count, cols);
+    }
     scroll->setWidget(box);
     page_layout->addWidget(scroll, 1);
     return grid;
+}
+
+QGridLayout* InventoryTab::add_grid_at_first_show(QWidget* page, QVBoxLayout* page_layout,
+                                                 std::vector<ItemSlotWidget*>& slots, const QString& slot_type,
+                                                 int count, int cols, const ItemRecordMap& records) {
+    QGridLayout* grid = add_grid(page_layout, slots, slot_type, 0, cols);
+    pending_cells_[grid] = std::max(1, count);
+    build_at_first_show(page, [this, grid, &slots, slot_type, cols, &records] {
+        const auto pending = pending_cells_.find(grid);
+        if (pending == pending_cells_.end()) return;
+        const int cells = pending->second;
+        pending_cells_.erase(pending);
+        const int capacity = slot_type == QLatin1String("bag")     ? bag_capacity
+                             : slot_type == QLatin1String("guild") ? guild_capacity
+                                                                   : storage_capacity;
+        _sync_slot_grid(slots, grid, slot_type, cells, cols);
+        _sync_slot_grid(slots, grid, slot_type, capacity, cols);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const auto it = records.find(int(i));
+            slots[i]->set_item(it == records.end() ? nullptr : &it->second);
+        }
+        if (slot_type == QLatin1String("bag")) _apply_filter();
+    });
+    return grid;
+}
+
+void InventoryTab::build_grids() {
+    for (int i = 0; i < tabs->count(); ++i) build_now(tabs->widget(i));
+}
+
+int InventoryTab::grid_cells(const QGridLayout* grid) const {
+    if (const auto it = pending_cells_.find(grid); it != pending_cells_.end()) return it->second;
+    if (grid == gl_bag) return int(bag_slots.size());
+    if (grid == gl_storage) return int(storage_slots.size());
+    if (grid == gl_guild) return int(guild_slots.size());
+    return 0;
 }
 
 void InventoryTab::_init_ui() {
@@ -221,7 +260,7 @@ QWidget* InventoryTab::_create_bag_page() {
     second->addWidget(btn_sort);
     lay->addLayout(second);
 
-    gl_bag = add_grid(lay, bag_slots, QStringLiteral("bag"), 96, 12);
+    gl_bag = add_grid_at_first_show(page, lay, bag_slots, QStringLiteral("bag"), 96, 12, raw_bag_items_);
     return page;
 }
 
@@ -257,7 +296,7 @@ QWidget* InventoryTab::_create_storage_page() {
     top->addWidget(btn_st_withdraw);
     lay->addLayout(top);
 
-    gl_storage = add_grid(lay, storage_slots, QStringLiteral("storage"), 100, 12);
+    gl_storage = add_grid_at_first_show(page, lay, storage_slots, QStringLiteral("storage"), 100, 12, raw_storage_items_);
     return page;
 }
 
@@ -278,7 +317,7 @@ QWidget* InventoryTab::_create_guild_storage_page() {
     top->addStretch();
     lay->addLayout(top);
 
-    gl_guild = add_grid(lay, guild_slots, QStringLiteral("guild"), 50, 10);
+    gl_guild = add_grid_at_first_show(page, lay, guild_slots, QStringLiteral("guild"), 50, 10, raw_guild_items_);
     return page;
 }
 

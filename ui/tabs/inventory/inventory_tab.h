@@ -3,10 +3,11 @@
 // The inventory page: what the character wears (sixteen equipment slots
 // around the character card, with the gear summary below), the bag with its
 // search and category filter, the storage with its gold controls and the
-// guild storage, each item in an ItemSlotWidget. It keeps the item records
-// other pages read (InventoryRecordsView) and no settings. Built from the
-// client pointer (null: no client, every action does nothing) and an empty
-// Hooks struct. Interface thread only.
+// guild storage, each item in an ItemSlotWidget (the grids' cells built at
+// their first show). It keeps the item records other pages read
+// (InventoryRecordsView) and no settings. Built from the client pointer
+// (null: no client, every action does nothing) and an empty Hooks struct.
+// Interface thread only.
 
 #include <QPoint>
 #include <QString>
@@ -70,6 +71,7 @@ public:
 
     // Grows a grid to `target_count` cells (at least 1) and shows exactly
     // the first `target_count`; cells are never destroyed or renumbered.
+    // A grid not built yet only takes note of the cells it will hold.
     void _sync_slot_grid(std::vector<ItemSlotWidget*>& slot_list, QGridLayout* grid_layout, const QString& slot_type,
                          int target_count, int cols);
 
@@ -112,6 +114,15 @@ public:
     // ---- equipment summary and shield slot (inventory_equip_summary.cpp) ----
     void _refresh_equip_summary();
     void _refresh_shield_slot_state();
+
+    // The bag, storage and guild storage grids are built at the first show
+    // of their own sub-page (ui/page_sight.h; the bag's is the page's own
+    // first show); the records they show are kept from the start, and the
+    // worn pieces' cells are built with the page. Builds the grids now
+    // (tests, or a caller that needs the cells before a show).
+    void build_grids();
+    // The cells a grid holds, or will hold once it is built.
+    int grid_cells(const QGridLayout* grid) const;
 
     // InventoryCard
     QLabel* lbl_bag_gold() const override { return lbl_bag_gold_; }
@@ -186,6 +197,11 @@ private:
     // A scroll area holding a new grid of `count` cells, added to the page.
     QGridLayout* add_grid(QVBoxLayout* page_layout, std::vector<ItemSlotWidget*>& slots, const QString& slot_type,
                           int count, int cols);
+    // The same, the cells built at the first show of `page`.
+    QGridLayout* add_grid_at_first_show(QWidget* page, QVBoxLayout* page_layout, std::vector<ItemSlotWidget*>& slots,
+                                        const QString& slot_type, int count, int cols, const ItemRecordMap& records);
+    // The cells each grid not built yet will hold.
+    std::map<const QGridLayout*, int> pending_cells_;
 
     VavUvoWsClient* ws_;
     Hooks hooks_;

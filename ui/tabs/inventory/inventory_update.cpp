@@ -55,7 +55,7 @@ SourceText fill_text(const char* caption, std::size_t used, int capacity) {
 
 void InventoryTab::update_inventory(const bj::object& data) {
     const inventory::InventoryUpdatePlan plan = inventory::plan_inventory_update(
-        data, int(bag_slots.size()), int(storage_slots.size()), int(guild_slots.size()));
+        data, grid_cells(gl_bag), grid_cells(gl_storage), grid_cells(gl_guild));
     if (plan.nothing) return;
     // The server's word on the bag or the equipment: a move made on the
     // page needs no re-sync any more.

@@ -10,6 +10,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/party/party_register_dialog.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/window_translator.h"
@@ -42,10 +43,11 @@ std::optional<bj::value> board_id(const QVariantMap& rec) {
 
 void PartyTab::_action_refresh_match_board() {
     if (!ws_) return;
-    // Said only when the request went out.
-    set_source_text(lbl_match_summary, ws_->request_party_match_list()
-                                           ? QStringLiteral("Sunucudan parti eşleşme listesi isteniyor...")
-                                           : QStringLiteral("Oyuna bağlı değil."));
+    const bool asked = ws_->request_party_match_list();
+    // Said only when the request went out, on the board's page once built.
+    if (lbl_match_summary)
+        set_source_text(lbl_match_summary, asked ? QStringLiteral("Sunucudan parti eşleşme listesi isteniyor...")
+                                                 : QStringLiteral("Oyuna bağlı değil."));
 }
 
 void PartyTab::_action_join_selected_match() {
@@ -107,6 +109,8 @@ void PartyTab::on_leave_tab() {
 
 void PartyTab::_on_subtab_changed(int index) {
     if (index == 1) {
+        // Switched to while the page is hidden (no show to build it).
+        build_now(match_host_);
         if (!match_entries_.empty()) _apply_match_filter();
         else _action_refresh_match_board();
         return;

@@ -312,7 +312,7 @@ void PartyTab::update_party_match(const bj::value& board) {
         log_line(line);
     match_entries_ = std::move(read.kept);
     match_cut_ = read.cut;
-    show_rows_cut(lbl_match_cut, match_cut_);
+    if (lbl_match_cut) show_rows_cut(lbl_match_cut, match_cut_);
     _last_match_refresh = ws_ ? ws_->now() : 0.0;
     if (!members_.empty()) {
         party::OwnParty own;

@@ -17,6 +17,7 @@
 #include "core/i18n/i18n.h"
 #include "ui/message_box.h"
 #include "ui/page_sight.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/unavailable_page.h"
 
@@ -65,7 +66,18 @@ void PartyTab::_init_ui() {
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
     tabs->addTab(_create_party_members_page(), QStringLiteral("Canlı Parti & Üyeler"));
-    tabs->addTab(_create_party_match_page(), QStringLiteral("Parti Eşleşme (Party Match)"));
+    // The match board's page is a view of the board's records (kept in
+    // match_entries_ from the start): built when first looked at.
+    match_host_ = new QWidget(tabs);
+    match_host_->setObjectName(QStringLiteral("match_host"));
+    auto* host = new QVBoxLayout(match_host_);
+    host->setContentsMargins(0, 0, 0, 0);
+    host->setSpacing(0);
+    tabs->addTab(match_host_, QStringLiteral("Parti Eşleşme (Party Match)"));
+    build_at_first_show(match_host_, [this] {
+        match_host_->layout()->addWidget(_create_party_match_page());
+        show_rows_cut(lbl_match_cut, match_cut_);
+    });
     tabs->addTab(_create_party_rules_page(), QStringLiteral("Otomasyon & Davet"));
     const QString taxi_title = QStringLiteral("🚕 Taxi");
     if (hooks_.make_taxi_tab) taxi_page = hooks_.make_taxi_tab(tabs);

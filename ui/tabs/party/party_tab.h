@@ -240,6 +240,10 @@ public:
     QPushButton* btn_page_last = nullptr;
     QComboBox* cmb_page_size = nullptr;
     QLabel* lbl_match_summary = nullptr;
+    // The match board's sub-page holds only its frame until it is first
+    // shown or switched to (ui/page_sight.h): the widgets above from
+    // txt_match_filter on are null until then.
+    QWidget* match_host_ = nullptr;
 
     QTimer* _search_timer = nullptr;
     QTimer* _distance_timer = nullptr;

@@ -11,6 +11,7 @@
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
 #include "ui/tabs/rankings/rankings_tab.h"
+#include "ui/widgets/updates_held.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -108,28 +109,28 @@ void RankingsTab::_render_current() {
                          rk});
     }
 
-    const bool updates = table->updatesEnabled();
-    table->setUpdatesEnabled(false);
-    table->setRowCount(0);
-    table->setRowCount(int(shown.size()));
-    constexpr Qt::Alignment ALIGN[4] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
-                                        Qt::AlignRight | Qt::AlignVCenter};
-    QFont bold = table->font();
-    bold.setBold(true);
-    for (int r = 0; r < int(shown.size()); ++r) {
-        const Row& row = shown[std::size_t(r)];
-        const QBrush fg(adapt_qcolor(rankings::row_colour(row.own, row.rank), u"text"));
-        const bool strong = row.own || row.rank <= 3;
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem;
-            table->setItem(r, c, item);
-            set_source_text(item, row.cells[c]);
-            if (c != 1) item->setTextAlignment(ALIGN[c]);
-            item->setForeground(fg);
-            if (strong) item->setFont(bold);
+    {
+        const UpdatesHeld held(table);
+        table->setRowCount(0);
+        table->setRowCount(int(shown.size()));
+        constexpr Qt::Alignment ALIGN[4] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
+                                            Qt::AlignRight | Qt::AlignVCenter};
+        QFont bold = table->font();
+        bold.setBold(true);
+        for (int r = 0; r < int(shown.size()); ++r) {
+            const Row& row = shown[std::size_t(r)];
+            const QBrush fg(adapt_qcolor(rankings::row_colour(row.own, row.rank), u"text"));
+            const bool strong = row.own || row.rank <= 3;
+            for (int c = 0; c < 4; ++c) {
+                auto* item = new QTableWidgetItem;
+                table->setItem(r, c, item);
+                set_source_text(item, row.cells[c]);
+                if (c != 1) item->setTextAlignment(ALIGN[c]);
+                item->setForeground(fg);
+                if (strong) item->setFont(bold);
+            }
         }
     }
-    table->setUpdatesEnabled(updates);
 
     if (shown.empty()) {
         set_source_text(lbl_empty, rankings::empty_message(key).value_or(QStringLiteral("Kayıt bulunamadı.")));

@@ -44,6 +44,7 @@ std::string types_of(const std::vector<SentFrame>& frames) {
 TEST(InventoryPageEdges, ASoldStackStaysGoneAfterTheZoneEntry) {
     DispatchFixture f;
     InventoryTab tab(nullptr);
+    tab.build_grids();  // the cells as a shown page has them
     f.feed("zone.init", R"({"zoneId": "jangan", "self": {"entityId": 5, "inventory": {"items":
         [{"itemId": "hp_potion_01", "count": 30}, {"itemId": "sword_01"}, {"itemId": "ring_01"}]}}})");
     tab.update_inventory(f.ws.inventory);

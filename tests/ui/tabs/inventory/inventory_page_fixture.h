@@ -128,6 +128,9 @@ struct InventoryPage {
         tab = std::make_unique<InventoryTab>(h ? h->ws.get() : nullptr);
         tab->set_resync_delay_ms(60);
         tab->show();
+        // The flows act on every grid; the grids' build at their first
+        // show has its own tests (inventory_tab_test.cpp).
+        tab->build_grids();
     }
     VavUvoWsClient* ws() const { return h ? h->ws.get() : nullptr; }
     void fill(std::string_view record) { tab->update_inventory(rec(record)); }

@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -52,6 +53,11 @@ TEST_F(InventoryTabTest, StartState) {
     EXPECT_EQ(tab.storage_capacity, 100);
     EXPECT_EQ(tab.guild_capacity, 50);
     EXPECT_EQ(tab.equip_slots.size(), 16u);
+    // The grids wait for their sub-page's first show.
+    EXPECT_TRUE(tab.bag_slots.empty());
+    EXPECT_TRUE(tab.storage_slots.empty());
+    EXPECT_TRUE(tab.guild_slots.empty());
+    tab.build_grids();
     EXPECT_EQ(tab.bag_slots.size(), 96u);
     EXPECT_EQ(tab.storage_slots.size(), 100u);
     EXPECT_EQ(tab.guild_slots.size(), 50u);
@@ -87,6 +93,7 @@ TEST_F(InventoryTabTest, StartState) {
 }
 
 TEST_F(InventoryTabTest, SlotsAndTheirPlaces) {
+    tab.build_grids();
     struct Case {
         std::vector<ItemSlotWidget*>* list;
         QGridLayout* grid;
@@ -143,4 +150,80 @@ TEST_F(InventoryTabTest, RecordsContractAndTexts) {
     InventoryTab en(nullptr);
     EXPECT_EQ(en.equip_slots.at(7)->toolTip().toStdString(), "<span style='color:#94A3B8;'>Shield (Empty)</span>");
     set_language_code("tr");
+}
+
+// Each item grid is built at its own sub-page's first show (the bag's: the
+// page's), from the records, capacities and bag filter that came before it;
+// the worn pieces' cells are there from the start.
+TEST_F(InventoryTabTest, ItemGridsAreBuiltAtTheirSubPagesFirstShow) {
+    struct Case {
+        const char* name;
+        const char* before;  // records before the page is shown ("" none)
+        QString search;      // the bag's search before the show
+        std::size_t bag_shown;
+        std::vector<int> bag_filled, bag_dimmed;
+        std::size_t storage_cells, storage_shown, guild_cells, guild_shown;
+        std::vector<int> storage_filled, guild_filled;
+    };
+    const Case cases[] = {
+        {"nothing came", "", {}, 96, {}, {}, 100, 100, 50, 50, {}, {}},
+        {"items and larger stores",
+         R"({"bag_capacity": 60, "bag": {"2": {"itemId": "zz_alpha_elixir", "count": 3}, "9": {"itemId": "zz_beta_blade"}},
+             "storage_capacity": 150, "storage": {"3": {"stack": {"itemId": "a"}}, "120": {"stack": {"itemId": "b"}}},
+             "storage_full": true, "guild_capacity": 20, "guild_storage": {"7": {"itemId": "g"}},
+             "guild_storage_full": true})",
+         QStringLiteral("beta"), 60, {2, 9}, {2}, 150, 150, 50, 20, {3, 120}, {7}},
+        // Cells are never taken away: a smaller capacity hides them.
+        {"a smaller storage", R"({"storage_capacity": 40})", {}, 96, {}, {}, 100, 40, 50, 50, {}, {}},
+    };
+    auto shown = [](const std::vector<ItemSlotWidget*>& cells) {
+        std::size_t n = 0;
+        for (const ItemSlotWidget* s : cells) n += s->isHidden() ? 0 : 1;
+        return n;
+    };
+    auto filled = [](const std::vector<ItemSlotWidget*>& cells) {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i]->item_data()) out.push_back(int(i));
+        return out;
+    };
+    auto dimmed = [](const std::vector<ItemSlotWidget*>& cells) {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i]->is_dimmed()) out.push_back(int(i));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryTab page(nullptr);
+        if (*c.before) page.update_inventory(boost::json::parse(c.before).as_object());
+        if (!c.search.isEmpty()) page.txt_bag_search->setText(c.search);
+        EXPECT_TRUE(page.bag_slots.empty());
+        EXPECT_EQ(page.equip_slots.size(), 16u);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        EXPECT_EQ(page.bag_slots.size(), 96u);
+        EXPECT_EQ(shown(page.bag_slots), c.bag_shown);
+        EXPECT_EQ(filled(page.bag_slots), c.bag_filled);
+        EXPECT_EQ(dimmed(page.bag_slots), c.bag_dimmed);
+        EXPECT_TRUE(page.storage_slots.empty());
+        EXPECT_TRUE(page.guild_slots.empty());
+
+        page.tabs->setCurrentIndex(1);
+        EXPECT_EQ(page.storage_slots.size(), c.storage_cells);
+        EXPECT_EQ(shown(page.storage_slots), c.storage_shown);
+        EXPECT_EQ(filled(page.storage_slots), c.storage_filled);
+        EXPECT_TRUE(page.guild_slots.empty()) << "the guild storage waits for its own sub-page";
+        page.tabs->setCurrentIndex(2);
+        EXPECT_EQ(page.guild_slots.size(), c.guild_cells);
+        EXPECT_EQ(shown(page.guild_slots), c.guild_shown);
+        EXPECT_EQ(filled(page.guild_slots), c.guild_filled);
+
+        // Built once: later records reach the cells as before.
+        page.update_inventory(boost::json::parse(R"({"storage": {"5": {"stack": {"itemId": "c"}}}})").as_object());
+        ASSERT_GT(page.storage_slots.size(), 5u);
+        EXPECT_NE(page.storage_slots[5]->item_data(), nullptr);
+        page.build_grids();
+        EXPECT_EQ(page.storage_slots.size(), c.storage_cells);
+    }
 }

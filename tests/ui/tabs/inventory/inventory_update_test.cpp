@@ -49,6 +49,8 @@ struct TurkishFirst {
 
 class InventoryUpdateTest : public ::testing::Test, protected TurkishFirst {
 protected:
+    // The cells as a shown page has them.
+    InventoryUpdateTest() { tab.build_grids(); }
     void TearDown() override { set_language_code("tr"); }
     InventoryTab tab{nullptr};
 };
@@ -117,6 +119,7 @@ TEST_F(InventoryUpdateTest, BadServerValuesCostOnlyTheirEntry) {
         page.update_inventory(obj(R"({"bag_capacity": "lots", "bag": {"2": {"itemId": "a", "count": "x"},
                                        "3": {"itemId": "b"}, "z": {"itemId": "c", "slot": "4"}},
                                        "gold": [1], "storage_capacity": 99999})"));
+    page.build_grids();
     EXPECT_EQ(page.bag_capacity, 96);
     EXPECT_EQ(page.bag_slots.size(), 96u);
     EXPECT_EQ(page.storage_capacity, 512);

@@ -683,6 +683,8 @@ TEST_F(PartyTabTest, TheDistanceTickRunsOnlyInSight) {
 }
 
 TEST_F(PartyTabTest, TheTextsAreTranslatedAndNamesStayData) {
+    tab->tabs->setCurrentIndex(1);  // the board's page, built when first switched to
+    tab->tabs->setCurrentIndex(0);
     // The taxi sub-tab's title is written alike in every language but Arabic.
     EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
     party(R"({"partyId":1,"leader":"c-x","members":[{"charId":"c-x","name":"Lider"},{"charId":"c-y","name":"Üye"}]})");
@@ -925,6 +927,33 @@ TEST_F(PartyTabTest, TheBoardIsAskedForWhileLookedAt) {
     EXPECT_EQ(sent_of("party.match").size(), 1u);
 }
 
+// The board's page is built when first switched to, from the board that
+// came before (its rows and the line of those cut); the board itself, which
+// the automatic joining reads, is kept from the start. Built once.
+TEST_F(PartyTabTest, TheBoardsPageIsBuiltWhenFirstSwitchedToWithTheBoardOfBefore) {
+    EXPECT_EQ(tab->table_match, nullptr);
+    EXPECT_EQ(tab->lbl_match_cut, nullptr);
+    tab->update_party_match(board_of(ROW_CAP + 7));
+    EXPECT_EQ(tab->_match_entries().size(), std::size_t(ROW_CAP));
+    EXPECT_EQ(tab->table_match, nullptr) << "nothing built for a board out of sight";
+    tab->on_enter_tab();  // the members' sub-tab: nothing to build either
+    EXPECT_EQ(tab->table_match, nullptr);
+
+    tab->tabs->setCurrentIndex(1);
+    ASSERT_NE(tab->table_match, nullptr);
+    EXPECT_EQ(tab->table_match->rowCount(), 10) << "the first page of the board";
+    EXPECT_EQ(tab->lbl_page_info->text(), QStringLiteral("Sayfa 1 / %1").arg(ROW_CAP / 10));
+    EXPECT_FALSE(tab->lbl_match_cut->isHidden());
+    EXPECT_EQ(tab->lbl_match_cut->text(), QStringLiteral("… %1 tane daha gösterilmiyor").arg(7));
+    EXPECT_EQ(sent_of("party.match").size(), 0u) << "the board of before is fresh enough";
+
+    QTableWidget* table = tab->table_match;
+    tab->tabs->setCurrentIndex(0);
+    tab->tabs->setCurrentIndex(1);
+    EXPECT_EQ(tab->table_match, table);
+    EXPECT_EQ(tab->findChildren<QTableWidget*>(QStringLiteral("table_match")).size(), 1);
+}
+
 TEST_F(PartyTabTest, AutomaticJoiningAppliesInTurnAndRestsAnAdvertThatNeverAnswers) {
     tab->chk_auto_ltp_join_box->setChecked(true);
     tab->cmb_ltp_party_type->setCurrentIndex(4);  // any
@@ -1010,6 +1039,7 @@ TEST(PartyTabOffline, NothingIsCountedOrToldWhenTheRequestsCannotLeave) {
     for (const QString& l : h.logs) EXPECT_FALSE(l.contains(QStringLiteral("[🎯 Oto LTP]"))) << l.toStdString();
     EXPECT_TRUE(tab.ltp_book().applied.isEmpty());
     EXPECT_EQ(tab.ltp_book().last_apply, 0.0);
+    tab.tabs->setCurrentIndex(1);  // the board's page, built when first switched to
     tab._action_refresh_match_board();
     EXPECT_EQ(tab.lbl_match_summary->text(), "Oyuna bağlı değil.");
 }
@@ -1041,6 +1071,8 @@ TEST(PartyRegisterDialog, RangesFollowTheLevel) {
 // The members, the board and the nearby names after their events follow
 // each language; names and titles from the server stay as they came.
 TEST_F(PartyTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
+    tab->tabs->setCurrentIndex(1);  // the board's page, built when first switched to
+    tab->tabs->setCurrentIndex(0);
     party(R"({"partyId":9,"leaderCharId":"c-ayla","members":[{"name":"Ayla","charId":"c-ayla","level":40,"hp":90,
         "maxHp":100},{"name":"Aktif","charId":"c-2","level":38,"hp":0,"maxHp":100,"dead":true,"x":110,"z":100}]})");
     tab->update_party_match(board_of(3));

@@ -153,6 +153,27 @@ TEST(RankingsTab, AnAnswerIsDrawnWithMedalsTheOwnRowAndItsDetails) {
     EXPECT_EQ(f.tab->table->item(1, 0)->foreground().color(), QColor("#E2E8F0"));
 }
 
+// A board drawn while the window paints nothing (minimised; a page switch)
+// is painted once the window's painting comes back; a table that had its
+// own off keeps it off.
+TEST(RankingsTab, ABoardDrawnWhileTheWindowPaintsNothingIsPaintedAfter) {
+    for (const bool own_off : {false, true}) {
+        SCOPED_TRACE(own_off ? "the table's own off" : "the window's only");
+        RankingsFixture f;
+        QWidget window;
+        f.tab->setParent(&window);
+        window.show();
+        if (own_off) f.tab->table->setUpdatesEnabled(false);
+        window.setUpdatesEnabled(false);
+        f.answer(PLAYERS);
+        ASSERT_EQ(f.tab->table->rowCount(), 4);
+        window.setUpdatesEnabled(true);
+        EXPECT_EQ(f.tab->table->updatesEnabled(), !own_off);
+        EXPECT_TRUE(f.tab->updatesEnabled());
+        f.tab->setParent(nullptr);
+    }
+}
+
 // Once the server has reported the character, the own row and the own
 // line show its level, and a new level redraws the shown board without a
 // request; the other rows stay the server's.
