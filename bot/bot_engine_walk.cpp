@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bot/bot_engine.h"
+#include "core/errors.h"
 #include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/nav/nav_mesh.h"
@@ -121,7 +122,7 @@ WalkStep BotEngine::walk_step(double target_x, double target_z, bool straight) {
             handed_destination_ = GroundPoint{target_x, target_z};
         }
     } catch (const std::exception& e) {
-        Q_EMIT log_signal(SourceText(QStringLiteral("[-] Gezinme hatası: {1}"), {plain(text::plain_line(QString::fromUtf8(e.what())))}));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[-] Gezinme hatası: {1}"), {error_text(e)}));
     } catch (...) {
         Q_EMIT log_signal(QStringLiteral("[-] Gezinme hatası: bilinmeyen hata"));
     }

@@ -61,7 +61,7 @@ QString join_path(const QString& root, const QStringList& parts) {
 QString get_user_data_path(const QStringList& parts) {
     const QString base = join_path(get_user_dir(), {QStringLiteral("data")});
     if (!QDir().mkpath(base) || !QFileInfo(base).isDir())
-        throw OrvexError("cannot create data directory: " + base.toStdString());
+        throw OrvexError(SourceText(QStringLiteral("Veri klasörü oluşturulamadı: {1}"), {plain(base)}));
     return join_path(base, parts);
 }
 

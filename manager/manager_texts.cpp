@@ -124,9 +124,17 @@ ManagerLine ManagerLine::as_given(const QString& text) {
     return l;
 }
 
+ManagerLine& ManagerLine::with(const char* name, ManagerLine line) {
+    nested.emplace_back(QString::fromLatin1(name), std::move(line));
+    return *this;
+}
+
 QString ManagerLine::text(const QString& lang) const {
     if (key.isEmpty()) return values.empty() ? QString() : values.front().second;
-    return cut_shown(text::plain_line(fill_placeholders(manager_text(lang, key), values)));
+    if (nested.empty()) return cut_shown(text::plain_line(fill_placeholders(manager_text(lang, key), values)));
+    std::vector<std::pair<QString, QString>> all = values;
+    for (const auto& [name, line] : nested) all.emplace_back(name, line.text(lang));
+    return cut_shown(text::plain_line(fill_placeholders(manager_text(lang, key), all)));
 }
 
 }  // namespace orvex

@@ -58,15 +58,20 @@ inline constexpr int SHOWN_TEXT_MAX = 200;
 QString cut_shown(const QString& s, int max = SHOWN_TEXT_MAX);
 
 // One status line: the key of its text and the values of its places, each
-// a name or figure shown as given (one line, cut to SHOWN_TEXT_MAX). A
-// line with an empty key is a text from elsewhere, shown as given.
+// a name or figure shown as given (one line, cut to SHOWN_TEXT_MAX), or a
+// line of its own shown in the same language (a reason inside a status
+// line). A line with an empty key is a text from elsewhere, shown as given.
 struct ManagerLine {
     QString key;
     std::vector<std::pair<QString, QString>> values;
+    std::vector<std::pair<QString, ManagerLine>> nested;
 
     ManagerLine() = default;
     explicit ManagerLine(QString text_key, std::initializer_list<std::pair<const char*, QString>> named_values = {});
     static ManagerLine as_given(const QString& text);
+    // Fills place `name` with `line`, rendered in the language of this one.
+    ManagerLine& with(const char* name, ManagerLine line);
+    bool is_empty() const { return key.isEmpty() && (values.empty() || values.front().second.isEmpty()); }
 
     // The line in `lang` (the manager's table), one line and cut.
     QString text(const QString& lang) const;

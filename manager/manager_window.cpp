@@ -65,7 +65,7 @@ OrvexManagerWindow::OrvexManagerWindow(const QString& lang_code, const QIcon& ap
     cfg_path = opt_.cfg_path.isEmpty() ? get_user_data_path({QStringLiteral("account_config.json")}) : opt_.cfg_path;
     tele_dir = opt_.supervisor.tele_dir.isEmpty() ? get_user_data_path({QStringLiteral("manager_telemetry")})
                                                   : opt_.supervisor.tele_dir;
-    if (!QDir().mkpath(tele_dir)) throw OrvexError((QStringLiteral("klasör oluşturulamadı: ") + tele_dir).toStdString());
+    if (!QDir().mkpath(tele_dir)) throw OrvexError(SourceText(QStringLiteral("klasör oluşturulamadı: {1}"), {plain(tele_dir)}));
     construction_steps.push_back(QStringLiteral("fields"));
 
     // 5. The store and the supervisor.

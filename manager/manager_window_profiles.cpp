@@ -30,12 +30,12 @@ void OrvexManagerWindow::apply_demo_profiles() {
 }
 
 bool OrvexManagerWindow::_save_profiles() {
-    QString error;
+    ManagerLine error;
     if (store_.save(&error)) {
         save_failing_ = false;
         return true;
     }
-    _set_status(ManagerLine(QStringLiteral("st_save_failed"), {{"e", error}}));
+    _set_status(ManagerLine(QStringLiteral("st_save_failed")).with("e", error));
     // One box per streak of failures; the change stays in memory.
     if (!save_failing_) {
         save_failing_ = true;

@@ -28,7 +28,7 @@ bool base64_char(char c) {
 // The profiles of the file's bytes, or why the file cannot be read at all.
 struct Decoded {
     std::optional<bj::array> list;
-    QString reason;
+    ManagerLine reason;
 };
 
 Decoded decode_file(const QByteArray& bytes) {
@@ -43,7 +43,7 @@ Decoded decode_file(const QByteArray& bytes) {
     }
     const auto blob = session::strict_base64(QString::fromLatin1(text));
     if (!blob) {
-        out.reason = QStringLiteral("Base64 değil");
+        out.reason = ManagerLine(QStringLiteral("why_not_base64"));
         return out;
     }
     // A block this user cannot unprotect comes back as it is and fails as
@@ -52,11 +52,11 @@ Decoded decode_file(const QByteArray& bytes) {
     QString error;
     const auto v = settings::parse_strict(plain, &error);
     if (!v) {
-        out.reason = QStringLiteral("UTF-8 JSON değil: %1").arg(error);
+        out.reason = ManagerLine(QStringLiteral("why_not_json"), {{"e", error}});
         return out;
     }
     if (!v->is_array()) {
-        out.reason = QStringLiteral("liste değil");
+        out.reason = ManagerLine(QStringLiteral("why_not_list"));
         return out;
     }
     out.list = v->get_array();
@@ -92,9 +92,9 @@ void ProfileStore::load() {
     try {
         file = path();
     } catch (const std::exception& e) {
-        status(ManagerLine(QStringLiteral("st_profiles_unreadable"), {{"e", QString::fromUtf8(e.what())}}));
         report_.damaged = true;
-        report_.damage_reason = QString::fromUtf8(e.what());
+        report_.damage_reason = ManagerLine::as_given(QString::fromUtf8(e.what()));
+        status(ManagerLine(QStringLiteral("st_profiles_unreadable")).with("e", report_.damage_reason));
         return;
     }
     const QFileInfo info(file);
@@ -105,12 +105,12 @@ void ProfileStore::load() {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         parsed.damaged = true;
-        parsed.reason = text::plain_line(f.errorString());
+        parsed.reason = ManagerLine::as_given(f.errorString());
     } else {
         const QByteArray bytes = f.readAll();
         if (f.error() != QFileDevice::NoError) {
             parsed.damaged = true;
-            parsed.reason = text::plain_line(f.errorString());
+            parsed.reason = ManagerLine::as_given(f.errorString());
         } else {
             parsed = parse(bytes);
         }
@@ -120,7 +120,7 @@ void ProfileStore::load() {
         report_.damaged = true;
         report_.damage_reason = parsed.reason;
         set_aside_pending_ = true;
-        status(ManagerLine(QStringLiteral("st_profiles_unreadable"), {{"e", parsed.reason}}));
+        status(ManagerLine(QStringLiteral("st_profiles_unreadable")).with("e", parsed.reason));
         return;
     }
     for (const ManagerLine& line : parsed.lines) status(line);
@@ -128,7 +128,7 @@ void ProfileStore::load() {
     report_.uids_assigned = parsed.uids_assigned;
     profiles_ = std::move(parsed.profiles);
     if (report_.uids_assigned > 0) {
-        QString error;
+        ManagerLine error;
         report_.saved_after_load = save(&error);
         report_.save_error = error;
     }
@@ -183,8 +183,8 @@ QByteArray ProfileStore::encode(const std::vector<BotProfile>& profiles) {
     return blob.toBase64();
 }
 
-bool ProfileStore::save(QString* error) {
-    auto fail = [&](const QString& why) {
+bool ProfileStore::save(ManagerLine* error) {
+    auto fail = [&](const ManagerLine& why) {
         if (error) *error = why;
         return false;
     };
@@ -192,20 +192,20 @@ bool ProfileStore::save(QString* error) {
         const QByteArray bytes = encode(profiles_);
         const QString file = path();
         const QString dir = QFileInfo(file).absolutePath();
-        if (!QDir().mkpath(dir)) return fail(QStringLiteral("%1: klasör oluşturulamadı").arg(dir));
+        if (!QDir().mkpath(dir)) return fail(ManagerLine(QStringLiteral("why_no_folder"), {{"dir", dir}}));
         if (set_aside_pending_ && QFileInfo::exists(file)) {
             QString why;
             const auto log = [this](const QString& line) { status(ManagerLine::as_given(line)); };
-            if (!settings::set_aside_damaged(file, log, &why)) return fail(why);
+            if (!settings::set_aside_damaged(file, log, &why)) return fail(ManagerLine::as_given(why));
         }
         set_aside_pending_ = false;
         QString why;
-        if (!write_file_atomic(file, bytes, &why)) return fail(why);
+        if (!write_file_atomic(file, bytes, &why)) return fail(ManagerLine::as_given(why));
         return true;
     } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+        return fail(ManagerLine::as_given(QString::fromUtf8(e.what())));
     } catch (...) {
-        return fail(QStringLiteral("bilinmeyen hata"));
+        return fail(ManagerLine(QStringLiteral("why_unknown")));
     }
 }
 

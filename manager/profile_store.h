@@ -39,7 +39,7 @@ public:
     // folder, the set-aside copy of a damaged file, the write or the rename
     // fails; the file then stays as it was and the list keeps its change.
     // Never throws.
-    bool save(QString* error = nullptr);
+    bool save(ManagerLine* error = nullptr);
 
     std::vector<BotProfile>& profiles() { return profiles_; }
     const std::vector<BotProfile>& profiles() const { return profiles_; }
@@ -52,11 +52,11 @@ public:
     struct LoadReport {
         bool file_found = false;
         bool damaged = false;          // the whole file could not be read
-        QString damage_reason;
+        ManagerLine damage_reason;
         int skipped = 0;               // objects without a required text
         int uids_assigned = 0;         // missing, empty, unsafe or repeated uids
         bool saved_after_load = false; // the one save after assigned uids
-        QString save_error;            // its failure, when it failed
+        ManagerLine save_error;        // its failure, when it failed
     };
     const LoadReport& last_load() const { return report_; }
 
@@ -71,7 +71,7 @@ public:
     struct Parsed {
         std::vector<BotProfile> profiles;
         bool damaged = false;  // the whole file cannot be read
-        QString reason;
+        ManagerLine reason;
         std::vector<ManagerLine> lines;  // one per skipped profile
         int skipped = 0;
         int uids_assigned = 0;

@@ -11,6 +11,7 @@
 
 #include "core/async/task_wait.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/errors.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "bot/bot_engine.h"
@@ -119,8 +120,7 @@ Task<> OrvexMainWindow::refresh_channels_task() {
     try {
         chans = co_await job;
     } catch (const std::exception& e) {
-        _append_log(SourceText(QStringLiteral("[-] Kanal listesi alınamadı: {1}"),
-                               {plain(text::plain_line(net::redact_text(QString::fromUtf8(e.what()))))}));
+        _append_log(SourceText(QStringLiteral("[-] Kanal listesi alınamadı: {1}"), {error_text(e, &net::redacted_line)}));
         co_return;
     }
     if (chans.empty()) co_return;
@@ -253,8 +253,7 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
         reply = co_await enter_job;
     } catch (const std::exception& e) {
         if (superseded()) co_return;
-        _append_log(SourceText(QStringLiteral("[-] Kanal geçiş hatası: {1}"),
-                               {plain(text::plain_line(net::redact_text(QString::fromUtf8(e.what()))))}));
+        _append_log(SourceText(QStringLiteral("[-] Kanal geçiş hatası: {1}"), {error_text(e, &net::redacted_line)}));
         end_failed_switch(was_running, false, target);
         co_return;
     }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "core/errors.h"
 #include "core/i18n/i18n.h"
 #include "core/session/char_record.h"
 #include "core/session/launch_env.h"
@@ -117,7 +118,7 @@ void OrvexMainWindow::_action_login() {
         session::request_login(_login_in_flight, page->txt_username->text(), page->txt_password->text(), hooks);
     } catch (const std::exception& e) {
         // The flag is already clear again; the login did not start.
-        _append_log(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {plain(session::loggable_error(QString::fromUtf8(e.what())))}));
+        _append_log(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {error_text(e, &session::loggable_error)}));
     }
 }
 

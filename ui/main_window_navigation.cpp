@@ -13,6 +13,7 @@
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/errors.h"
 #include "core/i18n/i18n.h"
 #include "core/text.h"
 #include "ui/main_window.h"
@@ -24,8 +25,6 @@ namespace {
 
 QString xz(double x, double z) { return text::fixed(x, 1) + QStringLiteral(", ") + text::fixed(z, 1); }
 
-QString error_text(const std::exception& e) { return text::plain_line(QString::fromUtf8(e.what())); }
-
 QString u8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 SourceText no_route_line(double tx, double tz) {
@@ -34,7 +33,7 @@ SourceText no_route_line(double tx, double tz) {
 
 // "<head>: <what the failure said>".
 SourceText error_line(const char* head, const std::exception& e) {
-    return SourceText(QString::fromUtf8(head) + QStringLiteral(": {1}"), {plain(error_text(e))});
+    return SourceText(QString::fromUtf8(head) + QStringLiteral(": {1}"), {error_text(e)});
 }
 
 bool finite_pair(double a, double b) { return std::isfinite(a) && std::isfinite(b); }

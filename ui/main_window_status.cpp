@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 
 #include "bot/bot_engine.h"
+#include "core/errors.h"
 #include "ui/theme.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/widgets/height_follows_width.h"
@@ -451,8 +452,7 @@ Task<> OrvexMainWindow::load_zone_task(QString key, QString zone_name) {
         try {
             co_await NAV_MESH().prepare_zone(key);
         } catch (const std::exception& e) {
-            _append_log(SourceText(QStringLiteral("[!] Bölge navigasyon verisi hazırlanamadı: {1}"),
-                                   {plain(text::plain_line(QString::fromUtf8(e.what())))}));
+            _append_log(SourceText(QStringLiteral("[!] Bölge navigasyon verisi hazırlanamadı: {1}"), {error_text(e)}));
         }
         NAV_MESH().load_zone(key);
     }

@@ -22,10 +22,13 @@
 
 #include "ui/dynamic_theme_filter.h"
 
-// The sheets' spin-box arrows are images compiled in (ui/icons/spin/); a
-// static library's resources are registered by hand, from the global
-// namespace, before a sheet names them.
-static void init_spin_arrows_resource() { Q_INIT_RESOURCE(spin_arrows); }
+// The sheets' spin-box and combo-box arrows are images compiled in
+// (ui/icons/spin/, ui/icons/combo/); a static library's resources are
+// registered by hand, from the global namespace, before a sheet names them.
+static void init_arrows_resources() {
+    Q_INIT_RESOURCE(spin_arrows);
+    Q_INIT_RESOURCE(combo_arrows);
+}
 
 namespace orvex {
 
@@ -431,7 +434,7 @@ void set_application_look(QApplication* app, bool light) {
 }
 
 QString application_sheet(bool light) {
-    static const bool arrows = (init_spin_arrows_resource(), true);
+    static const bool arrows = (init_arrows_resources(), true);
     (void)arrows;
     const int title = group_title_height();
     // The title sits at the top of the box's margin, inside the box, and

@@ -276,6 +276,17 @@ QComboBox::drop-down {
     width: 20px;
     border-left: 1px solid #1E2638;
 }
+/* The box's arrow, an image of the look (ui/icons/combo/): the style
+   draws none once the box has a sheet. Enabled it reads at 4.5:1 or more
+   on the box; disabled it takes the disabled text's colour. */
+QComboBox::down-arrow {
+    image: url(:/orvex/combo/down_dark_on.png);
+    width: 11px;
+    height: 6px;
+}
+QComboBox::down-arrow:disabled {
+    image: url(:/orvex/combo/down_dark_off.png);
+}
 QComboBox QAbstractItemView {
     background-color: #0E121C;
     color: #F8FAFC;
@@ -770,6 +781,17 @@ QComboBox::drop-down {
     subcontrol-position: top right;
     width: 20px;
     border-left: 1px solid #CBD5E1;
+}
+/* The box's arrow, an image of the look (ui/icons/combo/): the style
+   draws none once the box has a sheet. Enabled it reads at 4.5:1 or more
+   on the box; disabled it takes the disabled text's colour. */
+QComboBox::down-arrow {
+    image: url(:/orvex/combo/down_light_on.png);
+    width: 11px;
+    height: 6px;
+}
+QComboBox::down-arrow:disabled {
+    image: url(:/orvex/combo/down_light_off.png);
 }
 QComboBox QAbstractItemView {
     background-color: #FFFFFF;

@@ -351,8 +351,8 @@ public:
     // Potion classification and bag look-up (ws_actions_potion.cpp).
     static QString _normalize_pot_text(const QString& s);
     // (kind, display name) of one bag record; kind empty when none applies.
-    static std::pair<QString, QString> classify_potion(const Json& it);
-    static std::pair<QString, QString> classify_potion_record(const JsonObject& rec);
+    static std::pair<QString, SourceText> classify_potion(const Json& it);
+    static std::pair<QString, SourceText> classify_potion_record(const JsonObject& rec);
     PotionTable get_potions_in_bag() const;
     // Calls each(slot, quantity, class) for every classified bag record
     // with a slot and a quantity above 0, in ascending slot order.

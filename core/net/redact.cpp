@@ -8,6 +8,7 @@
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
+#include "core/text.h"
 
 namespace orvex::net {
 
@@ -327,6 +328,8 @@ QString redact_text(const QString& text) {
     if (!names_a_secret) return text;
     return mask_free_text(text);
 }
+
+QString redacted_line(const QString& text) { return text::plain_line(redact_text(text)); }
 
 namespace {
 

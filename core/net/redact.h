@@ -38,6 +38,9 @@ boost::json::value redacted(const boost::json::value& v, bool* changed = nullptr
 // returns at once.
 QString redact_text(const QString& text);
 
+// Free text as a log line or box may quote it: secrets masked, on one line.
+QString redacted_line(const QString& text);
+
 // A reply body as it may be quoted in an error text: secrets masked, cut
 // after MAX_QUOTED_BODY characters.
 QString quoted_body(const QByteArray& body);

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <condition_variable>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/api_error.h"
 #include "core/net/http_exchange.h"
 #include "core/net/redact.h"
+#include "core/text.h"
 
 namespace orvex::net {
 
@@ -61,9 +63,10 @@ double busy_wait_of(const QByteArray& body) {
     return obj ? busy_wait(retry_ms_of(obj, 2000.0)) : 2.0;
 }
 
-std::string status_text(const char* prefix, int status, const QByteArray& body) {
-    return (QString::fromUtf8(prefix) + QString::number(status) + QStringLiteral("): ") + quoted_body(body))
-        .toStdString();
+// "<what failed> (HTTP <status>): <quoted body>"; `head` holds places {1}
+// (the status) and {2} (the body).
+SourceText status_text(const char* head, int status, const QByteArray& body) {
+    return SourceText(QString::fromUtf8(head), {plain(QString::number(status)), plain(quoted_body(body))});
 }
 
 QByteArray to_body(const bj::object& obj) {
@@ -115,12 +118,10 @@ bool VavUvoApiClient::set_build_version(const QString& build) {
     return true;
 }
 
-QString VavUvoApiClient::format_wait(double retry_ms) {
+SourceText VavUvoApiClient::format_wait(double retry_ms) {
     // Whole seconds, ties to even.
     const double s_f = std::nearbyint(std::max(0.0, retry_ms) / 1000.0);
-    const qint64 s = qint64(std::min(s_f, 1e12));
-    if (s >= 60) return QStringLiteral("%1 dakika %2 saniye").arg(s / 60).arg(s % 60);
-    return QStringLiteral("%1 saniye").arg(s);
+    return units::duration(std::min(s_f, 1e12));
 }
 
 void VavUvoApiClient::set_cancel_token(std::stop_token token) {
@@ -229,19 +230,19 @@ bj::object VavUvoApiClient::login(const QString& user_id, const QString& passwor
     if (reply.status == 429) {
         const auto parsed = parse_body(reply.body);
         if (const bj::object* obj = object_of(parsed)) {
-            throw ApiError(("Sunucu güvenlik kısıtlaması (Rate Limit): Çok sık giriş denendi. Lütfen " +
-                            format_wait(retry_ms_of(obj, 60000.0)) + " bekleyip tekrar 'Giriş' butonuna tıklayın.")
-                               .toStdString(),
+            throw ApiError(SourceText(QStringLiteral("Sunucu güvenlik kısıtlaması (Rate Limit): Çok sık giriş denendi. "
+                                                     "Lütfen {1} bekleyip tekrar 'Giriş' butonuna tıklayın."),
+                                      {format_wait(retry_ms_of(obj, 60000.0))}),
                            reply.status, reply.body);
         }
-        throw ApiError(status_text("Giriş kısıtlandı (HTTP ", 429, reply.body), reply.status, reply.body);
+        throw ApiError(status_text("Giriş kısıtlandı (HTTP {1}): {2}", 429, reply.body), reply.status, reply.body);
     }
-    if (reply.status != 200) throw ApiError(status_text("Giriş Başarısız (HTTP ", reply.status, reply.body), reply.status, reply.body);
+    if (reply.status != 200) throw ApiError(status_text("Giriş Başarısız (HTTP {1}): {2}", reply.status, reply.body), reply.status, reply.body);
 
     const auto parsed = parse_body(reply.body);
     bj::object result = object_of(parsed) ? *object_of(parsed) : bj::object();
     const QString session = text_member(&result, keys::SESSION_TOKEN);
-    if (session.isEmpty()) throw ApiError("Sunucu sessionToken döndürmedi!", reply.status, reply.body);
+    if (session.isEmpty()) throw ApiError(SourceText(QStringLiteral("Sunucu sessionToken döndürmedi!")), reply.status, reply.body);
     const int channel = result.contains(bs(keys::CHANNEL)) ? channel_of(json::get(result, keys::CHANNEL)) : 1;
     {
         std::lock_guard lock(fields_mutex_);
@@ -268,7 +269,7 @@ bj::object VavUvoApiClient::create_session(int channel, int max_retries) {
             continue;
         }
         if (reply.status != 200)
-            throw ApiError(status_text("Oturum Alınamadı (HTTP ", reply.status, reply.body), reply.status, reply.body);
+            throw ApiError(status_text("Oturum Alınamadı (HTTP {1}): {2}", reply.status, reply.body), reply.status, reply.body);
         const auto parsed = parse_body(reply.body);
         bj::object result = object_of(parsed) ? *object_of(parsed) : bj::object();
         const QString game_token = text_member(&result, keys::TOKEN);
@@ -279,7 +280,8 @@ bj::object VavUvoApiClient::create_session(int channel, int max_retries) {
         }
         return result;
     }
-    throw ApiError("Önceki oturumun sunucuda kaydedilmesi bekleniyor (HTTP 409 ERR_BUSY).", reply.status, reply.body);
+    throw ApiError(SourceText(QStringLiteral("Önceki oturumun sunucuda kaydedilmesi bekleniyor (HTTP 409 ERR_BUSY).")),
+                   reply.status, reply.body);
 }
 
 bj::array VavUvoApiClient::get_characters(int max_retries) {
@@ -287,18 +289,18 @@ bj::array VavUvoApiClient::get_characters(int max_retries) {
     HttpReply reply;
     for (int attempt = 1; attempt <= budget; ++attempt) {
         const QString bearer = token();
-        if (bearer.isEmpty()) throw ApiError("Giriş yapılmamış (Token yok)!");
+        if (bearer.isEmpty()) throw ApiError(SourceText(QStringLiteral("Giriş yapılmamış (Token yok)!")));
         reply = send("GET", qs(routes::CHARACTERS), {}, limits_.list_timeout_ms, bearer);
         if (reply.status == 409) {
             if (attempt < budget) sleep(busy_wait_of(reply.body));
             continue;
         }
         if (reply.status != 200)
-            throw ApiError(status_text("Karakterler alınamadı (HTTP ", reply.status, reply.body), reply.status,
+            throw ApiError(status_text("Karakterler alınamadı (HTTP {1}): {2}", reply.status, reply.body), reply.status,
                            reply.body);
         const auto parsed = parse_body(reply.body);
         if (!parsed)
-            throw ApiError(status_text("Karakter listesi okunamadı (HTTP ", reply.status, reply.body), reply.status,
+            throw ApiError(status_text("Karakter listesi okunamadı (HTTP {1}): {2}", reply.status, reply.body), reply.status,
                            reply.body);
         if (parsed->is_array()) return parsed->get_array();
         if (const bj::object* obj = object_of(parsed)) {
@@ -309,7 +311,8 @@ bj::array VavUvoApiClient::get_characters(int max_retries) {
         }
         return {};
     }
-    throw ApiError("Önceki cihazın oturum kaydı bekleniyor (HTTP 409). Lütfen birkaç saniye sonra tekrar deneyin.",
+    throw ApiError(SourceText(QStringLiteral(
+                       "Önceki cihazın oturum kaydı bekleniyor (HTTP 409). Lütfen birkaç saniye sonra tekrar deneyin.")),
                    reply.status, reply.body);
 }
 
@@ -320,7 +323,7 @@ bj::array VavUvoApiClient::get_channels(std::optional<int> channel_id) {
     if (reply.status != 200) return {};
     const auto parsed = parse_body(reply.body);
     if (!parsed)
-        throw ApiError(status_text("Kanal listesi okunamadı (HTTP ", reply.status, reply.body), reply.status,
+        throw ApiError(status_text("Kanal listesi okunamadı (HTTP {1}): {2}", reply.status, reply.body), reply.status,
                        reply.body);
     if (parsed->is_array()) return parsed->get_array();
     if (const bj::object* obj = object_of(parsed)) {
@@ -352,7 +355,7 @@ bj::object VavUvoApiClient::enter_character(const QString& char_id, int channel_
     // encoded, and a dot segment (which URL normalisation would resolve)
     // is refused, so that no id can change the request's target.
     if (char_id.isEmpty() || char_id == QLatin1String(".") || char_id == QLatin1String(".."))
-        throw ApiError(("Geçersiz karakter kimliği: '" + char_id + "'").toStdString());
+        throw ApiError(SourceText(QStringLiteral("Geçersiz karakter kimliği: '{1}'"), {plain(text::plain_line(char_id))}));
     const QString path = qs(routes::CHARACTERS) + QLatin1Char('/') +
                          QString::fromLatin1(QUrl::toPercentEncoding(char_id)) + qs(routes::ENTER_SUFFIX) +
                          QStringLiteral("?%1=%2").arg(qs(routes::CHANNEL_QUERY)).arg(channel);
@@ -387,12 +390,12 @@ bj::object VavUvoApiClient::enter_character(const QString& char_id, int channel_
                 const QString reason = first_text(obj, {keys::REASON, keys::MESSAGE});
                 busy_detail = redact_text(reason.isEmpty() ? code : code + QStringLiteral(": ") + reason);
                 if (code.contains(QLatin1String("trade"), Qt::CaseInsensitive))
-                    throw ApiError(("409 " + busy_detail).toStdString(), reply.status, reply.body);
+                    throw ApiError(as_given(QStringLiteral("409 ") + busy_detail), reply.status, reply.body);
                 if (!last) sleep(busy_wait(retry_ms_of(obj, 2000.0)));
             } else {
                 busy_detail = redact_text(QString::fromUtf8(reply.body).trimmed().left(120));
                 if (busy_detail.contains(QLatin1String("err_trade"), Qt::CaseInsensitive))
-                    throw ApiError(("409 " + busy_detail).toStdString(), reply.status, reply.body);
+                    throw ApiError(as_given(QStringLiteral("409 ") + busy_detail), reply.status, reply.body);
                 if (!last) sleep(2.0);
             }
             continue;
@@ -401,12 +404,14 @@ bj::object VavUvoApiClient::enter_character(const QString& char_id, int channel_
     }
 
     if (reply.status == 409) {
-        QString text = QStringLiteral("Dünyaya giriş zaman aşımına uğradı (409 ERR_BUSY)");
-        if (!busy_detail.isEmpty()) text += QStringLiteral(" [") + busy_detail + QLatin1Char(']');
-        throw ApiError((text + QLatin1Char('.')).toStdString(), reply.status, reply.body);
+        throw ApiError(busy_detail.isEmpty()
+                           ? SourceText(QStringLiteral("Dünyaya giriş zaman aşımına uğradı (409 ERR_BUSY)."))
+                           : SourceText(QStringLiteral("Dünyaya giriş zaman aşımına uğradı (409 ERR_BUSY) [{1}]."),
+                                        {plain(busy_detail)}),
+                       reply.status, reply.body);
     }
     if (reply.status != 200)
-        throw ApiError(status_text("Dünyaya giriş bileti alınamadı (HTTP ", reply.status, reply.body), reply.status,
+        throw ApiError(status_text("Dünyaya giriş bileti alınamadı (HTTP {1}): {2}", reply.status, reply.body), reply.status,
                        reply.body);
 
     current_channel_.store(channel);
@@ -417,7 +422,7 @@ bj::object VavUvoApiClient::enter_character(const QString& char_id, int channel_
 }
 
 bj::object VavUvoApiClient::create_character(const CharacterCreateRequest& request) {
-    if (token().isEmpty()) throw ApiError("Karakter oluşturmak için önce giriş yapmalısınız.");
+    if (token().isEmpty()) throw ApiError(SourceText(QStringLiteral("Karakter oluşturmak için önce giriş yapmalısınız.")));
     const QString name = request.name.trimmed();
     bj::object body;
     body[bs(keys::NAME)] = name.toStdString();
@@ -471,17 +476,18 @@ bj::object VavUvoApiClient::create_character(const CharacterCreateRequest& reque
         return false;
     };
     const QString detail = err_msg.isEmpty() ? err_code : err_msg;
-    std::string text;
+    SourceText text;
     if (matches({"bad_style"}))
-        text = "bad_style: Bu karakter modeli sunucuda henüz aktif değil, başka bir görünüm seçin.";
+        text = SourceText(QStringLiteral("bad_style: Bu karakter modeli sunucuda henüz aktif değil, başka bir görünüm seçin."));
     else if (matches({"taken", "exists", "duplicate", "in_use", "name_used"}))
-        text = ("name_taken: '" + name + "' ismi zaten kullanılıyor.").toStdString();
+        text = SourceText(QStringLiteral("name_taken: '{1}' ismi zaten kullanılıyor."), {plain(text::plain_line(name))});
     else if (matches({"bad_name", "invalid_name", "name"}))
-        text = ("bad_name: Geçersiz karakter adı (" + detail + ").").toStdString();
+        text = SourceText(QStringLiteral("bad_name: Geçersiz karakter adı ({1})."), {plain(detail)});
     else if (matches({"limit", "max", "full", "slot"}))
-        text = "max_characters: Maksimum karakter slotuna ulaşıldı.";
+        text = SourceText(QStringLiteral("max_characters: Maksimum karakter slotuna ulaşıldı."));
     else
-        text = (QStringLiteral("Karakter oluşturulamadı (HTTP %1): ").arg(reply.status) + detail).toStdString();
+        text = SourceText(QStringLiteral("Karakter oluşturulamadı (HTTP {1}): {2}"),
+                          {plain(QString::number(reply.status)), plain(detail)});
     throw ApiError(text, reply.status, reply.body);
 }
 

@@ -27,6 +27,7 @@
 #include <optional>
 #include <stop_token>
 
+#include "core/i18n/source_text.h"
 #include "core/net/api_routes.h"
 #include "core/net/game_endpoints.h"
 #include "core/net/http_exchange.h"
@@ -117,8 +118,8 @@ public:
     void set_cancel_token(std::stop_token token);
     std::stop_token cancel_token() const;
 
-    // The wait text of a rate-limited login: "1 dakika 30 saniye", "5 saniye".
-    static QString format_wait(double retry_ms);
+    // The wait of a rate-limited login, in whole seconds: "1 dk 30 sn", "5 sn".
+    static SourceText format_wait(double retry_ms);
 
 private:
     HttpReply send(const QByteArray& method, const QString& path_and_query, const QByteArray& body, int timeout_ms,

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/async/task_wait.h"
+#include "core/errors.h"
 #include "core/session/char_create_catalog.h"
 
 namespace orvex {
@@ -16,6 +17,7 @@ Task<CreationOutcome> create_character_on_worker(QThreadPool* pool, std::shared_
         out.ok = true;
     } catch (const std::exception& e) {
         out.err = QString::fromUtf8(e.what());
+        out.reason = error_text(e);
     }
     co_return out;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/async/task.h"
+#include "core/i18n/source_text.h"
 #include "core/net/vavuvo_api_client.h"
 
 namespace orvex {
@@ -19,7 +20,8 @@ namespace orvex {
 struct CreationOutcome {
     bool ok = false;
     boost::json::object created;  // on success: never empty (see creation_result_record)
-    QString err;                  // on failure: the client's text ("name_taken: ...")
+    QString err;                  // on failure: the client's text ("name_taken: ..."), Turkish
+    SourceText reason;            // the same as the user is told it
 };
 
 Task<CreationOutcome> create_character_on_worker(QThreadPool* pool, std::shared_ptr<VavUvoApiClient> api,

@@ -82,10 +82,10 @@ LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const Q
         out = LoginOutcome{};
         out.refused = e.status() == 401 || e.status() == 403;
         if (out.refused) out.server_reason = reply_reason(e.body());
-        say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {plain(loggable_error(QString::fromUtf8(e.what())))}));
+        say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {error_text(e, &loggable_error)}));
     } catch (const std::exception& e) {
         out = LoginOutcome{};
-        say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {plain(loggable_error(QString::fromUtf8(e.what())))}));
+        say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {error_text(e, &loggable_error)}));
     } catch (...) {
         out = LoginOutcome{};
         say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {SourceText(QStringLiteral("Bilinmeyen hata"))}));

@@ -34,11 +34,13 @@ std::optional<bj::object> profiles_entry(const bj::object& rec, const QString& n
 }  // namespace
 
 AccountStore::AccountStore(SettingsRegistry& registry, LogSink log)
-    : AccountStore(registry, log ? TextSink([log](const SourceText& line) { log(line.turkish()); }) : TextSink()) {}
+    : AccountStore(registry, log ? TextSink([log](const SourceText& line) { log(line); }) : TextSink()) {}
 
 AccountStore::AccountStore(SettingsRegistry& registry, TextSink text_log)
     : registry_(registry), text_log_(std::move(text_log)) {
-    if (text_log_) log_ = [sink = text_log_](const QString& line) { sink(SourceText(line)); };
+    // Lines keep their arguments on the way: a sink that shows them renders
+    // them in its own language.
+    if (text_log_) log_ = [sink = text_log_](const SourceText& line) { sink(line); };
 }
 
 void AccountStore::log_line(const SourceText& line) const {
@@ -47,7 +49,7 @@ void AccountStore::log_line(const SourceText& line) const {
 
 bool AccountStore::save_account(const AccountSaveInput& in) {
     const auto fail = [this](const QString& err) {
-        log_line(QStringLiteral("[-] Ayarlar kaydedilirken hata: ") + err);
+        log_line(SourceText(QStringLiteral("[-] Ayarlar kaydedilirken hata: {1}"), {plain(text::plain_line(err))}));
         return false;
     };
     try {
@@ -123,8 +125,8 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
                 profile_path = char_profile_path(active);
             } catch (...) {
                 if (once_.first(QStringLiteral("profile-path:") + active))
-                    log_line(QStringLiteral("[!] Profil dosyası yazılamadı: %1 (%2)")
-                                 .arg(safe_profile_name(active), error_text(std::current_exception())));
+                    log_line(SourceText(QStringLiteral("[!] Profil dosyası yazılamadı: {1} ({2})"),
+                                        {plain(safe_profile_name(active)), plain(error_text(std::current_exception()))}));
             }
             const bj::object* profiles = json::as_object(json::get(rec, "profiles"));
             const bool stored = (profiles && profiles->contains(key_of(active))) ||
@@ -149,7 +151,8 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             bool ok = !prof.damaged() || set_aside_damaged(profile_path, log_, &perr);
             if (ok) ok = write_json_atomic(profile_path, sections, &perr);
             if (!ok && once_.first(QStringLiteral("profile:") + profile_path))
-                log_line(QStringLiteral("[!] Profil dosyası yazılamadı: %1 (%2)").arg(profile_path, text::plain_line(perr)));
+                log_line(SourceText(QStringLiteral("[!] Profil dosyası yazılamadı: {1} ({2})"),
+                                    {plain(profile_path), plain(text::plain_line(perr))}));
         }
         return true;
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "core/atomic_file.h"
+#include "core/errors.h"
 #include "core/json/json_writer.h"
 #include "core/text.h"
 
@@ -74,7 +75,7 @@ ManagerTelemetryWriter::Result ManagerTelemetryWriter::write_if_due(const QStrin
             if (!ok) error = as_given(text::plain_line(why));
         }
     } catch (const std::exception& e) {
-        error = as_given(text::plain_line(QString::fromUtf8(e.what())));
+        error = error_text(e);
     } catch (...) {
         error = SourceText(QStringLiteral("bilinmeyen hata"));
     }

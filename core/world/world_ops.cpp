@@ -6,6 +6,7 @@
 #include <limits>
 #include <variant>
 
+#include "core/errors.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/text.h"
@@ -85,7 +86,7 @@ void guarded(WorldContext& c, const char* where, F&& f) {
     } catch (const std::exception& e) {
         const QString k = QLatin1String(where);
         c.report_fault(QStringLiteral("step.") + k, SourceText(QStringLiteral("{1} adımı atlandı: {2}"),
-                                                       {plain(k), plain(text::plain_line(QString::fromUtf8(e.what())))}));
+                                                       {plain(k), error_text(e)}));
     }
 }
 

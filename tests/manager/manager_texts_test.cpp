@@ -14,8 +14,9 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // lines of the window, the store and the supervisor (18), the
     // statistics labels (8) and the statistics dialog's OK; the refusal of
     // a start on an account in use, the dialog's note on a shared account
-    // and the failed update check with its seven reasons.
-    ASSERT_EQ(t.keys.size(), 100u);
+    // and the failed update check with its seven reasons; the five reasons
+    // the profile store gives for a file it cannot read or write.
+    ASSERT_EQ(t.keys.size(), 105u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));

@@ -22,9 +22,13 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("data/manager_profiles.dat"));
     QStringList lines;
+    QStringList english;  // the same lines as an English user reads them
 
     ProfileStore make() {
-        return ProfileStore(path, [this](const ManagerLine& l) { lines << l.turkish(); });
+        return ProfileStore(path, [this](const ManagerLine& l) {
+            lines << l.turkish();
+            english << l.text(QStringLiteral("en"));
+        });
     }
     void write_protected(const QByteArray& json) {
         QDir().mkpath(QFileInfo(path).path());
@@ -104,25 +108,27 @@ TEST_F(ProfileStoreTest, DamagedFilesLoadEmptyWithOneLineAndAreSetAsideBeforeThe
     struct Case {
         const char* what;
         QByteArray bytes;
+        const char* english_reason;  // how the line names the fault in English
     };
     const Case cases[] = {
-        {"not base64", "abcde"},
-        {"wrong padding", "YWJj="},
-        {"another user's block", foreign},
-        {"a damaged block", tampered.toBase64()},
-        {"not UTF-8", _dpapi_protect("[\"\xff\"]").toBase64()},
-        {"not JSON", _dpapi_protect("[{").toBase64()},
-        {"byte-order mark", _dpapi_protect("\xEF\xBB\xBF[]").toBase64()},
-        {"an object", _dpapi_protect("{}").toBase64()},
-        {"a text", _dpapi_protect("\"x\"").toBase64()},
-        {"a number", _dpapi_protect("3").toBase64()},
-        {"null", _dpapi_protect("null").toBase64()},
+        {"not base64", "abcde", "(not Base64)"},
+        {"wrong padding", "YWJj=", "(not Base64)"},
+        {"another user's block", foreign, "(not UTF-8 JSON: "},
+        {"a damaged block", tampered.toBase64(), "(not UTF-8 JSON: "},
+        {"not UTF-8", _dpapi_protect("[\"\xff\"]").toBase64(), "(not UTF-8 JSON: "},
+        {"not JSON", _dpapi_protect("[{").toBase64(), "(not UTF-8 JSON: "},
+        {"byte-order mark", _dpapi_protect("\xEF\xBB\xBF[]").toBase64(), "(not UTF-8 JSON: "},
+        {"an object", _dpapi_protect("{}").toBase64(), "(not a list)"},
+        {"a text", _dpapi_protect("\"x\"").toBase64(), "(not a list)"},
+        {"a number", _dpapi_protect("3").toBase64(), "(not a list)"},
+        {"null", _dpapi_protect("null").toBase64(), "(not a list)"},
     };
     for (const Case& c : cases) {
         QDir(QFileInfo(path).path()).removeRecursively();
         QDir().mkpath(QFileInfo(path).path());
         write_all(path, c.bytes);
         lines.clear();
+        english.clear();
         ProfileStore s = make();
         s.load();
         EXPECT_TRUE(s.profiles().empty()) << c.what;
@@ -130,6 +136,10 @@ TEST_F(ProfileStoreTest, DamagedFilesLoadEmptyWithOneLineAndAreSetAsideBeforeThe
         ASSERT_EQ(lines.size(), 1) << c.what;
         EXPECT_TRUE(lines[0].startsWith("! Profil dosyası okunamadı (")) << lines[0].toStdString();
         EXPECT_TRUE(lines[0].endsWith("); ilk kayıtta yedeklenecek.")) << lines[0].toStdString();
+        // The reason is the user's language too, not only the line around it.
+        ASSERT_EQ(english.size(), 1) << c.what;
+        EXPECT_TRUE(english[0].startsWith(QStringLiteral("! The profile file could not be read ") + c.english_reason))
+            << english[0].toStdString();
         // The load leaves the file alone; the first save copies it aside.
         EXPECT_EQ(read_all(path), c.bytes) << c.what;
         s.profiles().push_back(BotProfile::make("n", "u", "p"));
@@ -227,9 +237,9 @@ TEST_F(ProfileStoreTest, FailedSavesReturnFalseAndKeepTheFile) {
     const QString key_home = dir.filePath("not-a-folder");
     write_all(key_home, "x");
     qputenv("XDG_DATA_HOME", QFile::encodeName(key_home));
-    QString error;
+    ManagerLine error;
     EXPECT_FALSE(s.save(&error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.is_empty());
     keys.use(QStringLiteral("me"));
     EXPECT_EQ(read_all(path), before);
     EXPECT_EQ(s.profiles().size(), 2u);  // the list keeps the change
@@ -237,11 +247,20 @@ TEST_F(ProfileStoreTest, FailedSavesReturnFalseAndKeepTheFile) {
     // A folder where the file should be: the rename fails.
     ProfileStore blocked(dir.filePath("dir-in-the-way"));
     QDir().mkpath(dir.filePath("dir-in-the-way/inside"));
-    error.clear();
+    error = {};
     EXPECT_FALSE(blocked.save(&error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.is_empty());
     EXPECT_TRUE(QFileInfo(dir.filePath("dir-in-the-way")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"not-a-folder"});
+
+    // A file where the folder should be: the reason names the folder, in
+    // the reader's language.
+    ProfileStore no_folder(dir.filePath("not-a-folder/sub/manager_profiles.dat"));
+    error = {};
+    EXPECT_FALSE(no_folder.save(&error));
+    const QString folder = QFileInfo(dir.filePath("not-a-folder/sub/manager_profiles.dat")).absolutePath();
+    EXPECT_EQ(error.text(QStringLiteral("en")), folder + QStringLiteral(": the folder could not be created"));
+    EXPECT_EQ(error.turkish(), folder + QStringLiteral(": klasör oluşturulamadı"));
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST(HostilePeer, AKilledProcesssLockFileDoesNotBlockTheLoginsSave) {
     f.page->btn_clientless_login->click();
     EXPECT_LT(timed_figure("press", t.elapsed()), 1500);  // the save runs before the request, on this thread
     ASSERT_TRUE(wait_until([&] { drain(); return f.page->cmb_characters->count() == 2 && !f.w->_login_in_flight; }, 8000));
-    EXPECT_FALSE(f.console().contains("[-] Ayarlar kaydedilirken hata")) << f.console().toStdString();
+    EXPECT_FALSE(f.console().contains("[-] Ayarlar kaydedilirken hata") || f.console().contains("[-] Error while saving the settings")) << f.console().toStdString();
     EXPECT_EQ(read_json_object(config).at("username").as_string(), "demo");
     EXPECT_FALSE(QFileInfo::exists(config + ".lock"));
 }

@@ -157,7 +157,7 @@ TEST(MainWindowSharedFolder, TwoWindowsKeepBothProfilesAndEveryDeath) {
         EXPECT_EQ(file.as_object().at("protection"), *prot);
     }
     for (BotWindow* b : {&ayla, &kaan}) {
-        EXPECT_FALSE(b->log_text().contains("[-] Ayarlar kaydedilirken hata")) << b->log_text().toStdString();
+        EXPECT_FALSE(b->log_text().contains("[-] Ayarlar kaydedilirken hata") || b->log_text().contains("[-] Error while saving the settings")) << b->log_text().toStdString();
         EXPECT_FALSE(b->log_text().contains("Bozuk dosya"));
         EXPECT_FALSE(b->log_text().contains("yazılamadı"));
     }

@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QRegularExpression>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -761,6 +762,46 @@ TEST_F(ThemeContrast, SpinBoxArrowsStandOutFromTheirButtonsInBothLooks) {
                     << (sc == QStyle::SC_SpinBoxUp ? "up" : "down") << " arrow: " << t.fg.name().toStdString()
                     << " on " << t.bg.name().toStdString();
             }
+        }
+    }
+}
+
+// The drop-down arrow of a combo box reads on its box in both looks (4.5:1
+// enabled; disabled, dimmer but still seen: 3:1, its figure reported). The
+// style draws no arrow once the box has a sheet, so without the sheet's
+// image the button's rect holds only its border line.
+TEST_F(ThemeContrast, ComboBoxArrowsReadOnTheirBoxesInBothLooks) {
+    constexpr double MIN_DIMMED_CONTRAST = 3.0;
+    for (const bool light : {false, true}) {
+        for (const bool enabled : {true, false}) {
+            QWidget window;
+            auto* lay = new QVBoxLayout(&window);
+            auto* combo = new QComboBox;
+            combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+            combo->setMinimumSize(160, 30);
+            combo->setEnabled(enabled);
+            combo->setFocusPolicy(Qt::NoFocus);  // the focus frame is no arrow
+            lay->addWidget(combo);
+            window.show();
+            start_in(light, &window);
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.subControls = QStyle::SC_All;
+            opt.editable = false;
+            opt.frame = true;
+            const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (qEnvironmentVariableIsSet("ORVEX_SAVE_GRABS"))
+                image.save(QStringLiteral("/tmp/combo_%1_%2.png")
+                               .arg(QLatin1String(look_name(light)), enabled ? QStringLiteral("on") : QStringLiteral("off")));
+            const QRect r = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+            ASSERT_FALSE(r.isEmpty()) << look_name(light);
+            // Inside the frame: its border line is no arrow either.
+            const QRect inner = QRect(combo->mapTo(&window, r.topLeft()), r.size()).adjusted(2, 2, -2, -2);
+            const TextReading t = read_area(image, inner);
+            const std::string what = std::string(look_name(light)) + (enabled ? " enabled" : " disabled") +
+                                     " arrow: " + t.fg.name().toStdString() + " on " + t.bg.name().toStdString();
+            EXPECT_GE(t.ratio, enabled ? MIN_TEXT_CONTRAST : MIN_DIMMED_CONTRAST) << what;
+            if (!enabled) std::cout << "combo " << what << " = " << t.ratio << ":1\n";
         }
     }
 }

@@ -443,10 +443,10 @@ void CharacterCreateDialog::_on_create_clicked() {
 Task<> CharacterCreateDialog::create_task(CharacterCreateRequest request) {
     QThreadPool* pool = pool_ ? pool_ : QThreadPool::globalInstance();
     const CreationOutcome r = co_await create_character_on_worker(pool, api, std::move(request));
-    _on_create_finished(r.ok, r.created, r.err);
+    _on_create_finished(r.ok, r.created, r.reason);
 }
 
-void CharacterCreateDialog::_on_create_finished(bool ok, const bj::object& created, const QString& err) {
+void CharacterCreateDialog::_on_create_finished(bool ok, const bj::object& created, const SourceText& err) {
     _busy = false;
     btn_create->setEnabled(true);
     btn_back->setEnabled(true);
@@ -455,7 +455,7 @@ void CharacterCreateDialog::_on_create_finished(bool ok, const bj::object& creat
         accept();
         return;
     }
-    set_source_text(lbl_status, SourceText(QStringLiteral("❌ {1}"), {as_given(err)}));
+    set_source_text(lbl_status, SourceText(QStringLiteral("❌ {1}"), {err}));
     if (_close_pending) {
         _close_pending = false;
         QDialog::reject();

@@ -102,7 +102,7 @@ public:
     void _on_create_clicked();
     // The answer of a creation: the record (its fallbacks applied) or the
     // failure text.
-    void _on_create_finished(bool ok, const boost::json::object& created, const QString& err);
+    void _on_create_finished(bool ok, const boost::json::object& created, const SourceText& err);
 
 private:
     Task<> create_task(CharacterCreateRequest request);

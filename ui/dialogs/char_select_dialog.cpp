@@ -299,11 +299,11 @@ void CharacterSelectDialog::_on_auto_create() {
 Task<> CharacterSelectDialog::auto_create_task(QString race, QString gender, QString weapon, QString armor,
                                                std::vector<CharPreset> presets) {
     QThreadPool* pool = pool_ ? pool_ : QThreadPool::globalInstance();
-    QString last_err;
+    SourceText last_err;
     for (int attempt = 1; attempt <= QUICK_CREATE_ATTEMPTS; ++attempt) {
         if (_close_pending) {
             // The dialog is to close: no further attempt.
-            _on_auto_done(false, {}, as_given(last_err));
+            _on_auto_done(false, {}, last_err);
             co_return;
         }
         const QString cand_name = generate_random_char_name();
@@ -331,9 +331,9 @@ Task<> CharacterSelectDialog::auto_create_task(QString race, QString gender, QSt
             _on_auto_done(true, r.created, {});
             co_return;
         }
-        last_err = r.err;
-        if (!last_err.contains(u"name_taken") && !last_err.contains(u"bad_name")) {
-            _on_auto_done(false, {}, as_given(last_err));
+        last_err = r.reason;
+        if (!r.err.contains(u"name_taken") && !r.err.contains(u"bad_name")) {
+            _on_auto_done(false, {}, last_err);
             co_return;
         }
         _on_auto_progress(SourceText(QStringLiteral("⚠️ İsim reddedildi; {1}/{2} tekrar deneniyor..."),
@@ -341,7 +341,7 @@ Task<> CharacterSelectDialog::auto_create_task(QString race, QString gender, QSt
     }
     _on_auto_done(false, {},
                   SourceText(QStringLiteral("{1} denemede uygun isim bulunamadı: {2}"),
-                             {plain(QString::number(QUICK_CREATE_ATTEMPTS)), as_given(last_err)}));
+                             {plain(QString::number(QUICK_CREATE_ATTEMPTS)), last_err}));
 }
 
 void CharacterSelectDialog::_on_auto_progress(const SourceText& msg) { set_source_text(lbl_auto_status, msg); }

@@ -10,11 +10,14 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 struct PotionClass {
     int kind = -1;       // index into PotionTable::KINDS; -1 for none of them
-    QString name;        // display name
+    QString name;        // display name as the rules match it (Turkish form of `shown`)
+    SourceText shown;    // the server's name as given, else one of ours
     QString item_id;     // "itemId", else "item_id", "itemDefId", "id"; may be empty
     bool grain = false;  // the item id or the name holds "grain"
     int tier = 0;        // the trailing number of the item id

@@ -12,6 +12,7 @@
 #include "core/assets/asset_pack.h"
 #include "core/client/actions/town_npc_cache.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/errors.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -224,8 +225,7 @@ TownSupplyState::TownLabelCache VavUvoWsClient::load_town_labels() const {
     } catch (const std::exception& e) {
         // A damaged file is reported once; its labels are then unknown for
         // the life of the client, as for a missing one.
-        log(SourceText(QStringLiteral("[!] Harita etiketleri okunamadı (orig_map.json): {1}"),
-                       {plain(text::plain_line(QString::fromUtf8(e.what())))}));
+        log(SourceText(QStringLiteral("[!] Harita etiketleri okunamadı (orig_map.json): {1}"), {error_text(e)}));
         return cache;
     }
     const bj::object* towns = json::as_object(json::get(doc ? &*doc : nullptr, "towns"));

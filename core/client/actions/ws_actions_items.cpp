@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "core/errors.h"
 #include "core/json/json_read.h"
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -106,7 +107,7 @@ std::optional<bj::object> slot_ref(const VavUvoWsClient& c, const bj::value& v, 
         const QString named = v.is_object() ? log_value(&v) : qtext_of(&v);
         c.log(SourceText(QStringLiteral("[-] Eşya taşınamadı: bilinmeyen yuva adı '{1}'"), {plain(named)}));
     } catch (const std::exception& e) {
-        c.log(SourceText(QStringLiteral("[-] Eşya taşınamadı: geçersiz yuva ({1})"), {plain(QString::fromUtf8(e.what()))}));
+        c.log(SourceText(QStringLiteral("[-] Eşya taşınamadı: geçersiz yuva ({1})"), {error_text(e)}));
     }
     return std::nullopt;
 }

@@ -26,8 +26,6 @@ constexpr double RECLICK_S = 2.5;
 constexpr double TURN_MIN_DIST = 0.05;
 constexpr double CAST_LOCK_S = 0.65;
 
-QString error_text(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
 const QString& move_not_sent() {
     static const QString line = QStringLiteral("[-] Hareket isteği gönderilemedi: oyuna bağlı değilsiniz.");
     return line;
@@ -46,13 +44,13 @@ void VavUvoWsClient::move_to(const Json& x, const Json& z) {
         const double fz = json::to_float(z);
         move_to(fx, fz);
     } catch (const std::exception& e) {
-        log(SourceText(QStringLiteral("[-] Hareket hatası: {1}"), {plain(error_text(e))}));
+        log(SourceText(QStringLiteral("[-] Hareket hatası: {1}"), {error_text(e)}));
     }
 }
 
 bool VavUvoWsClient::move_to(double x, double z) {
     try {
-        if (!actions::finite(x, z)) throw ConversionError("geçersiz koordinat");
+        if (!actions::finite(x, z)) throw ConversionError(SourceText(QStringLiteral("geçersiz koordinat")));
         double tx = round2(x);
         double tz = round2(z);
         const double fx = stats.position.x;
@@ -64,7 +62,7 @@ bool VavUvoWsClient::move_to(double x, double z) {
                 tx = round2(fx + (tx - fx) / d * MAX_CLICK_DIST);
                 tz = round2(fz + (tz - fz) / d * MAX_CLICK_DIST);
             }
-            if (!actions::finite(tx, tz)) throw ConversionError("geçersiz konum");
+            if (!actions::finite(tx, tz)) throw ConversionError(SourceText(QStringLiteral("geçersiz konum")));
             if (stats.motion && _last_move_click) {
                 const auto [lx, lz, lt] = *_last_move_click;
                 if (ground_distance(stats.motion->tx, stats.motion->tz, tx, tz) < RECLICK_DIST &&
@@ -96,7 +94,7 @@ bool VavUvoWsClient::move_to(double x, double z) {
         }
         return true;
     } catch (const std::exception& e) {
-        log(SourceText(QStringLiteral("[-] Hareket hatası: {1}"), {plain(error_text(e))}));
+        log(SourceText(QStringLiteral("[-] Hareket hatası: {1}"), {error_text(e)}));
     }
     return false;
 }
@@ -119,7 +117,7 @@ bool VavUvoWsClient::teleport_to_preset(const QString& preset_id, std::optional<
             return false;
         }
         if (!px || !pz) return false;
-        if (!actions::finite(*px, *pz)) throw ConversionError("geçersiz varış noktası");
+        if (!actions::finite(*px, *pz)) throw ConversionError(SourceText(QStringLiteral("geçersiz varış noktası")));
         stats.motion.reset();
         stats.position.x = *px;
         stats.position.z = *pz;
@@ -127,7 +125,7 @@ bool VavUvoWsClient::teleport_to_preset(const QString& preset_id, std::optional<
         if (on_teleport_arrived) on_teleport_arrived();
         return true;
     } catch (const std::exception& e) {
-        log(SourceText(QStringLiteral("[-] Işınlanma hatası: {1}"), {plain(error_text(e))}));
+        log(SourceText(QStringLiteral("[-] Işınlanma hatası: {1}"), {error_text(e)}));
     }
     return false;
 }

@@ -126,12 +126,12 @@ QString VavUvoWsClient::_normalize_pot_text(const QString& s) {
     return out.toLower().trimmed();
 }
 
-std::pair<QString, QString> VavUvoWsClient::classify_potion(const Json& it) {
+std::pair<QString, SourceText> VavUvoWsClient::classify_potion(const Json& it) {
     if (!it.is_object()) return {};
     return classify_potion_record(it.get_object());
 }
 
-std::pair<QString, QString> VavUvoWsClient::classify_potion_record(const JsonObject& rec) {
+std::pair<QString, SourceText> VavUvoWsClient::classify_potion_record(const JsonObject& rec) {
     if (items::quantity(rec, items::POTION_QTY_KEYS) <= 0) return {};
 
     QStringList ids;
@@ -154,15 +154,17 @@ std::pair<QString, QString> VavUvoWsClient::classify_potion_record(const JsonObj
     const std::int64_t r_hp_pct = amount_of(def_or_record(def, rec, "restoreHpPct"));
     const std::int64_t r_mp_pct = amount_of(def_or_record(def, rec, "restoreMpPct"));
 
-    QString display;
-    if (const bj::value* v = json::first_non_empty(rec, {"name", "clean_name"})) display = qtext_of(v);
-    else if (!json::is_empty(json::get(def, "name"))) display = def_name_raw;
-    else if (const bj::value* v2 = json::first_non_empty(rec, {"itemDefId", "code", "itemId"})) display = qtext_of(v2);
+    // The server's name or id as given; with neither, a name of ours.
+    SourceText display;
+    if (const bj::value* v = json::first_non_empty(rec, {"name", "clean_name"})) display = as_given(qtext_of(v));
+    else if (!json::is_empty(json::get(def, "name"))) display = as_given(def_name_raw);
+    else if (const bj::value* v2 = json::first_non_empty(rec, {"itemDefId", "code", "itemId"}))
+        display = as_given(qtext_of(v2));
     else {
         const QString id = qtext_of(json::get(rec, "id"));
-        if (items::is_digits(id)) display = QStringLiteral("Eşya #") + id;
-        else if (!json::is_empty(json::get(rec, "id"))) display = id;
-        else display = QStringLiteral("İksir");
+        if (items::is_digits(id)) display = SourceText(QStringLiteral("Eşya #{1}"), {plain(id)});
+        else if (!json::is_empty(json::get(rec, "id"))) display = as_given(id);
+        else display = SourceText(QStringLiteral("İksir"));
     }
 
     const QString search = (key_text + QLatin1Char(' ') + folded_name + QLatin1Char(' ') + def_name + QLatin1Char(' ') +
@@ -170,7 +172,7 @@ std::pair<QString, QString> VavUvoWsClient::classify_potion_record(const JsonObj
                                .toLower();
     const auto has = [&](const char* w) { return search.contains(QLatin1String(w)); };
     const auto any = [&](std::initializer_list<const char*> words) { return contains_any(search, words); };
-    const auto kind = [&](const char* k) { return std::pair<QString, QString>(QString::fromLatin1(k), display); };
+    const auto kind = [&](const char* k) { return std::pair<QString, SourceText>(QString::fromLatin1(k), display); };
 
     const bool petish = has("pet") || has("cos_");
     if (has("hgp")) return kind("pet_feed");
@@ -262,7 +264,8 @@ ScannedStack scan_stack(const VavUvoWsClient& ws, int slot, const bj::object& re
         auto [kind, name] = VavUvoWsClient::classify_potion_record(r);
         PotionClass made;
         made.kind = kind.isEmpty() ? -1 : PotionTable::index_of(kind);
-        made.name = std::move(name);
+        made.name = name.turkish();
+        made.shown = std::move(name);
         made.item_id = first_text(r, {"itemId", "item_id", "itemDefId", "id"});
         made.grain = is_grain(made.item_id, made.name);
         const auto in_id_or_name = [&made](QLatin1String w) {

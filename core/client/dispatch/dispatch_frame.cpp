@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "core/errors.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
@@ -149,22 +150,22 @@ void VavUvoWsClient::handle_message(const Json& msg) {
     try {
         _dispatch_msg(msg);
     } catch (const std::exception& e) {
-        const QString error = text::plain_line(net::redact_text(QString::fromUtf8(e.what())));
+        const SourceText error = error_text(e, &net::redacted_line);
         const bj::value* t = json::get(msg, "t");
         if (t && t->is_string() && is_world_entry_step(t->get_string())) {
             log(SourceText(QStringLiteral("[-] Dünyaya giriş adımı işlenemedi ({1}): {2} — bağlantı kapatılıyor."),
-                           {plain(text::plain_line(to_qstring(t->get_string()))), plain(error)}));
-            end_connection_as_failed(*this, error);
+                           {plain(text::plain_line(to_qstring(t->get_string()))), error}));
+            end_connection_as_failed(*this, error.turkish());
             return;
         }
         if (fatal_message_errors) {
-            end_connection_as_failed(*this, error);
+            end_connection_as_failed(*this, error.turkish());
             return;
         }
         // What the message already changed stays; the connection stays up.
         const QString type = message_type_text(t);
         if (first_sighting(failed_types_, type, [this](const QString& l) { log(l); }))
-            log(SourceText(QStringLiteral("[-] Paket işlenemedi [{1}]: {2}"), {plain(type), plain(error)}));
+            log(SourceText(QStringLiteral("[-] Paket işlenemedi [{1}]: {2}"), {plain(type), error}));
     }
 }
 

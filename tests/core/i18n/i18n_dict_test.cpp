@@ -132,8 +132,10 @@ TEST(I18nDict, SizesAndShape) {
     // type words and the pick-up status, 10; the gift and event suffixes,
     // 2; the party answers', leave and invitation lines, 9; the storage
     // walk's and the seal sale refusal's lines and the whisper target as
-    // templates, 6.
-    EXPECT_EQ(EXACT_DICT().size(), 3118);
+    // templates, 6; the program's own error texts as templates (REST
+    // calls, moves, the data folder, the skill tree's fault, the potion's
+    // fallback name, the settings' save lines), 30.
+    EXPECT_EQ(EXACT_DICT().size(), 3148);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/api_error.h"
@@ -45,11 +46,13 @@ protected:
     }
 
     // The text of the ApiError that `fn` throws; "" when it does not throw.
-    std::string error_of(const std::function<void()>& fn) {
+    // `shown` (optional) gets the error as the user is told it.
+    std::string error_of(const std::function<void()>& fn, SourceText* shown = nullptr) {
         try {
             fn();
         } catch (const net::ApiError& e) {
             errors.push_back(e.what());
+            if (shown) *shown = error_text(e);
             return e.what();
         }
         return {};
@@ -92,9 +95,10 @@ struct LoginRow {
     const char* name;
     std::vector<std::pair<int, QByteArray>> logins;    // scripted login replies
     std::vector<std::pair<int, QByteArray>> sessions;  // scripted session replies
-    std::string error;                                 // "" = success
+    std::string error;                                 // "" = success (what(): Turkish)
     int channel;
     int login_requests;
+    const char* english = "";                          // the error as an English user reads it
 };
 
 class LoginTable : public ApiClientTest, public ::testing::WithParamInterface<LoginRow> {};
@@ -104,8 +108,11 @@ TEST_P(LoginTable, Row) {
     for (const auto& [status, body] : row.logins) sim.script(GameSimulator::route_login(), reply(status, body));
     for (const auto& [status, body] : row.sessions) sim.script(GameSimulator::route_session(), reply(status, body));
     bj::object result;
-    const std::string err = error_of([&] { result = api->login(QStringLiteral("demo"), QStringLiteral("pw")); });
+    SourceText shown;
+    const std::string err =
+        error_of([&] { result = api->login(QStringLiteral("demo"), QStringLiteral("pw")); }, &shown);
     EXPECT_EQ(err, row.error);
+    EXPECT_EQ(render(shown, QStringLiteral("en")), QString::fromUtf8(row.english));
     EXPECT_EQ(api->current_channel(), row.channel);
     EXPECT_EQ(int(sim.requests(GameSimulator::route_login()).size()), row.login_requests);
 }
@@ -122,32 +129,43 @@ INSTANTIATE_TEST_SUITE_P(
                  {{426, R"({"minBuild": "2026.11.01-b1"})"}, {200, R"({"sessionToken": "s-9"})"}},
                  {{200, R"({"token": "g-9"})"}}, "", 1, 2},
         LoginRow{"rate_limit_minutes", {{429, R"({"retryMs": 90000})"}}, {},
-                 "Sunucu güvenlik kısıtlaması (Rate Limit): Çok sık giriş denendi. Lütfen 1 dakika 30 saniye bekleyip "
+                 "Sunucu güvenlik kısıtlaması (Rate Limit): Çok sık giriş denendi. Lütfen 1 dk 30 sn bekleyip "
                  "tekrar 'Giriş' butonuna tıklayın.",
-                 1, 1},
+                 1, 1,
+                 "Server security limit (rate limit): too many login attempts. Please wait 1 min 30 s, then click "
+                 "'Login' again."},
         LoginRow{"rate_limit_seconds", {{429, R"({"retryMs": 5000})"}}, {},
-                 "Sunucu güvenlik kısıtlaması (Rate Limit): Çok sık giriş denendi. Lütfen 5 saniye bekleyip tekrar "
+                 "Sunucu güvenlik kısıtlaması (Rate Limit): Çok sık giriş denendi. Lütfen 5 sn bekleyip tekrar "
                  "'Giriş' butonuna tıklayın.",
-                 1, 1},
+                 1, 1,
+                 "Server security limit (rate limit): too many login attempts. Please wait 5 s, then click 'Login' "
+                 "again."},
         LoginRow{"rate_limit_default", {{429, R"({})"}}, {},
-                 "Sunucu güvenlik kısıtlaması (Rate Limit): Çok sık giriş denendi. Lütfen 1 dakika 0 saniye bekleyip "
+                 "Sunucu güvenlik kısıtlaması (Rate Limit): Çok sık giriş denendi. Lütfen 1 dk bekleyip "
                  "tekrar 'Giriş' butonuna tıklayın.",
-                 1, 1},
-        LoginRow{"rate_limit_unreadable", {{429, "not json"}}, {}, "Giriş kısıtlandı (HTTP 429): not json", 1, 1},
+                 1, 1,
+                 "Server security limit (rate limit): too many login attempts. Please wait 1 min, then click 'Login' "
+                 "again."},
+        LoginRow{"rate_limit_unreadable", {{429, "not json"}}, {}, "Giriş kısıtlandı (HTTP 429): not json", 1, 1,
+                 "Login limited (HTTP 429): not json"},
         LoginRow{"refused", {{401, R"({"message": "bad credentials"})"}}, {},
-                 R"(Giriş Başarısız (HTTP 401): {"message": "bad credentials"})", 1, 1},
+                 R"(Giriş Başarısız (HTTP 401): {"message": "bad credentials"})", 1, 1,
+                 R"(Login Failed (HTTP 401): {"message": "bad credentials"})"},
         LoginRow{"min_build_twice", {{426, R"({"minBuild": "2026.11.01-b1"})"}, {426, R"({"minBuild": "2026.11.02"})"}},
-                 {}, R"(Giriş Başarısız (HTTP 426): {"minBuild": "2026.11.02"})", 1, 2},
-        LoginRow{"no_session_token", {{200, R"({"channel": 3})"}}, {}, "Sunucu sessionToken döndürmedi!", 1, 1},
+                 {}, R"(Giriş Başarısız (HTTP 426): {"minBuild": "2026.11.02"})", 1, 2,
+                 R"(Login Failed (HTTP 426): {"minBuild": "2026.11.02"})"},
+        LoginRow{"no_session_token", {{200, R"({"channel": 3})"}}, {}, "Sunucu sessionToken döndürmedi!", 1, 1,
+                 "The server returned no sessionToken!"},
         LoginRow{"session_busy",
                  {{200, R"({"sessionToken": "s-9", "channel": 2})"}},
                  {{409, R"({"code": "ERR_BUSY", "retryMs": 100})"},
                   {409, R"({"code": "ERR_BUSY", "retryMs": 100})"},
                   {409, R"({"code": "ERR_BUSY", "retryMs": 100})"},
                   {409, R"({"code": "ERR_BUSY", "retryMs": 100})"}},
-                 "Önceki oturumun sunucuda kaydedilmesi bekleniyor (HTTP 409 ERR_BUSY).", 2, 1},
+                 "Önceki oturumun sunucuda kaydedilmesi bekleniyor (HTTP 409 ERR_BUSY).", 2, 1,
+                 "Waiting for the server to save the previous session (HTTP 409 ERR_BUSY)."},
         LoginRow{"session_fails", {{200, R"({"sessionToken": "s-9"})"}}, {{500, "oops"}},
-                 "Oturum Alınamadı (HTTP 500): oops", 1, 1}),
+                 "Oturum Alınamadı (HTTP 500): oops", 1, 1, "Could not get a session (HTTP 500): oops"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApiClientTest, LoginMergesTheSessionReplyOverTheLoginReply) {
@@ -208,11 +226,21 @@ TEST_F(ApiClientTest, ManifestBuildIsUsedWhenPlausibleAndIgnoredOtherwise) {
 }
 
 TEST(ApiClientWait, RateLimitWaitText) {
-    const std::vector<std::pair<double, const char*>> rows = {
-        {60000, "1 dakika 0 saniye"}, {90000, "1 dakika 30 saniye"}, {5000, "5 saniye"}, {2500, "2 saniye"},
-        {3500, "4 saniye"},           {0, "0 saniye"},               {125400, "2 dakika 5 saniye"},
+    struct Row {
+        double ms;
+        const char* turkish;
+        const char* english;
     };
-    for (const auto& [ms, text] : rows) EXPECT_EQ(VavUvoApiClient::format_wait(ms), QString::fromUtf8(text)) << ms;
+    const Row rows[] = {
+        {60000, "1 dk", "1 min"}, {90000, "1 dk 30 sn", "1 min 30 s"}, {5000, "5 sn", "5 s"},
+        {2500, "2 sn", "2 s"},    {3500, "4 sn", "4 s"},               {0, "0 sn", "0 s"},
+        {125400, "2 dk 5 sn", "2 min 5 s"}, {-50, "0 sn", "0 s"},
+    };
+    for (const Row& r : rows) {
+        const SourceText wait = VavUvoApiClient::format_wait(r.ms);
+        EXPECT_EQ(wait.turkish(), QString::fromUtf8(r.turkish)) << r.ms;
+        EXPECT_EQ(render(wait, QStringLiteral("en")), QString::fromUtf8(r.english)) << r.ms;
+    }
 }
 
 // ---- character list and channels ----------------------------------------------------

@@ -84,7 +84,7 @@ void CommerceTab::refresh_bag_tables_now() {
             c0->setData(SLOT_ROLE, qlonglong(slot));
             c0->setData(ID_ROLE, iid);
             QTableWidgetItem* c1 = commerce::keep_cell(t, r, 1, as_given(s.name));
-            set_source_text(c1, as_given(s.tip), TextRole::ToolTip);
+            set_source_text(c1, s.tip, TextRole::ToolTip);
             if (!s.icon.isNull()) c1->setIcon(s.icon);
             if (!commerce::extract_market_item_meta(*it, item_defs()).seal.isEmpty()) {
                 c1->setForeground(adapt_qcolor("#FACC15"));

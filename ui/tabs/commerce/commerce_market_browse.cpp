@@ -112,7 +112,7 @@ void CommerceTab::_render_market_browse() {
             // later never takes its address.
             browse_drawn_[std::size_t(r)] = h.shown;
             c0 = commerce::keep_cell(tbl_mk_browse, r, 0, as_given(s.name));
-            set_source_text(c0, as_given(s.tip), TextRole::ToolTip);
+            set_source_text(c0, s.tip, TextRole::ToolTip);
             c0->setIcon(s.icon.isNull() ? QIcon() : QIcon(s.icon));
             QFont f = c0->font();
             f.setBold(!m.seal.isEmpty());

@@ -375,7 +375,7 @@ void CommerceTab::_render_market_mine() {
         const int r = tbl_mk_mine->rowCount();
         tbl_mk_mine->insertRow(r);
         auto* c0 = commerce::keep_cell(tbl_mk_mine, r, 0, as_given(s.name));
-        set_source_text(c0, as_given(s.tip), TextRole::ToolTip);
+        set_source_text(c0, s.tip, TextRole::ToolTip);
         if (!s.icon.isNull()) c0->setIcon(s.icon);
         if (!meta.seal.isEmpty()) {
             c0->setForeground(adapt_qcolor(GOLD));
@@ -416,12 +416,12 @@ void CommerceTab::_render_market_box() {
             QString cur = entry->contains("currency") ? commerce::text_form(json::get(*entry, "currency")) : QStringLiteral("gold");
             const QString text = text::grouped(n) + QLatin1Char(' ') + cur.toUpper();
             s.name = QStringLiteral("💰 ") + text;
-            s.tip = text;
+            s.tip = as_given(text);
         }
         const int r = tbl_mk_box->rowCount();
         tbl_mk_box->insertRow(r);
         auto* c0 = commerce::keep_cell(tbl_mk_box, r, 0, as_given(s.name));
-        set_source_text(c0, as_given(s.tip), TextRole::ToolTip);
+        set_source_text(c0, s.tip, TextRole::ToolTip);
         if (!s.icon.isNull()) c0->setIcon(s.icon);
         if (sealed) {
             c0->setForeground(adapt_qcolor(GOLD));

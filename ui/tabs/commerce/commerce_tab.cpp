@@ -15,6 +15,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_tooltip_text.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/message_box.h"
@@ -126,11 +127,11 @@ CommerceTab::Shown CommerceTab::_item_display_and_tip(const bj::value& it, bool 
         if (const bj::value* n = json::get(card, "name"); n && n->is_string())
             card["name"] = commerce::text_form(n).toHtmlEscaped().toStdString();
     try {
-        const std::string html = GAME_DATA().get_item_tooltip_html(card);
-        s.tip = html.empty() ? s.name.toHtmlEscaped() : QString::fromStdString(html);
+        s.tip = item_tooltip_text(GAME_DATA(), bj::value(card));
     } catch (...) {
-        s.tip = s.name.toHtmlEscaped();
+        s.tip = SourceText();
     }
+    if (s.tip.is_empty()) s.tip = as_given(s.name.toHtmlEscaped());
     const QString iid = commerce::display_item_id(m);
     if (!iid.isEmpty()) s.icon = GAME_DATA().get_item_icon(std::string_view(iid.toStdString()), 22);
     return s;

@@ -50,8 +50,8 @@ class VavUvoWsClient;
 
 namespace commerce {
 struct ListingPresentation {
-    QString name;  // with its degree prefix
-    QString tip;
+    QString name;    // with its degree prefix
+    SourceText tip;  // kept: its labels follow the language
     QPixmap icon;
 };
 }  // namespace commerce
@@ -273,7 +273,7 @@ private:
     // `escape_name`: the record's own name comes from another player.
     struct Shown {
         QString name;
-        QString tip;
+        SourceText tip;  // the item's tool tip, kept (item_tooltip_text)
         QPixmap icon;
     };
     Shown _item_display_and_tip(const boost::json::value& it, bool from_my_bag, bool escape_name = false) const;

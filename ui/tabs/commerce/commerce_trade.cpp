@@ -227,7 +227,7 @@ void CommerceTab::_show_trade_item_detail(QTableWidget* tbl, int row) {
     if (row < 0) return;
     const QTableWidgetItem* c0 = tbl->item(row, 0);
     const QTableWidgetItem* c1 = tbl->item(row, 1);
-    QString tip;
+    SourceText tip;
     if (c0) {
         const QVariant raw = c0->data(Qt::UserRole);
         std::optional<bj::value> rec;
@@ -235,15 +235,15 @@ void CommerceTab::_show_trade_item_detail(QTableWidget* tbl, int row) {
         if (rec && rec->is_object())
             tip = _item_display_and_tip(*rec, tbl != tbl_tr_other, tbl == tbl_tr_other).tip;
         else if (!c0->toolTip().isEmpty())
-            tip = c0->toolTip();
+            tip = as_given(c0->toolTip());
     }
-    if (tip.isEmpty() && c1 && !c1->toolTip().isEmpty()) tip = c1->toolTip();
-    if (!tip.isEmpty()) set_source_text(lbl_trade_detail, as_given(tip));
+    if (tip.is_empty() && c1 && !c1->toolTip().isEmpty()) tip = as_given(c1->toolTip());
+    if (!tip.is_empty()) set_source_text(lbl_trade_detail, tip);
 }
 
 void CommerceTab::_fill_trade_table(QTableWidget* tbl, const bj::array& items, bool from_my_bag) {
     tbl->setRowCount(0);
-    QString first_tip;
+    SourceText first_tip;
     for (const bj::value& it : items) {
         const bj::object* raw = it.if_object();
         if (!raw) continue;
@@ -255,7 +255,7 @@ void CommerceTab::_fill_trade_table(QTableWidget* tbl, const bj::array& items, b
         const int r = tbl->rowCount();
         tbl->insertRow(r);
         auto* c0 = commerce::keep_cell(tbl, r, 0, as_given(s.name));
-        set_source_text(c0, as_given(s.tip), TextRole::ToolTip);
+        set_source_text(c0, s.tip, TextRole::ToolTip);
         c0->setData(Qt::UserRole, QString::fromStdString(bj::serialize(m)));
         const bj::value* sv = raw->contains("slot") ? json::get(*raw, "slot") : json::get(*raw, "bagSlot");
         if (std::optional<std::int64_t> slot = commerce::whole(sv)) c0->setData(SLOT_DATA, qlonglong(*slot));
@@ -276,10 +276,10 @@ void CommerceTab::_fill_trade_table(QTableWidget* tbl, const bj::array& items, b
         }
         QTableWidgetItem* c1 = commerce::keep_cell(tbl, r, 1, as_given(QString::number(qty)));
         c1->setTextAlignment(Qt::AlignCenter);
-        set_source_text(c1, as_given(s.tip), TextRole::ToolTip);
-        if (first_tip.isEmpty()) first_tip = s.tip;
+        set_source_text(c1, s.tip, TextRole::ToolTip);
+        if (first_tip.is_empty()) first_tip = s.tip;
     }
-    if (!from_my_bag && !first_tip.isEmpty()) set_source_text(lbl_trade_detail, as_given(first_tip));
+    if (!from_my_bag && !first_tip.is_empty()) set_source_text(lbl_trade_detail, first_tip);
 }
 
 void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& value) {

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/errors.h"
 #include "core/sat_math.h"
 #include "core/app_paths.h"
 #include "ui/window_translator.h"
@@ -244,8 +245,7 @@ void ShopTab::_load_local_mall_catalog() {
             _apply_mall_catalog(shop::ingest_mall_catalog(ref->get_object(), shop::game_data_items()),
                                 mall_source_reference());
     } catch (const std::exception& e) {
-        log(SourceText(QStringLiteral("[!] Mağaza kataloğu okunamadı (mall_catalog.json): {1}"),
-                       {plain(text::plain_line(QString::fromUtf8(e.what())))}));
+        log(SourceText(QStringLiteral("[!] Mağaza kataloğu okunamadı (mall_catalog.json): {1}"), {error_text(e)}));
     }
 }
 

@@ -394,7 +394,7 @@ void MonsterPrefWidget::apply_settings(const bj::value& cfg) {
     const bj::object* o = cfg.if_object();
     if (!o || o->empty()) return;
     last_applied_ = *o;
-    const settings::LogSink log = log_ ? log_ : settings::LogSink([](const QString&) {});
+    const settings::LogSink log = log_ ? log_ : settings::LogSink([](const SourceText&) {});
     settings::SectionReader r("skills.monster_pref", *o, log, once_);
     bj::object types;
     if (r.read_as("types", types, [](const bj::value& v) -> std::optional<bj::object> {

@@ -27,7 +27,7 @@ struct Reader {
     void bad(std::string_view key) const {
         if (!fault) return;
         const QString k = gid + QLatin1Char('.') + QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
-        fault(QStringLiteral("skill_tree.") + k, QStringLiteral("Beceri ağacı verisi okunamadı: ") + k);
+        fault(QStringLiteral("skill_tree.") + k, SourceText(QStringLiteral("Beceri ağacı verisi okunamadı: {1}"), {plain(k)}));
     }
     const bj::value* get(std::string_view key) const { return obj.if_contains(key); }
     void text(std::string_view key, QString& out) const {

@@ -18,7 +18,7 @@
 namespace orvex::skills {
 
 // A key of the reference data that did not read: ("<gid>.<key>", text).
-using FaultSink = std::function<void(const QString& key, const QString& text)>;
+using FaultSink = std::function<void(const QString& key, const SourceText& text)>;
 
 // One level record ("lv" entry) with the readers' defaults.
 struct LevelRecord {

@@ -27,7 +27,7 @@ SkillsTab::SkillsTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent)
     server_max_cap = static_cast<int>(GAME_DATA().get_server_max_level());
     tree_restriction_cap = server_max_cap;
     trees_ = skills::TreeCache(GAME_DATA().skill_tree_masteries,
-                               [this](const QString& key, const QString& text) { report_fault(key, text); });
+                               [this](const QString& key, const SourceText& text) { report_fault(key, text); });
     skill_data_ = skills::SkillData::game();
     skill_data_.trees = &GAME_DATA().skill_tree_masteries;
     for (const char* slot : skills::WEAPON_SLOTS) _weapon_combo_codes.insert_or_assign(QLatin1String(slot), skills::AUTO_CODE);
@@ -41,7 +41,7 @@ SkillsTab::~SkillsTab() = default;
 
 void SkillsTab::use_tree_data(boost::json::object skill_tree_masteries) {
     auto data = std::make_shared<const boost::json::object>(std::move(skill_tree_masteries));
-    trees_ = skills::TreeCache(*data, [this](const QString& key, const QString& text) { report_fault(key, text); });
+    trees_ = skills::TreeCache(*data, [this](const QString& key, const SourceText& text) { report_fault(key, text); });
     tree_data_ = std::move(data);  // after the cache that points into the old one is gone
     skill_data_.trees = tree_data_.get();
     skill_index_.reset();
@@ -82,7 +82,7 @@ void SkillsTab::_init_ui() {
     tabs->addTab(tab_tree, QStringLiteral("⚡ Otomatik Skill"));
     monster_pref_ = new MonsterPrefWidget(ws(), tabs);
     monster_pref_->set_on_change([this] { settings_changed(); });
-    monster_pref_->set_log([this](const QString& line) { log(line); });
+    monster_pref_->set_log([this](const SourceText& line) { log(line); });
     page_monster_pref = monster_pref_;
     tabs->addTab(page_monster_pref, QStringLiteral("👹 Canavar Tercihi"));
     tabs->setCurrentWidget(tab_attack);
@@ -127,14 +127,14 @@ double SkillsTab::now() const {
     return static_cast<double>(steady.elapsed()) / 1000.0;
 }
 
-void SkillsTab::report_fault(const QString& key, const QString& text) {
+void SkillsTab::report_fault(const QString& key, const SourceText& text) {
     if (VavUvoWsClient* c = ws()) {
         c->report_fault(key, text);
         return;
     }
     if (faults_seen_.contains(key)) return;
     faults_seen_ << key;
-    qWarning("%s", qPrintable(QStringLiteral("[!] ") + text));
+    qWarning("%s", qPrintable(QStringLiteral("[!] ") + text.turkish()));
 }
 
 void SkillsTab::on_inventory_updated(const boost::json::object&) {

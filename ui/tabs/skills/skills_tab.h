@@ -535,7 +535,7 @@ private:
     // The client's refusals since the last look settle the pending entries
     // they name, with their lines; true when one did.
     bool settle_refusals();
-    void report_fault(const QString& key, const QString& text);
+    void report_fault(const QString& key, const SourceText& text);
     void schedule_pending_check();
 
     VavUvoWsClient* ws_;

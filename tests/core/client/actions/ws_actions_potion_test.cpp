@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "core/client/item_definitions.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -12,7 +13,7 @@ namespace bj = boost::json;
 using json::parse;
 using test::js;
 
-std::pair<QString, QString> classify(const char* rec) { return VavUvoWsClient::classify_potion(parse(rec)); }
+std::pair<QString, SourceText> classify(const char* rec) { return VavUvoWsClient::classify_potion(parse(rec)); }
 
 TEST(PotionClassify, KindsAndDisplayNames) {
     test::ScopedItemDefinitions defs(R"({
@@ -25,6 +26,7 @@ TEST(PotionClassify, KindsAndDisplayNames) {
         const char* rec;
         const char* kind;
         const char* name;
+        const char* english = nullptr;  // when not the same as `name`
     };
     const Case cases[] = {
         {R"({"count": 3, "name": "Hızlı Koşma İksiri"})", "speed", "Hızlı Koşma İksiri"},
@@ -35,7 +37,7 @@ TEST(PotionClassify, KindsAndDisplayNames) {
         {R"({"itemId": "hp_def_both"})", "vigor", "hp_def_both"},
         {R"({"itemId": "item_etc_plain_mp"})", "mp", "Blue Thing"},
         {R"({"itemId": "herb_05"})", "hp", "Strong Herb"},
-        {R"({"id": 777})", "", "Eşya #777"},
+        {R"({"id": 777})", "", "Eşya #777", "Item #777"},
         {R"({"name": "Şifalı hap"})", "pill", "Şifalı hap"},
         {R"({"itemId": "pet_food_box"})", "pet_feed", "pet_food_box"},
         {R"({"code": "item_hgp_1"})", "pet_feed", "item_hgp_1"},
@@ -43,13 +45,15 @@ TEST(PotionClassify, KindsAndDisplayNames) {
         {R"({"itemId": "scroll_return_01", "qty": "2"})", "return", "scroll_return_01"},
         {R"({"itemId": "potion_x", "count": "lots"})", "", ""},
         {R"({"itemId": "bad_restore", "name": "MP iksiri"})", "mp", "MP iksiri"},
-        {R"({"title": "Vigor Grain", "restoreHpPct": 5, "restoreMpPct": 5})", "vigor", "İksir"},
+        {R"({"title": "Vigor Grain", "restoreHpPct": 5, "restoreMpPct": 5})", "vigor", "İksir", "Potion"},
         {R"("text")", "", ""},
     };
     for (const auto& c : cases) {
         const auto [kind, name] = classify(c.rec);
         EXPECT_EQ(kind, QString::fromUtf8(c.kind)) << c.rec;
-        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.rec;
+        EXPECT_EQ(name.turkish(), QString::fromUtf8(c.name)) << c.rec;
+        // Our own names follow the language; the server's show as given.
+        EXPECT_EQ(render(name, QStringLiteral("en")), QString::fromUtf8(c.english ? c.english : c.name)) << c.rec;
     }
 }
 
@@ -128,7 +132,7 @@ TEST(PotionBag, RememberedKindsFollowEveryFieldTheyDependOn) {
         ASSERT_FALSE(kind.isEmpty()) << field;
         const auto table = ws.get_potions_in_bag();
         ASSERT_EQ(table.find(kind)->size(), 1u) << field;
-        EXPECT_EQ(table.find(kind)->at(0).name, name) << field;
+        EXPECT_EQ(table.find(kind)->at(0).name, name.turkish()) << field;
 
         rec.as_object()["count"] = 7;
         json::assign(ws.inventory["bag"].as_object()["1"], rec);

@@ -752,6 +752,29 @@ TEST_F(CommerceTabTest, TheRecordRoundTripsAndABadValueCostsOnlyItsKey) {
     EXPECT_GT(saves, 0);
 }
 
+// An item's card keeps its words: a language switch writes the market
+// row's tool tip again in the new language (the data's name as given).
+TEST_F(CommerceTabTest, AListingsItemCardFollowsALanguageSwitch) {
+    list(R"([{"id":1,"item":{"itemId":"mygiftspeed"},"price":10}])");
+    ASSERT_EQ(tab->tbl_mk_browse->rowCount(), 1);
+    const auto tip = [this] { return tab->tbl_mk_browse->item(0, 0)->toolTip(); };
+    const QString turkish = tip();
+    ASSERT_TRUE(turkish.contains(QStringLiteral("Hızlı Koşma İksiri (Hediye)"))) << turkish.toStdString();
+    struct Case {
+        const char* lang;
+        const char* suffix;
+    };
+    for (const Case& c : {Case{"en", "(Gift)"}, Case{"es", "(Regalo)"}, Case{"ar", "(هدية)"}}) {
+        apply_language(tab.get(), QString::fromLatin1(c.lang));
+        // (Arabic isolates the data's name as a left-to-right run.)
+        EXPECT_TRUE(tip().contains(QStringLiteral("Hızlı Koşma İksiri"))) << c.lang << ' ' << tip().toStdString();
+        EXPECT_TRUE(tip().contains(QString::fromUtf8(c.suffix))) << c.lang << ' ' << tip().toStdString();
+        EXPECT_FALSE(tip().contains(QStringLiteral("(Hediye)"))) << c.lang;
+    }
+    apply_language(tab.get(), QStringLiteral("tr"));
+    EXPECT_EQ(tip(), turkish);
+}
+
 TEST_F(CommerceTabTest, EveryTextIsTranslated) {
     // The stall's default title, and the texts already written in the
     // game's English words (currencies, races, seal classes, two categories),

@@ -65,7 +65,11 @@ TEST(SkillsCellReader, BadValuesTakeTheDefaultsAndAreReportedOnce) {
     const bj::object raw =
         obj(R"({"g": "bad", "row": "two", "col": 3, "lv": [{"rm": "x", "sp": 5, "cd": [], "r": 0,
                  "eff": ["a", 7, "b"]}, 12]})");
-    const Cell c = read_cell(raw, [&](const QString& key, const QString&) { faults << key; });
+    QStringList english;  // the lines as an English user reads them; the key shows as given
+    const Cell c = read_cell(raw, [&](const QString& key, const SourceText& text) {
+        faults << key;
+        english << render(text, QStringLiteral("en"));
+    });
     EXPECT_EQ(c.row, 1);
     EXPECT_EQ(c.col, 3);
     EXPECT_EQ(c.n, QStringLiteral("bad"));  // the name defaults to the group id
@@ -78,6 +82,8 @@ TEST(SkillsCellReader, BadValuesTakeTheDefaultsAndAreReportedOnce) {
     EXPECT_FALSE(c.lv[1].present);  // not an object: an empty record
     EXPECT_EQ(faults, (QStringList{"skill_tree.bad.row", "skill_tree.bad.rm", "skill_tree.bad.cd",
                                    "skill_tree.bad.eff", "skill_tree.bad.lv"}));
+    ASSERT_EQ(english.size(), 5);
+    EXPECT_EQ(english.front(), QStringLiteral("Skill tree data unreadable: bad.row"));
     EXPECT_TRUE(read_cell(obj(R"({"g": "y", "lv": "many"})")).lv.empty());  // not a list: no levels
 }
 

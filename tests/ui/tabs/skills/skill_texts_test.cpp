@@ -152,7 +152,7 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           three("'{1}' için yetersiz SP! (Gereken: {2} SP, Mevcut: {3} SP)", "Alpha", "1,850", "1,200"),
           one("'{1}' seviyenizdeki en üst sınıra ulaşmıştır.", "Alpha"),
           one("'{1}' ustalığı için beceri verisi yüklenemedi.", "heuksal"),
-          SourceText(QStringLiteral("[!] Beceri ağacı verisi okunamadı: alpha.row"))})
+          one("[!] Beceri ağacı verisi okunamadı: {1}", "alpha.row")})
         texts.push_back(t);
     const QStringList missing = untranslated(texts);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
