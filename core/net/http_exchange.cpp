@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/i18n/units.h"
 #include "core/net/api_error.h"
 #include "core/net/game_endpoints.h"
 #include "core/net/http_wire.h"
@@ -40,10 +41,8 @@ bool is_tls(const QUrl& url) { return url.scheme().compare(QLatin1String("https"
 [[noreturn]] void transport_failure(const QString& text) { throw ApiError(redact_text(text).toStdString()); }
 
 [[noreturn]] void too_big(qint64 bound, const QUrl& url) {
-    throw ApiError(QStringLiteral("Sunucu yanıtı çok büyük (en çok %1 KiB): %2")
-                       .arg(bound / 1024)
-                       .arg(loggable_url(url))
-                       .toStdString());
+    throw ApiError(SourceText(QStringLiteral("Sunucu yanıtı çok büyük (en çok {1} KiB): {2}"),
+                              {plain(QString::number(bound / 1024)), plain(loggable_url(url))}));
 }
 
 // How one connection's wait ended, besides the reader's own state.
@@ -120,9 +119,8 @@ Wait exchange_once(Waiter& w, const QUrl& url, const QByteArray& method, const H
 
 HttpReply HttpExchange::perform(const HttpRequest& request) {
     if (!is_secure_or_loopback(request.url)) {
-        throw ApiError(("Güvenli olmayan sunucu adresi reddedildi (https gerekli): " +
-                        loggable_url(request.url))
-                           .toStdString());
+        throw ApiError(SourceText(QStringLiteral("Güvenli olmayan sunucu adresi reddedildi (https gerekli): {1}"),
+                                  {plain(loggable_url(request.url))}));
     }
     for (const auto& [name, value] : request.headers)
         if (!is_sendable_header(name, value)) transport_failure(QStringLiteral("Invalid request header"));
@@ -146,9 +144,11 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
         QMetaObject::invokeMethod(&w.loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     const auto time_out_text = [&] {
-        return QStringLiteral("Sunucu yanıt vermedi (zaman aşımı, %1 s): %2")
-            .arg(request.timeout_ms / 1000.0)
-            .arg(loggable_url(request.url));
+        // The limit with as many decimals as its milliseconds need.
+        const int ms = request.timeout_ms;
+        const int decimals = ms % 1000 == 0 ? 0 : ms % 100 == 0 ? 1 : ms % 10 == 0 ? 2 : 3;
+        return SourceText(QStringLiteral("Sunucu yanıt vermedi (zaman aşımı, {1}): {2}"),
+                          {units::seconds(ms / 1000.0, decimals), plain(loggable_url(request.url))});
     };
 
     QUrl url = request.url;
@@ -166,7 +166,7 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
         default: break;
         }
         if (!reader.done()) {
-            if (wait.timed_out) throw ApiError(time_out_text().toStdString());
+            if (wait.timed_out) throw ApiError(time_out_text());
             if (!wait.transport_error.isEmpty()) transport_failure(wait.transport_error);
             transport_failure(reader.fault() == HttpReplyReader::Fault::Malformed ? QStringLiteral("Data corrupted")
                                                                                  : QStringLiteral("Connection closed"));
