@@ -11,14 +11,14 @@
 #include "core/net/api_error.h"
 #include "core/net/game_endpoints.h"
 #include "core/net/redact.h"
+#include "core/i18n/units.h"
 
 namespace orvex::net {
 
 HttpReply HttpExchange::perform(const HttpRequest& request) {
     if (!is_secure_or_loopback(request.url)) {
-        throw ApiError(("Güvenli olmayan sunucu adresi reddedildi (https gerekli): " +
-                        loggable_url(request.url))
-                           .toStdString());
+        throw ApiError(SourceText(QStringLiteral("Güvenli olmayan sunucu adresi reddedildi (https gerekli): {1}"),
+                                  {plain(loggable_url(request.url))}));
     }
     if (request.cancel.stop_requested()) throw ApiCancelled();
     QNetworkAccessManager manager;
@@ -92,19 +92,19 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
     if (!too_big && reply->isFinished()) take();
     if (too_big) {
         abandon();
-        throw ApiError(QStringLiteral("Sunucu yanıtı çok büyük (en çok %1 KiB): %2")
-                           .arg(cap / 1024)
-                           .arg(loggable_url(request.url))
-                           .toStdString());
+        throw ApiError(SourceText(QStringLiteral("Sunucu yanıtı çok büyük (en çok {1} KiB): {2}"),
+                                  {plain(QString::number(cap / 1024)), plain(loggable_url(request.url))}));
     }
     const auto time_out_text = [&] {
-        return QStringLiteral("Sunucu yanıt vermedi (zaman aşımı, %1 s): %2")
-            .arg(request.timeout_ms / 1000.0)
-            .arg(loggable_url(request.url));
+        // The limit with as many decimals as its milliseconds need.
+        const int ms = request.timeout_ms;
+        const int decimals = ms % 1000 == 0 ? 0 : ms % 100 == 0 ? 1 : ms % 10 == 0 ? 2 : 3;
+        return SourceText(QStringLiteral("Sunucu yanıt vermedi (zaman aşımı, {1}): {2}"),
+                          {units::seconds(ms / 1000.0, decimals), plain(loggable_url(request.url))});
     };
     if (timed_out && !reply->isFinished()) {
         abandon();
-        throw ApiError(time_out_text().toStdString());
+        throw ApiError(time_out_text());
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -114,9 +114,8 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
     const QNetworkReply::NetworkError error = reply->error();
     const bool transport_failed = error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
     if (!status.isValid() || transport_failed) {
-        QString text = reply->errorString();
-        if (error == QNetworkReply::OperationCanceledError) text = time_out_text();
-        throw ApiError(redact_text(text).toStdString());
+        if (error == QNetworkReply::OperationCanceledError) throw ApiError(time_out_text());
+        throw ApiError(redact_text(reply->errorString()).toStdString());
     }
     HttpReply out;
     out.status = status.toInt();

@@ -102,7 +102,7 @@ TEST(HostilePeer, ADrippingLoginEndsAtItsDeadlineAndTheNextPressLogsIn) {
     ASSERT_TRUE(f.w->_login_in_flight);
     ASSERT_TRUE(wait_until([&] { drain(); return !f.w->_login_in_flight; }, 6000)) << f.console().toStdString();
     EXPECT_LT(timed_figure("press to the time-out", t.elapsed()), 4000);
-    EXPECT_TRUE(f.console().contains("zaman aşımı, 0.8 s")) << f.console().toStdString();
+    EXPECT_TRUE(f.console().contains("zaman aşımı, 0.8 sn")) << f.console().toStdString();
     ASSERT_TRUE(wait_until([&] { drain(); return f.w->session_workers_running() == 0; }, 3000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -125,7 +125,7 @@ TEST(HostilePeer, AReconnectWhoseLoginDripsGoesOnToTheNextAttempt) {
     f.sim.set_drip(sim::GameSimulator::route_login(), 150);
     f.sim.drop_all();
     ASSERT_TRUE(wait_until([&] { drain(); return f.attempt_lines(2) == 1; }, 6000)) << f.console().toStdString();
-    EXPECT_TRUE(f.console().contains("zaman aşımı, 0.8 s")) << f.console().toStdString();
+    EXPECT_TRUE(f.console().contains("zaman aşımı, 0.8 sn")) << f.console().toStdString();
     f.sim.set_drip(sim::GameSimulator::route_login(), 0);
     ASSERT_TRUE(wait_until([&] { drain(); return f.in_world(); }, 10000)) << f.console().toStdString();
     EXPECT_GE(f.sim.requests(sim::GameSimulator::route_login()).size(), 3u);

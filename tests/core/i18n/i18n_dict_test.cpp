@@ -134,8 +134,9 @@ TEST(I18nDict, SizesAndShape) {
     // walk's and the seal sale refusal's lines and the whisper target as
     // templates, 6; the program's own error texts as templates (REST
     // calls, moves, the data folder, the skill tree's fault, the potion's
-    // fallback name, the settings' save lines), 30.
-    EXPECT_EQ(EXACT_DICT().size(), 3148);
+    // fallback name, the settings' save lines), 30; the HTTP exchange's
+    // refusals and time-out, 3.
+    EXPECT_EQ(EXACT_DICT().size(), 3151);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

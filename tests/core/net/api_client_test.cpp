@@ -342,9 +342,9 @@ TEST_F(ApiClientTest, ADrippingServerEndsTheCallAtTheRoutesDeadline) {
     };
     const Case cases[] = {
         {GameSimulator::route_channels(), [&] { client.get_channels(); },
-         "Sunucu yanıt vermedi (zaman aşımı, 0.6 s): http://127.0.0.1:" + port + "/api/v1/channels?ch=1"},
+         "Sunucu yanıt vermedi (zaman aşımı, 0.6 sn): http://127.0.0.1:" + port + "/api/v1/channels?ch=1"},
         {GameSimulator::route_login(), [&] { client.login(QStringLiteral("demo"), QStringLiteral("demo")); },
-         "Sunucu yanıt vermedi (zaman aşımı, 0.9 s): http://127.0.0.1:" + port + "/api/v1/auth/login"},
+         "Sunucu yanıt vermedi (zaman aşımı, 0.9 sn): http://127.0.0.1:" + port + "/api/v1/auth/login"},
     };
     for (const Case& c : cases) {
         sim.set_drip(c.route, 100);

@@ -114,7 +114,7 @@ TEST(HttpExchange, ADrippingServerIsGivenUpAtTheDeadline) {
     QElapsedTimer t;
     t.start();
     const std::string err = error_of([&] { get(server, "/drip", 800); });
-    EXPECT_EQ(err, "Sunucu yanıt vermedi (zaman aşımı, 0.8 s): " + server.url("/drip").toStdString());
+    EXPECT_EQ(err, "Sunucu yanıt vermedi (zaman aşımı, 0.8 sn): " + server.url("/drip").toStdString());
     EXPECT_GE(t.elapsed(), 700);
     EXPECT_LT(test::timed_figure("call to the time-out", t.elapsed()), 2000);
 }
