@@ -62,6 +62,11 @@ public:
     void release();
     // A new label for the held claim (a lure step, the next shop).
     void set_label(const QString& label);
+    // Lets the held claim last `span` seconds from now (an owner that
+    // renews as it makes progress). A claim already past its bound is
+    // released with its line instead: an owner that let its bound pass
+    // does not win it back. Answers whether the claim is still held.
+    bool extend(double span);
 
 private:
     friend class SteeringWheel;
@@ -93,7 +98,9 @@ public:
     void release_all();
 
 private:
-    void expire_overdue();
+    friend class SteeringToken;
+    // Releases the claim past its bound, with its line.
+    static void expire_overdue(SteeringToken::State& s);
     std::shared_ptr<SteeringToken::State> state_;
 };
 

@@ -120,7 +120,9 @@ struct ShopUnderTest {
     shop::DetailWidgets ShopTab::*det;
     shop::ShopGrid* ShopTab::*cards;
     const char* label;  // the claim's label
-    double give_up_s;   // the walk's own bound on the game's clock
+    // The Jangan shops' walk, judged by its progress; none for the city
+    // walk, given up at its fixed bound.
+    ShopTab::JanganWalk ShopTab::*walk;
 };
 
 // With the bot stopped, then with it hunting: the city, job and gift shop
@@ -129,12 +131,11 @@ struct ShopUnderTest {
 // and the hunt attacks again after.
 TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter) {
     const ShopUnderTest shops[] = {
-        {"city", 3, &ShopTab::btn_go_npc, &ShopTab::_npc_det, &ShopTab::npc_cards, "Herbalist Yangyun",
-         ShopTab::CITY_WALK_GIVE_UP_S},
+        {"city", 3, &ShopTab::btn_go_npc, &ShopTab::_npc_det, &ShopTab::npc_cards, "Herbalist Yangyun", nullptr},
         {"job", 2, &ShopTab::btn_go_job, &ShopTab::_job_det, &ShopTab::job_cards, "Jangan Job Shop",
-         ShopTab::watch_span_s()},
+         &ShopTab::_job_walk},
         {"gift", 1, &ShopTab::btn_go_gift, &ShopTab::_gift_det, &ShopTab::gift_cards, "Jangan Gift Shop",
-         ShopTab::watch_span_s()},
+         &ShopTab::_gift_walk},
     };
     // Walks a machine too slow for the walk's own bound could not judge.
     std::string unjudged;
@@ -179,6 +180,11 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // From the claim on: the click's own events may let one more tick
         // of the hunt run before the walk takes it.
         const double claimed = w->ws->steering_owner()->since;
+        // The walk's own bound from here: the Jangan watch's overall bound
+        // for this way (it goes on while she gets nearer), the city walk's
+        // fixed one.
+        const double give_up_s = s.walk ? (shop->*s.walk).progress.deadline() - (shop->*s.walk).progress.started_at()
+                                        : ShopTab::CITY_WALK_GIVE_UP_S;
         EXPECT_TRUE(w->ws->steering_owner()->label.startsWith(QString::fromUtf8(s.label))) << owner();
         EXPECT_TRUE(w->_compute_current_activity().text.startsWith(QStringLiteral("🛒 Dükkan yürüyüşü: ") +
                                                                     QString::fromUtf8(s.label)))
@@ -196,12 +202,19 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // Where the walk alone took so long on this machine that the
         // hunting walk, allowed half as long again, may outlast its own
         // bound, a walk given up by that bound tells nothing of the hunt.
-        if (!near && 1.5 * alone > s.give_up_s) {
+        // For the Jangan shops that bound grows with the way (for the
+        // hunting ground's 150-200 m, 90-110 s): only a machine on which
+        // she makes less than half her pace alone comes to it. A Jangan
+        // walk given up for want of progress is a fault on any machine.
+        const bool stalled = s.walk && !near &&
+                             w->ws->now() - (shop->*s.walk).progress.last_progress_at() >= shop::WalkProgress::STALL_S;
+        if (!near && !stalled && 1.5 * alone > give_up_s) {
             unjudged += std::string(" ") + s.name + " (alone " + std::to_string(alone) + " s, its bound " +
-                        std::to_string(s.give_up_s) + " s)";
+                        std::to_string(give_up_s) + " s)";
             continue;
         }
-        ASSERT_TRUE(near) << "alone " << alone << " s, owner " << owner() << ", lowest HP " << lowest_hp << " %\n"
+        ASSERT_TRUE(near) << "alone " << alone << " s, owner " << owner() << ", lowest HP " << lowest_hp << " %"
+                          << (stalled ? ", given up for want of progress" : "") << "\n"
                           << context();
         const double near_at = w->ws->now();
         // Protection is no steering: below the potion's threshold under
@@ -210,6 +223,10 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
             EXPECT_GT(count("inv.use", claimed, near_at), 0) << "lowest HP " << lowest_hp << " %";
         }
         const double hunting_way = way(from, here());
+        // The times of this run, in the test's report (--gtest_output).
+        RecordProperty(std::string(s.name) + "_alone_s", std::to_string(alone));
+        RecordProperty(std::string(s.name) + "_hunting_s", std::to_string(near_at - t0));
+        RecordProperty(std::string(s.name) + "_bound_s", std::to_string(give_up_s));
         EXPECT_LE(near_at - t0, 1.5 * alone * hunting_way / alone_way + 2.0)
             << "alone " << alone << " s for " << alone_way << " m, now for " << hunting_way << " m";
         // A claim taken while an attack was on its way may let that one out.
@@ -225,10 +242,10 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         EXPECT_TRUE(hunting_after(near_at)) << "the hunt goes on after\n" << context();
     }
     expect_sim_alive();
-    if (!unjudged.empty()) GTEST_SKIP() << "too slow a machine for the walks' own bounds:" << unjudged;
+    if (!unjudged.empty()) GTEST_SKIP() << "a machine too slow for the walks' own bounds:" << unjudged;
 }
 
-// A walk whose watch runs out before she is there gives the claim back with
+// A walk whose watch ends before she is there gives the claim back with
 // one line naming the distance left and shows the far state; the hunt
 // resumes.
 TEST_F(TourWalks, AJobShopWalkWhoseWatchRunsOutSaysSoAndShowsTheFarState) {
@@ -236,9 +253,9 @@ TEST_F(TourWalks, AJobShopWalkWhoseWatchRunsOutSaysSoAndShowsTheFarState) {
     ASSERT_TRUE(hunting_after(w->ws->now())) << context();
     click(shop->btn_go_job);
     ASSERT_TRUE(w->ws->steering_owner());
-    // The watch's ticks spent at once: its next tick, on the way (how far
-    // she gets before it depends on the machine's load), gives up.
-    shop->_job_walk.ticks = ShopTab::JANGAN_NAV_TICK_LIMIT;
+    // The watch's overall bound passed at once: its next tick, on the way
+    // (how far she gets before it depends on the machine's load), gives up.
+    shop->_job_walk.progress.start(w->ws->now() - shop::WalkProgress::overall_bound_s(0) - 1.0, 0.0);
     ASSERT_TRUE(settle([&] { return !shop->_job_walk.timer->isActive(); }, 20000)) << context();
     EXPECT_FALSE(w->ws->steering_owner()) << owner();
     EXPECT_EQ(log_lines_with(QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: ")), 1) << context();

@@ -71,6 +71,40 @@ TEST(SteeringClaim, PastItsBoundTheClaimIsReleasedWithOneLine) {
     EXPECT_EQ(w.wheel.owner()->kind, SteeringKind::MapWalk);
 }
 
+// An owner renewing as it makes progress keeps the claim past its first
+// bound, counted from the renewal; one already past its bound does not win
+// it back (released with its line); a stale token renews nothing.
+TEST(SteeringClaim, ARenewedClaimLastsFromTheRenewalAndAnOverdueOneStaysGone) {
+    Wheel w;
+    SteeringToken walk = w.wheel.claim(SteeringKind::ShopWalk, QStringLiteral("Gift"), 25);
+    w.t += 20;
+    ASSERT_TRUE(walk.extend(25));
+    w.t += 24;  // 44 s held, 24 since the renewal
+    ASSERT_TRUE(w.wheel.held());
+    EXPECT_DOUBLE_EQ(w.wheel.owner()->since, 100.0) << "the start stays";
+    w.t += 1.5;
+    EXPECT_FALSE(walk.held() && w.wheel.held());
+    ASSERT_EQ(w.lines.size(), 1);
+    EXPECT_TRUE(w.lines[0].contains(QStringLiteral("45"))) << "the whole span held: " << w.lines[0].toStdString();
+
+    SteeringToken late = w.wheel.claim(SteeringKind::ShopWalk, QStringLiteral("Job"), 10);
+    w.t += 11;  // nobody looked since its bound passed
+    EXPECT_TRUE(late.held());
+    EXPECT_FALSE(late.extend(30));
+    EXPECT_FALSE(late.held());
+    EXPECT_FALSE(w.wheel.held());
+    EXPECT_EQ(w.lines.size(), 2);
+
+    SteeringToken map = w.wheel.claim(SteeringKind::MapWalk, {}, 10);
+    w.wheel.release_all();
+    EXPECT_FALSE(map.extend(30));
+    SteeringToken next = w.wheel.claim(SteeringKind::Follow, {}, 5);
+    EXPECT_FALSE(map.extend(30)) << "a stale token renews nobody else's claim";
+    w.t += 6;
+    EXPECT_FALSE(w.wheel.held());
+    EXPECT_EQ(w.lines.size(), 3);
+}
+
 TEST(SteeringClaim, TheConnectionsEndReleasesEveryClaimAndStaleTokensStayEmpty) {
     Wheel w;
     auto follow = std::make_unique<SteeringToken>(w.wheel.claim(SteeringKind::Follow));

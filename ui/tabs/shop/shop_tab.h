@@ -31,6 +31,7 @@
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_entry.h"
 #include "ui/tabs/shop/shop_page_parts.h"
+#include "ui/tabs/shop/walk_progress.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -157,14 +158,13 @@ public:
     // ---- The walks to the Jangan job and gift shops (shop_jangan_walk.cpp) ------------
     // A go action asks for the catalogue at once within 18 m; farther away
     // it walks to the NPC (the Jangan centre while the NPC is not in view)
-    // and a 1500 ms watch asks on arrival, sends the move again every third
-    // tick while the NPC is in view, and stops at the 26th tick after the
-    // last go action or when the connection is gone.
+    // and a 1500 ms watch asks on arrival and sends the move again every
+    // third tick while the NPC is in view. The watch goes on while the
+    // distance left falls (shop::WalkProgress, on the automation clock) and
+    // gives the walk up when it stalls, passes its overall bound or the
+    // connection is gone; the claim renews with each progress.
     static constexpr double JANGAN_ARRIVAL_M = 18.0;
     static constexpr int JANGAN_NAV_TICK_MS = 1500;
-    static constexpr int JANGAN_NAV_TICK_LIMIT = 25;
-    // The watch's whole span on its nominal interval, seconds.
-    static constexpr double watch_span_s() { return (JANGAN_NAV_TICK_LIMIT + 1) * JANGAN_NAV_TICK_MS / 1000.0; }
     struct JanganWalk {
         // The NPC: its id, and the name rule's word with its two companions.
         const char* npc_id = "";
@@ -179,12 +179,13 @@ public:
         QLabel* status = nullptr;
         QPushButton* go = nullptr;
         QTimer* timer = nullptr;
-        int ticks = 0;
+        int ticks = 0;  // since the walk's start: every third re-aims
+        shop::WalkProgress progress;
         shop::DetailWidgets* det = nullptr;
         const std::optional<shop::ShopEntry>* selected = nullptr;
         // The shop's name on the status line and in the walk's lines.
         QString label;
-        // Held while the watch runs.
+        // Held while the watch runs, renewed with each progress.
         SteeringToken claim;
     };
     std::optional<Entity> _find_jangan_npc(const JanganWalk& w) const;
@@ -198,9 +199,9 @@ public:
     // state.
     void _end_jangan_walk(JanganWalk& w, const std::optional<SourceText>& line,
                           const std::optional<SourceText>& status);
-    // The ground distance from the character to where the walk leads (the
-    // NPC when in view, else the Jangan centre).
-    std::optional<double> _jangan_distance_left(const JanganWalk& w) const;
+    // The ground distance from the character to where the walk leads: `npc`
+    // (the walk's NPC as now in view), else the Jangan centre.
+    std::optional<double> _jangan_distance_left(const std::optional<Entity>& npc) const;
     JanganWalk _job_walk;
     JanganWalk _gift_walk;
 

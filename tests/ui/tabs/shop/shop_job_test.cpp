@@ -1,5 +1,5 @@
 // The two Jangan shops. The job shop: the catalogue reader's price rules,
-// the NPC look-up, the walk with its watch limits, and the purchase in gold
+// the NPC look-up, the walk with its progress watch, and the purchase in gold
 // and arena coins. The gift silk shop: the "shop.info" routing, its
 // catalogue reader, the NPC rule, the walk and proximity panel, the grid
 // with categories and search, and the asked purchase in gift silk.
@@ -14,9 +14,12 @@
 #include <QTest>
 #include <QTimer>
 #include <boost/json.hpp>
+#include <cmath>
+#include <functional>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "tests/action_harness.h"
 #include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/job_catalog.h"
@@ -140,7 +143,11 @@ TEST_F(ShopJobTest, AtEighteenMetresTheShopOpensWithoutAWalk) {
     EXPECT_EQ(info[0].data, js(R"({"npcId":"npc_job_shop"})"));
 }
 
-TEST_F(ShopJobTest, TheWatchWalksReAimsEveryThirdTickAndStopsOnTheTwentySixth) {
+// The watch re-aims every third tick while the NPC is in view; ticks by
+// themselves end nothing: with the clock standing, far more of them than a
+// walk takes leave the watch running (a loaded machine's late ticks are
+// judged by the clock, not by their count).
+TEST_F(ShopJobTest, TheWatchReAimsEveryThirdTickAndCountsNoTicks) {
     QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
     ASSERT_EQ(walks.size(), 1u);
     EXPECT_EQ(walks[0], (std::pair<double, double>{9653.25, 1609.8}));
@@ -155,14 +162,76 @@ TEST_F(ShopJobTest, TheWatchWalksReAimsEveryThirdTickAndStopsOnTheTwentySixth) {
     tab->_on_job_nav_tick();  // 6
     EXPECT_EQ(sent_of("move.click").size(), 1u);
     tab->_job_walk.timer->start();
-    for (int i = 7; i <= 25; ++i) tab->_on_job_nav_tick();
+    for (int i = 7; i <= 100; ++i) tab->_on_job_nav_tick();
     EXPECT_TRUE(tab->_job_walk.timer->isActive());
-    tab->_on_job_nav_tick();  // 26
-    EXPECT_FALSE(tab->_job_walk.timer->isActive());
+    EXPECT_TRUE(h.ws->steering_owner());
+}
+
+// A walk judged on the automation clock, one watch tick every 1.5 s: one
+// that keeps getting nearer goes on past the 39 s a count of ticks allowed
+// (and past its claim's first bound, renewed as it goes) and arrives; one
+// that stands gives up after the stall span with its line; one swinging to
+// and fro without getting nearer ends at its overall bound.
+TEST_F(ShopJobTest, TheWatchGoesOnWhileTheWalkGetsNearerAndGivesUpWhenItStalls) {
+    using shop::WalkProgress;
+    struct Case {
+        const char* name;
+        double npc_at_m;
+        std::function<double(int)> x_at_tick;  // her offset towards the NPC, metres
+        int ticks;
+        bool arrives;
+        double ends_after_s;  // the last tick's time since the start
+    };
+    const double overall = WalkProgress::overall_bound_s(300);
+    const Case cases[] = {
+        // 300 m at 4.5 m/s: about 63 s, where the fixed watch gave up at 39.
+        {"getting nearer slowly", 300, [](int i) { return 4.5 * 1.5 * i; }, 200, true, 42 * 1.5},
+        {"standing", 300, [](int) { return 0.0; }, 200, false, WalkProgress::STALL_S},
+        // Its bound (150 s) falls on a tick: the next one ends it.
+        {"to and fro", 300, [](int i) { return i % 2 ? 10.0 : 0.0; }, 200, false, overall + 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.ws->stats.position = Vector3{1000, 0, 1000};
+        npc_at(c.npc_at_m);
+        const double t0 = h.clock;
+        QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+        ASSERT_TRUE(h.ws->steering_owner());
+        tab->_job_walk.timer->stop();  // the ticks are driven by hand
+        h.logs.clear();
+        h.sent();
+        int i = 0;
+        while (tab->_job_walk.claim.held() && i < c.ticks) {
+            ++i;
+            h.clock = t0 + 1.5 * i;
+            h.ws->stats.position = Vector3{1000 + c.x_at_tick(i), 0, 1000};
+            tab->_on_job_nav_tick();
+            // Nobody else may take the wheel while the walk goes on.
+            if (tab->_job_walk.claim.held()) {
+                ASSERT_TRUE(h.ws->steering_owner()) << "tick " << i;
+                EXPECT_EQ(h.ws->steering_owner()->kind, SteeringKind::ShopWalk);
+            }
+        }
+        EXPECT_DOUBLE_EQ(h.clock - t0, c.ends_after_s);
+        EXPECT_FALSE(h.ws->steering_owner()) << "the claim goes with the walk";
+        if (c.arrives) {
+            EXPECT_TRUE(h.logs.empty()) << h.logs.front().toStdString();
+            EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("Job Shop NPC'sine varıldı — dükkan kataloğu yükleniyor..."));
+            EXPECT_EQ(sent_of("shop.info").size(), 1u);
+        } else {
+            const QString left = text::grouped(qint64(std::lround(c.npc_at_m - c.x_at_tick(i))));
+            EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: ") +
+                                                   left + QStringLiteral(" m")});
+            EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("NPC'ye ulaşılamadı (%1 m kaldı).").arg(left));
+            EXPECT_EQ(tab->btn_go_job->text(), QStringLiteral("🚶 Jangan Job Shop'a Git")) << "the far state";
+            EXPECT_TRUE(sent_of("shop.info").empty());
+        }
+        EXPECT_FALSE(tab->_job_walk.timer->isActive());
+    }
 }
 
 // The walk holds the character's claim while its watch runs. The watch's
-// end leaves the walking state with one line naming the distance left and
+// end (here: no progress for its span) leaves the walking state with one line naming the distance left and
 // shows the far state; arriving gives the claim back too; a second press
 // during the walk sends nothing; another owner refuses the start.
 TEST_F(ShopJobTest, TheWalkHoldsTheClaimUntilItArrivesOrItsWatchEnds) {
@@ -175,7 +244,9 @@ TEST_F(ShopJobTest, TheWalkHoldsTheClaimUntilItArrivesOrItsWatchEnds) {
     tab->_job_walk.timer->stop();
     npc_at(40);
     h.logs.clear();
-    for (int i = 1; i <= 26; ++i) tab->_on_job_nav_tick();
+    tab->_on_job_nav_tick();
+    h.clock += shop::WalkProgress::STALL_S;
+    tab->_on_job_nav_tick();
     EXPECT_FALSE(h.ws->steering_owner());
     EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: 40 m")});
     EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("NPC'ye ulaşılamadı (40 m kaldı)."));
@@ -393,14 +464,20 @@ TEST_F(ShopGiftTest, GoAsksAtTheNpcWalksFromAfarAndAsksOnArrival) {
     EXPECT_EQ(tab->lbl_gift_status->text(), QStringLiteral("Gift Shop NPC'sine varıldı — dükkan kataloğu yükleniyor..."));
     EXPECT_EQ(sent_of("shop.info").size(), 1u);
 
-    // Out of sight: the Jangan centre, and the watch gives up on the 26th tick.
+    // Out of sight: the Jangan centre, and the watch gives up once the walk
+    // has made no progress for its span.
     h.ws->entities.erase(8);
     QTest::mouseClick(tab->btn_go_gift, Qt::LeftButton);
     ASSERT_EQ(walks.size(), 2u);
     EXPECT_EQ(walks[1], (std::pair<double, double>{9653.25, 1609.8}));
     EXPECT_EQ(tab->_gift_det.guard->text(), QStringLiteral("🚶 Jangan Gift Shop NPC'sine gidiliyor..."));
-    for (int i = 1; i <= 25; ++i) tab->_on_gift_nav_tick();
+    const double t0 = h.clock;
+    for (int i = 1; i <= 9; ++i) {
+        h.clock = t0 + 1.5 * i;
+        tab->_on_gift_nav_tick();
+    }
     EXPECT_TRUE(tab->_gift_walk.timer->isActive());
+    h.clock = t0 + shop::WalkProgress::STALL_S;
     tab->_on_gift_nav_tick();
     EXPECT_FALSE(tab->_gift_walk.timer->isActive());
     // The watch's end says how far the walk's target still is.
