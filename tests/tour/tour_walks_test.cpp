@@ -120,9 +120,8 @@ struct ShopUnderTest {
     shop::DetailWidgets ShopTab::*det;
     shop::ShopGrid* ShopTab::*cards;
     const char* label;  // the claim's label
-    // The Jangan shops' walk, judged by its progress; none for the city
-    // walk, given up at its fixed bound.
-    ShopTab::JanganWalk ShopTab::*walk;
+    // The walk's progress watch.
+    const shop::WalkProgress& (*progress)(ShopTab&);
 };
 
 // With the bot stopped, then with it hunting: the city, job and gift shop
@@ -131,11 +130,12 @@ struct ShopUnderTest {
 // and the hunt attacks again after.
 TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter) {
     const ShopUnderTest shops[] = {
-        {"city", 3, &ShopTab::btn_go_npc, &ShopTab::_npc_det, &ShopTab::npc_cards, "Herbalist Yangyun", nullptr},
+        {"city", 3, &ShopTab::btn_go_npc, &ShopTab::_npc_det, &ShopTab::npc_cards, "Herbalist Yangyun",
+         [](ShopTab& t) -> const shop::WalkProgress& { return t._npc_walk_progress; }},
         {"job", 2, &ShopTab::btn_go_job, &ShopTab::_job_det, &ShopTab::job_cards, "Jangan Job Shop",
-         &ShopTab::_job_walk},
+         [](ShopTab& t) -> const shop::WalkProgress& { return t._job_walk.progress; }},
         {"gift", 1, &ShopTab::btn_go_gift, &ShopTab::_gift_det, &ShopTab::gift_cards, "Jangan Gift Shop",
-         &ShopTab::_gift_walk},
+         [](ShopTab& t) -> const shop::WalkProgress& { return t._gift_walk.progress; }},
     };
     // Walks a machine too slow for the walk's own bound could not judge.
     std::string unjudged;
@@ -180,11 +180,10 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // From the claim on: the click's own events may let one more tick
         // of the hunt run before the walk takes it.
         const double claimed = w->ws->steering_owner()->since;
-        // The walk's own bound from here: the Jangan watch's overall bound
-        // for this way (it goes on while she gets nearer), the city walk's
-        // fixed one.
-        const double give_up_s = s.walk ? (shop->*s.walk).progress.deadline() - (shop->*s.walk).progress.started_at()
-                                        : ShopTab::CITY_WALK_GIVE_UP_S;
+        // The walk's own bound from here: its watch's overall bound for
+        // this way (it goes on while she gets nearer).
+        const shop::WalkProgress& watch = s.progress(*shop);
+        const double give_up_s = watch.deadline() - watch.started_at();
         EXPECT_TRUE(w->ws->steering_owner()->label.startsWith(QString::fromUtf8(s.label))) << owner();
         EXPECT_TRUE(w->_compute_current_activity().text.startsWith(QStringLiteral("🛒 Dükkan yürüyüşü: ") +
                                                                     QString::fromUtf8(s.label)))
@@ -202,20 +201,25 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // Where the walk alone took so long on this machine that the
         // hunting walk, allowed half as long again, may outlast its own
         // bound, a walk given up by that bound tells nothing of the hunt.
-        // For the Jangan shops that bound grows with the way (for the
-        // hunting ground's 150-200 m, 90-110 s): only a machine on which
-        // she makes less than half her pace alone comes to it. A Jangan
-        // walk given up for want of progress is a fault on any machine.
-        const bool stalled = s.walk && !near &&
-                             w->ws->now() - (shop->*s.walk).progress.last_progress_at() >= shop::WalkProgress::STALL_S;
+        // That bound grows with the way (for the hunting ground's
+        // 150-200 m, 90-110 s): only a machine on which she makes less than
+        // half her pace alone comes to it. A walk given up for want of
+        // progress is a fault on any machine.
+        const bool stalled = !near && w->ws->now() - watch.last_progress_at() >= shop::WalkProgress::STALL_S;
         if (!near && !stalled && 1.5 * alone > give_up_s) {
             unjudged += std::string(" ") + s.name + " (alone " + std::to_string(alone) + " s, its bound " +
                         std::to_string(give_up_s) + " s)";
             continue;
         }
-        ASSERT_TRUE(near) << "alone " << alone << " s, owner " << owner() << ", lowest HP " << lowest_hp << " %"
-                          << (stalled ? ", given up for want of progress" : "") << "\n"
+        // Each shop is judged on its own: one that did not come near fails
+        // here and the next shop's walk still runs.
+        if (!near) {
+            ADD_FAILURE() << "not near: alone " << alone << " s, owner " << owner() << ", lowest HP " << lowest_hp
+                          << " %" << (stalled ? ", given up for want of progress" : "") << ", given-up lines "
+                          << log_lines_with(QStringLiteral("Could not reach the NPC")) << "\n"
                           << context();
+            continue;
+        }
         const double near_at = w->ws->now();
         // Protection is no steering: below the potion's threshold under
         // the walk's claim a potion went out.

@@ -405,18 +405,26 @@ void ShopTab::_follow_npc_walk() {
         _npc_proximity = {Proximity::Near, distance};
         return;
     }
-    if (_npc_walking_active && (now() - _npc_walk_started_at >= CITY_WALK_GIVE_UP_S || !_npc_walk_claim.held())) {
-        // The walk has not brought the NPC near in time, or lost the
-        // character (the connection ended, the claim ran out): give it up.
-        _end_npc_walk();
-        log(SourceText(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: {1}"), {plain(text::plain_line(_npc_walking_label))}));
+    std::optional<double> remaining = distance;
+    if (_npc_walking_active && !remaining && _npc_walking_target && up) {
+        const Vector3& me = ws_->stats.position;
+        remaining = shop::ground_distance(_npc_walking_target->first, _npc_walking_target->second, me.x, me.z);
     }
     if (_npc_walking_active) {
-        std::optional<double> remaining = distance;
-        if (!remaining && _npc_walking_target && up) {
-            const Vector3& me = ws_->stats.position;
-            remaining = shop::ground_distance(_npc_walking_target->first, _npc_walking_target->second, me.x, me.z);
+        using Verdict = shop::WalkProgress::Verdict;
+        const Verdict verdict = remaining ? _npc_walk_progress.observe(now(), *remaining) : Verdict::Going;
+        if (verdict == Verdict::Stalled || verdict == Verdict::Overrun || !_npc_walk_claim.held()) {
+            // The walk stopped getting nearer, passed its overall bound, or
+            // lost the character (the connection ended, the claim ran out):
+            // give it up.
+            _end_npc_walk();
+            log(SourceText(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: {1}"),
+                           {plain(text::plain_line(_npc_walking_label))}));
+        } else if (verdict == Verdict::Progress) {
+            _npc_walk_claim.extend(_npc_walk_progress.span_left(now()) + WALK_CLAIM_SLACK_S);
         }
+    }
+    if (_npc_walking_active) {
         _npc_proximity = {Proximity::Walking, remaining};
         return;
     }
@@ -448,7 +456,7 @@ void ShopTab::_start_npc_walk(double x, double z, const QString& label) {
     const bool same_walk = _npc_walking_active && _npc_walk_claim.held() && _npc_walking_id == _npc_active_id;
     if (same_walk && _npc_walking_target == shop::GroundXZ{x, z}) return;
     if (!same_walk &&
-        !_claim_shop_walk(_npc_walk_claim, label, CITY_WALK_GIVE_UP_S + WALK_CLAIM_SLACK_S, _npc_det.guard)) {
+        !_claim_shop_walk(_npc_walk_claim, label, shop::WalkProgress::STALL_S + WALK_CLAIM_SLACK_S, _npc_det.guard)) {
         _pending_go_npc_id.clear();
         return;
     }
@@ -456,7 +464,10 @@ void ShopTab::_start_npc_walk(double x, double z, const QString& label) {
     _npc_walking_id = _npc_active_id;
     _npc_walking_label = label;
     _npc_walking_target = shop::GroundXZ{x, z};
-    _npc_walk_started_at = now();
+    // A re-aim of the same walk (a press once the NPC is in sight) keeps
+    // its watch: the way so far counts, its bounds stay.
+    if (!same_walk)
+        _npc_walk_progress.start(now(), shop::ground_distance(x, z, ws_->stats.position.x, ws_->stats.position.z));
     _npc_walk_timer->start();
     _walk(x, z);
     log(SourceText(QStringLiteral("[🚶 Şehir NPC] Seçili NPC'ye gidiliyor: {1} ({2}, {3})"),

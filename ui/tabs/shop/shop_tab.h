@@ -72,13 +72,12 @@ public:
     };
     // Near: a live NPC within this ground distance (metres).
     static constexpr double NEAR_M = 25.0;
-    // A city NPC walk that has not come near this long after its start
-    // (automation clock) is given up.
-    static constexpr double CITY_WALK_GIVE_UP_S = 60.0;
     // A shop walk holds the character's claim (core/client/steering_claim.h)
     // from its start until it is near, given up, or another shop's walk
-    // starts; the claim's own bound is the walk's plus this slack, so the
-    // walk's give-up (with its line) always comes first.
+    // starts. Every shop walk is judged by its progress (shop::WalkProgress,
+    // on the automation clock): the claim lasts the span the watch still
+    // allows plus this slack, renewed with each progress, so the walk's
+    // give-up (with its line) always comes first.
     static constexpr double WALK_CLAIM_SLACK_S = 10.0;
 
     explicit ShopTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -260,7 +259,7 @@ public:
     bool _npc_walking_active = false;
     QString _npc_walking_label;
     std::optional<shop::GroundXZ> _npc_walking_target;
-    double _npc_walk_started_at = 0.0;
+    shop::WalkProgress _npc_walk_progress;
     QTimer* _npc_walk_timer = nullptr;
     QString _npc_walking_id;  // the shop NPC of the walk under way
     SteeringToken _npc_walk_claim;

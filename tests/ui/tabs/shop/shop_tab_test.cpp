@@ -245,7 +245,7 @@ TEST_F(ShopTabTest, NearWalkingAndFarStates) {
         tab->_npc_walking_active = c.walking;
         if (c.walking) tab->_npc_walk_claim = h.ws->claim_steering(SteeringKind::ShopWalk);
         tab->_npc_walking_label = QStringLiteral("Herbalist Yangyun");
-        tab->_npc_walk_started_at = h.clock;
+        tab->_npc_walk_progress.start(h.clock, c.dist);
         tab->update_balances(h.ws->stats);
         EXPECT_EQ(tab->_npc_det.buy->text(), QString::fromUtf8(c.buy));
         EXPECT_EQ(tab->_npc_det.buy->isEnabled(), c.enabled);
@@ -313,16 +313,34 @@ TEST_F(ShopTabTest, AFailedPositionLoadIsTriedAgain) {
     EXPECT_EQ(walks[1], (std::pair<double, double>{1200, 1000}));
 }
 
-TEST_F(ShopTabTest, AWalkThatNeverComesNearIsGivenUpAfterAMinute) {
+// The city walk is judged by its progress on the automation clock: one that
+// keeps getting nearer goes on past the minute a fixed bound allowed (its
+// claim renewed as it goes); one that stands is given up after the stall
+// span with its line, the far state and the claim gone.
+TEST_F(ShopTabTest, ACityWalkGoesOnWhileItGetsNearerAndIsGivenUpWhenItStalls) {
+    using shop::WalkProgress;
+    select_card(0);
+    npc_at(500, 0);
+    const double t0 = h.clock;
     QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
     ASSERT_TRUE(tab->_npc_walking_active);
-    h.clock += 59.0;
+    // 5 m a second for 80 s: 400 m on, still walking and holding her.
+    for (int i = 1; i <= 80; ++i) {
+        h.clock = t0 + i;
+        h.ws->stats.position = Vector3{1000.0 + 5 * i, 0, 1000};
+        tab->update_balances(h.ws->stats);
+        ASSERT_TRUE(tab->_npc_walking_active) << "second " << i;
+        ASSERT_TRUE(h.ws->steering_owner()) << "second " << i;
+    }
+    EXPECT_FALSE(has_line(QStringLiteral("NPC'ye ulaşılamadı")));
+    // Then she stands, 100 m short: given up once the stall span has passed.
+    h.clock += WalkProgress::STALL_S - 1;
     tab->update_balances(h.ws->stats);
     EXPECT_TRUE(tab->_npc_walking_active);
-    h.clock += 1.0;
+    h.clock += 1;
     tab->update_balances(h.ws->stats);
     EXPECT_FALSE(tab->_npc_walking_active);
-    EXPECT_TRUE(has_line(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: Herbalist Yangyun (Jangan)")));
+    EXPECT_TRUE(has_line(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: Herbalist Yangyun")));
     EXPECT_EQ(tab->_npc_det.buy->text(), QStringLiteral("🔒 NPC'ye Yaklaşın"));
     EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Seçili NPC'ye Git"));
     EXPECT_FALSE(h.ws->steering_owner()) << "the claim goes with the walk";
@@ -340,7 +358,7 @@ TEST_F(ShopTabTest, TheCityWalkHoldsTheClaimUntilNear) {
     ASSERT_TRUE(h.ws->steering_owner());
     EXPECT_EQ(h.ws->steering_owner()->kind, SteeringKind::ShopWalk);
     EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Herbalist Yangyun"));
-    EXPECT_EQ(h.ws->steering_owner()->bound, ShopTab::CITY_WALK_GIVE_UP_S + ShopTab::WALK_CLAIM_SLACK_S);
+    EXPECT_EQ(h.ws->steering_owner()->bound, shop::WalkProgress::STALL_S + ShopTab::WALK_CLAIM_SLACK_S);
     QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
     EXPECT_EQ(walks.size(), 1u) << "a second press sends nothing";
     EXPECT_FALSE(tab->_npc_det.buy->isEnabled());
@@ -545,7 +563,7 @@ TEST_F(ShopTabTest, ItsLiveTextsFollowEachLanguage) {
         tab->_npc_walking_active = c.walking;
         if (c.walking) tab->_npc_walk_claim = h.ws->claim_steering(SteeringKind::ShopWalk);
         tab->_npc_walking_label = QStringLiteral("Herbalist Yangyun");
-        tab->_npc_walk_started_at = h.clock;
+        tab->_npc_walk_progress.start(h.clock, c.dist);
         tab->update_balances(h.ws->stats);
         EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
                   QStringList());
