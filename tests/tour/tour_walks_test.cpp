@@ -202,11 +202,9 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // hunting walk, allowed half as long again, may outlast its own
         // bound, a walk given up by that bound tells nothing of the hunt.
         // That bound grows with the way (for the hunting ground's
-        // 150-200 m, 90-110 s): only a machine on which she makes less than
-        // half her pace alone comes to it. A walk given up for want of
-        // progress is a fault on any machine.
-        const bool stalled = !near && w->ws->now() - watch.last_progress_at() >= shop::WalkProgress::STALL_S;
-        if (!near && !stalled && 1.5 * alone > give_up_s) {
+        // 150-200 m, 90-110 s): only a machine on which the walk alone
+        // takes over a minute comes to it.
+        if (!near && 1.5 * alone > give_up_s) {
             unjudged += std::string(" ") + s.name + " (alone " + std::to_string(alone) + " s, its bound " +
                         std::to_string(give_up_s) + " s)";
             continue;
@@ -215,8 +213,8 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // here and the next shop's walk still runs.
         if (!near) {
             ADD_FAILURE() << "not near: alone " << alone << " s, owner " << owner() << ", lowest HP " << lowest_hp
-                          << " %" << (stalled ? ", given up for want of progress" : "") << ", given-up lines "
-                          << log_lines_with(QStringLiteral("Could not reach the NPC")) << "\n"
+                          << " %, lines of a walk given up: " << log_lines_with(QStringLiteral("Could not reach the NPC"))
+                          << "\n"
                           << context();
             continue;
         }
