@@ -77,6 +77,10 @@ bool SteeringToken::extend(double span) {
     return true;
 }
 
+void SteeringToken::give_way() {
+    if (auto s = state_.lock(); s && id_ != 0 && s->id == id_) s->owner->gives_way = true;
+}
+
 SteeringWheel::SteeringWheel(Clock clock, Logger log) : state_(std::make_shared<SteeringToken::State>()) {
     state_->clock = std::move(clock);
     state_->log = std::move(log);
@@ -100,7 +104,9 @@ void SteeringWheel::expire_overdue(SteeringToken::State& s) {
 SteeringToken SteeringWheel::claim(SteeringKind kind, const QString& label, double bound) {
     expire_overdue(*state_);
     auto& s = *state_;
-    if (s.owner) return {};
+    if (s.owner && !s.owner->gives_way) return {};
+    // A claim that gives way is taken over: the new number leaves its token
+    // reading as not held.
     s.id = ++s.last_id;
     s.owner = SteeringOwner{kind, label, s.clock(), std::isnan(bound) ? 0.0 : bound};
     return SteeringToken(state_, s.id);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -82,7 +83,14 @@ protected:
     }
     void answer_next_box(QMessageBox::StandardButton button) {
         QTimer::singleShot(50, [button] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            // A warning in place of the question (a balance short) has no
+            // such button: closed, the purchase does not go out and says so.
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+            else
+                box->reject();
         });
     }
     // The attacks' times after `t0` up to `to`, for a failure's message.
@@ -91,6 +99,25 @@ protected:
         for (const Frame& f : frames)
             if (f.type == "combat.attack" && f.at >= t0 && f.at <= to) out += " +" + std::to_string(f.at - t0);
         return out + " s)";
+    }
+    // At arrival the walk's claim stays with her at the NPC: the buy button
+    // is open and stays so while the hunt would have walked her off (about
+    // 6 s of the game's clock on the loaded machine), then the purchase
+    // goes out and ends the stay.
+    // `bought_at`: the purchase's time on the client's clock.
+    void buy_at_arrival(const shop::DetailWidgets& det, const char* label, double* bought_at = nullptr) {
+        ASSERT_TRUE(det.buy->isEnabled()) << context();
+        ASSERT_TRUE(w->ws->steering_owner()) << "she stays at the NPC";
+        EXPECT_TRUE(w->ws->steering_owner()->label.startsWith(QString::fromUtf8(label))) << owner();
+        let_pass(8.0);
+        ASSERT_TRUE(det.buy->isEnabled()) << "still in reach\n" << context();
+        const int buys = count("shop.buy", 0);
+        answer_next_box(QMessageBox::Yes);
+        det.buy->click();
+        ASSERT_TRUE(settle([&] { return count("shop.buy", 0) > buys; }, 8000)) << context();
+        EXPECT_FALSE(w->ws->steering_owner()) << "bought: the stay ends, " << owner();
+        for (const Frame& f : frames)
+            if (f.type == "shop.buy" && bought_at) *bought_at = f.at;
     }
     std::string owner() const {
         const auto o = w->ws->steering_owner();
@@ -126,8 +153,9 @@ struct ShopUnderTest {
 
 // With the bot stopped, then with it hunting: the city, job and gift shop
 // walks come near (the buy button enables) within 1.5 times the stopped
-// walk's time for the same way, the hunt sends no attack meanwhile, the purchase goes out
-// and the hunt attacks again after.
+// walk's time for the same way, the hunt sends no attack meanwhile, she
+// stays in reach at the NPC until the purchase goes out, and the hunt
+// attacks again after.
 TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter) {
     const ShopUnderTest shops[] = {
         {"city", 3, &ShopTab::btn_go_npc, &ShopTab::_npc_det, &ShopTab::npc_cards, "Herbalist Yangyun",
@@ -166,6 +194,8 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         ASSERT_TRUE(settle([&] { return det.buy->isEnabled(); }, int(160000 / k()) + 30000)) << context();
         const double alone = w->ws->now() - t0;
         const double alone_way = way(from, here());
+        buy_at_arrival(det, s.label);
+        if (HasFatalFailure()) return;
 
         // Back to hunting: the engine walks her back to its ground.
         w->_action_start_bot();
@@ -234,13 +264,12 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // A claim taken while an attack was on its way may let that one out.
         EXPECT_LE(count("combat.attack", claimed + 0.5, near_at), 0)
             << "the hunt waited" << attack_times(claimed, near_at);
-        const int buys = count("shop.buy", 0);
-        answer_next_box(QMessageBox::Yes);
-        det.buy->click();
-        EXPECT_TRUE(settle([&] { return count("shop.buy", 0) > buys; }, 8000)) << context();
-        // Arrived (the Jangan shops' watch at its 18 m, the city walk near):
-        // the walk lets go.
-        EXPECT_TRUE(settle([&] { return !w->ws->steering_owner(); }, 10000)) << owner();
+        double bought_at = near_at;
+        buy_at_arrival(det, s.label, &bought_at);
+        if (HasFatalFailure()) return;
+        // The stay held the hunt off until the purchase.
+        EXPECT_EQ(count("combat.attack", near_at, bought_at), 0)
+            << "the hunt waited at the NPC" << attack_times(claimed, bought_at);
         EXPECT_TRUE(hunting_after(near_at)) << "the hunt goes on after\n" << context();
     }
     expect_sim_alive();

@@ -118,6 +118,43 @@ TEST(SteeringClaim, TheConnectionsEndReleasesEveryClaimAndStaleTokensStayEmpty) 
     EXPECT_TRUE(w.lines.isEmpty());
 }
 
+// A claim that gives way still holds the wheel (the hunt reads it as held)
+// until somebody asks: the asker of any kind is granted at once, without a
+// line, and the old token then reads as not held and gives back nothing,
+// so the new owner keeps the wheel when the old token goes. The new owner
+// does not give way unless it says so.
+TEST(SteeringClaim, AClaimThatGivesWayIsTakenOverByTheNextAsker) {
+    for (const SteeringKind asker : {SteeringKind::MapWalk, SteeringKind::ShopWalk, SteeringKind::Event}) {
+        SCOPED_TRACE(int(asker));
+        Wheel w;
+        auto stay = std::make_unique<SteeringToken>(w.wheel.claim(SteeringKind::ShopWalk, QStringLiteral("Herbalist"), 40));
+        stay->give_way();
+        ASSERT_TRUE(w.wheel.held());
+        EXPECT_TRUE(stay->held());
+        EXPECT_TRUE(w.wheel.owner()->gives_way);
+        w.t += 5;
+        SteeringToken next = w.wheel.claim(asker, QStringLiteral("next"), 10);
+        ASSERT_TRUE(next.held());
+        EXPECT_FALSE(stay->held());
+        EXPECT_FALSE(stay->extend(60)) << "the old token renews nothing";
+        stay.reset();
+        ASSERT_TRUE(next.held());
+        EXPECT_EQ(w.wheel.owner()->kind, asker);
+        EXPECT_DOUBLE_EQ(w.wheel.owner()->since, 105.0);
+        EXPECT_FALSE(w.wheel.owner()->gives_way);
+        EXPECT_FALSE(w.wheel.claim(SteeringKind::Follow).held()) << "the new owner holds as any other";
+        EXPECT_TRUE(w.lines.isEmpty());
+    }
+    // A stale token's give_way marks nobody else's claim.
+    Wheel w;
+    SteeringToken old = w.wheel.claim(SteeringKind::ShopWalk);
+    w.wheel.release_all();
+    SteeringToken follow = w.wheel.claim(SteeringKind::Follow);
+    old.give_way();
+    EXPECT_FALSE(w.wheel.claim(SteeringKind::MapWalk).held());
+    EXPECT_TRUE(follow.held());
+}
+
 TEST(SteeringClaim, AClockSetBackKeepsTheClaimAndATokenOutlivesItsWheel) {
     SteeringToken left;
     {

@@ -133,7 +133,7 @@ TEST(I18nDict, SizesAndShape) {
     // 2; the party answers', leave and invitation lines, 9; the storage
     // walk's and the seal sale refusal's lines and the whisper target as
     // templates, 6.
-    EXPECT_EQ(EXACT_DICT().size(), 3118);
+    EXPECT_EQ(EXACT_DICT().size(), 3119);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

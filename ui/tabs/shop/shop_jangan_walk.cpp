@@ -93,9 +93,14 @@ void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
     ++w.ticks;
     const std::optional<Entity> npc = connected() ? _find_jangan_npc(w) : std::nullopt;
     const std::optional<double> left = connected() ? _jangan_distance_left(npc) : std::nullopt;
-    const bool arrived = npc && left && *left <= JANGAN_ARRIVAL_M;
+    bool arrived = npc && left && *left <= JANGAN_ARRIVAL_M;
     using Verdict = shop::WalkProgress::Verdict;
     const Verdict verdict = left && !arrived ? w.progress.observe(now(), *left) : Verdict::Going;
+    // A walk that stopped short but within the buy reach of the NPC has
+    // come as near as its way goes: the purchase is in reach.
+    if (!arrived && npc && left && *left <= NEAR_M && w.claim.held() &&
+        (verdict == Verdict::Stalled || verdict == Verdict::Overrun))
+        arrived = true;
     // The watch's end (no progress for its span, its overall bound passed,
     // the connection gone, the claim run out) gives the walk up with a line
     // naming what is left of it. Arrival wins over a lost claim: the
@@ -113,8 +118,9 @@ void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
     }
     if (arrived) {
         w.timer->stop();
-        // Arrived: the purchase is in reach and the hunt may have her back.
-        w.claim.release();
+        // Arrived: the purchase is in reach; the walk's claim stays with her
+        // at the NPC for the stay, then the hunt may have her back.
+        _begin_stay(w.claim, QString::fromLatin1(w.npc_id), w.label, {npc->position.x, npc->position.z});
         set_source_text(w.status, w.arrived);
         ws_->request_shop_info(QString::fromLatin1(w.npc_id));
     } else {

@@ -25,6 +25,7 @@
 #include "core/i18n/source_text.h"
 #include "core/net/game_endpoints.h"
 #include "ui/page_contracts.h"
+#include "ui/tabs/shop/arrival_stay.h"
 #include "ui/tabs/shop/city_catalog.h"
 #include "ui/tabs/shop/mall_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
@@ -70,11 +71,18 @@ public:
         std::optional<net::GameEndpoints> endpoints;
         QString mall_cache_path;
     };
-    // Near: a live NPC within this ground distance (metres).
+    // Near: a live NPC within this ground distance (metres); the buy
+    // button opens within it.
     static constexpr double NEAR_M = 25.0;
+    // The city walk arrives this far inside the buy reach, so arrival
+    // means she can buy even after a step's jitter.
+    static constexpr double CITY_ARRIVAL_M = 20.0;
     // A shop walk holds the character's claim (core/client/steering_claim.h)
-    // from its start until it is near, given up, or another shop's walk
-    // starts. Every shop walk is judged by its progress (shop::WalkProgress,
+    // from its start until it arrives, is given up, or another shop's walk
+    // starts; at arrival the claim passes to the stay at the NPC
+    // (shop::ArrivalStay), which gives way to any other start. A walk that
+    // stops short but within the buy reach has come as near as its way
+    // goes: it arrives. Every shop walk is judged by its progress (shop::WalkProgress,
     // on the automation clock): the claim lasts the span the watch still
     // allows plus this slack, renewed with each progress, so the walk's
     // give-up (with its line) always comes first.
@@ -127,6 +135,17 @@ public:
     void _action_go_to_selected_npc();
     void _action_buy_npc_item();
 
+    // ---- The stay at an NPC after a walk arrived ------------------------------------
+    // The arrived walk's claim passes to the stay at its NPC (`npc_id`,
+    // standing at `npc`); a 1 s watch ends it by time (with one line) or
+    // when she leaves the buy reach.
+    void _begin_stay(SteeringToken& claim, const QString& npc_id, const QString& label, shop::GroundXZ npc);
+    void _on_stay_tick();
+    // A purchase sent to `npc_id`: the stay there ends.
+    void _purchase_sent(const QString& npc_id);
+    shop::ArrivalStay _stay;
+    QTimer* _stay_timer = nullptr;
+
     // ---- Item mall (shop_mall_page.cpp) -------------------------------------------------
     // Replaces the catalogue in one step when `cat` holds an entry; one
     // line names the skipped items of the document (`source`).
@@ -157,7 +176,8 @@ public:
     // ---- The walks to the Jangan job and gift shops (shop_jangan_walk.cpp) ------------
     // A go action asks for the catalogue at once within 18 m; farther away
     // it walks to the NPC (the Jangan centre while the NPC is not in view)
-    // and a 1500 ms watch asks on arrival and sends the move again every
+    // and a 1500 ms watch asks on arrival (18 m, or a stop within the buy
+    // reach) and begins the stay there and sends the move again every
     // third tick while the NPC is in view. The watch goes on while the
     // distance left falls (shop::WalkProgress, on the automation clock) and
     // gives the walk up when it stalls, passes its overall bound or the

@@ -213,7 +213,9 @@ TEST_F(ShopJobTest, TheWatchGoesOnWhileTheWalkGetsNearerAndGivesUpWhenItStalls) 
             }
         }
         EXPECT_DOUBLE_EQ(h.clock - t0, c.ends_after_s);
-        EXPECT_FALSE(h.ws->steering_owner()) << "the claim goes with the walk";
+        // Arrived, the claim stays with her at the NPC; given up, it goes.
+        EXPECT_EQ(bool(h.ws->steering_owner()), c.arrives);
+        tab->end_walks_for_zone_change();
         if (c.arrives) {
             EXPECT_TRUE(h.logs.empty()) << h.logs.front().toStdString();
             EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("Job Shop NPC'sine varıldı — dükkan kataloğu yükleniyor..."));
@@ -253,13 +255,16 @@ TEST_F(ShopJobTest, TheWalkHoldsTheClaimUntilItArrivesOrItsWatchEnds) {
     EXPECT_EQ(tab->btn_go_job->text(), QStringLiteral("🚶 Jangan Job Shop'a Git")) << "the far state";
     EXPECT_TRUE(tab->_job_det.guard->text().startsWith(QStringLiteral("⚠️ Satın alım için"))) << tab->_job_det.guard->text().toStdString();
 
-    // Arrival gives the claim back and asks for the catalogue.
+    // Arrival asks for the catalogue; the claim stays with her at the NPC,
+    // giving way to the next start.
     QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
     ASSERT_TRUE(h.ws->steering_owner());
     npc_at(10);
     h.sent();
     tab->_on_job_nav_tick();
-    EXPECT_FALSE(h.ws->steering_owner());
+    EXPECT_FALSE(tab->_job_walk.timer->isActive());
+    ASSERT_TRUE(h.ws->steering_owner());
+    EXPECT_TRUE(h.ws->steering_owner()->gives_way);
     EXPECT_EQ(sent_of("shop.info").size(), 1u);
 
     // Another owner holds: refused with its line, nothing sent.
@@ -273,6 +278,49 @@ TEST_F(ShopJobTest, TheWalkHoldsTheClaimUntilItArrivesOrItsWatchEnds) {
     EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[-] Dükkan yürüyüşü başlamadı: karakteri şu an Harita yürüyüşü yönetiyor")});
     EXPECT_EQ(tab->lbl_gift_status->text(),
               QStringLiteral("⚠️ Karakteri şu an Harita yürüyüşü yönetiyor — yürüyüş başlatılmadı."));
+}
+
+// The job shop's walk arrives and she stays at the NPC: the buy button is
+// open while the stay holds the claim, and the purchase from the job shop
+// ends it. A walk that stands 22 m off for the stall span (inside the buy
+// reach, short of the 18 m arrival) has arrived there, without a line.
+TEST_F(ShopJobTest, AfterArrivalSheStaysUntilThePurchaseAndAStopWithinReachArrives) {
+    tab->on_shop_info(js(R"({"npcId":"npc_job_shop","shop":{"tabs":[{"name":"P","items":[
+        {"itemId":"pot","name":"Pot","priceGold":10}]}]}})").as_object());
+    CharacterStats st = h.ws->stats;
+    st.gold = 1000;
+    tab->update_balances(st);
+    QTest::mouseClick(tab->job_cards->cards()[0], Qt::LeftButton);
+    struct Case {
+        const char* name;
+        double stands_at_m;
+        double after_s;
+    };
+    const Case cases[] = {{"at 10 m", 10, 0}, {"stopped at 22 m", 22, shop::WalkProgress::STALL_S}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        npc_at(120);
+        QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+        tab->_job_walk.timer->stop();  // the ticks are driven by hand
+        EXPECT_FALSE(tab->_job_det.buy->isEnabled());
+        npc_at(c.stands_at_m);
+        h.sent();
+        h.logs.clear();
+        tab->_on_job_nav_tick();
+        h.clock += c.after_s;
+        if (c.after_s > 0) tab->_on_job_nav_tick();
+        EXPECT_FALSE(tab->_job_walk.timer->isActive());
+        EXPECT_TRUE(h.logs.empty()) << h.logs.front().toStdString();
+        EXPECT_EQ(sent_of("shop.info").size(), 1u);
+        ASSERT_TRUE(tab->_job_det.buy->isEnabled());
+        ASSERT_TRUE(h.ws->steering_owner()) << "she stays for the purchase";
+        EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Jangan Job Shop"));
+        EXPECT_TRUE(tab->_stay_timer->isActive());
+        QTest::mouseClick(tab->_job_det.buy, Qt::LeftButton);
+        EXPECT_EQ(sent_of("shop.buy").size(), 1u);
+        EXPECT_FALSE(h.ws->steering_owner()) << "bought: the hunt may have her back";
+        EXPECT_FALSE(tab->_stay_timer->isActive());
+    }
 }
 
 TEST_F(ShopJobTest, PurchasesSpendGoldAndArenaCoins) {
