@@ -1,5 +1,6 @@
 #include "core/client/steering_claim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -66,6 +67,20 @@ void SteeringToken::set_label(const QString& label) {
     if (auto s = state_.lock(); s && id_ != 0 && s->id == id_) s->owner->label = label;
 }
 
+bool SteeringToken::extend(double span) {
+    auto s = state_.lock();
+    if (!s || id_ == 0 || s->id != id_) return false;
+    SteeringWheel::expire_overdue(*s);
+    if (s->id != id_) return false;
+    // The bound counts from `since`, which stays the claim's start.
+    s->owner->bound = std::max(0.0, s->clock() - s->owner->since) + (std::isnan(span) ? 0.0 : span);
+    return true;
+}
+
+void SteeringToken::give_way() {
+    if (auto s = state_.lock(); s && id_ != 0 && s->id == id_) s->owner->gives_way = true;
+}
+
 SteeringWheel::SteeringWheel(Clock clock, Logger log) : state_(std::make_shared<SteeringToken::State>()) {
     state_->clock = std::move(clock);
     state_->log = std::move(log);
@@ -73,8 +88,7 @@ SteeringWheel::SteeringWheel(Clock clock, Logger log) : state_(std::make_shared<
 
 SteeringWheel::~SteeringWheel() = default;
 
-void SteeringWheel::expire_overdue() {
-    auto& s = *state_;
+void SteeringWheel::expire_overdue(SteeringToken::State& s) {
     if (!s.owner) return;
     const double held_for = s.clock() - s.owner->since;
     // A clock set back makes a negative span: the claim stays.
@@ -88,16 +102,18 @@ void SteeringWheel::expire_overdue() {
 }
 
 SteeringToken SteeringWheel::claim(SteeringKind kind, const QString& label, double bound) {
-    expire_overdue();
+    expire_overdue(*state_);
     auto& s = *state_;
-    if (s.owner) return {};
+    if (s.owner && !s.owner->gives_way) return {};
+    // A claim that gives way is taken over: the new number leaves its token
+    // reading as not held.
     s.id = ++s.last_id;
     s.owner = SteeringOwner{kind, label, s.clock(), std::isnan(bound) ? 0.0 : bound};
     return SteeringToken(state_, s.id);
 }
 
 std::optional<SteeringOwner> SteeringWheel::owner() {
-    expire_overdue();
+    expire_overdue(*state_);
     return state_->owner;
 }
 

@@ -15,6 +15,11 @@
 // A token whose claim was released that way reads as not held and gives
 // back nothing when it goes.
 //
+// A claim may give way (`SteeringToken::give_way`): it still holds the wheel
+// against the hunt, which never claims, but the next owner that asks takes
+// it over at once, silently (a shop walk's stay at its NPC gives way to the
+// user's map click or any other start).
+//
 // Times are the automation clock's (`ws.now()`). Interface thread only.
 
 #include <QString>
@@ -38,6 +43,7 @@ struct SteeringOwner {
     QString label;  // what it walks to or works on; may be empty
     double since = 0.0;
     double bound = std::numeric_limits<double>::infinity();  // seconds; infinite: until released
+    bool gives_way = false;  // the next claim of any owner takes it over
 };
 
 // The owner in words: its kind, and its label when it has one.
@@ -62,6 +68,14 @@ public:
     void release();
     // A new label for the held claim (a lure step, the next shop).
     void set_label(const QString& label);
+    // Lets the held claim last `span` seconds from now (an owner that
+    // renews as it makes progress). A claim already past its bound is
+    // released with its line instead: an owner that let its bound pass
+    // does not win it back. Answers whether the claim is still held.
+    bool extend(double span);
+    // From now on the held claim yields to the next claim asked of the
+    // wheel: that claim is granted and this token reads as not held.
+    void give_way();
 
 private:
     friend class SteeringWheel;
@@ -82,7 +96,7 @@ public:
     SteeringWheel& operator=(const SteeringWheel&) = delete;
 
     // The claim for `kind`, held for at most `bound` seconds; an empty
-    // token when another owner holds it.
+    // token when another owner holds it (one that gives way is taken over).
     SteeringToken claim(SteeringKind kind, const QString& label = {},
                         double bound = std::numeric_limits<double>::infinity());
     // The present owner, if any (a claim past its bound is released first,
@@ -93,7 +107,9 @@ public:
     void release_all();
 
 private:
-    void expire_overdue();
+    friend class SteeringToken;
+    // Releases the claim past its bound, with its line.
+    static void expire_overdue(SteeringToken::State& s);
     std::shared_ptr<SteeringToken::State> state_;
 };
 

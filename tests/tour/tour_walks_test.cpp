@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -82,7 +83,14 @@ protected:
     }
     void answer_next_box(QMessageBox::StandardButton button) {
         QTimer::singleShot(50, [button] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            // A warning in place of the question (a balance short) has no
+            // such button: closed, the purchase does not go out and says so.
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+            else
+                box->reject();
         });
     }
     // The attacks' times after `t0` up to `to`, for a failure's message.
@@ -91,6 +99,25 @@ protected:
         for (const Frame& f : frames)
             if (f.type == "combat.attack" && f.at >= t0 && f.at <= to) out += " +" + std::to_string(f.at - t0);
         return out + " s)";
+    }
+    // At arrival the walk's claim stays with her at the NPC: the buy button
+    // is open and stays so while the hunt would have walked her off (about
+    // 6 s of the game's clock on the loaded machine), then the purchase
+    // goes out and ends the stay.
+    // `bought_at`: the purchase's time on the client's clock.
+    void buy_at_arrival(const shop::DetailWidgets& det, const char* label, double* bought_at = nullptr) {
+        ASSERT_TRUE(det.buy->isEnabled()) << context();
+        ASSERT_TRUE(w->ws->steering_owner()) << "she stays at the NPC";
+        EXPECT_TRUE(w->ws->steering_owner()->label.startsWith(QString::fromUtf8(label))) << owner();
+        let_pass(8.0);
+        ASSERT_TRUE(det.buy->isEnabled()) << "still in reach\n" << context();
+        const int buys = count("shop.buy", 0);
+        answer_next_box(QMessageBox::Yes);
+        det.buy->click();
+        ASSERT_TRUE(settle([&] { return count("shop.buy", 0) > buys; }, 8000)) << context();
+        EXPECT_FALSE(w->ws->steering_owner()) << "bought: the stay ends, " << owner();
+        for (const Frame& f : frames)
+            if (f.type == "shop.buy" && bought_at) *bought_at = f.at;
     }
     std::string owner() const {
         const auto o = w->ws->steering_owner();
@@ -120,21 +147,23 @@ struct ShopUnderTest {
     shop::DetailWidgets ShopTab::*det;
     shop::ShopGrid* ShopTab::*cards;
     const char* label;  // the claim's label
-    double give_up_s;   // the walk's own bound on the game's clock
+    // The walk's progress watch.
+    const shop::WalkProgress& (*progress)(ShopTab&);
 };
 
 // With the bot stopped, then with it hunting: the city, job and gift shop
 // walks come near (the buy button enables) within 1.5 times the stopped
-// walk's time for the same way, the hunt sends no attack meanwhile, the purchase goes out
-// and the hunt attacks again after.
+// walk's time for the same way, the hunt sends no attack meanwhile, she
+// stays in reach at the NPC until the purchase goes out, and the hunt
+// attacks again after.
 TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter) {
     const ShopUnderTest shops[] = {
         {"city", 3, &ShopTab::btn_go_npc, &ShopTab::_npc_det, &ShopTab::npc_cards, "Herbalist Yangyun",
-         ShopTab::CITY_WALK_GIVE_UP_S},
+         [](ShopTab& t) -> const shop::WalkProgress& { return t._npc_walk_progress; }},
         {"job", 2, &ShopTab::btn_go_job, &ShopTab::_job_det, &ShopTab::job_cards, "Jangan Job Shop",
-         ShopTab::watch_span_s()},
+         [](ShopTab& t) -> const shop::WalkProgress& { return t._job_walk.progress; }},
         {"gift", 1, &ShopTab::btn_go_gift, &ShopTab::_gift_det, &ShopTab::gift_cards, "Jangan Gift Shop",
-         ShopTab::watch_span_s()},
+         [](ShopTab& t) -> const shop::WalkProgress& { return t._gift_walk.progress; }},
     };
     // Walks a machine too slow for the walk's own bound could not judge.
     std::string unjudged;
@@ -165,6 +194,8 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         ASSERT_TRUE(settle([&] { return det.buy->isEnabled(); }, int(160000 / k()) + 30000)) << context();
         const double alone = w->ws->now() - t0;
         const double alone_way = way(from, here());
+        buy_at_arrival(det, s.label);
+        if (HasFatalFailure()) return;
 
         // Back to hunting: the engine walks her back to its ground.
         w->_action_start_bot();
@@ -179,6 +210,10 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // From the claim on: the click's own events may let one more tick
         // of the hunt run before the walk takes it.
         const double claimed = w->ws->steering_owner()->since;
+        // The walk's own bound from here: its watch's overall bound for
+        // this way (it goes on while she gets nearer).
+        const shop::WalkProgress& watch = s.progress(*shop);
+        const double give_up_s = watch.deadline() - watch.started_at();
         EXPECT_TRUE(w->ws->steering_owner()->label.startsWith(QString::fromUtf8(s.label))) << owner();
         EXPECT_TRUE(w->_compute_current_activity().text.startsWith(QStringLiteral("🛒 Dükkan yürüyüşü: ") +
                                                                     QString::fromUtf8(s.label)))
@@ -196,13 +231,23 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
         // Where the walk alone took so long on this machine that the
         // hunting walk, allowed half as long again, may outlast its own
         // bound, a walk given up by that bound tells nothing of the hunt.
-        if (!near && 1.5 * alone > s.give_up_s) {
+        // That bound grows with the way (for the hunting ground's
+        // 150-200 m, 90-110 s): only a machine on which the walk alone
+        // takes over a minute comes to it.
+        if (!near && 1.5 * alone > give_up_s) {
             unjudged += std::string(" ") + s.name + " (alone " + std::to_string(alone) + " s, its bound " +
-                        std::to_string(s.give_up_s) + " s)";
+                        std::to_string(give_up_s) + " s)";
             continue;
         }
-        ASSERT_TRUE(near) << "alone " << alone << " s, owner " << owner() << ", lowest HP " << lowest_hp << " %\n"
+        // Each shop is judged on its own: one that did not come near fails
+        // here and the next shop's walk still runs.
+        if (!near) {
+            ADD_FAILURE() << "not near: alone " << alone << " s, owner " << owner() << ", lowest HP " << lowest_hp
+                          << " %, lines of a walk given up: " << log_lines_with(QStringLiteral("Could not reach the NPC"))
+                          << "\n"
                           << context();
+            continue;
+        }
         const double near_at = w->ws->now();
         // Protection is no steering: below the potion's threshold under
         // the walk's claim a potion went out.
@@ -210,25 +255,28 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
             EXPECT_GT(count("inv.use", claimed, near_at), 0) << "lowest HP " << lowest_hp << " %";
         }
         const double hunting_way = way(from, here());
+        // The times of this run, in the test's report (--gtest_output).
+        RecordProperty(std::string(s.name) + "_alone_s", std::to_string(alone));
+        RecordProperty(std::string(s.name) + "_hunting_s", std::to_string(near_at - t0));
+        RecordProperty(std::string(s.name) + "_bound_s", std::to_string(give_up_s));
         EXPECT_LE(near_at - t0, 1.5 * alone * hunting_way / alone_way + 2.0)
             << "alone " << alone << " s for " << alone_way << " m, now for " << hunting_way << " m";
         // A claim taken while an attack was on its way may let that one out.
         EXPECT_LE(count("combat.attack", claimed + 0.5, near_at), 0)
             << "the hunt waited" << attack_times(claimed, near_at);
-        const int buys = count("shop.buy", 0);
-        answer_next_box(QMessageBox::Yes);
-        det.buy->click();
-        EXPECT_TRUE(settle([&] { return count("shop.buy", 0) > buys; }, 8000)) << context();
-        // Arrived (the Jangan shops' watch at its 18 m, the city walk near):
-        // the walk lets go.
-        EXPECT_TRUE(settle([&] { return !w->ws->steering_owner(); }, 10000)) << owner();
+        double bought_at = near_at;
+        buy_at_arrival(det, s.label, &bought_at);
+        if (HasFatalFailure()) return;
+        // The stay held the hunt off until the purchase.
+        EXPECT_EQ(count("combat.attack", near_at, bought_at), 0)
+            << "the hunt waited at the NPC" << attack_times(claimed, bought_at);
         EXPECT_TRUE(hunting_after(near_at)) << "the hunt goes on after\n" << context();
     }
     expect_sim_alive();
-    if (!unjudged.empty()) GTEST_SKIP() << "too slow a machine for the walks' own bounds:" << unjudged;
+    if (!unjudged.empty()) GTEST_SKIP() << "a machine too slow for the walks' own bounds:" << unjudged;
 }
 
-// A walk whose watch runs out before she is there gives the claim back with
+// A walk whose watch ends before she is there gives the claim back with
 // one line naming the distance left and shows the far state; the hunt
 // resumes.
 TEST_F(TourWalks, AJobShopWalkWhoseWatchRunsOutSaysSoAndShowsTheFarState) {
@@ -236,9 +284,9 @@ TEST_F(TourWalks, AJobShopWalkWhoseWatchRunsOutSaysSoAndShowsTheFarState) {
     ASSERT_TRUE(hunting_after(w->ws->now())) << context();
     click(shop->btn_go_job);
     ASSERT_TRUE(w->ws->steering_owner());
-    // The watch's ticks spent at once: its next tick, on the way (how far
-    // she gets before it depends on the machine's load), gives up.
-    shop->_job_walk.ticks = ShopTab::JANGAN_NAV_TICK_LIMIT;
+    // The watch's overall bound passed at once: its next tick, on the way
+    // (how far she gets before it depends on the machine's load), gives up.
+    shop->_job_walk.progress.start(w->ws->now() - shop::WalkProgress::overall_bound_s(0) - 1.0, 0.0);
     ASSERT_TRUE(settle([&] { return !shop->_job_walk.timer->isActive(); }, 20000)) << context();
     EXPECT_FALSE(w->ws->steering_owner()) << owner();
     EXPECT_EQ(log_lines_with(QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: ")), 1) << context();

@@ -381,46 +381,62 @@ void ShopTab::_show_npc_state(int state, std::optional<double> distance) {
 }
 
 void ShopTab::_follow_npc_walk() {
-    bool near = false;
     std::optional<double> distance;
+    std::optional<Entity> npc;
     const bool up = connected();
-    if (up)
-        if (const std::optional<Entity> npc = _find_active_city_npc()) {
-            const Vector3& me = ws_->stats.position;
-            distance = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
-            near = *distance <= NEAR_M;
-            // A walk aimed at a known position goes on to where the NPC
-            // stands once it is in sight, even when that is already near:
-            // the known position can lie farther from the NPC than the
-            // shop serves, so stopping there would leave the purchase out
-            // of reach.
-            if (!_pending_go_npc_id.isEmpty() && _pending_go_npc_id == _npc_active_id) {
-                _pending_go_npc_id.clear();
-                _walk(npc->position.x, npc->position.z);
-            }
+    if (up && (npc = _find_active_city_npc())) {
+        const Vector3& me = ws_->stats.position;
+        distance = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+        // A walk aimed at a known position goes on to where the NPC
+        // stands once it is in sight, even when that is already near:
+        // the known position can lie farther from the NPC than the
+        // shop serves, so stopping there would leave the purchase out
+        // of reach.
+        if (!_pending_go_npc_id.isEmpty() && _pending_go_npc_id == _npc_active_id) {
+            _pending_go_npc_id.clear();
+            _walk(npc->position.x, npc->position.z);
         }
-    if (near) {
-        // Near: the purchase is in reach and the hunt may have her back.
+    }
+    const bool near = distance && *distance <= NEAR_M;
+    if (!_npc_walking_active) {
+        _npc_proximity = {near ? Proximity::Near : Proximity::Far, distance};
+        return;
+    }
+    std::optional<double> remaining = distance;
+    if (!remaining && _npc_walking_target && up) {
+        const Vector3& me = ws_->stats.position;
+        remaining = shop::ground_distance(_npc_walking_target->first, _npc_walking_target->second, me.x, me.z);
+    }
+    // Arrived: inside the buy reach by a margin, or stopped short within it.
+    bool arrived = distance && *distance <= CITY_ARRIVAL_M;
+    if (!arrived) {
+        using Verdict = shop::WalkProgress::Verdict;
+        const Verdict verdict = remaining ? _npc_walk_progress.observe(now(), *remaining) : Verdict::Going;
+        const bool watch_ended = verdict == Verdict::Stalled || verdict == Verdict::Overrun;
+        if (watch_ended && near && _npc_walk_claim.held()) {
+            arrived = true;
+        } else if (watch_ended || !_npc_walk_claim.held()) {
+            // The walk stopped getting nearer, passed its overall bound, or
+            // lost the character (the connection ended, the claim ran out):
+            // give it up.
+            _end_npc_walk();
+            log(SourceText(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: {1}"),
+                           {plain(text::plain_line(_npc_walking_label))}));
+            _npc_proximity = {near ? Proximity::Near : Proximity::Far, distance};
+            return;
+        } else if (verdict == Verdict::Progress) {
+            _npc_walk_claim.extend(_npc_walk_progress.span_left(now()) + WALK_CLAIM_SLACK_S);
+        }
+    }
+    if (arrived) {
+        // The purchase is in reach: the walk's claim stays with her at the
+        // NPC for the stay, then the hunt may have her back.
+        _begin_stay(_npc_walk_claim, _npc_walking_id, _npc_walking_label, {npc->position.x, npc->position.z});
         _end_npc_walk();
         _npc_proximity = {Proximity::Near, distance};
         return;
     }
-    if (_npc_walking_active && (now() - _npc_walk_started_at >= CITY_WALK_GIVE_UP_S || !_npc_walk_claim.held())) {
-        // The walk has not brought the NPC near in time, or lost the
-        // character (the connection ended, the claim ran out): give it up.
-        _end_npc_walk();
-        log(SourceText(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: {1}"), {plain(text::plain_line(_npc_walking_label))}));
-    }
-    if (_npc_walking_active) {
-        std::optional<double> remaining = distance;
-        if (!remaining && _npc_walking_target && up) {
-            const Vector3& me = ws_->stats.position;
-            remaining = shop::ground_distance(_npc_walking_target->first, _npc_walking_target->second, me.x, me.z);
-        }
-        _npc_proximity = {Proximity::Walking, remaining};
-        return;
-    }
-    _npc_proximity = {Proximity::Far, distance};
+    _npc_proximity = {Proximity::Walking, remaining};
 }
 
 void ShopTab::_update_npc_proximity_ui() {
@@ -448,7 +464,7 @@ void ShopTab::_start_npc_walk(double x, double z, const QString& label) {
     const bool same_walk = _npc_walking_active && _npc_walk_claim.held() && _npc_walking_id == _npc_active_id;
     if (same_walk && _npc_walking_target == shop::GroundXZ{x, z}) return;
     if (!same_walk &&
-        !_claim_shop_walk(_npc_walk_claim, label, CITY_WALK_GIVE_UP_S + WALK_CLAIM_SLACK_S, _npc_det.guard)) {
+        !_claim_shop_walk(_npc_walk_claim, label, shop::WalkProgress::STALL_S + WALK_CLAIM_SLACK_S, _npc_det.guard)) {
         _pending_go_npc_id.clear();
         return;
     }
@@ -456,7 +472,10 @@ void ShopTab::_start_npc_walk(double x, double z, const QString& label) {
     _npc_walking_id = _npc_active_id;
     _npc_walking_label = label;
     _npc_walking_target = shop::GroundXZ{x, z};
-    _npc_walk_started_at = now();
+    // A re-aim of the same walk (a press once the NPC is in sight) keeps
+    // its watch: the way so far counts, its bounds stay.
+    if (!same_walk)
+        _npc_walk_progress.start(now(), shop::ground_distance(x, z, ws_->stats.position.x, ws_->stats.position.z));
     _npc_walk_timer->start();
     _walk(x, z);
     log(SourceText(QStringLiteral("[🚶 Şehir NPC] Seçili NPC'ye gidiliyor: {1} ({2}, {3})"),
@@ -526,6 +545,7 @@ void ShopTab::_action_buy_npc_item() {
     };
     if (!_purchase_confirmed(short_of_gold, QStringLiteral("🏪 Şehir NPC — Satın Alma Onayı"), question)) return;
     ws_->buy_supply_item(_npc_active_id, e.id, qty);
+    _purchase_sent(_npc_active_id);
     _npc_det.qty->setValue(1);
 }
 

@@ -188,6 +188,7 @@ void ShopTab::_action_buy_gift_shop() {
     if (!_purchase_confirmed(short_of_gift_silk, QStringLiteral("🎁 Jangan Gift Shop — Satın Alma Onayı"), question))
         return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_gift_shop"));
+    _purchase_sent(QStringLiteral("npc_gift_shop"));
     _gift_det.qty->setValue(1);
 }
 

@@ -1,6 +1,9 @@
 // The walks to the two Jangan shops of the tab (job shop, gift silk shop):
 // the NPC look-up, the go action, the 1500 ms watch and the proximity
 // panel. One routine serves both; each shop gives its NPC rule and texts.
+// The watch judges the walk by its progress on the automation clock
+// (shop::WalkProgress), never by a count of ticks: on a loaded machine a
+// walk that still gets nearer goes on, one that stalls is given up.
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,14 +55,16 @@ void ShopTab::_go_to_jangan_shop(JanganWalk& w) {
         }
         // A second press while the watch runs: the walk goes on as it is.
         if (w.timer->isActive() && w.claim.held()) return;
-        if (!_claim_shop_walk(w.claim, w.label, watch_span_s() + WALK_CLAIM_SLACK_S, w.status)) return;
+        if (!_claim_shop_walk(w.claim, w.label, shop::WalkProgress::STALL_S + WALK_CLAIM_SLACK_S, w.status)) return;
         set_source_text(w.status, SourceText(w.walking_to, {units::metres(d)}));
         _walk(npc->position.x, npc->position.z);
+        w.progress.start(now(), d);
     } else {
         if (w.timer->isActive() && w.claim.held()) return;
-        if (!_claim_shop_walk(w.claim, w.label, watch_span_s() + WALK_CLAIM_SLACK_S, w.status)) return;
+        if (!_claim_shop_walk(w.claim, w.label, shop::WalkProgress::STALL_S + WALK_CLAIM_SLACK_S, w.status)) return;
         set_source_text(w.status, w.to_centre);
         _walk(kJanganX, kJanganZ);
+        w.progress.start(now(), *_jangan_distance_left(std::nullopt));
     }
     w.ticks = 0;
     if (!w.timer->isActive()) {
@@ -68,11 +73,10 @@ void ShopTab::_go_to_jangan_shop(JanganWalk& w) {
     }
 }
 
-std::optional<double> ShopTab::_jangan_distance_left(const JanganWalk& w) const {
+std::optional<double> ShopTab::_jangan_distance_left(const std::optional<Entity>& npc) const {
     if (!ws_) return std::nullopt;
     const Vector3& me = ws_->stats.position;
-    if (const std::optional<Entity> npc = _find_jangan_npc(w))
-        return shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+    if (npc) return shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
     return shop::ground_distance(kJanganX, kJanganZ, me.x, me.z);
 }
 
@@ -87,10 +91,21 @@ void ShopTab::_end_jangan_walk(JanganWalk& w, const std::optional<SourceText>& l
 
 void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
     ++w.ticks;
-    // The watch's end (its ticks spent, the connection gone, the claim run
-    // out) gives the walk up with a line naming what is left of it.
-    if (!connected() || w.ticks > JANGAN_NAV_TICK_LIMIT || !w.claim.held()) {
-        const std::optional<double> left = connected() ? _jangan_distance_left(w) : std::nullopt;
+    const std::optional<Entity> npc = connected() ? _find_jangan_npc(w) : std::nullopt;
+    const std::optional<double> left = connected() ? _jangan_distance_left(npc) : std::nullopt;
+    bool arrived = npc && left && *left <= JANGAN_ARRIVAL_M;
+    using Verdict = shop::WalkProgress::Verdict;
+    const Verdict verdict = left && !arrived ? w.progress.observe(now(), *left) : Verdict::Going;
+    // A walk that stopped short but within the buy reach of the NPC has
+    // come as near as its way goes: the purchase is in reach.
+    if (!arrived && npc && left && *left <= NEAR_M && w.claim.held() &&
+        (verdict == Verdict::Stalled || verdict == Verdict::Overrun))
+        arrived = true;
+    // The watch's end (no progress for its span, its overall bound passed,
+    // the connection gone, the claim run out) gives the walk up with a line
+    // naming what is left of it. Arrival wins over a lost claim: the
+    // purchase is in reach whoever steers now.
+    if (!left || (!arrived && (!w.claim.held() || verdict == Verdict::Stalled || verdict == Verdict::Overrun))) {
         if (left)
             _end_jangan_walk(w,
                              SourceText(QStringLiteral("[🚶 {1}] NPC'ye ulaşılamadı, kalan mesafe: {2}"),
@@ -101,19 +116,20 @@ void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
                              SourceText(QStringLiteral("NPC'ye ulaşılamadı.")));
         return;
     }
-    if (const std::optional<Entity> npc = _find_jangan_npc(w)) {
-        const Vector3& me = ws_->stats.position;
-        const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
-        if (d <= JANGAN_ARRIVAL_M) {
-            w.timer->stop();
-            // Arrived: the purchase is in reach and the hunt may have her back.
-            w.claim.release();
-            set_source_text(w.status, w.arrived);
-            ws_->request_shop_info(QString::fromLatin1(w.npc_id));
-        } else if (w.ticks % 3 == 0) {
-            // The watch re-aims with the client's move, never the route walk.
-            ws_->move_to(npc->position.x, npc->position.z);
-        }
+    if (arrived) {
+        w.timer->stop();
+        // Arrived: the purchase is in reach; the walk's claim stays with her
+        // at the NPC for the stay, then the hunt may have her back.
+        _begin_stay(w.claim, QString::fromLatin1(w.npc_id), w.label, {npc->position.x, npc->position.z});
+        set_source_text(w.status, w.arrived);
+        ws_->request_shop_info(QString::fromLatin1(w.npc_id));
+    } else {
+        // Still getting nearer: the claim lasts the span the watch allows
+        // from here, plus the slack that lets the watch's own give-up come
+        // first.
+        if (verdict == Verdict::Progress) w.claim.extend(w.progress.span_left(now()) + WALK_CLAIM_SLACK_S);
+        // The watch re-aims with the client's move, never the route walk.
+        if (npc && w.ticks % 3 == 0) ws_->move_to(npc->position.x, npc->position.z);
     }
     _update_jangan_walk_ui(w);
 }

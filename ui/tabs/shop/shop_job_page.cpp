@@ -203,6 +203,7 @@ void ShopTab::_action_buy_job_shop() {
     };
     if (!_purchase_confirmed(short_of_either, QStringLiteral("⚖️ Jangan Job Shop — Satın Alma Onayı"), question)) return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_job_shop"));
+    _purchase_sent(QStringLiteral("npc_job_shop"));
     _job_det.qty->setValue(1);
 }
 

@@ -67,6 +67,9 @@ void ShopTab::_init_ui() {
     sub_tabs->setStyleSheet(QString::fromLatin1(SUB_TABS_QSS));
     connect(sub_tabs, &QTabWidget::currentChanged, this, &ShopTab::_on_subtab_changed);
     root->addWidget(sub_tabs);
+    _stay_timer = new QTimer(this);
+    _stay_timer->setInterval(1000);
+    connect(_stay_timer, &QTimer::timeout, this, &ShopTab::_on_stay_tick);
     sub_tabs->addTab(_build_silk_mall_page(), QStringLiteral("💎 Silk Item Mall"));
     sub_tabs->addTab(_build_gift_shop_page(), QStringLiteral("🎁 Gift Silk Shop (Jangan)"));
     sub_tabs->addTab(_build_job_shop_page(), QStringLiteral("⚖️ Job Shop (Jangan)"));
@@ -114,7 +117,10 @@ void ShopTab::_walk(double x, double z) {
 }
 
 bool ShopTab::_claim_shop_walk(SteeringToken& slot, const QString& label, double bound, QLabel* notice) {
-    // The tab's walk to another shop gives way to the newest request.
+    // The tab's walk to another shop, or its stay at one, gives way to the
+    // newest request.
+    _stay.end();
+    _stay_timer->stop();
     if (&slot != &_npc_walk_claim && _npc_walk_claim.held()) {
         _end_npc_walk();
         _update_npc_proximity_ui();
@@ -134,7 +140,29 @@ bool ShopTab::_claim_shop_walk(SteeringToken& slot, const QString& label, double
     return false;
 }
 
+void ShopTab::_begin_stay(SteeringToken& claim, const QString& npc_id, const QString& label, shop::GroundXZ npc) {
+    _stay.begin(std::move(claim), now(), npc_id, label, npc);
+    if (_stay.active()) _stay_timer->start();
+}
+
+void ShopTab::_on_stay_tick() {
+    std::optional<shop::GroundXZ> me;
+    if (connected()) me = shop::GroundXZ{ws_->stats.position.x, ws_->stats.position.z};
+    if (_stay.check(now(), me, NEAR_M) == shop::ArrivalStay::End::Time)
+        log(SourceText(QStringLiteral("[🛒 {1}] {2} içinde satın alma olmadı — karakter serbest bırakıldı."),
+                       {plain(text::plain_line(_stay.label())), units::duration(shop::ArrivalStay::SPAN_S)}));
+    if (!_stay.active()) _stay_timer->stop();
+}
+
+void ShopTab::_purchase_sent(const QString& npc_id) {
+    if (_stay.purchased_at(npc_id)) _stay_timer->stop();
+}
+
 void ShopTab::end_walks_for_zone_change() {
+    // A stay's NPC stands in the old zone: it ends without a line (no walk
+    // was under way).
+    _stay.end();
+    _stay_timer->stop();
     const SourceText line(QStringLiteral("[🚶 {1}] Bölge değişti — yürüyüş bırakıldı."), {plain(QString())});
     if (_npc_walking_active) {
         log(SourceText(line.source(), {plain(text::plain_line(_npc_walking_label))}));

@@ -25,12 +25,14 @@
 #include "core/i18n/source_text.h"
 #include "core/net/game_endpoints.h"
 #include "ui/page_contracts.h"
+#include "ui/tabs/shop/arrival_stay.h"
 #include "ui/tabs/shop/city_catalog.h"
 #include "ui/tabs/shop/mall_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_entry.h"
 #include "ui/tabs/shop/shop_page_parts.h"
+#include "ui/tabs/shop/walk_progress.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -69,15 +71,21 @@ public:
         std::optional<net::GameEndpoints> endpoints;
         QString mall_cache_path;
     };
-    // Near: a live NPC within this ground distance (metres).
+    // Near: a live NPC within this ground distance (metres); the buy
+    // button opens within it.
     static constexpr double NEAR_M = 25.0;
-    // A city NPC walk that has not come near this long after its start
-    // (automation clock) is given up.
-    static constexpr double CITY_WALK_GIVE_UP_S = 60.0;
+    // The city walk arrives this far inside the buy reach, so arrival
+    // means she can buy even after a step's jitter.
+    static constexpr double CITY_ARRIVAL_M = 20.0;
     // A shop walk holds the character's claim (core/client/steering_claim.h)
-    // from its start until it is near, given up, or another shop's walk
-    // starts; the claim's own bound is the walk's plus this slack, so the
-    // walk's give-up (with its line) always comes first.
+    // from its start until it arrives, is given up, or another shop's walk
+    // starts; at arrival the claim passes to the stay at the NPC
+    // (shop::ArrivalStay), which gives way to any other start. A walk that
+    // stops short but within the buy reach has come as near as its way
+    // goes: it arrives. Every shop walk is judged by its progress (shop::WalkProgress,
+    // on the automation clock): the claim lasts the span the watch still
+    // allows plus this slack, renewed with each progress, so the walk's
+    // give-up (with its line) always comes first.
     static constexpr double WALK_CLAIM_SLACK_S = 10.0;
 
     explicit ShopTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -127,6 +135,17 @@ public:
     void _action_go_to_selected_npc();
     void _action_buy_npc_item();
 
+    // ---- The stay at an NPC after a walk arrived ------------------------------------
+    // The arrived walk's claim passes to the stay at its NPC (`npc_id`,
+    // standing at `npc`); a 1 s watch ends it by time (with one line) or
+    // when she leaves the buy reach.
+    void _begin_stay(SteeringToken& claim, const QString& npc_id, const QString& label, shop::GroundXZ npc);
+    void _on_stay_tick();
+    // A purchase sent to `npc_id`: the stay there ends.
+    void _purchase_sent(const QString& npc_id);
+    shop::ArrivalStay _stay;
+    QTimer* _stay_timer = nullptr;
+
     // ---- Item mall (shop_mall_page.cpp) -------------------------------------------------
     // Replaces the catalogue in one step when `cat` holds an entry; one
     // line names the skipped items of the document (`source`).
@@ -157,14 +176,14 @@ public:
     // ---- The walks to the Jangan job and gift shops (shop_jangan_walk.cpp) ------------
     // A go action asks for the catalogue at once within 18 m; farther away
     // it walks to the NPC (the Jangan centre while the NPC is not in view)
-    // and a 1500 ms watch asks on arrival, sends the move again every third
-    // tick while the NPC is in view, and stops at the 26th tick after the
-    // last go action or when the connection is gone.
+    // and a 1500 ms watch asks on arrival (18 m, or a stop within the buy
+    // reach) and begins the stay there and sends the move again every
+    // third tick while the NPC is in view. The watch goes on while the
+    // distance left falls (shop::WalkProgress, on the automation clock) and
+    // gives the walk up when it stalls, passes its overall bound or the
+    // connection is gone; the claim renews with each progress.
     static constexpr double JANGAN_ARRIVAL_M = 18.0;
     static constexpr int JANGAN_NAV_TICK_MS = 1500;
-    static constexpr int JANGAN_NAV_TICK_LIMIT = 25;
-    // The watch's whole span on its nominal interval, seconds.
-    static constexpr double watch_span_s() { return (JANGAN_NAV_TICK_LIMIT + 1) * JANGAN_NAV_TICK_MS / 1000.0; }
     struct JanganWalk {
         // The NPC: its id, and the name rule's word with its two companions.
         const char* npc_id = "";
@@ -179,12 +198,13 @@ public:
         QLabel* status = nullptr;
         QPushButton* go = nullptr;
         QTimer* timer = nullptr;
-        int ticks = 0;
+        int ticks = 0;  // since the walk's start: every third re-aims
+        shop::WalkProgress progress;
         shop::DetailWidgets* det = nullptr;
         const std::optional<shop::ShopEntry>* selected = nullptr;
         // The shop's name on the status line and in the walk's lines.
         QString label;
-        // Held while the watch runs.
+        // Held while the watch runs, renewed with each progress.
         SteeringToken claim;
     };
     std::optional<Entity> _find_jangan_npc(const JanganWalk& w) const;
@@ -198,9 +218,9 @@ public:
     // state.
     void _end_jangan_walk(JanganWalk& w, const std::optional<SourceText>& line,
                           const std::optional<SourceText>& status);
-    // The ground distance from the character to where the walk leads (the
-    // NPC when in view, else the Jangan centre).
-    std::optional<double> _jangan_distance_left(const JanganWalk& w) const;
+    // The ground distance from the character to where the walk leads: `npc`
+    // (the walk's NPC as now in view), else the Jangan centre.
+    std::optional<double> _jangan_distance_left(const std::optional<Entity>& npc) const;
     JanganWalk _job_walk;
     JanganWalk _gift_walk;
 
@@ -259,7 +279,7 @@ public:
     bool _npc_walking_active = false;
     QString _npc_walking_label;
     std::optional<shop::GroundXZ> _npc_walking_target;
-    double _npc_walk_started_at = 0.0;
+    shop::WalkProgress _npc_walk_progress;
     QTimer* _npc_walk_timer = nullptr;
     QString _npc_walking_id;  // the shop NPC of the walk under way
     SteeringToken _npc_walk_claim;

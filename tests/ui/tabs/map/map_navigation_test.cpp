@@ -636,6 +636,19 @@ TEST_F(MapNavigation, AMapClickHoldsTheClaimUntilTheRouteEnds) {
     w->_action_navigate_to(9700.0, 1628.0);
     drain();
     EXPECT_FALSE(w->ws->steering_owner());
+
+    // A shop walk's stay at its NPC gives way: the user's click is the
+    // newer intent, planned at once and without a refusal.
+    SteeringToken stay = w->ws->claim_steering(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
+    stay.give_way();
+    plans.clear();
+    map->on_click_move(9700.0, 1628.0);
+    drain();
+    EXPECT_FALSE(stay.held());
+    ASSERT_TRUE(w->ws->steering_owner());
+    EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::MapWalk);
+    EXPECT_EQ(plans.size(), 1u);
+    EXPECT_EQ(log().count("Harita yürüyüşü başlamadı"), 1) << "only the refusal above";
 }
 
 // A report of another zone ends what was planned in the old one: the map

@@ -215,8 +215,13 @@ TEST_F(ShopFlows, WithTheJobShopNpcOutOfSightTheWalkGoesToTheCentreAndTheWatchEn
     start(/*hide_job_npc=*/true);
     tab->btn_go_job->click();
     EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("Jangan merkezine gidiliyor, ardından Job Shop açılacak..."));
-    ASSERT_TRUE(wait_until([&] { return !tab->_job_walk.timer->isActive(); }, 20000));
-    EXPECT_EQ(tab->_job_walk.ticks, ShopTab::JANGAN_NAV_TICK_LIMIT + 1);
+    // At the centre with the NPC never in view the walk gets no nearer: the
+    // watch gives it up once its stall span has passed, with its line.
+    ASSERT_TRUE(wait_until([&] { return !tab->_job_walk.timer->isActive(); }, 40000));
+    EXPECT_GE(w->ws->now() - tab->_job_walk.progress.last_progress_at(), shop::WalkProgress::STALL_S);
+    EXPECT_TRUE(log_text().contains(QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: ")))
+        << log_text().toStdString();
+    EXPECT_FALSE(w->ws->steering_owner());
     EXPECT_TRUE(sent("shop.info").empty());
     // The character went towards the centre.
     const Vector3& me = w->ws->stats.position;

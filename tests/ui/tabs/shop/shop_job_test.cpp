@@ -1,5 +1,5 @@
 // The two Jangan shops. The job shop: the catalogue reader's price rules,
-// the NPC look-up, the walk with its watch limits, and the purchase in gold
+// the NPC look-up, the walk with its progress watch, and the purchase in gold
 // and arena coins. The gift silk shop: the "shop.info" routing, its
 // catalogue reader, the NPC rule, the walk and proximity panel, the grid
 // with categories and search, and the asked purchase in gift silk.
@@ -14,9 +14,12 @@
 #include <QTest>
 #include <QTimer>
 #include <boost/json.hpp>
+#include <cmath>
+#include <functional>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "tests/action_harness.h"
 #include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/job_catalog.h"
@@ -140,7 +143,11 @@ TEST_F(ShopJobTest, AtEighteenMetresTheShopOpensWithoutAWalk) {
     EXPECT_EQ(info[0].data, js(R"({"npcId":"npc_job_shop"})"));
 }
 
-TEST_F(ShopJobTest, TheWatchWalksReAimsEveryThirdTickAndStopsOnTheTwentySixth) {
+// The watch re-aims every third tick while the NPC is in view; ticks by
+// themselves end nothing: with the clock standing, far more of them than a
+// walk takes leave the watch running (a loaded machine's late ticks are
+// judged by the clock, not by their count).
+TEST_F(ShopJobTest, TheWatchReAimsEveryThirdTickAndCountsNoTicks) {
     QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
     ASSERT_EQ(walks.size(), 1u);
     EXPECT_EQ(walks[0], (std::pair<double, double>{9653.25, 1609.8}));
@@ -155,14 +162,78 @@ TEST_F(ShopJobTest, TheWatchWalksReAimsEveryThirdTickAndStopsOnTheTwentySixth) {
     tab->_on_job_nav_tick();  // 6
     EXPECT_EQ(sent_of("move.click").size(), 1u);
     tab->_job_walk.timer->start();
-    for (int i = 7; i <= 25; ++i) tab->_on_job_nav_tick();
+    for (int i = 7; i <= 100; ++i) tab->_on_job_nav_tick();
     EXPECT_TRUE(tab->_job_walk.timer->isActive());
-    tab->_on_job_nav_tick();  // 26
-    EXPECT_FALSE(tab->_job_walk.timer->isActive());
+    EXPECT_TRUE(h.ws->steering_owner());
+}
+
+// A walk judged on the automation clock, one watch tick every 1.5 s: one
+// that keeps getting nearer goes on past the 39 s a count of ticks allowed
+// (and past its claim's first bound, renewed as it goes) and arrives; one
+// that stands gives up after the stall span with its line; one swinging to
+// and fro without getting nearer ends at its overall bound.
+TEST_F(ShopJobTest, TheWatchGoesOnWhileTheWalkGetsNearerAndGivesUpWhenItStalls) {
+    using shop::WalkProgress;
+    struct Case {
+        const char* name;
+        double npc_at_m;
+        std::function<double(int)> x_at_tick;  // her offset towards the NPC, metres
+        int ticks;
+        bool arrives;
+        double ends_after_s;  // the last tick's time since the start
+    };
+    const double overall = WalkProgress::overall_bound_s(300);
+    const Case cases[] = {
+        // 300 m at 4.5 m/s: about 63 s, where the fixed watch gave up at 39.
+        {"getting nearer slowly", 300, [](int i) { return 4.5 * 1.5 * i; }, 200, true, 42 * 1.5},
+        {"standing", 300, [](int) { return 0.0; }, 200, false, WalkProgress::STALL_S},
+        // Its bound (150 s) falls on a tick: the next one ends it.
+        {"to and fro", 300, [](int i) { return i % 2 ? 10.0 : 0.0; }, 200, false, overall + 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.ws->stats.position = Vector3{1000, 0, 1000};
+        npc_at(c.npc_at_m);
+        const double t0 = h.clock;
+        QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+        ASSERT_TRUE(h.ws->steering_owner());
+        tab->_job_walk.timer->stop();  // the ticks are driven by hand
+        h.logs.clear();
+        h.sent();
+        int i = 0;
+        while (tab->_job_walk.claim.held() && i < c.ticks) {
+            ++i;
+            h.clock = t0 + 1.5 * i;
+            h.ws->stats.position = Vector3{1000 + c.x_at_tick(i), 0, 1000};
+            tab->_on_job_nav_tick();
+            // Nobody else may take the wheel while the walk goes on.
+            if (tab->_job_walk.claim.held()) {
+                ASSERT_TRUE(h.ws->steering_owner()) << "tick " << i;
+                EXPECT_EQ(h.ws->steering_owner()->kind, SteeringKind::ShopWalk);
+            }
+        }
+        EXPECT_DOUBLE_EQ(h.clock - t0, c.ends_after_s);
+        // Arrived, the claim stays with her at the NPC; given up, it goes.
+        EXPECT_EQ(bool(h.ws->steering_owner()), c.arrives);
+        tab->end_walks_for_zone_change();
+        if (c.arrives) {
+            EXPECT_TRUE(h.logs.empty()) << h.logs.front().toStdString();
+            EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("Job Shop NPC'sine varıldı — dükkan kataloğu yükleniyor..."));
+            EXPECT_EQ(sent_of("shop.info").size(), 1u);
+        } else {
+            const QString left = text::grouped(qint64(std::lround(c.npc_at_m - c.x_at_tick(i))));
+            EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: ") +
+                                                   left + QStringLiteral(" m")});
+            EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("NPC'ye ulaşılamadı (%1 m kaldı).").arg(left));
+            EXPECT_EQ(tab->btn_go_job->text(), QStringLiteral("🚶 Jangan Job Shop'a Git")) << "the far state";
+            EXPECT_TRUE(sent_of("shop.info").empty());
+        }
+        EXPECT_FALSE(tab->_job_walk.timer->isActive());
+    }
 }
 
 // The walk holds the character's claim while its watch runs. The watch's
-// end leaves the walking state with one line naming the distance left and
+// end (here: no progress for its span) leaves the walking state with one line naming the distance left and
 // shows the far state; arriving gives the claim back too; a second press
 // during the walk sends nothing; another owner refuses the start.
 TEST_F(ShopJobTest, TheWalkHoldsTheClaimUntilItArrivesOrItsWatchEnds) {
@@ -175,20 +246,25 @@ TEST_F(ShopJobTest, TheWalkHoldsTheClaimUntilItArrivesOrItsWatchEnds) {
     tab->_job_walk.timer->stop();
     npc_at(40);
     h.logs.clear();
-    for (int i = 1; i <= 26; ++i) tab->_on_job_nav_tick();
+    tab->_on_job_nav_tick();
+    h.clock += shop::WalkProgress::STALL_S;
+    tab->_on_job_nav_tick();
     EXPECT_FALSE(h.ws->steering_owner());
     EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: 40 m")});
     EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("NPC'ye ulaşılamadı (40 m kaldı)."));
     EXPECT_EQ(tab->btn_go_job->text(), QStringLiteral("🚶 Jangan Job Shop'a Git")) << "the far state";
     EXPECT_TRUE(tab->_job_det.guard->text().startsWith(QStringLiteral("⚠️ Satın alım için"))) << tab->_job_det.guard->text().toStdString();
 
-    // Arrival gives the claim back and asks for the catalogue.
+    // Arrival asks for the catalogue; the claim stays with her at the NPC,
+    // giving way to the next start.
     QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
     ASSERT_TRUE(h.ws->steering_owner());
     npc_at(10);
     h.sent();
     tab->_on_job_nav_tick();
-    EXPECT_FALSE(h.ws->steering_owner());
+    EXPECT_FALSE(tab->_job_walk.timer->isActive());
+    ASSERT_TRUE(h.ws->steering_owner());
+    EXPECT_TRUE(h.ws->steering_owner()->gives_way);
     EXPECT_EQ(sent_of("shop.info").size(), 1u);
 
     // Another owner holds: refused with its line, nothing sent.
@@ -202,6 +278,49 @@ TEST_F(ShopJobTest, TheWalkHoldsTheClaimUntilItArrivesOrItsWatchEnds) {
     EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[-] Dükkan yürüyüşü başlamadı: karakteri şu an Harita yürüyüşü yönetiyor")});
     EXPECT_EQ(tab->lbl_gift_status->text(),
               QStringLiteral("⚠️ Karakteri şu an Harita yürüyüşü yönetiyor — yürüyüş başlatılmadı."));
+}
+
+// The job shop's walk arrives and she stays at the NPC: the buy button is
+// open while the stay holds the claim, and the purchase from the job shop
+// ends it. A walk that stands 22 m off for the stall span (inside the buy
+// reach, short of the 18 m arrival) has arrived there, without a line.
+TEST_F(ShopJobTest, AfterArrivalSheStaysUntilThePurchaseAndAStopWithinReachArrives) {
+    tab->on_shop_info(js(R"({"npcId":"npc_job_shop","shop":{"tabs":[{"name":"P","items":[
+        {"itemId":"pot","name":"Pot","priceGold":10}]}]}})").as_object());
+    CharacterStats st = h.ws->stats;
+    st.gold = 1000;
+    tab->update_balances(st);
+    QTest::mouseClick(tab->job_cards->cards()[0], Qt::LeftButton);
+    struct Case {
+        const char* name;
+        double stands_at_m;
+        double after_s;
+    };
+    const Case cases[] = {{"at 10 m", 10, 0}, {"stopped at 22 m", 22, shop::WalkProgress::STALL_S}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        npc_at(120);
+        QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+        tab->_job_walk.timer->stop();  // the ticks are driven by hand
+        EXPECT_FALSE(tab->_job_det.buy->isEnabled());
+        npc_at(c.stands_at_m);
+        h.sent();
+        h.logs.clear();
+        tab->_on_job_nav_tick();
+        h.clock += c.after_s;
+        if (c.after_s > 0) tab->_on_job_nav_tick();
+        EXPECT_FALSE(tab->_job_walk.timer->isActive());
+        EXPECT_TRUE(h.logs.empty()) << h.logs.front().toStdString();
+        EXPECT_EQ(sent_of("shop.info").size(), 1u);
+        ASSERT_TRUE(tab->_job_det.buy->isEnabled());
+        ASSERT_TRUE(h.ws->steering_owner()) << "she stays for the purchase";
+        EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Jangan Job Shop"));
+        EXPECT_TRUE(tab->_stay_timer->isActive());
+        QTest::mouseClick(tab->_job_det.buy, Qt::LeftButton);
+        EXPECT_EQ(sent_of("shop.buy").size(), 1u);
+        EXPECT_FALSE(h.ws->steering_owner()) << "bought: the hunt may have her back";
+        EXPECT_FALSE(tab->_stay_timer->isActive());
+    }
 }
 
 TEST_F(ShopJobTest, PurchasesSpendGoldAndArenaCoins) {
@@ -393,14 +512,20 @@ TEST_F(ShopGiftTest, GoAsksAtTheNpcWalksFromAfarAndAsksOnArrival) {
     EXPECT_EQ(tab->lbl_gift_status->text(), QStringLiteral("Gift Shop NPC'sine varıldı — dükkan kataloğu yükleniyor..."));
     EXPECT_EQ(sent_of("shop.info").size(), 1u);
 
-    // Out of sight: the Jangan centre, and the watch gives up on the 26th tick.
+    // Out of sight: the Jangan centre, and the watch gives up once the walk
+    // has made no progress for its span.
     h.ws->entities.erase(8);
     QTest::mouseClick(tab->btn_go_gift, Qt::LeftButton);
     ASSERT_EQ(walks.size(), 2u);
     EXPECT_EQ(walks[1], (std::pair<double, double>{9653.25, 1609.8}));
     EXPECT_EQ(tab->_gift_det.guard->text(), QStringLiteral("🚶 Jangan Gift Shop NPC'sine gidiliyor..."));
-    for (int i = 1; i <= 25; ++i) tab->_on_gift_nav_tick();
+    const double t0 = h.clock;
+    for (int i = 1; i <= 9; ++i) {
+        h.clock = t0 + 1.5 * i;
+        tab->_on_gift_nav_tick();
+    }
     EXPECT_TRUE(tab->_gift_walk.timer->isActive());
+    h.clock = t0 + shop::WalkProgress::STALL_S;
     tab->_on_gift_nav_tick();
     EXPECT_FALSE(tab->_gift_walk.timer->isActive());
     // The watch's end says how far the walk's target still is.

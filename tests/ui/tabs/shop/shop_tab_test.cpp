@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <boost/json.hpp>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -238,14 +241,17 @@ TEST_F(ShopTabTest, NearWalkingAndFarStates) {
         {25.0, false, "🛒 Satın Al (Gold)", true, "✅ NPC'nin yanındasınız"},
         {25.1, false, "🔒 NPC'ye Yaklaşın", false, "(Mesafe: 25 m)"},
         {25.1, true, "🚶 NPC'ye Gidiliyor...", false, "🚶 NPC'ye gidiliyor: Herbalist Yangyun (25 m)..."},
+        // Within the buy reach but short of the walk's arrival: it goes on.
+        {22.0, true, "🚶 NPC'ye Gidiliyor...", false, "🚶 NPC'ye gidiliyor: Herbalist Yangyun (22 m)..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dist);
         npc_at(c.dist, 0);
         tab->_npc_walking_active = c.walking;
+        tab->_npc_walk_claim.release();
         if (c.walking) tab->_npc_walk_claim = h.ws->claim_steering(SteeringKind::ShopWalk);
         tab->_npc_walking_label = QStringLiteral("Herbalist Yangyun");
-        tab->_npc_walk_started_at = h.clock;
+        tab->_npc_walk_progress.start(h.clock, c.dist);
         tab->update_balances(h.ws->stats);
         EXPECT_EQ(tab->_npc_det.buy->text(), QString::fromUtf8(c.buy));
         EXPECT_EQ(tab->_npc_det.buy->isEnabled(), c.enabled);
@@ -313,23 +319,42 @@ TEST_F(ShopTabTest, AFailedPositionLoadIsTriedAgain) {
     EXPECT_EQ(walks[1], (std::pair<double, double>{1200, 1000}));
 }
 
-TEST_F(ShopTabTest, AWalkThatNeverComesNearIsGivenUpAfterAMinute) {
+// The city walk is judged by its progress on the automation clock: one that
+// keeps getting nearer goes on past the minute a fixed bound allowed (its
+// claim renewed as it goes); one that stands is given up after the stall
+// span with its line, the far state and the claim gone.
+TEST_F(ShopTabTest, ACityWalkGoesOnWhileItGetsNearerAndIsGivenUpWhenItStalls) {
+    using shop::WalkProgress;
+    select_card(0);
+    npc_at(500, 0);
+    const double t0 = h.clock;
     QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
     ASSERT_TRUE(tab->_npc_walking_active);
-    h.clock += 59.0;
+    // 5 m a second for 80 s: 400 m on, still walking and holding her.
+    for (int i = 1; i <= 80; ++i) {
+        h.clock = t0 + i;
+        h.ws->stats.position = Vector3{1000.0 + 5 * i, 0, 1000};
+        tab->update_balances(h.ws->stats);
+        ASSERT_TRUE(tab->_npc_walking_active) << "second " << i;
+        ASSERT_TRUE(h.ws->steering_owner()) << "second " << i;
+    }
+    EXPECT_FALSE(has_line(QStringLiteral("NPC'ye ulaşılamadı")));
+    // Then she stands, 100 m short: given up once the stall span has passed.
+    h.clock += WalkProgress::STALL_S - 1;
     tab->update_balances(h.ws->stats);
     EXPECT_TRUE(tab->_npc_walking_active);
-    h.clock += 1.0;
+    h.clock += 1;
     tab->update_balances(h.ws->stats);
     EXPECT_FALSE(tab->_npc_walking_active);
-    EXPECT_TRUE(has_line(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: Herbalist Yangyun (Jangan)")));
+    EXPECT_TRUE(has_line(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: Herbalist Yangyun")));
     EXPECT_EQ(tab->_npc_det.buy->text(), QStringLiteral("🔒 NPC'ye Yaklaşın"));
     EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Seçili NPC'ye Git"));
     EXPECT_FALSE(h.ws->steering_owner()) << "the claim goes with the walk";
 }
 
-// The city walk holds the character's claim from its start until the NPC is
-// near; a second press on the way sends nothing; a start while another
+// The city walk holds the character's claim from its start until it
+// arrives, then the stay at the NPC holds it; a second press on the way
+// sends nothing; a start while another
 // owner holds the claim is refused with one line naming it (also on the
 // page) and sends nothing; a zone change ends the walk with its line.
 TEST_F(ShopTabTest, TheCityWalkHoldsTheClaimUntilNear) {
@@ -340,14 +365,16 @@ TEST_F(ShopTabTest, TheCityWalkHoldsTheClaimUntilNear) {
     ASSERT_TRUE(h.ws->steering_owner());
     EXPECT_EQ(h.ws->steering_owner()->kind, SteeringKind::ShopWalk);
     EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Herbalist Yangyun"));
-    EXPECT_EQ(h.ws->steering_owner()->bound, ShopTab::CITY_WALK_GIVE_UP_S + ShopTab::WALK_CLAIM_SLACK_S);
+    EXPECT_EQ(h.ws->steering_owner()->bound, shop::WalkProgress::STALL_S + ShopTab::WALK_CLAIM_SLACK_S);
     QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
     EXPECT_EQ(walks.size(), 1u) << "a second press sends nothing";
     EXPECT_FALSE(tab->_npc_det.buy->isEnabled());
     npc_at(20, 0);
     tab->update_balances(h.ws->stats);
     EXPECT_TRUE(tab->_npc_det.buy->isEnabled());
-    EXPECT_FALSE(h.ws->steering_owner()) << "near: the hunt may have her back";
+    EXPECT_FALSE(tab->_npc_walking_active);
+    ASSERT_TRUE(h.ws->steering_owner()) << "arrived: she stays for the purchase";
+    EXPECT_TRUE(h.ws->steering_owner()->gives_way);
 
     // Another owner first: refused, nothing sent.
     npc_at(120, 0);
@@ -379,6 +406,102 @@ TEST_F(ShopTabTest, TheCityWalkHoldsTheClaimUntilNear) {
     EXPECT_FALSE(tab->_npc_walking_active);
     ASSERT_TRUE(h.ws->steering_owner());
     EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Jangan Job Shop"));
+}
+
+// Arrived (20 m, inside the 25 m buy reach), the walk's claim stays with her
+// at the NPC, so the hunt does not walk her off before the purchase: the buy
+// button is open and the stay's watch runs. It ends at the first of its
+// causes, each as the user meets it; only its time has a line. A walk that
+// stops short within the buy reach arrives there.
+TEST_F(ShopTabTest, AfterArrivalTheClaimStaysUntilAPurchaseAnotherStartOrItsTime) {
+    h.ws->stats.gold = 100000;
+    SteeringToken other;
+    double arrived_at = 0.0;
+    struct Case {
+        const char* name;
+        std::function<void()> end_it;
+        std::optional<SteeringKind> owner_after;  // who holds the wheel after
+        const char* line;                         // the log's line, if any
+    };
+    const Case cases[] = {
+        {"a purchase from that NPC", [&] { QTest::mouseClick(tab->_npc_det.buy, Qt::LeftButton); }, std::nullopt,
+         nullptr},
+        {"the user's map click", [&] { other = h.ws->claim_steering(SteeringKind::MapWalk); }, SteeringKind::MapWalk,
+         nullptr},
+        {"a start of follow", [&] { other = h.ws->claim_steering(SteeringKind::Follow, QStringLiteral("Bora")); },
+         SteeringKind::Follow, nullptr},
+        {"another shop's walk", [&] { QTest::mouseClick(tab->btn_go_job, Qt::LeftButton); }, SteeringKind::ShopWalk,
+         nullptr},
+        {"a zone change", [&] { tab->end_walks_for_zone_change(); }, std::nullopt, nullptr},
+        {"a teleport out of the buy reach",
+         [&] {
+             h.ws->stats.position = Vector3{3000, 0, 3000};
+             tab->_on_stay_tick();
+         },
+         std::nullopt, nullptr},
+        {"its time",
+         [&] {
+             h.clock = arrived_at + shop::ArrivalStay::SPAN_S - 0.5;
+             tab->_on_stay_tick();
+             ASSERT_TRUE(h.ws->steering_owner()) << "not yet";
+             h.clock = arrived_at + shop::ArrivalStay::SPAN_S;
+             tab->_on_stay_tick();
+         },
+         std::nullopt, "[🛒 Herbalist Yangyun] 30 sn içinde satın alma olmadı — karakter serbest bırakıldı."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.ws->stats.position = Vector3{1000, 0, 1000};
+        npc_at(120, 0);
+        select_card(0);
+        QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+        ASSERT_TRUE(tab->_npc_walking_active);
+        npc_at(21, 0);
+        tab->update_balances(h.ws->stats);
+        ASSERT_TRUE(tab->_npc_walking_active) << "in the buy reach, not yet arrived";
+        npc_at(19, 0);
+        tab->update_balances(h.ws->stats);
+        arrived_at = h.clock;
+        ASSERT_FALSE(tab->_npc_walking_active);
+        ASSERT_TRUE(tab->_npc_det.buy->isEnabled());
+        ASSERT_TRUE(h.ws->steering_owner());
+        EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Herbalist Yangyun"));
+        EXPECT_TRUE(tab->_stay_timer->isActive());
+        // Deliveries and stay ticks while she stands there end nothing.
+        h.clock += 5;
+        tab->update_balances(h.ws->stats);
+        tab->_on_stay_tick();
+        ASSERT_TRUE(h.ws->steering_owner());
+        const std::size_t buys = sent_of("shop.buy").size();
+        h.logs.clear();
+        c.end_it();
+        const auto owner = h.ws->steering_owner();
+        EXPECT_EQ(owner ? std::optional(owner->kind) : std::nullopt, c.owner_after);
+        if (c.line)
+            EXPECT_EQ(h.logs, std::vector<QString>{QString::fromUtf8(c.line)});
+        else
+            EXPECT_FALSE(has_line(QStringLiteral("satın alma olmadı"))) << "only its time has a line";
+        EXPECT_EQ(sent_of("shop.buy").size(), buys + (std::string(c.name) == "a purchase from that NPC" ? 1 : 0));
+        tab->_on_stay_tick();
+        EXPECT_FALSE(tab->_stay_timer->isActive()) << "the watch ends with the stay";
+        other.release();
+        tab->end_walks_for_zone_change();  // the next shop's walk, if any
+    }
+
+    // A walk that stands 23 m off (the NPC behind a stall) for the stall
+    // span: inside the buy reach, it has arrived, without a line.
+    h.ws->stats.position = Vector3{1000, 0, 1000};
+    npc_at(120, 0);
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    npc_at(23, 0);
+    tab->update_balances(h.ws->stats);
+    h.logs.clear();
+    h.clock += shop::WalkProgress::STALL_S;
+    tab->update_balances(h.ws->stats);
+    EXPECT_FALSE(tab->_npc_walking_active);
+    EXPECT_TRUE(h.logs.empty()) << h.logs.front().toStdString();
+    EXPECT_TRUE(tab->_npc_det.buy->isEnabled());
+    EXPECT_TRUE(h.ws->steering_owner()) << "it stays";
 }
 
 TEST_F(ShopTabTest, ThePurchaseChecksGoldAndAsksFirst) {
@@ -472,11 +595,11 @@ TEST_F(ShopTabTest, OutOfSightADeliveryKeepsTheFiguresAndTheWalkAndTheNextShowDr
     EXPECT_EQ(tab->_silk, 55);
     EXPECT_EQ(tab->_gift_silk, 9);
     EXPECT_EQ(tab->_arena_coins, 12);
-    // Near: the walk ends and the hunt may have her back, unseen too.
+    // Arrived: the walk ends and she stays for the purchase, unseen too.
     npc_at(20, 0);
     tab->update_balances(st);
     EXPECT_FALSE(tab->_npc_walking_active);
-    EXPECT_FALSE(h.ws->steering_owner());
+    EXPECT_TRUE(h.ws->steering_owner());
     EXPECT_EQ(tab->_npc_proximity.state, shop_ui::Proximity::Near);
 
     EXPECT_EQ(tab->display_writes(), writes);
@@ -543,9 +666,10 @@ TEST_F(ShopTabTest, ItsLiveTextsFollowEachLanguage) {
         apply_language(tab.get(), QStringLiteral("tr"));
         npc_at(c.dist, 0);
         tab->_npc_walking_active = c.walking;
+        tab->_npc_walk_claim.release();
         if (c.walking) tab->_npc_walk_claim = h.ws->claim_steering(SteeringKind::ShopWalk);
         tab->_npc_walking_label = QStringLiteral("Herbalist Yangyun");
-        tab->_npc_walk_started_at = h.clock;
+        tab->_npc_walk_progress.start(h.clock, c.dist);
         tab->update_balances(h.ws->stats);
         EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
                   QStringList());
