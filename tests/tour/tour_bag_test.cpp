@@ -101,11 +101,15 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
     ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 100000; }, 120000))
         << stored << " + 100,000 != " << figure_of(inv->lbl_storage_gold) << "\n"
         << storage_lines() << "\n" << context();
-    EXPECT_TRUE(settle([&] { return gold() == carried - 100000; }, 16000)) << gold() << "\n" << context();
+    // The bag's gold follows. Quest rewards (the daily report's 300 every
+    // 36 game seconds) and the hunt's kills only add to it, never 10,000 in
+    // this span: the deposit shows as a fall of at least 90,000.
+    EXPECT_TRUE(settle([&] { return gold() <= carried - 90000; }, 16000)) << gold() << "\n" << context();
     // 40,000 drawn out again. The hunt takes her back to its ground once
     // the deposit's walk has ended, so she may be beside the keeper or
     // on her way off: far again, the same question and walk come first.
     inv->spn_st_gold->setValue(40000);
+    const qint64 carried_before_withdrawal = gold();
     {
         ModalAnswers answers;
         answers.box(QMessageBox::Yes);
@@ -113,7 +117,8 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
     }
     ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 60000; }, 120000))
         << storage_lines() << "\n" << context();
-    EXPECT_TRUE(settle([&] { return gold() == carried - 60000; }, 16000)) << gold() << "\n" << context();
+    EXPECT_TRUE(settle([&] { return gold() >= carried_before_withdrawal + 40000; }, 16000))
+        << carried_before_withdrawal << " + 40,000 > " << gold() << "\n" << context();
 
     // Five MP potions into the storage, by the bag cell's menu.
     const QString mp = QStringLiteral("mp_potion_05");

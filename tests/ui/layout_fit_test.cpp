@@ -60,6 +60,10 @@ namespace {
 TEST(StatusTiles, WrapWhenWiderThanTheWindow) {
     test::ScopedUserDir home;
     OrvexMainWindow w(test::fake_window_options());
+    // The status tick writes the activity's own text at its first run; on a
+    // loaded machine that run can fall between the texts set below and the
+    // look at them.
+    w.timer->stop();
     w.resize(1220, 650);
     w.show();
     test::drain();

@@ -390,7 +390,7 @@ TEST(MainWindowBot, SaveShowsItsLineAndBoxOrACriticalBoxOnFailure) {
         EXPECT_EQ(boxes.seen[0], QStringLiteral("Kaydedilemedi|Ayarlar kaydedilemedi. Ayrıntılar log konsolunda.|") +
                                      QString::number(int(QMessageBox::Critical)));
         EXPECT_FALSE(console(w).contains("[+] Ayarlar başarıyla kaydedildi."));
-        EXPECT_TRUE(console(w).contains("[-] Error while saving the settings: "));
+        EXPECT_TRUE(console(w).contains("[-] Ayarlar kaydedilirken hata: "));
     }
 }
 

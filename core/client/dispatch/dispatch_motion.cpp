@@ -17,13 +17,6 @@ namespace bj = boost::json;
 
 namespace {
 
-// The float of the first present key (null included, which fails), or
-// `dflt` when none of them is present.
-double float_at(const bj::object& d, std::initializer_list<std::string_view> keys, double dflt) {
-    const bj::value* v = json::first_present(d, keys);
-    return v ? json::to_float(*v) : dflt;
-}
-
 // The same for a coordinate: one beyond the world bound fails like an
 // unreadable one, so the message changes nothing.
 double coordinate_at(const bj::object& d, std::initializer_list<std::string_view> keys, double dflt) {
