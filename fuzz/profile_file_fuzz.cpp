@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was read stores and reads back the same (plain JSON reads too).
     const ProfileStore::Parsed again = ProfileStore::parse(ProfileStore::stored_json(p.profiles).toBase64());
     if (again.damaged || again.profiles != p.profiles) __builtin_trap();
-    keep = p.profiles.size() + std::size_t(p.lines.size()) + std::size_t(p.reason.size());
+    keep = p.profiles.size() + std::size_t(p.lines.size()) + std::size_t(p.reason.turkish().size());
     return 0;
 }
