@@ -122,12 +122,16 @@ void RankingsTab::_render_current() {
             const QBrush fg(adapt_qcolor(rankings::row_colour(row.own, row.rank), u"text"));
             const bool strong = row.own || row.rank <= 3;
             for (int c = 0; c < 4; ++c) {
+                // Filled before the table takes it: an item outside a table
+                // reports none of its writes, one inside tells the table's
+                // views of every role it sets (some thirty thousand signals
+                // a full board).
                 auto* item = new QTableWidgetItem;
-                table->setItem(r, c, item);
                 set_source_text(item, row.cells[c]);
                 if (c != 1) item->setTextAlignment(ALIGN[c]);
                 item->setForeground(fg);
                 if (strong) item->setFont(bold);
+                table->setItem(r, c, item);
             }
         }
     }
