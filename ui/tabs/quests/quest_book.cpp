@@ -294,24 +294,48 @@ std::int64_t target_of(const Rec& def) {
     return n != 0 ? n : 1;
 }
 
-std::pair<bool, SourceText> is_repeatable(const Rec& def) {
+namespace {
+
+// How the definition repeats, read once for the predicate and the label.
+struct RepeatRule {
+    enum Kind { once, unlimited, cooldown, repeated } kind = once;
+    double cooldown_sec = 0.0;
+};
+
+RepeatRule repeat_rule(const Rec& def) {
     const Json* rep = member(def, "repeat");
     if (const Rec* r = json::as_object(rep)) {
         const Json* t = member(*r, "type");
         const QString type = json::is_empty(t) ? QString() : lower_text(t);
-        if (type == QLatin1String("unlimited")) return {true, SourceText(QStringLiteral("🔁 Sınırsız"))};
+        if (type == QLatin1String("unlimited")) return {RepeatRule::unlimited};
         if (type == QLatin1String("cooldown")) {
             // The server gives the wait in hours, fractions too ("0.01"):
             // shown as a length of time, not as a bare figure.
             const Json* h = member(*r, "hours");
             const double hours = json::is_empty(h) ? 0.0 : json::try_float(h).value_or(0.0);
             const double sec = std::isfinite(hours) && hours > 0 ? std::min(hours, 1e9) * 3600.0 : 0.0;
-            return {true, SourceText(QStringLiteral("🔁 {1} Tekrar"), {units::duration(sec)})};
+            return {RepeatRule::cooldown, sec};
         }
-        if (!type.isEmpty() && type != QLatin1String("none")) return {true, SourceText(QStringLiteral("🔁 Tekrarlı"))};
-        return {false, SourceText(QStringLiteral("Tek Seferlik"))};
+        if (!type.isEmpty() && type != QLatin1String("none")) return {RepeatRule::repeated};
+        return {RepeatRule::once};
     }
-    if (rep && rep->is_bool() && rep->get_bool()) return {true, SourceText(QStringLiteral("🔁 Tekrarlı"))};
+    if (rep && rep->is_bool() && rep->get_bool()) return {RepeatRule::repeated};
+    return {RepeatRule::once};
+}
+
+}  // namespace
+
+bool repeats(const Rec& def) { return repeat_rule(def).kind != RepeatRule::once; }
+
+std::pair<bool, SourceText> is_repeatable(const Rec& def) {
+    const RepeatRule r = repeat_rule(def);
+    switch (r.kind) {
+        case RepeatRule::unlimited: return {true, SourceText(QStringLiteral("🔁 Sınırsız"))};
+        case RepeatRule::cooldown:
+            return {true, SourceText(QStringLiteral("🔁 {1} Tekrar"), {units::duration(r.cooldown_sec)})};
+        case RepeatRule::repeated: return {true, SourceText(QStringLiteral("🔁 Tekrarlı"))};
+        case RepeatRule::once: break;
+    }
     return {false, SourceText(QStringLiteral("Tek Seferlik"))};
 }
 
@@ -524,7 +548,7 @@ std::optional<Automation::Request> Automation::next(const QuestBook& book, const
             const Rec* st = book.state(id);
             if (state_is(st, "active") || state_is(st, "completed")) continue;
             if (state_is(st, "claimed")) {
-                if (!is_repeatable(def).first || !opt.repeatable) continue;
+                if (!repeats(def) || !opt.repeatable) continue;
             } else if (!opt.accept) {
                 continue;
             }

@@ -84,6 +84,9 @@ std::int64_t unit_count(const Rec& def);
 std::int64_t target_of(const Rec& def);
 // (repeatable, label).
 std::pair<bool, SourceText> is_repeatable(const Rec& def);
+// The first half of is_repeatable without building the label: the
+// automation asks it on every tick, where a label would cost an allocation.
+bool repeats(const Rec& def);
 // Seconds left of the quest's repeat cooldown (`now`: wall clock, epoch s).
 double cooldown_remaining_sec(const Rec* st, double now);
 // Finished and waiting for its reward.

@@ -355,7 +355,7 @@ void QuestsTab::_action_accept_all() {
         const Rec* st = book_.state(id);
         const QString s = quests::state_text(st);
         if (s == QLatin1String("active") || s == QLatin1String("completed")) continue;
-        if (s == QLatin1String("claimed") && !(def && quests::is_repeatable(*def).first)) continue;
+        if (s == QLatin1String("claimed") && !(def && quests::repeats(*def))) continue;
         if (def && !quests::level_window(*def).fits(lv)) continue;
         if (quests::cooldown_remaining_sec(st, t) > 0) continue;
         _action_accept(id);

@@ -149,6 +149,7 @@ TEST(QuestRules, RepeatAndCooldown) {
     for (const Rep& r : reps) {
         const auto [rep, label] = is_repeatable(obj(r.def));
         EXPECT_EQ(rep, r.rep) << r.def;
+        EXPECT_EQ(repeats(obj(r.def)), r.rep) << r.def;
         EXPECT_EQ(label.turkish(), QString::fromUtf8(r.label)) << r.def;
     }
     const double now = 1.7e9;
