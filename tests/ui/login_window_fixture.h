@@ -49,10 +49,7 @@ protected:
     bool in_world() const { return w.ws->state.load() == BotState::IDLE; }
     int enter_requests() const { return int(sim.requests(sim::GameSimulator::route_enter()).size()); }
     // The event loop has run and no session worker is left.
-    bool settled() {
-        drain();
-        return w.session_workers_running() == 0;
-    }
+    bool settled() { return workers_settled(w); }
 
     ScopedUserDir home;
     sim::GameSimulator sim;

@@ -50,10 +50,7 @@ protected:
         return true;
     }
     bool in_world() const { return w.ws->state.load() == BotState::IDLE; }
-    bool settled() {
-        drain();
-        return w.session_workers_running() == 0;
-    }
+    bool settled() { return workers_settled(w); }
     void enter_ayla() {
         ASSERT_NO_THROW(w.api->login("demo", "demo"));
         w._enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});

@@ -122,6 +122,18 @@ inline void drain() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
+// The event loop has run and the window has no session worker left. A
+// worker's end is posted to the window and posts in turn (a login's report
+// of its characters, say); once no worker is seen, one more drain runs what
+// that end queued, so a test reads the state it left behind.
+template <class Window>
+bool workers_settled(const Window& w) {
+    drain();
+    if (w.session_workers_running() != 0) return false;
+    drain();
+    return w.session_workers_running() == 0;
+}
+
 // Closes every message box as it opens and records "title|text".
 class BoxCloser {
 public:
