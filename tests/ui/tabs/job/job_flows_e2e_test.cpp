@@ -212,7 +212,11 @@ TEST_F(JobFlows, SuitAndPetByHandWithTheCastBarACancelAnOverdueCastAndGoodsAboar
     ASSERT_TRUE(settle([&] { return !sent("job.info").empty(); }, 20000));
     const auto activate = sim_->frames(QStringLiteral("job.activate")).front().received_at;
     const auto info = sim_->frames(QStringLiteral("job.info")).front().received_at;
-    EXPECT_NEAR(info - activate, 13.0, 0.8);
+    // Never before the cast's length and its 3 s; the look may come later on
+    // a loaded machine, whose late ticks slip the accelerated clock (1.3 s
+    // seen at twice the cores' load).
+    EXPECT_GE(info - activate, 12.2);
+    EXPECT_LE(info - activate, 13.0 + 4 * 1.3);
     run_for(3.0);
     EXPECT_EQ(sent("job.info").size(), 1u);
     EXPECT_FALSE(job->suit_cast_row_widget->isVisible());
