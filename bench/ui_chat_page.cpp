@@ -6,12 +6,15 @@
 //   chat_rebuild_1000: a tab switch with a full history of 1000 lines, at
 //     most 50 ms.
 //   chat_hidden_line: a line for a hidden tab (a count and one button
-//     text) over a shown line, at most 0.1.
+//     text) over a shown line, at most 0.1; each phase pays its own paint.
+//     Figures: both per-line costs in microseconds.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QPushButton>
+#include <QThread>
 #include <chrono>
 
 #include "bench/bench_targets.h"
@@ -24,9 +27,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void drain_events() {
+// Runs what the page queued, then paints what it left to paint. The
+// platform asks for a paint on its own timer, a frame after the change:
+// without the explicit sync a phase's paint lands in whichever later drain
+// first finds that timer due (the shown lines' paint was billed to the
+// hidden ones).
+void drain_events(QWidget& page) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QEvent sync(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&page, &sync);
+}
+
+// A page just shown: its first paint follows the window's expose some
+// event rounds later, and is done before anything is timed (it was billed
+// to the first timed phase). Ten rounds, some 50 ms.
+void settle(QWidget& page) {
+    for (int i = 0; i < 10; ++i) {
+        drain_events(page);
+        QThread::msleep(5);
+    }
 }
 
 QString line_text(int i) {
@@ -37,7 +57,7 @@ QString line_text(int i) {
 double append_lines(ChatTab& page, const char* channel, int first, int n) {
     const auto t0 = Clock::now();
     for (int i = first; i < first + n; ++i) page.append_chat(QLatin1String(channel), QStringLiteral("Bora"), line_text(i));
-    drain_events();
+    drain_events(page);
     return std::chrono::duration<double>(Clock::now() - t0).count() / n;
 }
 
@@ -46,7 +66,7 @@ void BM_ChatAppendFlat(benchmark::State& state) {
         ChatTab page(nullptr);
         page.resize(900, 600);
         page.show();
-        drain_events();
+        settle(page);
         const double early = append_lines(page, "local", 0, 1000);
         append_lines(page, "local", 1000, 8000);
         const double late = append_lines(page, "local", 9000, 1000);
@@ -61,14 +81,14 @@ void BM_ChatRebuild1000(benchmark::State& state) {
     page.resize(900, 600);
     page.show();
     for (int i = 0; i < 1000; ++i) page.append_chat(QStringLiteral("local"), QStringLiteral("Bora"), line_text(i));
-    drain_events();
+    settle(page);
     double worst = 0.0;
     bool on_world = false;
     for (auto _ : state) {
         on_world = !on_world;
         const auto t0 = Clock::now();
         page._on_tab_selected(on_world ? QStringLiteral("world") : QStringLiteral("all"));
-        drain_events();
+        drain_events(page);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(s);
         worst = std::max(worst, s);
@@ -82,12 +102,14 @@ void BM_ChatHiddenLine(benchmark::State& state) {
         ChatTab page(nullptr);
         page.resize(900, 600);
         page.show();
-        drain_events();
+        settle(page);
         // Lines for the shown "all" tab, then system lines it does not show.
         const double shown = append_lines(page, "local", 0, 2000);
         const double hidden = append_lines(page, "system", 0, 2000);
         state.SetIterationTime((shown + hidden) * 2000);
         bench::record_target("chat_hidden_line", hidden / shown, bench::Bound::at_most, 0.1);
+        bench::figure("chat_shown_line_us", shown * 1e6);
+        bench::figure("chat_hidden_line_us", hidden * 1e6);
     }
 }
 BENCHMARK(BM_ChatHiddenLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);

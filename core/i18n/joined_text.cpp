@@ -5,9 +5,12 @@ namespace orvex {
 SourceText joined(std::vector<SourceText::Arg> parts, const QString& separator) {
     if (parts.size() > 9) parts.resize(9, plain(QString()));
     QString tmpl;
+    tmpl.reserve(qsizetype(parts.size()) * (3 + separator.size()));
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i) tmpl += separator;
-        tmpl += u'{' + QString::number(i + 1) + u'}';
+        tmpl += u'{';
+        tmpl += QChar(char16_t(u'1' + i));
+        tmpl += u'}';
     }
     return SourceText(tmpl, std::move(parts));
 }

@@ -112,6 +112,11 @@ QString places_of(const QString& text) {
 QString render(const SourceText& text, const QString& lang) {
     const QString& tmpl = text.source();
     if (tmpl.isEmpty()) return tmpl;
+    // Outside text alone (as_given) shows as given in every language: no
+    // look-up, no fill (a table of server rows renders thousands of them).
+    if (const std::vector<SourceText::Arg>& args = text.args();
+        args.size() == 1 && args.front().is_plain() && tmpl == QLatin1String("{1}"))
+        return args.front().plain_text();
     const QString code = lang.isEmpty() ? get_language() : lang;
     QString shown = code == u"tr" ? tmpl : orvex::tr(tmpl, code);
     if (text.has_args() && shown != tmpl && places_of(shown) != places_of(tmpl)) shown = tmpl;

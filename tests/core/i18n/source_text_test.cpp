@@ -142,6 +142,9 @@ TEST_F(SourceTextRender, PlainValuesAreIsolatedInRightToLeftText) {
         {"nested: the inner value", SourceText("x {1}", {units::metres(45)}), "x " + l + "45" + r + " م"},
     };
     for (const Case& c : cases) EXPECT_EQ(render(c.text, "ar"), c.ar) << c.what;
+    // Outside text alone is never looked up, even when it reads as a source.
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"})
+        EXPECT_EQ(render(as_given("Davet"), lang), "Davet") << lang;
     for (const char* lang : {"tr", "en", "vi", "es"})
         EXPECT_EQ(render(SourceText("p {1}", {plain(pair)}), lang), "p " + pair) << lang;
 }

@@ -1,5 +1,6 @@
 #include "ui/tabs/chat/chat_log.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
 #include <initializer_list>
@@ -126,23 +127,25 @@ ChatLog::ChatLog() {
 }
 
 bool ChatLog::add(const QString& bucket, const ChatLine& line, const QString& active) {
-    const bool shown = add(bucket, build_line(line), active);
-    entries_.back().line = line;
-    return shown;
+    return file({bucket, line, {}}, active);
 }
 
 bool ChatLog::add(const QString& bucket, const QString& html, const QString& active) {
-    entries_.push_back({bucket, html, std::nullopt});
+    return file({bucket, std::nullopt, html}, active);
+}
+
+bool ChatLog::file(Entry entry, const QString& active) {
+    const bool shown = in_view(active, entry.bucket);
+    if (!shown) ++unread_[entry.bucket];
+    entries_.push_back(std::move(entry));
     if (int(entries_.size()) > CAPACITY) entries_.pop_front();
-    if (in_view(active, bucket)) return true;
-    ++unread_[bucket];
-    return false;
+    return shown;
 }
 
 QStringList ChatLog::select(const QString& filter) const {
     QStringList out;
     for (const Entry& e : entries_)
-        if (in_view(filter, e.bucket)) out << e.html;
+        if (in_view(filter, e.bucket)) out << e.html();
     return out;
 }
 
@@ -174,6 +177,15 @@ int ChatLog::unread(const QString& key) const {
     return it == unread_.end() ? 0 : it->second;
 }
 
+const QString& MinuteStamp::at(qint64 msecs_since_epoch) {
+    const qint64 minute = msecs_since_epoch >= 0 ? msecs_since_epoch / 60'000 : (msecs_since_epoch - 59'999) / 60'000;
+    if (minute != minute_) {
+        minute_ = minute;
+        text_ = QDateTime::fromMSecsSinceEpoch(msecs_since_epoch).time().toString(QStringLiteral("HH:mm"));
+    }
+    return text_;
+}
+
 QString badge_text(const QString& base, int count) {
     return count > 0 ? base + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')') : base;
 }
@@ -191,6 +203,7 @@ void EchoBook::remember(const QString& bucket, const QString& sender, const QStr
 
 bool EchoBook::absorb(const QString& bucket, const QString& sender, const QString& text, double now) {
     expire(now);
+    if (entries_.empty()) return false;  // the common case: no own line awaits its echo
     const QString who = bare_sender(sender).trimmed();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->bucket == bucket && it->text == text && it->sender.compare(who, Qt::CaseInsensitive) == 0) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -115,10 +116,14 @@ public:
     static constexpr int CAPACITY = 1000;
     struct Entry {
         QString bucket;
-        QString html;
         // The line's parts when the page filed it; the view draws them
-        // without parsing the rich text again.
+        // without parsing rich text.
         std::optional<ChatLine> line;
+        // Rich text filed as it is, without parts.
+        QString markup;
+        // The rich-text line (dark colours, the current language), built
+        // when asked for: a line no view shows costs no markup.
+        QString html() const { return line ? build_line(*line) : markup; }
     };
 
     ChatLog();
@@ -141,8 +146,22 @@ public:
     const std::deque<Entry>& entries() const { return entries_; }
 
 private:
+    bool file(Entry entry, const QString& active);
     std::deque<Entry> entries_;
     std::map<QString, int> unread_;
+};
+
+// The time of day ("HH:mm") a line is filed at. A busy server sends many
+// lines a minute: the text is formatted once a minute, the clock read as
+// milliseconds since the epoch (local offsets are whole minutes, so a
+// local minute starts with a minute of the epoch).
+class MinuteStamp {
+public:
+    const QString& at(qint64 msecs_since_epoch);
+
+private:
+    qint64 minute_ = std::numeric_limits<qint64>::min();
+    QString text_;
 };
 
 // The badge text: the base label, with " (n)" while n > 0.

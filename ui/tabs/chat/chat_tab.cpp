@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -21,7 +22,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QPlainTextEdit>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -278,19 +278,19 @@ bool ChatTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
 void ChatTab::append_chat(const QString& channel, const QString& sender, const QString& text) {
     // The server's echo of a line the page already showed.
-    if (echoes_.absorb(chat::normalize_channel(channel).bucket, sender, text, now())) return;
-    file_line(channel, sender, text);
+    const chat::Channel c = chat::normalize_channel(channel);
+    if (echoes_.absorb(c.bucket, sender, text, now())) return;
+    file_line(c, sender, text);
 }
 
-void ChatTab::file_line(const QString& channel, const QString& sender, const QString& text, bool sender_ours,
+void ChatTab::file_line(const chat::Channel& c, const QString& sender, const QString& text, bool sender_ours,
                         bool text_ours) {
-    const chat::Channel c = chat::normalize_channel(channel);
-    const chat::ChatLine line{QTime::currentTime().toString(QStringLiteral("HH:mm")), c.display, sender, text,
-                              sender_ours, text_ours};
+    const chat::ChatLine line{stamp_.at(QDateTime::currentMSecsSinceEpoch()), c.display, sender, text, sender_ours,
+                              text_ours};
     const bool shown = log_.add(c.bucket, line, _active_filter);
     if (turn_lines_++ == 0) QTimer::singleShot(0, this, &ChatTab::end_turn);
     if (turn_lines_ <= DRAWN_AT_ONCE) {
-        if (shown) show_in_view(log_.entries().back().html);
+        if (shown) show_in_view(log_.entries().back().html());
         else _refresh_tab_badge(c.bucket);
         return;
     }
@@ -367,7 +367,7 @@ void ChatTab::_rebuild_view() {
         if (!first) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
         first = false;
         if (e.line) insert_line(c, *e.line, light);
-        else c.insertHtml(light ? _transform_html_text_to_light(e.html) : e.html);
+        else c.insertHtml(light ? _transform_html_text_to_light(e.markup) : e.markup);
     }
     c.endEditBlock();
     txt_chat_log->verticalScrollBar()->setValue(txt_chat_log->verticalScrollBar()->maximum());
@@ -410,23 +410,24 @@ void ChatTab::_action_send() {
     }
     const bool whisper = ch == QLatin1String("whisper");
     if (whisper && target.isEmpty()) {
-        file_line(QStringLiteral("system"), QStringLiteral("Sistem"),
+        file_line(chat::normalize_channel(QStringLiteral("system")), QStringLiteral("Sistem"),
                   QStringLiteral("Fısıltı göndermek için hedef oyuncu adını girin."), true, true);
         return;
     }
     if (!connected() || !ws_->send_chat(ch, msg, target)) {
         // Nothing went out: the user keeps the line to send it again.
-        file_line(QStringLiteral("system"), QStringLiteral("Sistem"),
+        file_line(chat::normalize_channel(QStringLiteral("system")), QStringLiteral("Sistem"),
                   QStringLiteral("Oyuna bağlı değil — mesaj gönderilmedi."), true, true);
         return;
     }
     if (whisper) {
         const QString to = QStringLiteral("→ ") + target;
-        file_line(QStringLiteral("whisper"), to, msg);
+        file_line(chat::normalize_channel(QStringLiteral("whisper")), to, msg);
         remember_echo(QStringLiteral("whisper"), to, msg);
     } else {
-        file_line(ch, QStringLiteral("Ben"), msg, true);
-        remember_echo(chat::normalize_channel(ch).bucket, ws_->stats.name.trimmed(), msg);
+        const chat::Channel c = chat::normalize_channel(ch);
+        file_line(c, QStringLiteral("Ben"), msg, true);
+        remember_echo(c.bucket, ws_->stats.name.trimmed(), msg);
     }
     txt_msg->clear();
 }
@@ -493,8 +494,9 @@ void ChatTab::_send_auto_chat_now() {
     const QString ch = data_text(cmb_auto_channel);
     if (!connected() || !ws_->send_chat(ch, msg)) return;
     auto_.sent(now());
-    file_line(ch, QStringLiteral("Oto Sohbet"), msg, true);
-    remember_echo(chat::normalize_channel(ch).bucket, ws_->stats.name.trimmed(), msg);
+    const chat::Channel c = chat::normalize_channel(ch);
+    file_line(c, QStringLiteral("Oto Sohbet"), msg, true);
+    remember_echo(c.bucket, ws_->stats.name.trimmed(), msg);
 }
 
 void ChatTab::_on_auto_chat_tick() {

@@ -100,7 +100,7 @@ private:
     void _init_ui();
     // Files and shows a line (no echo check); `sender_ours`, `text_ours`:
     // the page's own words (Turkish sources), else shown as given.
-    void file_line(const QString& channel, const QString& sender, const QString& text, bool sender_ours = false,
+    void file_line(const chat::Channel& c, const QString& sender, const QString& text, bool sender_ours = false,
                    bool text_ours = false);
     void show_in_view(const QString& html);
     // The lines of one turn: the first DRAWN_AT_ONCE are drawn as they come;
@@ -124,6 +124,7 @@ private:
     QString _active_filter = QStringLiteral("all");
     chat::ChatLog log_;
     chat::EchoBook echoes_;
+    chat::MinuteStamp stamp_;
     chat::AutoChatClock auto_;
 };
 

@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <memory>
 #include <vector>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -117,23 +119,46 @@ void RankingsTab::_render_current() {
                                             Qt::AlignRight | Qt::AlignVCenter};
         QFont bold = table->font();
         bold.setBold(true);
-        for (int r = 0; r < int(shown.size()); ++r) {
-            const Row& row = shown[std::size_t(r)];
-            const QBrush fg(adapt_qcolor(rankings::row_colour(row.own, row.rank), u"text"));
-            const bool strong = row.own || row.rank <= 3;
-            for (int c = 0; c < 4; ++c) {
-                // Filled before the table takes it: an item outside a table
-                // reports none of its writes, one inside tells the table's
-                // views of every role it sets (some thirty thousand signals
-                // a full board).
-                auto* item = new QTableWidgetItem;
-                set_source_text(item, row.cells[c]);
-                if (c != 1) item->setTextAlignment(ALIGN[c]);
-                item->setForeground(fg);
-                if (strong) item->setFont(bold);
-                table->setItem(r, c, item);
+        // A cell's look is one of a few (column, colour, weight): each is
+        // set once on a pattern item the redraw keeps, and every cell of
+        // that look starts as its copy (the roles in one list, shared until
+        // the cell's text is written), not as writes of its own.
+        struct Look {
+            int column;
+            const char* colour;
+            bool strong;
+            std::unique_ptr<QTableWidgetItem> pattern;
+        };
+        std::vector<Look> looks;
+        const auto look_of = [&](int c, const char* colour, bool strong) -> const QTableWidgetItem& {
+            for (const Look& l : looks)
+                if (l.column == c && l.colour == colour && l.strong == strong) return *l.pattern;
+            auto pattern = std::make_unique<QTableWidgetItem>();
+            if (c != 1) pattern->setTextAlignment(ALIGN[c]);
+            pattern->setForeground(QBrush(adapt_qcolor(colour, u"text")));
+            if (strong) pattern->setFont(bold);
+            return *looks.emplace_back(Look{c, colour, strong, std::move(pattern)}).pattern;
+        };
+        // Filled before the table takes it: an item outside a table reports
+        // none of its writes, one inside tells the table's views of every
+        // role it sets. Taking an item tells them too, one signal a cell:
+        // they hear of the whole fill once, after it.
+        {
+            const QSignalBlocker quiet(table->model());
+            for (int r = 0; r < int(shown.size()); ++r) {
+                const Row& row = shown[std::size_t(r)];
+                const char* colour = rankings::row_colour(row.own, row.rank);
+                const bool strong = row.own || row.rank <= 3;
+                for (int c = 0; c < 4; ++c) {
+                    auto* item = look_of(c, colour, strong).clone();
+                    set_source_text(item, row.cells[c]);
+                    table->setItem(r, c, item);
+                }
             }
         }
+        if (!shown.empty())
+            Q_EMIT table->model()->dataChanged(table->model()->index(0, 0),
+                                               table->model()->index(int(shown.size()) - 1, 3));
     }
 
     if (shown.empty()) {

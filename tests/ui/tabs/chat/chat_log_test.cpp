@@ -1,10 +1,13 @@
 // The chat page's widget-free half: channel classification, the escaped
 // line, the bounded history with its unread counts, the whisper command,
-// the echo book and the auto chat's countdown with its clock floor.
+// the echo book, the once-a-minute time stamp and the auto chat's
+// countdown with its clock floor.
 
 #include "ui/tabs/chat/chat_log.h"
 
 #include <gtest/gtest.h>
+
+#include <QDateTime>
 
 #include "ui/tabs/chat/auto_chat.h"
 #include "ui/tabs/chat/chat_command.h"
@@ -110,8 +113,42 @@ TEST(ChatHistory, TheThousandAndFirstLineDropsTheFirst) {
     ChatLog log;
     for (int i = 0; i < ChatLog::CAPACITY + 1; ++i) log.add("world", QString::number(i), "all");
     ASSERT_EQ(log.entries().size(), size_t(ChatLog::CAPACITY));
-    EXPECT_EQ(log.entries().front().html, "1");
+    EXPECT_EQ(log.entries().front().html(), "1");
     EXPECT_EQ(log.select("world").size(), ChatLog::CAPACITY);
+}
+
+// A filed line keeps its parts; its markup is drawn when read, in the
+// language of that moment, as the view draws it.
+TEST(ChatHistory, AFiledLinesMarkupIsDrawnWhenRead) {
+    ChatLog log;
+    const ChatLine line{"09:15", "system", "Sistem", "bakım", true, false};
+    EXPECT_FALSE(log.add("system", line, "all"));
+    EXPECT_EQ(log.unread("system"), 1);
+    orvex::set_language_code("en");
+    EXPECT_EQ(log.entries().back().html(), build_line(line));
+    EXPECT_TRUE(log.select("system").front().contains("[SYSTEM]"));
+    orvex::set_language_code("tr");
+    EXPECT_TRUE(log.select("system").front().contains("[SİSTEM]"));
+}
+
+// The stamp is formatted once a minute: every instant of one minute gets
+// the same text, the next minute (or a clock set back) a new one.
+TEST(ChatStamp, OneTextAMinuteAsTheLocalClockShowsIt) {
+    const qint64 base = QDateTime(QDate(2026, 3, 14), QTime(21, 7)).toMSecsSinceEpoch();
+    MinuteStamp stamp;
+    struct Case {
+        qint64 at;
+        const char* shown;
+    } cases[] = {
+        {base, "21:07"},         {base + 59'999, "21:07"}, {base + 60'000, "21:08"},
+        {base + 3'600'000, "22:07"}, {base + 30'000, "21:07"},  // set back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at - base);
+        EXPECT_EQ(stamp.at(c.at), c.shown);
+    }
+    const QString* first = &stamp.at(base + 1);
+    EXPECT_EQ(&stamp.at(base + 2), first);  // formatted once: the same text
 }
 
 TEST(ChatBadges, CountOnlyAboveZero) {

@@ -183,11 +183,11 @@ TEST_F(ChatTabTest, ARebuiltViewLooksAsTheLinesDidWhenTheyCame) {
 
 TEST_F(ChatTabTest, TheLightThemeConvertsOnlyWhatIsShown) {
     tab->append_chat("party", "Kaan", "renk");
-    const QString dark = tab->log().entries().back().html;
+    const QString dark = tab->log().entries().back().html();
     _set_current_theme(true);
     tab->on_theme_changed(true);
     tab->append_chat("party", "Kaan", "yeni");
-    EXPECT_EQ(tab->log().entries().front().html, dark);  // the history keeps the dark form
+    EXPECT_EQ(tab->log().entries().front().html(), dark);  // the history keeps the dark form
     EXPECT_TRUE(dark.contains("#38BDF8"));
     const QString html = tab->txt_chat_log->document()->toHtml();
     EXPECT_FALSE(html.contains("#38bdf8", Qt::CaseInsensitive));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <boost/json.hpp>
 #include <memory>
@@ -151,6 +152,25 @@ TEST(RankingsTab, AnAnswerIsDrawnWithMedalsTheOwnRowAndItsDetails) {
     f.tab->_render_current();
     EXPECT_EQ(f.cell(1, 1), " ayla ");
     EXPECT_EQ(f.tab->table->item(1, 0)->foreground().color(), QColor("#E2E8F0"));
+}
+
+// The views hear of a redraw's cells in one change over all of them, not
+// one a cell; a board that shrinks to nothing announces no cell.
+TEST(RankingsTab, TheViewsHearOfARedrawsCellsOnce) {
+    RankingsFixture f;
+    QSignalSpy changed(f.tab->table->model(), &QAbstractItemModel::dataChanged);
+    f.answer(PLAYERS);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), f.tab->table->model()->index(0, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), f.tab->table->model()->index(3, 3));
+    changed.clear();
+    f.tab->txt_search->setText("nobody");
+    EXPECT_EQ(f.tab->table->rowCount(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    f.tab->txt_search->setText("bor");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex(), f.tab->table->model()->index(1, 3));
+    EXPECT_EQ(f.column(1), (QStringList{"Bora", "Boran"}));
 }
 
 // A board drawn while the window paints nothing (minimised; a page switch)
