@@ -194,9 +194,10 @@ bool ProfileStore::save(ManagerLine* error) {
         const QString dir = QFileInfo(file).absolutePath();
         if (!QDir().mkpath(dir)) return fail(ManagerLine(QStringLiteral("why_no_folder"), {{"dir", dir}}));
         if (set_aside_pending_ && QFileInfo::exists(file)) {
-            QString why;
-            const auto log = [this](const QString& line) { status(ManagerLine::as_given(line)); };
-            if (!settings::set_aside_damaged(file, log, &why)) return fail(ManagerLine::as_given(why));
+            QString copy;
+            if (!settings::copy_damaged_aside(file, &copy))
+                return fail(ManagerLine(QStringLiteral("why_no_copy"), {{"path", copy}}));
+            status(ManagerLine(QStringLiteral("st_profiles_set_aside"), {{"path", copy}}));
         }
         set_aside_pending_ = false;
         QString why;

@@ -60,9 +60,15 @@ std::size_t nesting_depth(const boost::json::value& v);
 JsonFileRead read_json_file(const QString& path, boost::json::kind expected, const LogSink& log);
 
 // Copies the bytes of the damaged file `path` beside it as
-// "<name>.bad-<yyyyMMdd-HHmmss>" and logs "[!] Bozuk dosya yedeklendi:
-// <copy path>". False (with `error`) when the copy could not be made; the
-// caller must then not replace the file.
+// "<name>.bad-<yyyyMMdd-HHmmss>" ("-2", "-3", ... after it when taken).
+// The copy's path; nullopt when the copy could not be made (`tried` then
+// holds the path it was to have). A site with its own texts (the manager)
+// words its line itself.
+std::optional<QString> copy_damaged_aside(const QString& path, QString* tried = nullptr);
+
+// copy_damaged_aside with the program's line: logs "[!] Bozuk dosya
+// yedeklendi: <copy path>". False (with `error`) when the copy could not be
+// made; the caller must then not replace the file.
 bool set_aside_damaged(const QString& path, const LogSink& log, QString* error);
 
 // Remembers which warnings were given, so a repeat is logged once per run.

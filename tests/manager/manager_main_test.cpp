@@ -13,6 +13,7 @@
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
+#include "core/errors.h"
 #include "core/platform/termination_signals.h"
 #include "manager/manager_application.h"
 #include "manager/manager_window.h"
@@ -156,6 +157,41 @@ TEST(ManagerStartup, ADataFolderThatCannotBeMadeEndsWithABox) {
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.boxes[0].first, QMessageBox::Critical);
     EXPECT_TRUE(s.langs_to_window.empty());
+    // No saved language can be read yet: the manager's default.
+    EXPECT_EQ(s.boxes[0].second, QStringLiteral("ORVEX Manager could not start: Could not create the data folder: ") +
+                                     home.file("file/below/data"));
+}
+
+TEST(ManagerStartup, AFailedStartIsToldInTheSavedLanguage) {
+    // Mend: the box showed the program's Turkish wording to every user.
+    const struct {
+        const char* lang;
+        bool own;  // the program's own failure, else outside words
+        QString box;
+    } cases[] = {
+        {"es", true, QStringLiteral("No se pudo iniciar ORVEX Manager: no se pudo crear la carpeta: /x/tele")},
+        {"tr", true, QStringLiteral("ORVEX Manager başlatılamadı: klasör oluşturulamadı: /x/tele")},
+        {"vi", false, QStringLiteral("Không khởi động được ORVEX Manager: disk on fire")},
+        {"en", true, QStringLiteral("ORVEX Manager could not start: the folder could not be created: /x/tele")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        Startup s;
+        test::write_all(s.f.home.file("data/account_config.json"),
+                        QByteArray(R"({"language": ")") + c.lang + R"("})");
+        const bool own = c.own;
+        ManagerStartupDeps d = s.deps();
+        d.make_window = [own](const QString&, const QIcon&) -> std::unique_ptr<OrvexManagerWindow> {
+            if (own) throw OrvexError(SourceText(QStringLiteral("klasör oluşturulamadı: {1}"), {plain("/x/tele")}));
+            throw std::runtime_error("disk on fire");
+        };
+        char name[] = "manager";
+        char* argv[] = {name, nullptr};
+        EXPECT_EQ(manager_main(1, argv, std::move(d)), 1);
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_EQ(s.boxes[0].first, QMessageBox::Critical);
+        EXPECT_EQ(s.boxes[0].second, c.box);
+    }
 }
 
 TEST(ManagerStartup, AnErrorInAHandlerBecomesAStatusLine) {

@@ -15,8 +15,9 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // statistics labels (8) and the statistics dialog's OK; the refusal of
     // a start on an account in use, the dialog's note on a shared account
     // and the failed update check with its seven reasons; the five reasons
-    // the profile store gives for a file it cannot read or write.
-    ASSERT_EQ(t.keys.size(), 105u);
+    // the profile store gives for a file it cannot read or write; the box
+    // of a failed start, the store's set-aside line and its failed copy.
+    ASSERT_EQ(t.keys.size(), 108u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));
