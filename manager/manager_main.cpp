@@ -96,8 +96,8 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         std::unique_ptr<OrvexManagerWindow> window = deps.make_window(lang, icon);
         window->route_termination_requests();
         OrvexManagerWindow* w = window.get();
-        ManagerApplication::set_error_sink([w](const QString& what) {
-            w->_set_status(ManagerLine(QStringLiteral("status_internal_error"), {{"e", what}}));
+        ManagerApplication::set_error_sink([w](const ManagerLine& what) {
+            w->_set_status(ManagerLine(QStringLiteral("status_internal_error")).with("e", what));
         });
         struct Reset {
             ~Reset() {

@@ -93,7 +93,7 @@ void ProfileStore::load() {
         file = path();
     } catch (const std::exception& e) {
         report_.damaged = true;
-        report_.damage_reason = ManagerLine::as_given(QString::fromUtf8(e.what()));
+        report_.damage_reason = ManagerLine::of(error_text(e));
         status(ManagerLine(QStringLiteral("st_profiles_unreadable")).with("e", report_.damage_reason));
         return;
     }
@@ -204,7 +204,7 @@ bool ProfileStore::save(ManagerLine* error) {
         if (!write_file_atomic(file, bytes, &why)) return fail(ManagerLine::as_given(why));
         return true;
     } catch (const std::exception& e) {
-        return fail(ManagerLine::as_given(QString::fromUtf8(e.what())));
+        return fail(ManagerLine::of(error_text(e)));
     } catch (...) {
         return fail(ManagerLine(QStringLiteral("why_unknown")));
     }

@@ -111,11 +111,12 @@ std::optional<QString> copy_damaged_aside(const QString& path, QString* tried) {
     return copy;
 }
 
-bool set_aside_damaged(const QString& path, const LogSink& log, QString* error) {
+bool set_aside_damaged(const QString& path, const LogSink& log, SourceText* error) {
     QString tried;
     const std::optional<QString> copy = copy_damaged_aside(path, &tried);
     if (!copy) {
-        if (error) *error = QStringLiteral("%1: copy failed").arg(tried);
+        if (error)
+            *error = SourceText(QStringLiteral("{1}: yedek kopya oluşturulamadı"), {plain(text::plain_line(tried))});
         return false;
     }
     if (log) log(SourceText(QStringLiteral("[!] Bozuk dosya yedeklendi: {1}"), {plain(*copy)}));

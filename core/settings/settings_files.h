@@ -67,9 +67,11 @@ JsonFileRead read_json_file(const QString& path, boost::json::kind expected, con
 std::optional<QString> copy_damaged_aside(const QString& path, QString* tried = nullptr);
 
 // copy_damaged_aside with the program's line: logs "[!] Bozuk dosya
-// yedeklendi: <copy path>". False (with `error`) when the copy could not be
-// made; the caller must then not replace the file.
-bool set_aside_damaged(const QString& path, const LogSink& log, QString* error);
+// yedeklendi: <copy path>". False when the copy could not be made, with
+// `error` "<copy path>: yedek kopya oluşturulamadı" kept as a SourceText so
+// the line that quotes it shows it in the user's language; the caller must
+// then not replace the file.
+bool set_aside_damaged(const QString& path, const LogSink& log, SourceText* error);
 
 // Remembers which warnings were given, so a repeat is logged once per run.
 class OnceLog {

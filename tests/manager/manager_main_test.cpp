@@ -194,17 +194,42 @@ TEST(ManagerStartup, AFailedStartIsToldInTheSavedLanguage) {
     }
 }
 
+template <class E>
+std::exception_ptr thrown(E e) {
+    return std::make_exception_ptr(std::move(e));
+}
+
 TEST(ManagerStartup, AnErrorInAHandlerBecomesAStatusLine) {
-    // Mend: what escapes a handler is reported, and the manager runs on.
-    Startup s;
-    s.during_loop = [](OrvexManagerWindow& w) {
-        ManagerApplication::report_error(QStringLiteral("boom"));
-        EXPECT_EQ(w.lbl_footer_status->text(), QStringLiteral("! Internal error: boom"));
-        return 0;
+    // Mend: what escapes a handler is reported, and the manager runs on;
+    // the program's own error is told in the window's language, not in the
+    // Turkish of its what().
+    const SourceText own(QStringLiteral("klasör oluşturulamadı: {1}"), {plain("/x/tele")});
+    const struct {
+        const char* lang;  // saved; none: the manager's default
+        std::exception_ptr error;
+        QString line;
+    } cases[] = {
+        {"", thrown(std::runtime_error("boom")), QStringLiteral("! Internal error: boom")},
+        {"", thrown(OrvexError(own)), QStringLiteral("! Internal error: the folder could not be created: /x/tele")},
+        {"es", thrown(OrvexError(own)), QStringLiteral("! Error interno: no se pudo crear la carpeta: /x/tele")},
+        {"tr", thrown(OrvexError(own)), QStringLiteral("! İç hata: klasör oluşturulamadı: /x/tele")},
+        {"vi", thrown(42), QStringLiteral("! Lỗi nội bộ: lỗi không xác định")},
     };
-    EXPECT_EQ(s.run(), 0);
-    // Once the window is gone nothing reaches it.
-    ManagerApplication::report_error(QStringLiteral("late"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        Startup s;
+        if (*c.lang)
+            test::write_all(s.f.home.file("data/account_config.json"),
+                            QByteArray(R"({"language": ")") + c.lang + R"("})");
+        s.during_loop = [&c](OrvexManagerWindow& w) {
+            ManagerApplication::report_error(c.error);
+            EXPECT_EQ(w.lbl_footer_status->text(), c.line);
+            return 0;
+        };
+        EXPECT_EQ(s.run(), 0);
+        // Once the window is gone nothing reaches it.
+        ManagerApplication::report_error(thrown(std::runtime_error("late")));
+    }
 }
 
 TEST(ManagerStartup, SigtermWithAQuestionOpenClosesItThenTheWindowWithoutAsking) {

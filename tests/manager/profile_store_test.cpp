@@ -281,5 +281,32 @@ TEST_F(ProfileStoreTest, FailedSavesReturnFalseAndKeepTheFile) {
     EXPECT_EQ(error.turkish(), folder + QStringLiteral(": klasör oluşturulamadı"));
 }
 
+TEST_F(ProfileStoreTest, ADataFolderThatCannotBeMadeIsToldInTheReadersLanguage) {
+    // Mend: the data folder's error reached the lines in the Turkish of
+    // its what() whatever the language.
+    test::ScopedUserDir home;
+    write_all(home.file("data"), "x");
+    const QString data = home.file("data");
+    ProfileStore s(QString(), [this](const ManagerLine& l) {
+        lines << l.turkish();
+        english << l.text(QStringLiteral("en"));
+    });
+    s.load();
+    ASSERT_TRUE(s.last_load().damaged);
+    EXPECT_EQ(s.last_load().damage_reason.text(QStringLiteral("es")),
+              QStringLiteral("No se pudo crear la carpeta de datos: ") + data);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("! Profil dosyası okunamadı (Veri klasörü oluşturulamadı: ") + data +
+                                 QStringLiteral("); ilk kayıtta yedeklenecek.")});
+    EXPECT_EQ(english, QStringList{QStringLiteral("! The profile file could not be read (Could not create the data folder: ") +
+                                   data + QStringLiteral("); it is set aside at the first save.")});
+
+    s.profiles().push_back(BotProfile::make("n", "u", "p"));
+    ManagerLine error;
+    EXPECT_FALSE(s.save(&error));
+    EXPECT_EQ(error.text(QStringLiteral("en")), QStringLiteral("Could not create the data folder: ") + data);
+    EXPECT_EQ(error.turkish(), QStringLiteral("Veri klasörü oluşturulamadı: ") + data);
+    EXPECT_TRUE(QFileInfo(data).isFile());
+}
+
 }  // namespace
 }  // namespace orvex
