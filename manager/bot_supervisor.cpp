@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/app_paths.h"
+#include "core/errors.h"
 #include "core/text.h"
 #include "manager/bot_launch.h"
 
@@ -179,8 +180,8 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
     }
 
     const QString name = text::plain_line(p->name);
-    auto fail = [&](const QString& error) {
-        status(ManagerLine(QStringLiteral("st_start_failed"), {{"name", name}, {"e", error}}));
+    auto fail = [&](const ManagerLine& error) {
+        status(ManagerLine(QStringLiteral("st_start_failed"), {{"name", name}}).with("e", error));
         return false;
     };
     const QString program = launch_command().value(0);
@@ -196,17 +197,18 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
         const QString lang = hooks_.language ? hooks_.language() : QStringLiteral("tr");
         spec.env = BotLaunchEnv::make(*p, lang, tele_path(uid)).applied_to(QProcessEnvironment::systemEnvironment());
         const QString logs = log_dir();
-        if (!QDir().mkpath(logs)) return fail(QStringLiteral("%1: klasör oluşturulamadı").arg(logs));
+        if (!QDir().mkpath(logs)) return fail(ManagerLine(QStringLiteral("why_no_folder"), {{"dir", logs}}));
         spec.log_path = join_path(logs, {bot_log_file_name(*p)});
     } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+        return fail(ManagerLine::of(error_text(e)));
     }
 
     std::unique_ptr<BotProcess> proc = opt_.make_process ? opt_.make_process() : std::make_unique<BotProcess>();
     QString error;
     if (!proc || !proc->start(spec, &error)) {
         // Never dropped while its child could run: a failed start has none.
-        return fail(error.isEmpty() ? QStringLiteral("süreç başlatılamadı") : error);
+        // The process's own reason is the system's words.
+        return fail(error.isEmpty() ? ManagerLine(QStringLiteral("why_no_process")) : ManagerLine::as_given(error));
     }
     connect(proc.get(), &BotProcess::finished, this, [this] {
         // A stop's end is shown at once, also while no tick runs (a close).

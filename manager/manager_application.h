@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QString>
+#include <exception>
 #include <functional>
+
+#include "manager/manager_texts.h"
 
 namespace orvex {
 
@@ -20,10 +23,13 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Receives the text of each caught error (interface thread); empty: none.
-    static void set_error_sink(std::function<void(const QString& what)> sink);
-    // What notify does with a caught error (tests call it directly).
-    static void report_error(const QString& what);
+    // Receives the text of each caught error (interface thread), to be
+    // shown in the manager's language; empty: none.
+    static void set_error_sink(std::function<void(const ManagerLine& what)> sink);
+    // What notify does with a caught error (tests call it directly): the
+    // error's own text (error_text; "why_unknown" for what is no
+    // std::exception) in Turkish to standard error, as a line to the sink.
+    static void report_error(const std::exception_ptr& error);
 };
 
 }  // namespace orvex

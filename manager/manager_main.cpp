@@ -6,7 +6,9 @@
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
+#include "core/errors.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
 #include "core/platform/termination_signals.h"
 #include "manager/manager_application.h"
 #include "manager/manager_texts.h"
@@ -61,6 +63,9 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
     std::unique_ptr<QApplication> own_app = deps.make_app(s_argc, argv);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) return 1;
+    // The box of a failed start speaks the language chosen so far: the
+    // manager's default until the saved one is known.
+    QString lang = QStringLiteral("en");
     try {
         install_font_substitutions();
         // Termination signals become a close without the question once
@@ -73,9 +78,8 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
 
         // 5-6. Language: the saved one, else "en".
         const QString cfg = get_user_data_path({QStringLiteral("account_config.json")});
-        QString lang = deps.load_saved_language(cfg);
-        if (lang.isEmpty()) lang = QStringLiteral("en");
-        lang = deps.set_language_code(lang);
+        const QString saved = deps.load_saved_language(cfg);
+        lang = deps.set_language_code(saved.isEmpty() ? QStringLiteral("en") : saved);
 
         // One manager per data folder: a second would start the same bots
         // and overwrite the first one's profiles.
@@ -92,8 +96,8 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         std::unique_ptr<OrvexManagerWindow> window = deps.make_window(lang, icon);
         window->route_termination_requests();
         OrvexManagerWindow* w = window.get();
-        ManagerApplication::set_error_sink([w](const QString& what) {
-            w->_set_status(ManagerLine(QStringLiteral("status_internal_error"), {{"e", what}}));
+        ManagerApplication::set_error_sink([w](const ManagerLine& what) {
+            w->_set_status(ManagerLine(QStringLiteral("status_internal_error")).with("e", what));
         });
         struct Reset {
             ~Reset() {
@@ -104,7 +108,11 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         window->show();
         return deps.exec(*app);
     } catch (const std::exception& e) {
-        deps.show_box(QMessageBox::Critical, title, QString::fromUtf8(e.what()));
+        // The program's own failures carry their text; anything else is
+        // shown in its own words.
+        deps.show_box(QMessageBox::Critical, title,
+                      fill_placeholders(manager_text(manager_lang(lang), QStringLiteral("startup_failed")),
+                                        {{"e", render(error_text(e), lang)}}));
         return 1;
     }
 }

@@ -124,13 +124,22 @@ ManagerLine ManagerLine::as_given(const QString& text) {
     return l;
 }
 
+ManagerLine ManagerLine::of(const SourceText& text) {
+    ManagerLine l;
+    l.source = text;
+    return l;
+}
+
 ManagerLine& ManagerLine::with(const char* name, ManagerLine line) {
     nested.emplace_back(QString::fromLatin1(name), std::move(line));
     return *this;
 }
 
 QString ManagerLine::text(const QString& lang) const {
-    if (key.isEmpty()) return values.empty() ? QString() : values.front().second;
+    if (key.isEmpty()) {
+        if (!source.is_empty()) return cut_shown(text::plain_line(render(source, lang)));
+        return values.empty() ? QString() : values.front().second;
+    }
     if (nested.empty()) return cut_shown(text::plain_line(fill_placeholders(manager_text(lang, key), values)));
     std::vector<std::pair<QString, QString>> all = values;
     for (const auto& [name, line] : nested) all.emplace_back(name, line.text(lang));

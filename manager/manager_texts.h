@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 // The table's languages, in table order; "tr" is the fallback.
@@ -60,18 +62,25 @@ QString cut_shown(const QString& s, int max = SHOWN_TEXT_MAX);
 // One status line: the key of its text and the values of its places, each
 // a name or figure shown as given (one line, cut to SHOWN_TEXT_MAX), or a
 // line of its own shown in the same language (a reason inside a status
-// line). A line with an empty key is a text from elsewhere, shown as given.
+// line). A line with an empty key is a text from elsewhere: shown as given,
+// or, when it holds the program's own SourceText (an error's text), in the
+// same language through the program's tables.
 struct ManagerLine {
     QString key;
     std::vector<std::pair<QString, QString>> values;
     std::vector<std::pair<QString, ManagerLine>> nested;
+    SourceText source;
 
     ManagerLine() = default;
     explicit ManagerLine(QString text_key, std::initializer_list<std::pair<const char*, QString>> named_values = {});
     static ManagerLine as_given(const QString& text);
+    // The program's own text (error_text of a caught error, say).
+    static ManagerLine of(const SourceText& text);
     // Fills place `name` with `line`, rendered in the language of this one.
     ManagerLine& with(const char* name, ManagerLine line);
-    bool is_empty() const { return key.isEmpty() && (values.empty() || values.front().second.isEmpty()); }
+    bool is_empty() const {
+        return key.isEmpty() && source.is_empty() && (values.empty() || values.front().second.isEmpty());
+    }
 
     // The line in `lang` (the manager's table), one line and cut.
     QString text(const QString& lang) const;

@@ -93,7 +93,7 @@ void ProfileStore::load() {
         file = path();
     } catch (const std::exception& e) {
         report_.damaged = true;
-        report_.damage_reason = ManagerLine::as_given(QString::fromUtf8(e.what()));
+        report_.damage_reason = ManagerLine::of(error_text(e));
         status(ManagerLine(QStringLiteral("st_profiles_unreadable")).with("e", report_.damage_reason));
         return;
     }
@@ -194,16 +194,17 @@ bool ProfileStore::save(ManagerLine* error) {
         const QString dir = QFileInfo(file).absolutePath();
         if (!QDir().mkpath(dir)) return fail(ManagerLine(QStringLiteral("why_no_folder"), {{"dir", dir}}));
         if (set_aside_pending_ && QFileInfo::exists(file)) {
-            QString why;
-            const auto log = [this](const QString& line) { status(ManagerLine::as_given(line)); };
-            if (!settings::set_aside_damaged(file, log, &why)) return fail(ManagerLine::as_given(why));
+            QString copy;
+            if (!settings::copy_damaged_aside(file, &copy))
+                return fail(ManagerLine(QStringLiteral("why_no_copy"), {{"path", copy}}));
+            status(ManagerLine(QStringLiteral("st_profiles_set_aside"), {{"path", copy}}));
         }
         set_aside_pending_ = false;
         QString why;
         if (!write_file_atomic(file, bytes, &why)) return fail(ManagerLine::as_given(why));
         return true;
     } catch (const std::exception& e) {
-        return fail(ManagerLine::as_given(QString::fromUtf8(e.what())));
+        return fail(ManagerLine::of(error_text(e)));
     } catch (...) {
         return fail(ManagerLine(QStringLiteral("why_unknown")));
     }

@@ -24,7 +24,7 @@ public:
 
     // `path` empty: get_user_data_path("manager_profiles.dat"), taken when
     // first needed. `status` receives the lines of a damaged file or a bad
-    // profile and of the set-aside copy (the latter a text as given).
+    // profile and of the set-aside copy.
     explicit ProfileStore(QString path = {}, StatusFn status = {});
 
     QString path() const;

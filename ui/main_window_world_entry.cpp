@@ -107,7 +107,7 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
             },
             Qt::QueuedConnection);
     };
-    hooks.failed = [this](const QString&) {
+    hooks.failed = [this](const SourceText&) {
         QMetaObject::invokeMethod(
             this,
             [this] {

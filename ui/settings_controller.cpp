@@ -9,12 +9,12 @@ SettingsController::SettingsController(QWidget* window, ProtectionSettings& clie
       client_(client),
       hooks_(std::move(hooks)),
       store_(registry_, settings::AccountStore::TextSink([this](const SourceText& l) { log(l); })),
-      transfer_([this](const QString& l) { log(l); }),
-      death_log_([this](const QString& l) { log(l); }),
+      transfer_([this](const SourceText& l) { log(l); }),
+      death_log_([this](const SourceText& l) { log(l); }),
       actions_(store_, [this] { apply_protection_settings(); },
                [this] { return hooks_.save_input ? hooks_.save_input() : settings::AccountSaveInput{}; }),
       flow_(window, actions_, [this] { return hooks_.active_name ? hooks_.active_name() : QString(); },
-            [this](const QString& l) { log(l); }) {}
+            [this](const SourceText& l) { log(l); }) {}
 
 SettingsController::~SettingsController() = default;
 
@@ -35,10 +35,10 @@ SettingsPage* SettingsController::create_settings_page(const QStringList& pendin
     h.import_profile = [this] { flow_.import_profile(); };
     h.delete_profile = [this] { flow_.delete_profile(); };
     h.copy_death_logs = [this] {
-        if (page_) page_->death_view().copy_to_clipboard(death_log_.records(), [this](const QString& l) { log(l); });
+        if (page_) page_->death_view().copy_to_clipboard(death_log_.records(), [this](const SourceText& l) { log(l); });
     };
     h.clear_death_logs = [this] {
-        if (page_) page_->death_view().clear(death_log_, [this](const QString& l) { log(l); });
+        if (page_) page_->death_view().clear(death_log_, [this](const SourceText& l) { log(l); });
     };
     h.test_death_alert = [this] {
         // Straight to the alert: no record, whatever the alert switch says.

@@ -18,7 +18,7 @@ namespace orvex::session {
 
 // Server and error texts quoted in a log line are cut after this many
 // characters (the classification of world-entry failures still reads the
-// whole text).
+// server's whole reply).
 inline constexpr int MAX_LOGGED_ERROR_CHARS = 300;
 
 // `text` as it may stand in a log line: secrets masked, control characters

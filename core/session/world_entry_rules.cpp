@@ -69,6 +69,15 @@ bool is_hunting_channel(const bj::array& channels, std::int64_t id) {
     });
 }
 
+// The words of `text` that came from outside (its plain arguments, nested
+// ones included), one per line.
+void add_outside_words(const SourceText& text, QString& out) {
+    for (const SourceText::Arg& a : text.args()) {
+        if (a.is_plain()) out += a.plain_text() + QLatin1Char('\n');
+        else add_outside_words(a.nested(), out);
+    }
+}
+
 }  // namespace
 
 int choose_entry_channel(bool job_active, int trade_ch, std::optional<std::int64_t> candidate,
@@ -115,9 +124,11 @@ bool WorldEntryAttempts::next_will_run() const {
     return index_ + 1 < int(channels_.size()) && index_ + 1 < MAX_CHANNELS_PER_ENTRY;
 }
 
-SourceText WorldEntryAttempts::on_failure(const QString& error, const QByteArray& raw_body, bool announce) {
+SourceText WorldEntryAttempts::on_failure(const SourceText& error, const QByteArray& raw_body, bool announce) {
     const int try_ch = current();
-    const QString whole = error + QLatin1Char('\n') + QString::fromUtf8(raw_body);
+    QString whole;
+    add_outside_words(error, whole);
+    whole += QString::fromUtf8(raw_body);
     const bool room = index_ + 1 < MAX_CHANNELS_PER_ENTRY;
     const auto insert_next = [this](int channel) { channels_.insert(channels_.begin() + index_ + 1, channel); };
 
@@ -133,12 +144,11 @@ SourceText WorldEntryAttempts::on_failure(const QString& error, const QByteArray
         if (!announce) return {};
         return SourceText(
             QStringLiteral("[!] Karakter kervan/job modunda ({1}). Otomatik olarak Kervan Kanalına (CH {2} - Trader) bağlanılıyor..."),
-            {plain(loggable_error(error)), plain(QString::number(trade_channel_))});
+            {error, plain(QString::number(trade_channel_))});
     }
     if (!next_will_run() || !announce) return {};
     return SourceText(QStringLiteral("[!] CH {1} girişi başarısız ({2}). Otomatik olarak CH {3}'e bağlanılıyor..."),
-                      {plain(QString::number(try_ch)), plain(loggable_error(error)),
-                       plain(QString::number(channels_[index_ + 1]))});
+                      {plain(QString::number(try_ch)), error, plain(QString::number(channels_[index_ + 1]))});
 }
 
 std::optional<QString> ticket_of(const bj::value& reply) {
@@ -147,10 +157,10 @@ std::optional<QString> ticket_of(const bj::value& reply) {
     return to_qstring(t->get_string());
 }
 
-QString missing_ticket_error(const bj::value& reply) {
+SourceText missing_ticket_error(const bj::value& reply) {
     const QString record = to_qstring(json::dump_compact(net::redacted(reply)));
-    return text::first_code_points(QStringLiteral("Bilet alınamadı: ") + text::plain_line(record),
-                                   MAX_LOGGED_ERROR_CHARS);
+    return SourceText(QStringLiteral("Bilet alınamadı: {1}"),
+                      {plain(text::first_code_points(text::plain_line(record), MAX_LOGGED_ERROR_CHARS))});
 }
 
 QString world_ws_address(const bj::value& reply, int channel, const QString& default_endpoint) {
@@ -179,8 +189,8 @@ SourceText ticket_line(int channel, const QString& ws_address) {
                       {plain(QString::number(channel)), plain(net::loggable_url(ws_address))});
 }
 
-SourceText final_failure_line(const QString& last_error) {
-    return SourceText(QStringLiteral("[-] Dünya Giriş Hatası: {1}"), {plain(loggable_error(last_error))});
+SourceText final_failure_line(const SourceText& last_error) {
+    return SourceText(QStringLiteral("[-] Dünya Giriş Hatası: {1}"), {last_error});
 }
 
 QString unreadable_ref_obj_id_line() {

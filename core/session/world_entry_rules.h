@@ -63,12 +63,15 @@ public:
     int index() const { return index_; }
     // Ticket requests for the current attempt while the server is busy.
     int retry_budget() const;
-    // Takes the refusal of the current attempt: `error` the error's text,
-    // `raw_body` the server's unmasked reply (both searched for a redirect
-    // and for "err_trade"). Schedules the next channel and returns the line
-    // to log (empty when none is due: the last attempt, or `announce` false
-    // because a newer entry has taken over).
-    SourceText on_failure(const QString& error, const QByteArray& raw_body, bool announce);
+    // Takes the refusal of the current attempt: `error` the error as the
+    // user is told it (error_text), `raw_body` the server's unmasked reply.
+    // The redirect and "err_trade" are looked for in the server's words
+    // only, the reply and the error's outside words, never in the
+    // program's own wording of the error, which is a Turkish template.
+    // Schedules the next channel and returns the line to log (empty when
+    // none is due: the last attempt, or `announce` false because a newer
+    // entry has taken over).
+    SourceText on_failure(const SourceText& error, const QByteArray& raw_body, bool announce);
     void advance() { ++index_; }
 
     const std::vector<int>& channels() const { return channels_; }
@@ -86,8 +89,8 @@ private:
 // nothing.
 std::optional<QString> ticket_of(const boost::json::value& reply);
 // The error of a reply without a ticket: "Bilet alınamadı: " and the reply,
-// secrets masked, cut to 300 characters.
-QString missing_ticket_error(const boost::json::value& reply);
+// secrets masked, cut to MAX_LOGGED_ERROR_CHARS characters.
+SourceText missing_ticket_error(const boost::json::value& reply);
 
 // The WebSocket address of a ticket reply: its "wsUrl" when that is a
 // ws:// or wss:// text, else `default_endpoint`; with "?ch=" and the
@@ -97,7 +100,7 @@ QString world_ws_address(const boost::json::value& reply, int channel, const QSt
 // Log lines of the world entry.
 SourceText entry_start_line(const QString& name, const QString& level, int channel, const QString& role_label);
 SourceText ticket_line(int channel, const QString& ws_address);
-SourceText final_failure_line(const QString& last_error);
+SourceText final_failure_line(const SourceText& last_error);
 QString unreadable_ref_obj_id_line();
 
 }  // namespace orvex::session

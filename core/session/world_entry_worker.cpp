@@ -3,8 +3,10 @@
 #include <boost/json.hpp>
 #include <exception>
 
+#include "core/errors.h"
 #include "core/net/api_error.h"
 #include "core/net/vavuvo_api_client.h"
+#include "core/session/login_rules.h"
 #include "core/session/world_entry_rules.h"
 
 namespace orvex::session {
@@ -20,7 +22,7 @@ void run_world_entry(const WorldEntryJob& job, const WorldEntryHooks& hooks) {
     };
 
     WorldEntryAttempts attempts(job.channel, job.trade_channel);
-    QString last_err;
+    SourceText last_err;
     bool session_ended = false;
     while (attempts.has_current()) {
         const int try_ch = attempts.current();
@@ -30,7 +32,7 @@ void run_world_entry(const WorldEntryJob& job, const WorldEntryHooks& hooks) {
             if (hooks.end_running_session) hooks.end_running_session();
             if (!current()) return;
         }
-        QString error;
+        SourceText error;
         QByteArray raw_body;
         try {
             const bj::object reply = job.api->enter_character(job.char_id, try_ch, attempts.retry_budget());
@@ -48,19 +50,19 @@ void run_world_entry(const WorldEntryJob& job, const WorldEntryHooks& hooks) {
         } catch (const net::ApiCancelled&) {
             return;  // the owner is going away: no line, no next channel
         } catch (const net::ApiError& e) {
-            error = QString::fromUtf8(e.what());
+            error = error_text(e, &loggable_error);
             raw_body = e.body();
         } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
+            error = error_text(e, &loggable_error);
         } catch (...) {
-            error = QStringLiteral("Bilinmeyen hata");
+            error = SourceText(QStringLiteral("Bilinmeyen hata"));
         }
         if (!current()) return;
         last_err = error;
         log(attempts.on_failure(error, raw_body, true));
         attempts.advance();
     }
-    if (!current() || last_err.isEmpty()) return;
+    if (!current() || last_err.is_empty()) return;
     log(final_failure_line(last_err));
     if (hooks.failed) hooks.failed(last_err);
 }

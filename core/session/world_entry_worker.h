@@ -57,8 +57,8 @@ struct WorldEntryHooks {
     // the interface thread with it.
     std::function<void(const WorldTicket&)> granted;
     // Every channel failed (worker thread, after the final line): the last
-    // error, unshortened.
-    std::function<void(const QString&)> failed;
+    // error as the final line tells it.
+    std::function<void(const SourceText&)> failed;
 };
 
 // The reason an automatic reconnect retries with when its world entry

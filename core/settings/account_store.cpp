@@ -21,6 +21,10 @@ bool truth_member(const bj::object& o, std::string_view key) {
     return it != o.end() && json::truthy(&it->value());
 }
 
+// Words from outside the program (the system's, a library's) as a line
+// quotes them: one line, shown as given in every language.
+SourceText outside(const QString& words) { return as_given(text::plain_line(words)); }
+
 // A non-empty object under `profiles`, keyed by the exact name.
 std::optional<bj::object> profiles_entry(const bj::object& rec, const QString& name) {
     const bj::value* profiles = json::get(rec, "profiles");
@@ -48,8 +52,10 @@ void AccountStore::log_line(const SourceText& line) const {
 }
 
 bool AccountStore::save_account(const AccountSaveInput& in) {
-    const auto fail = [this](const QString& err) {
-        log_line(SourceText(QStringLiteral("[-] Ayarlar kaydedilirken hata: {1}"), {plain(text::plain_line(err))}));
+    // `err` the program's own reason (a set-aside copy that failed) or
+    // outside words (outside()).
+    const auto fail = [this](const SourceText& err) {
+        log_line(SourceText(QStringLiteral("[-] Ayarlar kaydedilirken hata: {1}"), {err}));
         return false;
     };
     try {
@@ -60,7 +66,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             for (const auto& s : SETTINGS_SECTIONS)
                 if (auto v = registry_.get(s.key)) sections[s.key] = std::move(*v);
         } catch (...) {
-            return fail(error_text(std::current_exception()));
+            return fail(outside(error_text(std::current_exception())));
         }
 
         QString active;
@@ -71,7 +77,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
 
         const QString path = config_path();  // creates the data folder
         FileLock lock(path);
-        if (!lock.locked()) return fail(lock.error());
+        if (!lock.locked()) return fail(outside(lock.error()));
 
         bj::object rec;
         JsonFileRead cur = read_json_file(path, bj::kind::object, log_);
@@ -79,14 +85,14 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
         if (cur.ok()) {
             rec = std::move(cur.value.get_object());
         } else if (cur.damaged()) {
-            QString err;
+            SourceText err;
             if (!set_aside_damaged(path, log_, &err)) return fail(err);
             set_aside = true;
         }
         if (auto it = rec.find("profiles"); it != rec.end() && !it->value().is_object()) {
             log_line(SourceText(QStringLiteral("[!] Dosya okunamadı: {1} ({2})"),
                                 {plain(path), SourceText(QStringLiteral("\"profiles\" bir nesne değil"))}));
-            QString err;
+            SourceText err;
             if (!set_aside && !set_aside_damaged(path, log_, &err)) return fail(err);
             it->value() = bj::object();
         }
@@ -143,20 +149,23 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
         // The account file first: a failed write leaves both files as they
         // were. The profile file follows inside the same hold.
         QString err;
-        if (!write_json_atomic(path, rec, &err)) return fail(err);
+        if (!write_json_atomic(path, rec, &err)) return fail(outside(err));
 
         if (write_profile && !profile_path.isEmpty()) {
             JsonFileRead prof = read_json_file(profile_path, bj::kind::object, log_);
-            QString perr;
+            SourceText perr;
             bool ok = !prof.damaged() || set_aside_damaged(profile_path, log_, &perr);
-            if (ok) ok = write_json_atomic(profile_path, sections, &perr);
+            if (ok) {
+                QString werr;
+                ok = write_json_atomic(profile_path, sections, &werr);
+                if (!ok) perr = outside(werr);
+            }
             if (!ok && once_.first(QStringLiteral("profile:") + profile_path))
-                log_line(SourceText(QStringLiteral("[!] Profil dosyası yazılamadı: {1} ({2})"),
-                                    {plain(profile_path), plain(text::plain_line(perr))}));
+                log_line(SourceText(QStringLiteral("[!] Profil dosyası yazılamadı: {1} ({2})"), {plain(profile_path), perr}));
         }
         return true;
     } catch (...) {
-        return fail(error_text(std::current_exception()));
+        return fail(outside(error_text(std::current_exception())));
     }
 }
 

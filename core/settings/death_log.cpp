@@ -5,6 +5,7 @@
 
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
+#include "core/errors.h"
 #include "core/text.h"
 
 namespace orvex::settings {
@@ -70,10 +71,13 @@ bool DeathLog::clear() {
     return write_locked(true);
 }
 
-void DeathLog::warn_write(const QString& file, const QString& error) {
+void DeathLog::warn_write(const QString& file, const SourceText& error) {
     if (once_.first(file) && log_)
-        log_(SourceText(QStringLiteral("[!] Ölüm kaydı yazılamadı: {1} ({2})"),
-                        {plain(file), plain(text::plain_line(error))}));
+        log_(SourceText(QStringLiteral("[!] Ölüm kaydı yazılamadı: {1} ({2})"), {plain(file), error}));
+}
+
+void DeathLog::warn_write(const QString& file, const QString& outside) {
+    warn_write(file, as_given(text::plain_line(outside)));
 }
 
 bool DeathLog::write_locked(bool clearing) {
@@ -81,7 +85,7 @@ bool DeathLog::write_locked(bool clearing) {
     try {
         file = path();
     } catch (const std::exception& e) {
-        warn_write(QStringLiteral("death_logs.json"), QString::fromUtf8(e.what()));
+        warn_write(QStringLiteral("death_logs.json"), orvex::error_text(e));
         return false;
     }
     FileLock lock(file);
@@ -90,9 +94,8 @@ bool DeathLog::write_locked(bool clearing) {
         return false;
     }
     JsonFileRead cur = read_json_file(file, bj::kind::array, log_);
-    QString err;
-    if (cur.damaged() && !set_aside_damaged(file, log_, &err)) {
-        warn_write(file, err);
+    if (SourceText why; cur.damaged() && !set_aside_damaged(file, log_, &why)) {
+        warn_write(file, why);
         return false;
     }
     bj::array merged;
@@ -102,6 +105,7 @@ bool DeathLog::write_locked(bool clearing) {
             if (std::find(merged.begin(), merged.end(), rec) == merged.end()) merged.push_back(rec);
         cap(merged);
     }
+    QString err;
     if (!write_json_atomic(file, merged, &err)) {
         warn_write(file, err);
         return false;

@@ -48,7 +48,9 @@ public:
 
 private:
     bool write_locked(bool clearing);
-    void warn_write(const QString& path, const QString& error);
+    // One line per path and run; `outside` the system's words.
+    void warn_write(const QString& path, const SourceText& error);
+    void warn_write(const QString& path, const QString& outside);
 
     LogSink log_;
     OnceLog once_;

@@ -101,16 +101,25 @@ JsonFileRead read_json_file(const QString& path, bj::kind expected, const LogSin
     return r;
 }
 
-bool set_aside_damaged(const QString& path, const LogSink& log, QString* error) {
+std::optional<QString> copy_damaged_aside(const QString& path, QString* tried) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copy = path + QStringLiteral(".bad-") + stamp;
     // Two damaged files set aside within one second keep both copies.
     for (int n = 2; QFileInfo::exists(copy); ++n) copy = path + QStringLiteral(".bad-") + stamp + u'-' + QString::number(n);
-    if (!QFile::copy(path, copy)) {
-        if (error) *error = QStringLiteral("%1: copy failed").arg(copy);
+    if (tried) *tried = copy;
+    if (!QFile::copy(path, copy)) return std::nullopt;
+    return copy;
+}
+
+bool set_aside_damaged(const QString& path, const LogSink& log, SourceText* error) {
+    QString tried;
+    const std::optional<QString> copy = copy_damaged_aside(path, &tried);
+    if (!copy) {
+        if (error)
+            *error = SourceText(QStringLiteral("{1}: yedek kopya oluşturulamadı"), {plain(text::plain_line(tried))});
         return false;
     }
-    if (log) log(SourceText(QStringLiteral("[!] Bozuk dosya yedeklendi: {1}"), {plain(copy)}));
+    if (log) log(SourceText(QStringLiteral("[!] Bozuk dosya yedeklendi: {1}"), {plain(*copy)}));
     return true;
 }
 

@@ -60,10 +60,18 @@ std::size_t nesting_depth(const boost::json::value& v);
 JsonFileRead read_json_file(const QString& path, boost::json::kind expected, const LogSink& log);
 
 // Copies the bytes of the damaged file `path` beside it as
-// "<name>.bad-<yyyyMMdd-HHmmss>" and logs "[!] Bozuk dosya yedeklendi:
-// <copy path>". False (with `error`) when the copy could not be made; the
-// caller must then not replace the file.
-bool set_aside_damaged(const QString& path, const LogSink& log, QString* error);
+// "<name>.bad-<yyyyMMdd-HHmmss>" ("-2", "-3", ... after it when taken).
+// The copy's path; nullopt when the copy could not be made (`tried` then
+// holds the path it was to have). A site with its own texts (the manager)
+// words its line itself.
+std::optional<QString> copy_damaged_aside(const QString& path, QString* tried = nullptr);
+
+// copy_damaged_aside with the program's line: logs "[!] Bozuk dosya
+// yedeklendi: <copy path>". False when the copy could not be made, with
+// `error` "<copy path>: yedek kopya oluşturulamadı" kept as a SourceText so
+// the line that quotes it shows it in the user's language; the caller must
+// then not replace the file.
+bool set_aside_damaged(const QString& path, const LogSink& log, SourceText* error);
 
 // Remembers which warnings were given, so a repeat is logged once per run.
 class OnceLog {

@@ -71,9 +71,40 @@ TEST_F(BotSupervisorTest, StartFailuresLeaveTheEntryAndAreNotRetried) {
         SupervisorOptions o = options();
         o.log_dir = dir.filePath("file/logs");
         auto s = make_supervisor(std::move(o));
+        kept.clear();
         EXPECT_FALSE(s->start_bot("u1"));
         EXPECT_EQ(take_lines(), "! Başlatma hatası (Ali): " + dir.filePath("file/logs") + ": klasör oluşturulamadı");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].text("en"), "! Start failed (Ali): " + dir.filePath("file/logs") + ": the folder could not be created");
         EXPECT_EQ(s->process("u1"), nullptr);
+    }
+    // A log folder below a data folder that cannot be made: the data
+    // folder's own error, in the reader's language.
+    {
+        test::ScopedUserDir home;
+        test::write_all(home.file("data"), "x");
+        SupervisorOptions o = options();
+        o.log_dir.clear();
+        auto s = make_supervisor(std::move(o));
+        kept.clear();
+        EXPECT_FALSE(s->start_bot("u1"));
+        const QString data = home.file("data");
+        EXPECT_EQ(take_lines(), "! Başlatma hatası (Ali): Veri klasörü oluşturulamadı: " + data);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].text("en"), "! Start failed (Ali): Could not create the data folder: " + data);
+        EXPECT_EQ(kept[0].text("es"), "! Error al iniciar (Ali): No se pudo crear la carpeta de datos: " + data);
+        EXPECT_EQ(s->process("u1"), nullptr);
+    }
+    // No process to start: the supervisor's own reason.
+    {
+        SupervisorOptions o = options();
+        o.make_process = [] { return std::unique_ptr<BotProcess>(); };
+        auto s = make_supervisor(std::move(o));
+        kept.clear();
+        EXPECT_FALSE(s->start_bot("u1"));
+        EXPECT_EQ(take_lines(), "! Başlatma hatası (Ali): süreç başlatılamadı");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].text("es"), "! Error al iniciar (Ali): no se pudo iniciar el proceso");
     }
     // A password that cannot be protected: no process, never a plain password.
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("file")));

@@ -13,6 +13,7 @@
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
+#include "core/errors.h"
 #include "core/platform/termination_signals.h"
 #include "manager/manager_application.h"
 #include "manager/manager_window.h"
@@ -156,19 +157,79 @@ TEST(ManagerStartup, ADataFolderThatCannotBeMadeEndsWithABox) {
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.boxes[0].first, QMessageBox::Critical);
     EXPECT_TRUE(s.langs_to_window.empty());
+    // No saved language can be read yet: the manager's default.
+    EXPECT_EQ(s.boxes[0].second, QStringLiteral("ORVEX Manager could not start: Could not create the data folder: ") +
+                                     home.file("file/below/data"));
+}
+
+TEST(ManagerStartup, AFailedStartIsToldInTheSavedLanguage) {
+    // Mend: the box showed the program's Turkish wording to every user.
+    const struct {
+        const char* lang;
+        bool own;  // the program's own failure, else outside words
+        QString box;
+    } cases[] = {
+        {"es", true, QStringLiteral("No se pudo iniciar ORVEX Manager: no se pudo crear la carpeta: /x/tele")},
+        {"tr", true, QStringLiteral("ORVEX Manager başlatılamadı: klasör oluşturulamadı: /x/tele")},
+        {"vi", false, QStringLiteral("Không khởi động được ORVEX Manager: disk on fire")},
+        {"en", true, QStringLiteral("ORVEX Manager could not start: the folder could not be created: /x/tele")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        Startup s;
+        test::write_all(s.f.home.file("data/account_config.json"),
+                        QByteArray(R"({"language": ")") + c.lang + R"("})");
+        const bool own = c.own;
+        ManagerStartupDeps d = s.deps();
+        d.make_window = [own](const QString&, const QIcon&) -> std::unique_ptr<OrvexManagerWindow> {
+            if (own) throw OrvexError(SourceText(QStringLiteral("klasör oluşturulamadı: {1}"), {plain("/x/tele")}));
+            throw std::runtime_error("disk on fire");
+        };
+        char name[] = "manager";
+        char* argv[] = {name, nullptr};
+        EXPECT_EQ(manager_main(1, argv, std::move(d)), 1);
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_EQ(s.boxes[0].first, QMessageBox::Critical);
+        EXPECT_EQ(s.boxes[0].second, c.box);
+    }
+}
+
+template <class E>
+std::exception_ptr thrown(E e) {
+    return std::make_exception_ptr(std::move(e));
 }
 
 TEST(ManagerStartup, AnErrorInAHandlerBecomesAStatusLine) {
-    // Mend: what escapes a handler is reported, and the manager runs on.
-    Startup s;
-    s.during_loop = [](OrvexManagerWindow& w) {
-        ManagerApplication::report_error(QStringLiteral("boom"));
-        EXPECT_EQ(w.lbl_footer_status->text(), QStringLiteral("! Internal error: boom"));
-        return 0;
+    // Mend: what escapes a handler is reported, and the manager runs on;
+    // the program's own error is told in the window's language, not in the
+    // Turkish of its what().
+    const SourceText own(QStringLiteral("klasör oluşturulamadı: {1}"), {plain("/x/tele")});
+    const struct {
+        const char* lang;  // saved; none: the manager's default
+        std::exception_ptr error;
+        QString line;
+    } cases[] = {
+        {"", thrown(std::runtime_error("boom")), QStringLiteral("! Internal error: boom")},
+        {"", thrown(OrvexError(own)), QStringLiteral("! Internal error: the folder could not be created: /x/tele")},
+        {"es", thrown(OrvexError(own)), QStringLiteral("! Error interno: no se pudo crear la carpeta: /x/tele")},
+        {"tr", thrown(OrvexError(own)), QStringLiteral("! İç hata: klasör oluşturulamadı: /x/tele")},
+        {"vi", thrown(42), QStringLiteral("! Lỗi nội bộ: lỗi không xác định")},
     };
-    EXPECT_EQ(s.run(), 0);
-    // Once the window is gone nothing reaches it.
-    ManagerApplication::report_error(QStringLiteral("late"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        Startup s;
+        if (*c.lang)
+            test::write_all(s.f.home.file("data/account_config.json"),
+                            QByteArray(R"({"language": ")") + c.lang + R"("})");
+        s.during_loop = [&c](OrvexManagerWindow& w) {
+            ManagerApplication::report_error(c.error);
+            EXPECT_EQ(w.lbl_footer_status->text(), c.line);
+            return 0;
+        };
+        EXPECT_EQ(s.run(), 0);
+        // Once the window is gone nothing reaches it.
+        ManagerApplication::report_error(thrown(std::runtime_error("late")));
+    }
 }
 
 TEST(ManagerStartup, SigtermWithAQuestionOpenClosesItThenTheWindowWithoutAsking) {

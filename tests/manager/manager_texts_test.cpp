@@ -15,8 +15,10 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // statistics labels (8) and the statistics dialog's OK; the refusal of
     // a start on an account in use, the dialog's note on a shared account
     // and the failed update check with its seven reasons; the five reasons
-    // the profile store gives for a file it cannot read or write.
-    ASSERT_EQ(t.keys.size(), 105u);
+    // the profile store gives for a file it cannot read or write; the box
+    // of a failed start, the store's set-aside line and its failed copy;
+    // the supervisor's reason for a process that would not start.
+    ASSERT_EQ(t.keys.size(), 109u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));
@@ -59,6 +61,26 @@ TEST(ManagerTexts, PlaceholdersAreFilledByNameAndOnce) {
     // An unknown name and a lone brace stay.
     EXPECT_EQ(fill_placeholders(QStringLiteral("{z} {n"), {{"n", "3"}}), QStringLiteral("{z} {n"));
     EXPECT_EQ(cut_shown(QString(250, QLatin1Char('a'))).size(), 200);
+}
+
+TEST(ManagerTexts, ALineHoldsTheProgramsOwnTextInItsLanguage) {
+    // An error's own text inside a status line: the template through the
+    // program's tables in the line's language, its outside words as given.
+    const SourceText own(QStringLiteral("Veri klasörü oluşturulamadı: {1}"), {plain(QStringLiteral("/x/{e}\nd"))});
+    const ManagerLine line = ManagerLine(QStringLiteral("st_start_failed"), {{"name", "Ali"}}).with("e", ManagerLine::of(own));
+    EXPECT_EQ(line.turkish(), QStringLiteral("! Başlatma hatası (Ali): Veri klasörü oluşturulamadı: /x/{e} d"));
+    EXPECT_EQ(line.text(QStringLiteral("en")), QStringLiteral("! Start failed (Ali): Could not create the data folder: /x/{e} d"));
+    EXPECT_EQ(line.text(QStringLiteral("es")),
+              QStringLiteral("! Error al iniciar (Ali): No se pudo crear la carpeta de datos: /x/{e} d"));
+    // Outside words alone show as given in every language.
+    EXPECT_EQ(ManagerLine::of(as_given(QStringLiteral("disk on fire"))).text(QStringLiteral("vi")),
+              QStringLiteral("disk on fire"));
+    EXPECT_EQ(ManagerLine::of(as_given(QString(250, QLatin1Char('a')))).text(QStringLiteral("en")).size(), SHOWN_TEXT_MAX);
+
+    EXPECT_TRUE(ManagerLine::of(SourceText()).is_empty());
+    EXPECT_FALSE(ManagerLine::of(own).is_empty());
+    EXPECT_EQ(ManagerLine::of(own), ManagerLine::of(own));
+    EXPECT_NE(ManagerLine::of(own), ManagerLine::of(as_given(own.turkish())));
 }
 
 }  // namespace

@@ -148,6 +148,11 @@ TEST_F(ProfileStoreTest, DamagedFilesLoadEmptyWithOneLineAndAreSetAsideBeforeThe
         ASSERT_EQ(files.size(), 2) << c.what << files.join(',').toStdString();
         EXPECT_TRUE(files[1].startsWith("manager_profiles.dat.bad-")) << files[1].toStdString();
         EXPECT_EQ(read_all(QFileInfo(path).path() + "/" + files[1]), c.bytes) << c.what;
+        // The copy's line, in the user's language too.
+        const QString copy = QFileInfo(path).path() + "/" + files[1];
+        ASSERT_EQ(lines.size(), 2) << c.what;
+        EXPECT_EQ(lines[1], QStringLiteral("! Bozuk profil dosyası yedeklendi: ") + copy);
+        EXPECT_EQ(english[1], QStringLiteral("! The damaged profile file was set aside: ") + copy);
         // Only once: the next save replaces the file it wrote itself.
         ASSERT_TRUE(s.save());
         EXPECT_EQ(data_files().size(), 2) << c.what;
@@ -253,6 +258,19 @@ TEST_F(ProfileStoreTest, FailedSavesReturnFalseAndKeepTheFile) {
     EXPECT_TRUE(QFileInfo(dir.filePath("dir-in-the-way")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"not-a-folder"});
 
+    // Loaded first, the folder reads as a damaged file: its copy fails, and
+    // the reason says so in the reader's language.
+    ProfileStore unreadable(dir.filePath("dir-in-the-way"));
+    unreadable.load();
+    ASSERT_TRUE(unreadable.last_load().damaged);
+    error = {};
+    EXPECT_FALSE(unreadable.save(&error));
+    const QString copy_head = dir.filePath("dir-in-the-way") + QStringLiteral(".bad-");
+    EXPECT_TRUE(error.text(QStringLiteral("en")).startsWith(copy_head)) << error.text("en").toStdString();
+    EXPECT_TRUE(error.text(QStringLiteral("en")).endsWith(QStringLiteral(": the copy could not be made")));
+    EXPECT_TRUE(error.text(QStringLiteral("es")).endsWith(QStringLiteral(": no se pudo crear la copia")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("dir-in-the-way")).isDir());
+
     // A file where the folder should be: the reason names the folder, in
     // the reader's language.
     ProfileStore no_folder(dir.filePath("not-a-folder/sub/manager_profiles.dat"));
@@ -261,6 +279,33 @@ TEST_F(ProfileStoreTest, FailedSavesReturnFalseAndKeepTheFile) {
     const QString folder = QFileInfo(dir.filePath("not-a-folder/sub/manager_profiles.dat")).absolutePath();
     EXPECT_EQ(error.text(QStringLiteral("en")), folder + QStringLiteral(": the folder could not be created"));
     EXPECT_EQ(error.turkish(), folder + QStringLiteral(": klasör oluşturulamadı"));
+}
+
+TEST_F(ProfileStoreTest, ADataFolderThatCannotBeMadeIsToldInTheReadersLanguage) {
+    // Mend: the data folder's error reached the lines in the Turkish of
+    // its what() whatever the language.
+    test::ScopedUserDir home;
+    write_all(home.file("data"), "x");
+    const QString data = home.file("data");
+    ProfileStore s(QString(), [this](const ManagerLine& l) {
+        lines << l.turkish();
+        english << l.text(QStringLiteral("en"));
+    });
+    s.load();
+    ASSERT_TRUE(s.last_load().damaged);
+    EXPECT_EQ(s.last_load().damage_reason.text(QStringLiteral("es")),
+              QStringLiteral("No se pudo crear la carpeta de datos: ") + data);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("! Profil dosyası okunamadı (Veri klasörü oluşturulamadı: ") + data +
+                                 QStringLiteral("); ilk kayıtta yedeklenecek.")});
+    EXPECT_EQ(english, QStringList{QStringLiteral("! The profile file could not be read (Could not create the data folder: ") +
+                                   data + QStringLiteral("); it is set aside at the first save.")});
+
+    s.profiles().push_back(BotProfile::make("n", "u", "p"));
+    ManagerLine error;
+    EXPECT_FALSE(s.save(&error));
+    EXPECT_EQ(error.text(QStringLiteral("en")), QStringLiteral("Could not create the data folder: ") + data);
+    EXPECT_EQ(error.turkish(), QStringLiteral("Veri klasörü oluşturulamadı: ") + data);
+    EXPECT_TRUE(QFileInfo(data).isFile());
 }
 
 }  // namespace

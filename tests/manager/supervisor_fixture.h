@@ -28,6 +28,7 @@ protected:
     double clock = 1000.0;
     std::vector<BotProfile> profiles;
     QStringList lines;
+    std::vector<ManagerLine> kept;  // the same lines, for other languages
     int refreshes = 0;
     qint64 next_pid = 100;
     QString fail_next;  // the next made process fails to start with this
@@ -69,7 +70,10 @@ protected:
 
     std::unique_ptr<BotSupervisor> make_supervisor(SupervisorOptions o) {
         BotSupervisor::Hooks h = profile_list_hooks(profiles);
-        h.status = [this](const ManagerLine& l) { lines << l.turkish(); };
+        h.status = [this](const ManagerLine& l) {
+            lines << l.turkish();
+            kept.push_back(l);
+        };
         h.refresh = [this] { ++refreshes; };
         auto s = std::make_unique<BotSupervisor>(h, std::move(o));
         QObject::connect(s.get(), &BotSupervisor::all_stopped, [this] { ++all_stopped; });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,7 +21,10 @@ class SettingsControllerTest : public ::testing::Test {
 protected:
     SettingsController::Hooks hooks() {
         SettingsController::Hooks h;
-        h.log = [this](const SourceText& l) { lines << l.turkish(); };
+        h.log = [this](const SourceText& l) {
+            lines << l.turkish();
+            texts.push_back(l);
+        };
         h.save_input = [this] {
             settings::AccountSaveInput in;
             in.login.remember = false;
@@ -39,6 +43,7 @@ protected:
     ProtectionSettings client;
     QString active;
     QStringList lines;
+    std::vector<SourceText> texts;  // the lines as kept, for other languages
     std::vector<std::pair<double, double>> focused;
 };
 
@@ -76,6 +81,35 @@ TEST_F(SettingsControllerTest, PageLoadsTheDeathLogAndDeathsAreStoredDrawnAndFoc
     EXPECT_EQ(page->tbl_death_logs->rowCount(), 0);
     EXPECT_EQ(file("death_logs.json"), "[]\n");
     EXPECT_EQ(lines, QStringList{"[*] Ölüm kayıtları temizlendi."});
+}
+
+TEST_F(SettingsControllerTest, ADamagedDeathLogIsSetAsideWithLinesInTheUsersLanguage) {
+    // The death log's lines reach the console with their arguments, not
+    // flattened to Turkish on the way.
+    orvex::test::write_all(dir.file("data/death_logs.json"), "[{broken");
+    SettingsController c(&window, client, hooks());
+    DeathRecord fresh;
+    fresh.killer = "Ork";
+    ASSERT_TRUE(c.on_player_death(fresh.to_json()));
+    const QStringList copies = QDir(dir.file("data")).entryList({QStringLiteral("death_logs.json.bad-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(file(copies[0]), "[{broken");  // the copy holds the file as it was
+    EXPECT_TRUE(file("death_logs.json").contains("Ork"));
+
+    const QString copy = dir.file("data/" + copies[0]);
+    const struct {
+        const char* lang;
+        QString line;
+    } cases[] = {
+        {"tr", QStringLiteral("[!] Bozuk dosya yedeklendi: ") + copy},
+        {"en", QStringLiteral("[!] Damaged file set aside: ") + copy},
+        {"es", QStringLiteral("[!] Archivo dañado apartado: ") + copy},
+    };
+    for (const auto& c : cases) {
+        QStringList shown;
+        for (const SourceText& t : texts) shown << render(t, QString::fromLatin1(c.lang));
+        EXPECT_TRUE(shown.contains(c.line)) << c.lang << ": " << shown.join('\n').toStdString();
+    }
 }
 
 TEST_F(SettingsControllerTest, SaveTransferAndProfileCardGoThroughTheRegistry) {

@@ -135,8 +135,10 @@ TEST(I18nDict, SizesAndShape) {
     // templates, 6; the program's own error texts as templates (REST
     // calls, moves, the data folder, the skill tree's fault, the potion's
     // fallback name, the settings' save lines), 30; the HTTP exchange's
-    // refusals and time-out, 3; the shop's stay after arrival, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3152);
+    // refusals and time-out, 3; the shop's stay after arrival, 1; the world
+    // entry's reply without a ticket as a template, 1; a damaged file's copy
+    // that failed, 1.
+    EXPECT_EQ(EXACT_DICT().size(), 3154);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

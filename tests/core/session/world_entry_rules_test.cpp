@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include "core/errors.h"
 #include "core/session/char_record.h"
 #include "core/session/login_rules.h"
 #include "core/session/world_entry_rules.h"
@@ -87,13 +88,13 @@ struct Played {
     std::vector<int> budgets;
     QStringList lines;
 };
-Played play(int chosen, int trade, const std::vector<QString>& errors) {
+Played play(int chosen, int trade, const std::vector<SourceText>& errors) {
     WorldEntryAttempts a(chosen, trade);
     Played p;
     for (std::size_t i = 0; a.has_current(); ++i) {
         p.tried.push_back(a.current());
         p.budgets.push_back(a.retry_budget());
-        const QString line = a.on_failure(i < errors.size() ? errors[i] : QStringLiteral("HTTP 500"), {}, true).turkish();
+        const QString line = a.on_failure(i < errors.size() ? errors[i] : as_given("HTTP 500"), {}, true).turkish();
         if (!line.isEmpty()) p.lines << line;
         a.advance();
     }
@@ -101,10 +102,16 @@ Played play(int chosen, int trade, const std::vector<QString>& errors) {
 }
 
 TEST(WorldEntryRules, AttemptListsBudgetsAndClassification) {
-    const QString busy = QStringLiteral("Dünyaya giriş zaman aşımına uğradı (409 ERR_BUSY).");
-    const QString redirect5 = QStringLiteral(R"(HTTP 503: {"redirect": 5})");
-    const QString redirect3 = QStringLiteral(R"(HTTP 503: {"redirect": 3})");
-    const QString trade = QStringLiteral("409 ERR_TRADE_MODE");
+    // As the REST client words them: its own templates, the server's words
+    // as their arguments or as given.
+    const SourceText busy(QStringLiteral("Dünyaya giriş zaman aşımına uğradı (409 ERR_BUSY)."));
+    const auto refused = [](const char* body) {
+        return SourceText(QStringLiteral("Dünyaya giriş bileti alınamadı (HTTP {1}): {2}"),
+                          {plain(QStringLiteral("503")), plain(QString::fromUtf8(body))});
+    };
+    const SourceText redirect5 = refused(R"({"redirect": 5})");
+    const SourceText redirect3 = refused(R"({"redirect": 3})");
+    const SourceText trade = as_given(QStringLiteral("409 ERR_TRADE_MODE"));
 
     // Chosen 3: [3, 1] with budgets 3 then 6; the generic line before 1
     // and none after the last.
@@ -112,7 +119,7 @@ TEST(WorldEntryRules, AttemptListsBudgetsAndClassification) {
     EXPECT_EQ(p.tried, (std::vector<int>{3, 1}));
     EXPECT_EQ(p.budgets, (std::vector<int>{3, 6}));
     ASSERT_EQ(p.lines.size(), 1);
-    EXPECT_EQ(p.lines[0], QStringLiteral("[!] CH 3 girişi başarısız (") + busy +
+    EXPECT_EQ(p.lines[0], QStringLiteral("[!] CH 3 girişi başarısız (") + busy.turkish() +
                               QStringLiteral("). Otomatik olarak CH 1'e bağlanılıyor..."));
 
     // Chosen 1: [1], budget 6, no line.
@@ -133,7 +140,7 @@ TEST(WorldEntryRules, AttemptListsBudgetsAndClassification) {
     EXPECT_TRUE(p.lines[0].startsWith(QStringLiteral("[!] CH 3 girişi başarısız (")));
 
     // A redirect to a channel still waiting further down comes next (and again later).
-    p = play(3, 2, {QStringLiteral(R"({"redirect": 1})"), busy, busy});
+    p = play(3, 2, {refused(R"({"redirect": 1})"), busy, busy});
     EXPECT_EQ(p.tried, (std::vector<int>{3, 1, 1}));
 
     // "err_trade" in any case inserts the trader channel once.
@@ -148,24 +155,72 @@ TEST(WorldEntryRules, AttemptListsBudgetsAndClassification) {
     EXPECT_EQ(p.tried, (std::vector<int>{2, 1}));
 }
 
-TEST(WorldEntryRules, ClassificationReadsTheRawBodyAndTheLineIsCut) {
-    WorldEntryAttempts a(3, 2);
+TEST(WorldEntryRules, ClassificationReadsTheServersWordsOnly) {
     // The error text was cut and masked; the raw body still names the redirect.
-    const QString line = a.on_failure(QString(500, QLatin1Char('x')), R"({"redirect": 7})", true).turkish();
+    WorldEntryAttempts a(3, 2);
+    const QString line = a.on_failure(as_given(QString(500, QLatin1Char('x'))), R"({"redirect": 7})", true).turkish();
     EXPECT_EQ(a.channels(), (std::vector<int>{3, 7, 1}));
     EXPECT_TRUE(line.contains(QStringLiteral("CH 7")));
 
-    WorldEntryAttempts b(3, 2);
-    const SourceText generic = b.on_failure(QString(500, QLatin1Char('e')), {}, true);
-    EXPECT_EQ(generic.turkish(), QStringLiteral("[!] CH 3 girişi başarısız (") + QString(300, QLatin1Char('e')) +
-                                     QStringLiteral("). Otomatik olarak CH 1'e bağlanılıyor..."));
-    EXPECT_EQ(render(generic, QStringLiteral("en")), QStringLiteral("[!] Entering CH 3 failed (") +
-                                                         QString(300, QLatin1Char('e')) +
-                                                         QStringLiteral("). Connecting to CH 1 automatically..."));
+    // The program's own wording is never read: only a plain argument, a
+    // nested one's or the reply can name the redirect or the trade mode.
+    const struct {
+        const char* what;
+        SourceText error;
+        QByteArray body;
+        std::vector<int> channels;
+    } cases[] = {
+        {"redirect in the template", SourceText(QStringLiteral(R"(Sunucu "redirect": 5 dedi)")), {}, {3, 1}},
+        {"err_trade in the template", SourceText(QStringLiteral("err_trade modu")), {}, {3, 1}},
+        {"redirect in a plain argument", SourceText(QStringLiteral("Ret: {1}"), {plain(R"("redirect": 5)")}), {}, {3, 5, 1}},
+        {"err_trade in a nested argument",
+         SourceText(QStringLiteral("Ret: {1}"), {SourceText(QStringLiteral("[{1}]"), {plain("ERR_TRADE")})}), {}, {3, 2, 1}},
+        {"redirect in the reply only", SourceText(QStringLiteral("Bilinmeyen hata")), R"({"redirect": 6})", {3, 6, 1}},
+        {"err_trade in the reply, any case", SourceText(QStringLiteral("Bilinmeyen hata")), "Err_Trade", {3, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldEntryAttempts b(3, 2);
+        (void)b.on_failure(c.error, c.body, true);
+        EXPECT_EQ(b.channels(), c.channels);
+    }
 
+    WorldEntryAttempts d(3, 2);
+    EXPECT_TRUE(d.on_failure(as_given(QStringLiteral("not json, but err_trade inside")), {}, false).is_empty());
+    EXPECT_EQ(d.channels(), (std::vector<int>{3, 2, 1}));  // scheduled even when not announced
+}
+
+TEST(WorldEntryRules, LinesShowTheErrorInTheUsersLanguage) {
+    const SourceText busy(QStringLiteral("Dünyaya giriş zaman aşımına uğradı (409 ERR_BUSY) [{1}]."),
+                          {plain(QStringLiteral("ERR_BUSY: dolu"))});
+    WorldEntryAttempts a(3, 2);
+    const SourceText generic = a.on_failure(busy, {}, true);
+    EXPECT_EQ(render(generic, QStringLiteral("en")),
+              QStringLiteral("[!] Entering CH 3 failed (Entering the world timed out (409 ERR_BUSY) [ERR_BUSY: dolu].). "
+                             "Connecting to CH 1 automatically..."));
+    EXPECT_EQ(render(final_failure_line(busy), QStringLiteral("es")),
+              QStringLiteral("[-] Error de Entrada al Mundo: Se agotó el tiempo para entrar al mundo (409 ERR_BUSY) "
+                             "[ERR_BUSY: dolu]."));
+
+    WorldEntryAttempts b(3, 2);
+    const SourceText trade = b.on_failure(as_given(QStringLiteral("409 ERR_TRADE_MODE")), {}, true);
+    EXPECT_EQ(render(trade, QStringLiteral("en")),
+              QStringLiteral("[!] The character is in caravan/job mode (409 ERR_TRADE_MODE). Connecting to the Caravan "
+                             "Channel (CH 2 - Trader) automatically..."));
+
+    // The worker's form of a long outside error: masked and cut for the line.
     WorldEntryAttempts c(3, 2);
-    EXPECT_TRUE(c.on_failure(QStringLiteral("not json, but err_trade inside"), {}, false).is_empty());
-    EXPECT_EQ(c.channels(), (std::vector<int>{3, 2, 1}));  // scheduled even when not announced
+    const SourceText cut =
+        c.on_failure(error_text(OrvexError(std::string(500, 'e')), &loggable_error), {}, true);
+    EXPECT_EQ(render(cut, QStringLiteral("en")), QStringLiteral("[!] Entering CH 3 failed (") +
+                                                     QString(300, QLatin1Char('e')) +
+                                                     QStringLiteral("). Connecting to CH 1 automatically..."));
+
+    const SourceText no_ticket = missing_ticket_error(bj::parse(R"({"wsUrl": "ws://h/ws"})"));
+    EXPECT_EQ(render(final_failure_line(no_ticket), QStringLiteral("en")),
+              QStringLiteral(R"([-] World Entry Error: Ticket could not be obtained: {"wsUrl": "ws://h/ws"})"));
+    EXPECT_EQ(render(no_ticket, QStringLiteral("es")),
+              QStringLiteral(R"(No se pudo obtener el billete: {"wsUrl": "ws://h/ws"})"));
 }
 
 TEST(WorldEntryRules, AtMostTenChannelsPerEntry) {
@@ -176,7 +231,7 @@ TEST(WorldEntryRules, AtMostTenChannelsPerEntry) {
     while (a.has_current()) {
         ++attempts;
         const QString line =
-            a.on_failure(QStringLiteral(R"({"redirect": %1})").arg(100 + attempts), {}, true).turkish();
+            a.on_failure(as_given(QStringLiteral(R"({"redirect": %1})").arg(100 + attempts)), {}, true).turkish();
         if (!line.isEmpty()) lines << line;
         a.advance();
     }
@@ -189,11 +244,13 @@ TEST(WorldEntryRules, TicketChecksAndAddress) {
     for (const char* bad : {R"({})", R"({"ticket": ""})", R"({"ticket": 5})", R"([1])", R"("T")", "null"})
         EXPECT_FALSE(ticket_of(bj::parse(bad)).has_value()) << bad;
 
-    const QString err = missing_ticket_error(bj::parse(R"({"wsUrl": "ws://h/ws", "refreshToken": "R-1"})"));
+    const QString err = missing_ticket_error(bj::parse(R"({"wsUrl": "ws://h/ws", "refreshToken": "R-1"})")).turkish();
     EXPECT_TRUE(err.startsWith(QStringLiteral("Bilet alınamadı: ")));
     EXPECT_FALSE(err.contains(QStringLiteral("R-1")));
     bj::object big{{"blob", std::string(900, 'b')}};
-    EXPECT_EQ(missing_ticket_error(big).size(), 300);
+    const SourceText big_err = missing_ticket_error(big);
+    ASSERT_EQ(big_err.args().size(), 1u);
+    EXPECT_EQ(big_err.args()[0].plain_text().size(), MAX_LOGGED_ERROR_CHARS);
 
     const QString dflt = QStringLiteral("wss://game.example/ws");
     const struct {
@@ -224,8 +281,7 @@ TEST(WorldEntryRules, LoggedAddressKeepsOnlyTheChannel) {
 
     EXPECT_EQ(entry_start_line(QStringLiteral("Kaan"), QStringLiteral("17"), 3, QStringLiteral("Mob")).turkish(),
               QStringLiteral("[*] Karakter: Kaan (Lv. 17) | Hedef Kanal: CH 3 (Mob). Dünyaya giriliyor..."));
-    EXPECT_EQ(final_failure_line(QString(400, QLatin1Char('z'))).turkish(),
-              QStringLiteral("[-] Dünya Giriş Hatası: ") + QString(300, QLatin1Char('z')));
+    EXPECT_EQ(final_failure_line(as_given(QStringLiteral("zz"))).turkish(), QStringLiteral("[-] Dünya Giriş Hatası: zz"));
 }
 
 }  // namespace

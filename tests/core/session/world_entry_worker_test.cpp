@@ -30,8 +30,9 @@ SimHttpReply reply(int status, const char* body, const char* type = "application
 struct Outcome {
     mutable std::mutex mutex;
     QStringList lines;
+    std::vector<SourceText> texts;  // the lines as kept, for other languages
     std::vector<WorldTicket> tickets;
-    QStringList failures;
+    std::vector<SourceText> failures;
     QStringList snapshot() const {
         std::lock_guard lock(mutex);
         return lines;
@@ -71,14 +72,15 @@ protected:
         h.log = [&out](const SourceText& line) {
             std::lock_guard lock(out.mutex);
             out.lines << line.turkish();
+            out.texts.push_back(line);
         };
         h.granted = [&out](const WorldTicket& t) {
             std::lock_guard lock(out.mutex);
             out.tickets.push_back(t);
         };
-        h.failed = [&out](const QString& e) {
+        h.failed = [&out](const SourceText& e) {
             std::lock_guard lock(out.mutex);
-            out.failures << e;
+            out.failures.push_back(e);
         };
         h.end_running_session = std::move(end_session);
         return h;
@@ -164,7 +166,7 @@ TEST_F(WorldEntryWorkerTest, ChannelCasesAgainstTheSimulator) {
         run_world_entry(job("11", c.channel), hooks(out));
         EXPECT_EQ(entered_channels(), c.requested);
         ASSERT_EQ(out.tickets.size(), 1u);
-        EXPECT_TRUE(out.failures.isEmpty());
+        EXPECT_TRUE(out.failures.empty());
         const WorldTicket& t = out.tickets[0];
         EXPECT_EQ(t.channel, c.entered);
         EXPECT_EQ(t.build_version, api->build_version());
@@ -202,7 +204,7 @@ TEST_F(WorldEntryWorkerTest, ACancelledTicketCallEndsTheEntrySilently) {
     EXPECT_TRUE(test::wait_until([&] { return done.load(); }, 1000));
     worker.join();
     EXPECT_TRUE(out.snapshot().isEmpty());
-    EXPECT_TRUE(out.failures.isEmpty());
+    EXPECT_TRUE(out.failures.empty());
     EXPECT_TRUE(out.tickets.empty());
     EXPECT_EQ(entered_channels(), (std::vector<int>{3}));
 }
@@ -229,7 +231,16 @@ TEST_F(WorldEntryWorkerTest, EveryChannelRefusedEndsInOneFinalLine) {
     EXPECT_TRUE(out.lines[0].contains(QStringLiteral("Otomatik olarak CH 1'e")));
     EXPECT_TRUE(out.lines[1].startsWith(QStringLiteral("[-] Dünya Giriş Hatası: Dünyaya giriş zaman aşımına uğradı")));
     EXPECT_FALSE(out.lines[1].contains(QStringLiteral("Otomatik olarak")));
-    ASSERT_EQ(out.failures.size(), 1);
+    ASSERT_EQ(out.failures.size(), 1u);
+    // The error in the user's language, inside lines in that language.
+    const QString busy_en = QStringLiteral("Entering the world timed out (409 ERR_BUSY) [ERR_BUSY].");
+    EXPECT_EQ(render(out.texts[0], QStringLiteral("en")),
+              QStringLiteral("[!] Entering CH 3 failed (") + busy_en + QStringLiteral("). Connecting to CH 1 automatically..."));
+    EXPECT_EQ(render(out.texts[1], QStringLiteral("en")), QStringLiteral("[-] World Entry Error: ") + busy_en);
+    EXPECT_EQ(render(out.texts[1], QStringLiteral("es")),
+              QStringLiteral("[-] Error de Entrada al Mundo: Se agotó el tiempo para entrar al mundo (409 ERR_BUSY) "
+                             "[ERR_BUSY]."));
+    EXPECT_EQ(render(out.failures[0], QStringLiteral("en")), busy_en);
 }
 
 TEST_F(WorldEntryWorkerTest, AnEndlessRedirectChainStopsAfterTenChannels) {
@@ -241,7 +252,7 @@ TEST_F(WorldEntryWorkerTest, AnEndlessRedirectChainStopsAfterTenChannels) {
     EXPECT_TRUE(out.tickets.empty());
     ASSERT_FALSE(out.lines.isEmpty());
     EXPECT_TRUE(out.lines.back().startsWith(QStringLiteral("[-] Dünya Giriş Hatası: ")));
-    EXPECT_EQ(out.failures.size(), 1);
+    EXPECT_EQ(out.failures.size(), 1u);
 }
 
 TEST_F(WorldEntryWorkerTest, ARecordWithoutIdFailsWithTheServersRefusal) {
@@ -251,6 +262,9 @@ TEST_F(WorldEntryWorkerTest, ARecordWithoutIdFailsWithTheServersRefusal) {
     ASSERT_EQ(out.lines.size(), 1);
     EXPECT_TRUE(out.lines[0].startsWith(QStringLiteral("[-] Dünya Giriş Hatası: ")));
     EXPECT_TRUE(out.lines[0].contains(QStringLiteral("404")));
+    EXPECT_TRUE(render(out.texts[0], QStringLiteral("en"))
+                    .startsWith(QStringLiteral("[-] World Entry Error: Could not get a ticket into the world (HTTP 404): ")))
+        << render(out.texts[0], QStringLiteral("en")).toStdString();
 }
 
 TEST_F(WorldEntryWorkerTest, ACancelledOrSupersededEntrySaysNothing) {
@@ -261,7 +275,7 @@ TEST_F(WorldEntryWorkerTest, ACancelledOrSupersededEntrySaysNothing) {
     Outcome out;
     run_world_entry(j, hooks(out));
     EXPECT_TRUE(entered_channels().empty());
-    EXPECT_TRUE(out.lines.isEmpty() && out.tickets.empty() && out.failures.isEmpty());
+    EXPECT_TRUE(out.lines.isEmpty() && out.tickets.empty() && out.failures.empty());
 
     // The interface step refuses a ticket of an older entry.
     seq->store(4);

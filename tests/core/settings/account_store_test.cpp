@@ -269,6 +269,48 @@ TEST_F(AccountStoreTest, FailuresWriteNothingAndGiveOneLine) {
     EXPECT_TRUE(store.save_account(input("A")));
 }
 
+TEST_F(AccountStoreTest, ACopyAsideThatFailsIsToldInTheReadersLanguage) {
+    // A folder where a file should be reads as damaged and cannot be copied
+    // aside: the account file's save ends, the profile's line is given, and
+    // both reasons reach the console in the reader's language.
+    plug_all();
+    const struct {
+        const char* what;
+        QString folder;     // in the way
+        QString line_head;  // tr, then en and es
+        QString en_head;
+        QString es_head;
+        bool saved;
+    } cases[] = {
+        {"account file", "account_config.json", "[-] Ayarlar kaydedilirken hata: ",
+         "[-] Error while saving the settings: ", "[-] Error al guardar la configuración: ", false},
+        {"profile file", "profiles/A.json", "[!] Profil dosyası yazılamadı: ",
+         "[!] Profile file could not be written: ", "[!] No se pudo escribir el archivo de perfil: ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data("")).removeRecursively();
+        QDir().mkpath(data(c.folder + "/inside"));
+        lines.clear();
+        texts.clear();
+        store.set_profile_owner("A");  // its profile is written even where a file stands
+        EXPECT_EQ(store.save_account(input("A")), c.saved);
+        EXPECT_TRUE(QFileInfo(data(c.folder)).isDir());
+        EXPECT_TRUE(bad_copies(c.folder).isEmpty());
+        const auto one = [&](const QStringList& shown, const QString& head, const QString& tail) {
+            return std::count_if(shown.begin(), shown.end(), [&](const QString& l) {
+                return l.startsWith(head) && l.contains(data(c.folder + ".bad-")) && l.endsWith(tail);
+            });
+        };
+        const QString close = c.saved ? QStringLiteral(")") : QString();
+        EXPECT_EQ(one(lines, c.line_head, ": yedek kopya oluşturulamadı" + close), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(one(shown("en"), c.en_head, ": the copy could not be made" + close), 1)
+            << shown("en").join('\n').toStdString();
+        EXPECT_EQ(one(shown("es"), c.es_head, ": no se pudo crear la copia" + close), 1)
+            << shown("es").join('\n').toStdString();
+    }
+}
+
 TEST_F(AccountStoreTest, DamagedFilesAreSetAsideAndReplaced) {
     const struct {
         const char* label;

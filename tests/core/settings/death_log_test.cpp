@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/world/death_record.h"
 #include "tests/core/settings/settings_fixture.h"
@@ -118,6 +119,22 @@ TEST_F(DeathLogTest, FailedWriteKeepsTheRecordPendingAndLogsOnce) {
     EXPECT_EQ(log.pending(), 2u);
     EXPECT_EQ(log.records().size(), 2u);
     EXPECT_EQ(count_lines("[!] Ölüm kaydı yazılamadı: "), 1);
+    // The folder reads as a damaged file that cannot be copied aside: the
+    // line gives that reason in the reader's language.
+    const QString head = QStringLiteral("[!] The death log could not be written: ") + data("death_logs.json") + " (" +
+                         data("death_logs.json.bad-");
+    const QStringList english = shown("en");
+    EXPECT_EQ(std::count_if(english.begin(), english.end(),
+                            [&](const QString& l) {
+                                return l.startsWith(head) && l.endsWith(QStringLiteral(": the copy could not be made)"));
+                            }),
+              1)
+        << english.join('\n').toStdString();
+    const QStringList spanish = shown("es");
+    EXPECT_TRUE(std::any_of(spanish.begin(), spanish.end(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("[!] No se pudo escribir el registro de muertes: ")) &&
+               l.endsWith(QStringLiteral(": no se pudo crear la copia)"));
+    })) << spanish.join('\n').toStdString();
     QDir(data("death_logs.json")).removeRecursively();
     EXPECT_TRUE(log.save());
     EXPECT_EQ(log.pending(), 0u);

@@ -71,9 +71,10 @@ TEST_F(SettingsFilesTest, ReadingTellsMissingGoodAndDamagedFiles) {
 
 TEST_F(SettingsFilesTest, DamagedFileIsCopiedAsideByteForByte) {
     write("account_config.json", "{broken");
-    QString err;
+    SourceText err;
     ASSERT_TRUE(set_aside_damaged(data("account_config.json"), sink(), &err));
     ASSERT_TRUE(set_aside_damaged(data("account_config.json"), sink(), &err));
+    EXPECT_TRUE(err.is_empty());
     const QStringList copies = bad_copies("account_config.json");
     ASSERT_EQ(copies.size(), 2);
     const QRegularExpression name(QStringLiteral(R"(^account_config\.json\.bad-\d{8}-\d{6}(-2)?$)"));
@@ -83,6 +84,30 @@ TEST_F(SettingsFilesTest, DamagedFileIsCopiedAsideByteForByte) {
     }
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("[!] Bozuk dosya yedeklendi: ") + data("account_config.json.bad-")));
+}
+
+TEST_F(SettingsFilesTest, ACopyThatFailsGivesItsReasonInTheReadersLanguage) {
+    // A folder cannot be copied as a file: no copy, no line, the reason
+    // names the copy it was to be.
+    QDir().mkpath(data("death_logs.json/inside"));
+    SourceText err;
+    EXPECT_FALSE(set_aside_damaged(data("death_logs.json"), sink(), &err));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(bad_copies("death_logs.json").isEmpty());
+    const QString head = data("death_logs.json.bad-");
+    const struct {
+        const char* lang;
+        QString tail;
+    } cases[] = {
+        {"tr", QStringLiteral(": yedek kopya oluşturulamadı")},
+        {"en", QStringLiteral(": the copy could not be made")},
+        {"es", QStringLiteral(": no se pudo crear la copia")},
+    };
+    for (const auto& c : cases) {
+        const QString shown = render(err, QString::fromLatin1(c.lang));
+        EXPECT_TRUE(shown.startsWith(head) && shown.endsWith(c.tail)) << c.lang << ": " << shown.toStdString();
+    }
+    EXPECT_FALSE(set_aside_damaged(data("death_logs.json"), sink(), nullptr));  // the reason is optional
 }
 
 TEST_F(SettingsFilesTest, ProtectedPasswordRoundTripsAndRefusesWhatItCannotRead) {

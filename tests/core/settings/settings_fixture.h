@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/json/json_read.h"
 #include "core/settings/settings_registry.h"
@@ -85,7 +86,16 @@ protected:
     FakeTab& tab(const std::string& key) { return *tabs.at(key); }
 
     LogSink sink() {
-        return [this](const QString& l) { lines << l; };
+        return [this](const SourceText& l) {
+            lines << l.turkish();
+            texts.push_back(l);
+        };
+    }
+    // The kept lines as a reader of `lang` sees them.
+    QStringList shown(const char* lang) const {
+        QStringList out;
+        for (const SourceText& t : texts) out << render(t, QString::fromLatin1(lang));
+        return out;
     }
     int count_lines(const QString& prefix) const {
         int n = 0;
@@ -97,6 +107,7 @@ protected:
     SettingsRegistry registry;
     std::map<std::string, std::unique_ptr<FakeTab>> tabs;
     QStringList lines;
+    std::vector<SourceText> texts;  // the same lines as kept
 
 private:
     QByteArray old_xdg_;
