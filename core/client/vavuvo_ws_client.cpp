@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/i18n/source_text_size.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/game_endpoints.h"
@@ -76,7 +77,7 @@ SourceText cut_plain(const SourceText& t, qsizetype size, qsizetype excess, bool
 SourceText fitted_line(const SourceText& line) {
     SourceText out = line;
     for (int round = 0; round < 9; ++round) {
-        const qsizetype excess = out.turkish().size() - MAX_LOG_LINE;
+        const qsizetype excess = turkish_size(out) - MAX_LOG_LINE;
         if (excess <= 0) break;
         const qsizetype size = longest_plain(out);
         if (size <= 0) break;

@@ -1,4 +1,5 @@
 #include "core/i18n/source_text.h"
+#include "core/i18n/source_text_size.h"
 
 #include <algorithm>
 
@@ -99,6 +100,27 @@ bool SourceText::operator==(const SourceText& o) const {
 }
 
 QString SourceText::turkish() const { return render(*this, QStringLiteral("tr")); }
+
+qsizetype turkish_size(const SourceText& text) {
+    // fill's walk in the source language: no translation, no isolates.
+    const QString& tmpl = text.source();
+    const std::vector<SourceText::Arg>& a = text.args();
+    if (a.empty()) return tmpl.size();
+    qsizetype n = 0;
+    qsizetype i = 0;
+    while (i < tmpl.size()) {
+        const int place = place_at(tmpl, i);
+        if (place > 0 && static_cast<std::size_t>(place) <= a.size()) {
+            const SourceText::Arg& arg = a[static_cast<std::size_t>(place - 1)];
+            n += arg.is_plain() ? arg.plain_text().size() : turkish_size(arg.nested());
+            i += 3;
+            continue;
+        }
+        ++n;
+        ++i;
+    }
+    return n;
+}
 
 QString places_of(const QString& text) {
     QString digits;

@@ -7,6 +7,7 @@
 #include "core/i18n/i18n.h"
 #include "core/i18n/joined_text.h"
 #include "core/i18n/source_text.h"
+#include "core/i18n/source_text_size.h"
 #include "core/i18n/units.h"
 
 using namespace orvex;
@@ -49,6 +50,28 @@ TEST_F(SourceTextRender, FillsEachPlaceOnceAndNeverTranslatesPlainArguments) {
         {"an empty text", SourceText(), "en", ""},
     };
     for (const RenderCase& c : cases) EXPECT_EQ(render(c.text, QString::fromLatin1(c.lang)), QString::fromUtf8(c.shown)) << c.what;
+}
+
+TEST_F(SourceTextRender, TheTurkishSizeIsTheRenderedSizeInAnyLanguage) {
+    const SourceText nested("{1} / {2}", {plain("ab"), SourceText("{1}{1}", {plain(QStringLiteral(u"\U0001F600"))})});
+    const SourceText cases[] = {
+        SourceText(),
+        SourceText("Ayarlar"),
+        SourceText("{1} sa", {plain("5")}),
+        SourceText("{1} {2}", {plain("x")}),  // a place without its argument stays
+        SourceText("{0} {10} {a} {1", {plain("x")}),
+        SourceText("{1}{1}{1}", {plain("xyz")}),
+        SourceText("[{1}] {2}", {nested, plain("")}),
+        SourceText("", {plain("lost")}),
+        SourceText("{1}", {SourceText("")}),
+        SourceText("{1}", {plain("{2}")}),  // an argument is never scanned again
+        units::percent(70.0),
+    };
+    // The language shown never changes it: it counts the source text.
+    for (const char* lang : {"tr", "ar"}) {
+        set_language_code(QString::fromLatin1(lang));
+        for (const SourceText& t : cases) EXPECT_EQ(turkish_size(t), t.turkish().size()) << qPrintable(t.turkish());
+    }
 }
 
 TEST_F(SourceTextRender, ATranslationWithOtherPlacesIsNotTrusted) {

@@ -1,5 +1,7 @@
 #include "ui/tabs/skills/monster_pref_ranking.h"
 
+#include <algorithm>
+
 namespace orvex {
 
 namespace {
@@ -58,10 +60,14 @@ PriorityMode priority_mode_of(QStringView key) {
     return PriorityMode::Nearest;
 }
 
+bool MonsterPrefView::types_matter() const {
+    return std::any_of(type_pref.begin(), type_pref.end(), pref_matters);
+}
+
 std::optional<SortKey> evaluate_monster(const MonsterPrefView& page, const Entity& ent, double dist_to_player,
                                         bool is_attacking_me) {
     return evaluate_monster_reading(
-        page.preferred, page.ignored, [&page](int type) { return page.type_pref[std::size_t(type)]; },
+        page.preferred, page.ignored, page.types_matter(), [&page](int type) { return page.type_pref[std::size_t(type)]; },
         [&page] { return page.mode; }, ent, dist_to_player, is_attacking_me);
 }
 

@@ -56,7 +56,15 @@ struct MonsterPrefView {
     PriorityMode mode = PriorityMode::Nearest;
     const MonsterIdSet* preferred = nullptr;
     const MonsterIdSet* ignored = nullptr;
+
+    // Whether some type's preference ranks or refuses (prefer, ignore,
+    // avoid): without one, no candidate's type needs to be classified.
+    bool types_matter() const;
 };
+
+// Whether the preference `pref` (a PREF_OPTIONS index, -1: none) changes a
+// candidate's rank or refuses it.
+inline bool pref_matters(int pref) { return pref == PREF_PREFER || pref == PREF_IGNORE || pref == PREF_AVOID; }
 
 // None: the monster is not to be attacked. Otherwise, by the mode:
 // attacker (0 when attacking else 1, tier, distance), lowest_hp (tier, hp
@@ -67,12 +75,12 @@ std::optional<SortKey> evaluate_monster(const MonsterPrefView& page, const Entit
 
 // The same ranking with the page's settings read only as far as the
 // candidate needs them: `type_pref(index)` gives one type's preference,
-// `mode()` the priority mode. The page reads its widgets through these, so
-// a candidate costs one type's combo rather than all eleven.
+// `mode()` the priority mode. With `types_matter` false no type has a
+// preference that counts, and the candidate's type is not classified.
 template <class TypePref, class Mode>
 std::optional<SortKey> evaluate_monster_reading(const MonsterIdSet* preferred, const MonsterIdSet* ignored,
-                                                TypePref&& type_pref, Mode&& mode, const Entity& ent,
-                                                double dist_to_player, bool is_attacking_me) {
+                                                bool types_matter, TypePref&& type_pref, Mode&& mode,
+                                                const Entity& ent, double dist_to_player, bool is_attacking_me) {
     // Trimmed only when a rule list has ids to compare them with.
     const bool lists = (ignored && !ignored->empty()) || (preferred && !preferred->empty());
     const QStringView name = lists ? QStringView(ent.name).trimmed() : QStringView();
@@ -82,7 +90,7 @@ std::optional<SortKey> evaluate_monster_reading(const MonsterIdSet* preferred, c
     };
     if (in(ignored)) return std::nullopt;
     const bool preferred_here = in(preferred);
-    const int pref = int(type_pref(classify_entity_type_index(ent)));
+    const int pref = types_matter ? int(type_pref(classify_entity_type_index(ent))) : int(PREF_NONE);
     if (!preferred_here && (pref == PREF_IGNORE || pref == PREF_AVOID)) return std::nullopt;
     const double tier = preferred_here ? 0.0 : pref == PREF_PREFER ? 1.0 : 2.0;
     const double hp = double(ent.hp);

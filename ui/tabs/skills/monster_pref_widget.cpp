@@ -131,6 +131,11 @@ void MonsterPrefWidget::_init_ui() {
         for (const char* o : PREF_OPTIONS) combo->addItem(QString::fromUtf8(o));
         combo->setCurrentIndex(PREF_NONE);
         connect(combo, &QComboBox::activated, this, [this] { _changed(); });
+        // The ranking reads the choice from here, not from the combo.
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, i = std::size_t(row)](int index) {
+            type_pref_[i] = index;
+            types_matter_ = std::any_of(type_pref_.begin(), type_pref_.end(), pref_matters);
+        });
         _type_combos[QString::fromLatin1(t.key)] = combo;
         type_combo_order_.push_back(combo);
         grid->addWidget(label, row, 0);
@@ -146,6 +151,7 @@ void MonsterPrefWidget::_init_ui() {
         cmb_priority->addItem(QString::fromUtf8(m.label), QString::fromLatin1(m.key));
     cmb_priority->setCurrentIndex(DEFAULT_PRIORITY_INDEX);
     connect(cmb_priority, &QComboBox::activated, this, [this] { _changed(); });
+    connect(cmb_priority, &QComboBox::currentIndexChanged, this, [this] { mode_read_.reset(); });
     watch_priority_items(cmb_priority->model());
     grid->addWidget(prio_label, row, 0);
     grid->addWidget(cmb_priority, row, 1);
@@ -355,24 +361,23 @@ void MonsterPrefWidget::watch_priority_items(QAbstractItemModel* model) const {
 }
 
 PriorityMode MonsterPrefWidget::priority_mode() const {
-    const int index = cmb_priority->currentIndex();
-    if (!mode_read_ || mode_read_->index != index) {
+    if (!mode_read_) {
         // Read in place: no copy of the text.
         const QVariant mode = cmb_priority->currentData();
-        mode_read_ = ModeRead{index, priority_mode_of(mode.typeId() == QMetaType::QString
-                                                          ? QStringView(*static_cast<const QString*>(mode.constData()))
-                                                          : QStringView())};
+        mode_read_ = priority_mode_of(mode.typeId() == QMetaType::QString
+                                          ? QStringView(*static_cast<const QString*>(mode.constData()))
+                                          : QStringView());
     }
-    return mode_read_->mode;
+    return *mode_read_;
 }
 
 std::optional<SortKey> MonsterPrefWidget::evaluate_monster(const Entity& ent, double dist_to_player,
                                                            bool is_attacking_me) const {
-    // The type combos are read live (an index is cheap to read), only the
-    // one of the candidate's type.
+    // The type choices as their combos last reported them; while every
+    // type is at "Yok" no candidate is classified (the page at its defaults
+    // ranks as cheaply as the default component).
     return evaluate_monster_reading(
-        &preferred_ids_, &ignored_ids_,
-        [this](int type) { return type_combo_order_[std::size_t(type)]->currentIndex(); },
+        &preferred_ids_, &ignored_ids_, types_matter_, [this](int type) { return type_pref_[std::size_t(type)]; },
         [this] { return priority_mode(); }, ent, dist_to_player, is_attacking_me);
 }
 

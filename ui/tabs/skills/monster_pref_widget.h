@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <functional>
@@ -88,6 +89,8 @@ private:
     void _init_ui();
     // The priority combo's mode, read from its current item's data once for
     // each current index and model state: the engine ranks every candidate.
+    // The type choices are kept the same way (`type_pref_`), so a ranking
+    // reads no widget.
     PriorityMode priority_mode() const;
     void watch_priority_items(QAbstractItemModel* model) const;
     void _add_selected(OrderedMap<QString, QString>& into, OrderedMap<QString, QString>& other);
@@ -100,18 +103,17 @@ private:
     MonsterCatalog _catalog;
     std::map<QString, QComboBox*> _type_combos;
     std::vector<QComboBox*> type_combo_order_;  // in MONSTER_TYPE_DEFS order
+    // Each type combo's current index, kept by its change signal, and
+    // whether any of them ranks or refuses (`pref_matters`).
+    std::array<int, MONSTER_TYPE_COUNT> type_pref_{};
+    bool types_matter_ = false;
     OrderedMap<QString, QString> _preferred_mobs;
     OrderedMap<QString, QString> _ignored_mobs;
     MonsterIdSet preferred_ids_;
     MonsterIdSet ignored_ids_;
-    struct ModeRead {
-        int index = -1;
-        PriorityMode mode = PriorityMode::Nearest;
-    };
-    // Forgotten when the combo's items change (their data is the mode);
-    // an index change is seen by comparing the index. The combo keeps the
-    // model it was built with.
-    mutable std::optional<ModeRead> mode_read_;
+    // Forgotten when the combo's current index or its items change (their
+    // data is the mode). The combo keeps the model it was built with.
+    mutable std::optional<PriorityMode> mode_read_;
     mutable QAbstractItemModel* mode_model_ = nullptr;
     QTimer* _live_timer = nullptr;
     std::function<void()> on_change_;

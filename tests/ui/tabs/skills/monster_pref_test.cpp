@@ -382,6 +382,30 @@ TEST_F(MonsterPrefPage, TheRankingReadsTheCombosByIndexInAnyLanguage) {
     EXPECT_EQ(w->get_settings().at("types").at("champion").as_string(), "Yoksay");
 }
 
+TEST_F(MonsterPrefPage, TheRankingFollowsEveryWayATypeChoiceChanges) {
+    QComboBox* giant = w->type_combos().at(QStringLiteral("giant"));
+    QComboBox* champion = w->type_combos().at(QStringLiteral("champion"));
+    const auto tier = [&](const char* rarity) -> std::optional<double> {
+        const auto k = w->evaluate_monster(mob("M", rarity), 5);
+        return k ? std::optional<double>(k->v[0]) : std::nullopt;
+    };
+    // At the defaults every type ranks alike.
+    EXPECT_EQ(tier("giant"), 2.0);
+    EXPECT_EQ(tier("champion"), 2.0);
+    giant->setCurrentIndex(PREF_PREFER);
+    EXPECT_EQ(tier("giant"), 1.0);
+    EXPECT_EQ(tier("champion"), 2.0);
+    champion->setCurrentIndex(PREF_AVOID);
+    giant->setCurrentIndex(PREF_NONE);  // one choice back at "Yok", another still counts
+    EXPECT_EQ(tier("giant"), 2.0);
+    EXPECT_EQ(tier("champion"), std::nullopt);
+    w->apply_settings(bj::parse(R"({"types": {"champion": "Yok", "giant": "Yoksay"}})"));
+    EXPECT_EQ(tier("champion"), 2.0);
+    EXPECT_EQ(tier("giant"), std::nullopt);
+    giant->clear();  // no item: no choice
+    EXPECT_EQ(tier("giant"), 2.0);
+}
+
 TEST_F(MonsterPrefPage, ARecordAppliesKeyByKeyAndComesBack) {
     w->type_combos().at(QStringLiteral("giant"))->setCurrentIndex(PREF_PREFER);
     w->apply_settings(bj::parse(R"({"types": {"champion": "Uzak Dur", "bogus": "Yoksay", "elite": "yoksay",
