@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <cstdio>
 #include <string>
@@ -41,6 +42,9 @@ void BM_WidgetCensus(benchmark::State& state) {
         o.tray_available = [] { return false; };
         o.refresh_channels_at_start = false;
         auto w = std::make_unique<OrvexMainWindow>(std::move(o));
+        // What the pages post for the loop's next turns (card grids, first
+        // refreshes) is built too, as in a running window.
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         const std::pair<const char*, QWidget*> pages[] = {
             {"login", w->page_login},   {"char", w->page_char},       {"inv", w->page_inv},
             {"skills", w->page_skills}, {"protect", w->page_protect}, {"party", w->page_party},
@@ -58,6 +62,11 @@ void BM_WidgetCensus(benchmark::State& state) {
                     const int n = widgets_below(t->widget(i));
                     bench::figure(std::string("ui_census_") + name + "_" + std::to_string(i), n);
                     if (list) std::printf("  %-8d %5d  %s\n", i, n, t->tabText(i).toStdString().c_str());
+                    // A sub-page's own sub-pages, listed only.
+                    if (const QTabWidget* inner = list ? sub_pages_of(t->widget(i)) : nullptr)
+                        for (int j = 0; j < inner->count(); ++j)
+                            std::printf("    %-6d %5d  %s\n", j, widgets_below(inner->widget(j)),
+                                        inner->tabText(j).toStdString().c_str());
                 }
             }
         }
