@@ -101,14 +101,18 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     if (options_.refresh_channels_at_start) _action_refresh_channels();
 }
 
-OrvexMainWindow::~OrvexMainWindow() {
-    // The engine, the timers and the pages use `ws`; Qt deletes children only
-    // after the members are gone, so they go first.
+void OrvexMainWindow::finish_before_exit() {
     run_close_path();
     // No worker outlives what it reports to (the bridge, the client, this
     // window's posts): the close path cancelled their calls, so this join
     // is short even when the close path's own bounded wait ran out.
     worker_pool_.waitForDone();
+}
+
+OrvexMainWindow::~OrvexMainWindow() {
+    // The engine, the timers and the pages use `ws`; Qt deletes children only
+    // after the members are gone, so they go first.
+    finish_before_exit();
     delete bot_engine;
     bot_engine = nullptr;
     for (QTimer* t : {timer, _motion_timer, _deferred_walk_timer})

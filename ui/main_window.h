@@ -591,6 +591,11 @@ public:
     // Threads for the blocking calls of those tasks and of the dialogs; the
     // close path waits for the calls still running.
     QThreadPool& worker_pool() { return worker_pool_; }
+    // What the destructor does before it takes anything apart: the close
+    // path (once), then the join of every worker. After it nothing of the
+    // window writes a file any more, so the process may end without the
+    // teardown (bot_main).
+    void finish_before_exit();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,7 +1,10 @@
 #include "ui/startup.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -89,6 +92,10 @@ StartupDeps default_startup_deps() {
         const QByteArray text = (QStringLiteral("[ORVEX] ") + line + QLatin1Char('\n')).toUtf8();
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
         std::fflush(stdout);
+    };
+    d.end_process = [](int code) {
+        std::fflush(nullptr);
+        std::_Exit(code);
     };
     return d;
 }
@@ -194,7 +201,18 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         window->_apply_manager_launch_env();
 
         // 15. The event loop.
-        return deps.exec(*app);
+        const int code = deps.exec(*app);
+        // 16. The end. Everything the session keeps is written by now: the
+        // settings and the telemetry's last record by the close path, the
+        // death log at each death; the workers are joined. Taking some
+        // thousands of widgets and the heap apart only to hand the memory
+        // back was most of a bot's CPU from its stop to its end. A window
+        // that holds the desktop's clipboard is taken apart in order, so
+        // that the platform hands the copied text over as it goes; so is a
+        // run inside a process that made the application object itself.
+        window->finish_before_exit();
+        if (own_app && deps.end_process && !QGuiApplication::clipboard()->ownsClipboard()) deps.end_process(code);
+        return code;
     } catch (...) {
         exception_hook(describe_current_exception());
         return 1;

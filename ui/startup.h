@@ -23,6 +23,12 @@ struct StartupDeps {
     // Where start-up's own log lines go (default: standard output, "[ORVEX] "
     // before each line, until the log console takes them).
     std::function<void(const QString& line)> log;
+    // Ends the process with the event loop's code once the window has
+    // finished (`finish_before_exit`), without taking the window, the
+    // application and the heap apart. Used only when `make_app` made the
+    // application object; otherwise (or empty) bot_main returns the code
+    // and everything is destroyed in order.
+    std::function<void(int code)> end_process;
 };
 
 StartupDeps default_startup_deps();

@@ -24,6 +24,7 @@ TEST_F(TourTest, MarketAutomaticSaleListsTheElixirStackOnceSellsItAndClaimsTheBo
     const QString elixir = QStringLiteral("elixir_armor_01");
     ASSERT_TRUE(settle([&] { return bag_count(elixir) == 6 && gold() > 0; }, 20000)) << context();
     show_page("page_commerce");
+    tab->build_market_views();  // the listings and the box are read without opening them
     tab->txt_mk_auto_item->setText(QStringLiteral("Armor Elixir"));
     tab->spn_mk_auto_price->setValue(1000);
     if (!tab->chk_market_auto_claim->isChecked()) click(tab->chk_market_auto_claim);

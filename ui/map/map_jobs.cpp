@@ -1,7 +1,8 @@
 #include "ui/map/map_jobs.h"
 
+#include <QImage>
 #include <cmath>
-#include <opencv2/imgcodecs.hpp>
+#include <cstring>
 #include <opencv2/imgproc.hpp>
 
 #include "core/assets/asset_pack.h"
@@ -19,12 +20,17 @@ std::optional<cv::Mat> MapJobs::_cv_imread_rgb(const QString& rel_path) {
     try {
         const std::optional<QByteArray> bytes = ASSETS().read_bytes(rel_path);
         if (!bytes || bytes->isEmpty()) return std::nullopt;
-        const cv::Mat raw(1, int(bytes->size()), CV_8UC1, const_cast<char*>(bytes->constData()));
-        const cv::Mat bgr = cv::imdecode(raw, cv::IMREAD_COLOR);
-        if (bgr.empty()) return std::nullopt;
-        cv::Mat rgb;
-        cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-        if (!rgb.isContinuous()) rgb = rgb.clone();
+        // Qt's decoders (the format told by the bytes), not OpenCV's codec
+        // module: that one loads some hundred libraries (GDAL, GDCM, Poppler,
+        // ...) into every bot for three formats, tens of MiB resident, their
+        // own start-up heap and their clean-up at each exit.
+        QImage img = QImage::fromData(*bytes);
+        if (img.isNull()) return std::nullopt;
+        img = std::move(img).convertToFormat(QImage::Format_RGB888);
+        if (img.isNull()) return std::nullopt;
+        cv::Mat rgb(img.height(), img.width(), CV_8UC3);
+        const std::size_t row = std::size_t(img.width()) * 3;
+        for (int y = 0; y < img.height(); ++y) std::memcpy(rgb.ptr(y), img.constScanLine(y), row);
         return rgb;
     } catch (...) {
         return std::nullopt;

@@ -38,6 +38,7 @@
 #include "tools/vavuvo_sim/shipped_world.h"
 #include "tools/vavuvo_sim/sim_flood.h"
 #include "core/world/qjson.h"
+#include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/row_cap.h"
 #include "ui/tabs/party/invite_question.h"
 #include "ui/tabs/party/party_tab.h"
@@ -223,6 +224,9 @@ protected:
         const double start = sim_->now();
         ASSERT_TRUE(settle([&] { return attacks_after(start) > 0; }, 90000)) << "the bot never attacked\n"
                                                                             << console_tail();
+        // The market's listings and box wait for their first show: built
+        // here, so that their tables and cut lines are among those looked at.
+        if (auto* commerce = dynamic_cast<CommerceTab*>(w->page_commerce)) commerce->build_market_views();
         views.emplace(*w);
     }
     // One list message of `rows` rows of `c`, then an ordinary message.

@@ -117,10 +117,8 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
             });
         }
     } else if (pkt_type == QLatin1String("market.mine")) {
-        const std::int64_t mx = market.take_mine(*data);
+        mine_limit_ = market.take_mine(*data);
         if (!market.reader_line.is_empty()) log(market.reader_line);
-        set_source_text(lbl_mk_mine_cnt, SourceText(QStringLiteral("Aktif ilanlarınız: {1} / {2}"),
-                                                    {plain(QString::number(market.mine.size())), plain(QString::number(mx))}));
         _render_market_mine();
         if (std::optional<QString> line = automation_.on_mine_reply(bag())) log(*line);
     } else if (pkt_type == QLatin1String("market.box")) {

@@ -23,6 +23,7 @@
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "core/world/qjson.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
@@ -66,8 +67,14 @@ QWidget* CommerceTab::_build_market_page() {
     market_subtabs = new QTabWidget(page);
     market_subtabs->addTab(_build_market_browse(), QStringLiteral("🔍 Gözat & Satın Al"));
     market_subtabs->addTab(_build_market_sell(), QStringLiteral("🏷️ Satışa Çıkar"));
-    market_subtabs->addTab(_build_market_mine(), QStringLiteral("📋 İlanlarım"));
-    market_subtabs->addTab(_build_market_box(), QStringLiteral("📦 Market Kutusu"));
+    // The listings and the box are views of the market's records (kept in
+    // `market` from the start): built when first looked at.
+    market_subtabs->addTab(view_host(market_mine_host_, [this] { return _build_market_mine(); },
+                                     [this] { _render_market_mine(); }),
+                           QStringLiteral("📋 İlanlarım"));
+    market_subtabs->addTab(view_host(market_box_host_, [this] { return _build_market_box(); },
+                                     [this] { _render_market_box(); }),
+                           QStringLiteral("📦 Market Kutusu"));
     v->addWidget(market_subtabs, 1);
     auto* gb = new QGroupBox(QStringLiteral("🤖 Market Otomasyonu"), page);
     auto* h = new QHBoxLayout(gb);
@@ -286,6 +293,23 @@ void CommerceTab::_action_market_sell() {
     });
 }
 
+QWidget* CommerceTab::view_host(QWidget*& host, std::function<QWidget*()> build, std::function<void()> render) {
+    host = new QWidget(this);
+    auto* lay = new QVBoxLayout(host);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    build_at_first_show(host, [host, build = std::move(build), render = std::move(render)] {
+        host->layout()->addWidget(build());
+        render();
+    });
+    return host;
+}
+
+void CommerceTab::build_market_views() {
+    build_now(market_mine_host_);
+    build_now(market_box_host_);
+}
+
 QWidget* CommerceTab::_build_market_mine() {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
@@ -354,6 +378,9 @@ QWidget* CommerceTab::_build_market_box() {
 }
 
 void CommerceTab::_render_market_mine() {
+    if (!tbl_mk_mine) return;  // drawn when built
+    set_source_text(lbl_mk_mine_cnt, SourceText(QStringLiteral("Aktif ilanlarınız: {1} / {2}"),
+                                                {plain(QString::number(market.mine.size())), plain(QString::number(mine_limit_))}));
     tbl_mk_mine->setRowCount(0);
     int without_id = 0;
     for (std::size_t held = 0; held < market.mine.size(); ++held) {
@@ -396,6 +423,7 @@ void CommerceTab::_render_market_mine() {
 }
 
 void CommerceTab::_render_market_box() {
+    if (!tbl_mk_box) return;  // drawn when built
     tbl_mk_box->setRowCount(0);
     int without_id = 0;
     for (std::size_t held = 0; held < market.box.size(); ++held) {

@@ -93,8 +93,12 @@ public:
     void _search_market(std::int64_t page = 1, bool explicit_page = false, bool append = false);
     void _search_market_step(int delta);
     void _render_market_browse();
+    // Both draw their records only once their sub-page is built.
     void _render_market_mine();
     void _render_market_box();
+    // Builds the listings' and the box's sub-pages now (they wait for their
+    // first show; tests that look into them ask for it).
+    void build_market_views();
     void _reset_market_filters();
     void _action_market_buy(int row);
     void _action_market_sell();
@@ -183,6 +187,7 @@ public:
     QPushButton* btn_mk_sell = nullptr;
     QLineEdit* txt_mk_auto_item = nullptr;
     QSpinBox* spn_mk_auto_price = nullptr;
+    // Null until their sub-page is first shown (`build_market_views`).
     QLabel* lbl_mk_mine_cnt = nullptr;
     QTableWidget* tbl_mk_mine = nullptr;
     QTableWidget* tbl_mk_box = nullptr;
@@ -257,6 +262,12 @@ private:
     QWidget* _build_market_sell();
     QWidget* _build_market_mine();
     QWidget* _build_market_box();
+    // An empty sub-page whose content `build` makes at its first show;
+    // `render` then draws the records of before.
+    QWidget* view_host(QWidget*& host, std::function<QWidget*()> build, std::function<void()> render);
+    QWidget* market_mine_host_ = nullptr;
+    QWidget* market_box_host_ = nullptr;
+    std::int64_t mine_limit_ = 0;  // the last listings reply's limit
     QWidget* _build_stall_page();
     QWidget* _build_trade_page();
     void connect_settings_notifications();

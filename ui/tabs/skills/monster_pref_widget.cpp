@@ -21,6 +21,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
+#include "ui/page_sight.h"
 
 namespace orvex {
 
@@ -76,9 +77,20 @@ bj::object id_map_value(const OrderedMap<QString, QString>& m) {
 
 MonsterPrefWidget::MonsterPrefWidget(VavUvoWsClient* ws, QWidget* parent) : QWidget(parent), ws_(ws) {
     setObjectName(QStringLiteral("MonsterPrefWidget"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QString::fromLatin1(PAGE_SHEET));
+    type_prefs_.fill(PREF_NONE);
+    priority_key_ = QString::fromLatin1(PRIORITY_MODES[std::size_t(DEFAULT_PRIORITY_INDEX)].key);
+    priority_mode_ = priority_mode_of(priority_key_);
     _load_vavuvo_monster_catalog();
-    _init_ui();
-    _populate_mob_table();
+    // The type rows (a combo box each), the catalogue's table and the two
+    // lists are some 170 widgets, each styled by the window's sheet: built
+    // when the page is first looked at, from the fields.
+    build_at_first_show(this, [this] {
+        _init_ui();
+        _refresh_rule_lists();
+        _populate_mob_table();
+    });
     _live_timer = new QTimer(this);
     _live_timer->setObjectName(QStringLiteral("_live_timer"));
     connect(_live_timer, &QTimer::timeout, this, [this] { _ingest_live_entities(); });
@@ -108,8 +120,6 @@ void MonsterPrefWidget::_on_scan_live_mobs() {
 }
 
 void MonsterPrefWidget::_init_ui() {
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QString::fromLatin1(PAGE_SHEET));
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
     root->setSpacing(8);
@@ -129,13 +139,10 @@ void MonsterPrefWidget::_init_ui() {
         combo->setObjectName(QStringLiteral("cmb_type_") + QLatin1String(t.key));
         combo->setFixedHeight(26);
         for (const char* o : PREF_OPTIONS) combo->addItem(QString::fromUtf8(o));
-        combo->setCurrentIndex(PREF_NONE);
+        combo->setCurrentIndex(type_prefs_[std::size_t(row)]);
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, row](int index) { type_prefs_[std::size_t(row)] = index >= 0 ? index : int(PREF_NONE); });
         connect(combo, &QComboBox::activated, this, [this] { _changed(); });
-        // The ranking reads the choice from here, not from the combo.
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, i = std::size_t(row)](int index) {
-            type_pref_[i] = index;
-            types_matter_ = std::any_of(type_pref_.begin(), type_pref_.end(), pref_matters);
-        });
         _type_combos[QString::fromLatin1(t.key)] = combo;
         type_combo_order_.push_back(combo);
         grid->addWidget(label, row, 0);
@@ -149,9 +156,10 @@ void MonsterPrefWidget::_init_ui() {
     cmb_priority->setFixedHeight(26);
     for (const PriorityModeDef& m : PRIORITY_MODES)
         cmb_priority->addItem(QString::fromUtf8(m.label), QString::fromLatin1(m.key));
-    cmb_priority->setCurrentIndex(DEFAULT_PRIORITY_INDEX);
+    const int chosen = cmb_priority->findData(priority_key_);
+    cmb_priority->setCurrentIndex(chosen >= 0 ? chosen : DEFAULT_PRIORITY_INDEX);
+    connect(cmb_priority, &QComboBox::currentIndexChanged, this, [this] { read_priority_combo(); });
     connect(cmb_priority, &QComboBox::activated, this, [this] { _changed(); });
-    connect(cmb_priority, &QComboBox::currentIndexChanged, this, [this] { mode_read_.reset(); });
     watch_priority_items(cmb_priority->model());
     grid->addWidget(prio_label, row, 0);
     grid->addWidget(cmb_priority, row, 1);
@@ -234,6 +242,7 @@ void MonsterPrefWidget::_init_ui() {
 }
 
 void MonsterPrefWidget::_populate_mob_table() {
+    if (!tbl_mobs) return;  // drawn when built
     const QString query = edt_mob_search->text().trimmed().toLower();
     struct Row {
         const MonsterEntry* e;
@@ -271,6 +280,7 @@ void MonsterPrefWidget::_populate_mob_table() {
 
 std::vector<std::pair<QString, QString>> MonsterPrefWidget::_get_selected_mobs() const {
     std::vector<std::pair<QString, QString>> out;
+    if (!tbl_mobs) return out;
     QSet<QString> taken;
     for (const QModelIndex& idx : tbl_mobs->selectionModel()->selectedRows()) {
         const int r = idx.row();
@@ -320,6 +330,7 @@ void MonsterPrefWidget::_lists_changed() {
 }
 
 void MonsterPrefWidget::_refresh_rule_lists() {
+    if (!lst_preferred) return;  // drawn when built
     const auto fill = [](QListWidget* list, const OrderedMap<QString, QString>& m, const QString& mark) {
         list->clear();
         std::vector<const std::pair<QString, QString>*> entries;
@@ -341,53 +352,45 @@ void MonsterPrefWidget::_changed() {
 }
 
 QString MonsterPrefWidget::get_priority_mode() const {
-    const QString mode = cmb_priority->currentData().toString();
-    return mode.isEmpty() ? QStringLiteral("nearest") : mode;
+    return priority_key_.isEmpty() ? QStringLiteral("nearest") : priority_key_;
 }
 
-void MonsterPrefWidget::watch_priority_items(QAbstractItemModel* model) const {
+void MonsterPrefWidget::read_priority_combo() {
+    const QVariant mode = cmb_priority->currentData();
+    priority_key_ = mode.toString();
+    priority_mode_ = priority_mode_of(mode.typeId() == QMetaType::QString ? QStringView(priority_key_) : QStringView());
+}
+
+void MonsterPrefWidget::watch_priority_items(QAbstractItemModel* model) {
     if (mode_model_) QObject::disconnect(mode_model_, nullptr, this, nullptr);
     mode_model_ = model;
-    mode_read_.reset();
     if (!model) return;
-    auto* self = const_cast<MonsterPrefWidget*>(this);
-    const auto forget = [self] { self->mode_read_.reset(); };
-    connect(model, &QAbstractItemModel::dataChanged, self, forget);
-    connect(model, &QAbstractItemModel::rowsInserted, self, forget);
-    connect(model, &QAbstractItemModel::rowsRemoved, self, forget);
-    connect(model, &QAbstractItemModel::rowsMoved, self, forget);
-    connect(model, &QAbstractItemModel::modelReset, self, forget);
-    connect(model, &QAbstractItemModel::layoutChanged, self, forget);
-}
-
-PriorityMode MonsterPrefWidget::priority_mode() const {
-    if (!mode_read_) {
-        // Read in place: no copy of the text.
-        const QVariant mode = cmb_priority->currentData();
-        mode_read_ = priority_mode_of(mode.typeId() == QMetaType::QString
-                                          ? QStringView(*static_cast<const QString*>(mode.constData()))
-                                          : QStringView());
-    }
-    return *mode_read_;
+    // The items' data is the mode: read again when they change.
+    const auto again = [this] { read_priority_combo(); };
+    connect(model, &QAbstractItemModel::dataChanged, this, again);
+    connect(model, &QAbstractItemModel::rowsInserted, this, again);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, again);
+    connect(model, &QAbstractItemModel::rowsMoved, this, again);
+    connect(model, &QAbstractItemModel::modelReset, this, again);
+    connect(model, &QAbstractItemModel::layoutChanged, this, again);
 }
 
 std::optional<SortKey> MonsterPrefWidget::evaluate_monster(const Entity& ent, double dist_to_player,
                                                            bool is_attacking_me) const {
-    // The type choices as their combos last reported them; while every
-    // type is at "Yok" no candidate is classified (the page at its defaults
-    // ranks as cheaply as the default component).
+    // While every type is at "Yok" no candidate is classified: the page at
+    // its defaults ranks as cheaply as the default component.
+    const bool types_matter =
+        std::any_of(type_prefs_.begin(), type_prefs_.end(), [](int pref) { return pref != int(PREF_NONE); });
     return evaluate_monster_reading(
-        &preferred_ids_, &ignored_ids_, types_matter_, [this](int type) { return type_pref_[std::size_t(type)]; },
+        &preferred_ids_, &ignored_ids_, types_matter, [this](int type) { return type_prefs_[std::size_t(type)]; },
         [this] { return priority_mode(); }, ent, dist_to_player, is_attacking_me);
 }
 
 bj::object MonsterPrefWidget::get_settings() const {
     bj::object rec = last_applied_;
     bj::object types;
-    for (int i = 0; i < MONSTER_TYPE_COUNT; ++i) {
-        const int idx = type_combo_order_[std::size_t(i)]->currentIndex();
-        types[MONSTER_TYPE_DEFS[std::size_t(i)].key] = PREF_OPTIONS[std::size_t(idx >= 0 ? idx : PREF_NONE)];
-    }
+    for (int i = 0; i < MONSTER_TYPE_COUNT; ++i)
+        types[MONSTER_TYPE_DEFS[std::size_t(i)].key] = PREF_OPTIONS[std::size_t(type_prefs_[std::size_t(i)])];
     rec["types"] = std::move(types);
     rec["priority_mode"] = get_priority_mode().toStdString();
     rec["preferred_mobs"] = id_map_value(_preferred_mobs);
@@ -408,17 +411,26 @@ void MonsterPrefWidget::apply_settings(const bj::value& cfg) {
         })) {
         for (const auto& kv : types) {
             const QString key = to_qstring(std::string_view(kv.key().data(), kv.key().size()));
-            auto it = _type_combos.find(key);
+            const int type = monster_type_index(key);
             const bj::string* text = kv.value().if_string();
-            if (it == _type_combos.end() || !text) continue;
+            if (type < 0 || !text) continue;
             const int idx = pref_option_index(to_qstring(std::string_view(text->data(), text->size())));
-            if (idx >= 0) it->second->setCurrentIndex(idx);
+            if (idx < 0) continue;
+            type_prefs_[std::size_t(type)] = idx;
+            if (!type_combo_order_.empty()) type_combo_order_[std::size_t(type)]->setCurrentIndex(idx);
         }
     }
     QString mode;
+    // A key naming no mode of the list leaves the order as it is.
     if (r.read("priority_mode", mode) && !mode.isEmpty()) {
-        const int i = cmb_priority->findData(mode);
-        if (i >= 0) cmb_priority->setCurrentIndex(i);
+        if (cmb_priority) {
+            const int i = cmb_priority->findData(mode);
+            if (i >= 0) cmb_priority->setCurrentIndex(i);
+        } else if (std::any_of(PRIORITY_MODES.begin(), PRIORITY_MODES.end(),
+                               [&](const PriorityModeDef& m) { return mode == QLatin1String(m.key); })) {
+            priority_key_ = mode;
+            priority_mode_ = priority_mode_of(mode);
+        }
     }
     OrderedMap<QString, QString> m;
     if (r.read_as("preferred_mobs", m, id_map_of)) _preferred_mobs = m;

@@ -6,6 +6,11 @@
 // lists of monsters always preferred or never attacked. It is the engine's
 // `MonsterPrefInputs` (the target ranking) and keeps its record under the
 // skills section's key "monster_pref".
+//
+// What the engine and the record read (the type choices, the target order,
+// the two lists, the catalogue) is kept in the page's own fields from the
+// start; the widgets are a view of them built at the page's first show
+// (ui/page_sight.h). Until then the widget pointers below are null.
 
 #include <QString>
 #include <QWidget>
@@ -74,6 +79,7 @@ public:
     MonsterCatalog& catalog() { return _catalog; }
     const OrderedMap<QString, QString>& preferred_mobs() const { return _preferred_mobs; }
     const OrderedMap<QString, QString>& ignored_mobs() const { return _ignored_mobs; }
+    // Empty until the widgets are built.
     const std::map<QString, QComboBox*>& type_combos() const { return _type_combos; }
     QTimer* live_timer() const { return _live_timer; }
 
@@ -86,13 +92,13 @@ public:
     QListWidget* lst_ignored = nullptr;
 
 private:
+    // The widgets, from the fields (the page's first show).
     void _init_ui();
-    // The priority combo's mode, read from its current item's data once for
-    // each current index and model state: the engine ranks every candidate.
-    // The type choices are kept the same way (`type_pref_`), so a ranking
-    // reads no widget.
-    PriorityMode priority_mode() const;
-    void watch_priority_items(QAbstractItemModel* model) const;
+    PriorityMode priority_mode() const { return priority_mode_; }
+    // The target order from the priority combo's current item data (an
+    // item without data: nearest); again at each change of its items.
+    void read_priority_combo();
+    void watch_priority_items(QAbstractItemModel* model);
     void _add_selected(OrderedMap<QString, QString>& into, OrderedMap<QString, QString>& other);
     void _remove(OrderedMap<QString, QString>& from, QListWidgetItem* item);
     void _lists_changed();
@@ -103,18 +109,17 @@ private:
     MonsterCatalog _catalog;
     std::map<QString, QComboBox*> _type_combos;
     std::vector<QComboBox*> type_combo_order_;  // in MONSTER_TYPE_DEFS order
-    // Each type combo's current index, kept by its change signal, and
-    // whether any of them ranks or refuses (`pref_matters`).
-    std::array<int, MONSTER_TYPE_COUNT> type_pref_{};
-    bool types_matter_ = false;
     OrderedMap<QString, QString> _preferred_mobs;
     OrderedMap<QString, QString> _ignored_mobs;
     MonsterIdSet preferred_ids_;
     MonsterIdSet ignored_ids_;
-    // Forgotten when the combo's current index or its items change (their
-    // data is the mode). The combo keeps the model it was built with.
-    mutable std::optional<PriorityMode> mode_read_;
-    mutable QAbstractItemModel* mode_model_ = nullptr;
+    // Each type's choice (an index of PREF_OPTIONS), in MONSTER_TYPE_DEFS
+    // order; the combos write it when they change.
+    std::array<int, MONSTER_TYPE_COUNT> type_prefs_{};
+    // The target order: its key ("" reads as nearest) and its mode.
+    QString priority_key_;
+    PriorityMode priority_mode_ = PriorityMode::Nearest;
+    QAbstractItemModel* mode_model_ = nullptr;  // the priority combo's, once built
     QTimer* _live_timer = nullptr;
     std::function<void()> on_change_;
     settings::LogSink log_;

@@ -73,6 +73,7 @@ protected:
         w.emplace(std::move(o));
         tab = dynamic_cast<CommerceTab*>(w->page_commerce);
         ASSERT_NE(tab, nullptr);
+        tab->build_market_views();  // read below without opening their sub-pages
         // Passes are 12 s of game time apart; the timer only looks more often.
         tab->_auto_timer->setInterval(100);
         w->resize(1400, 900);

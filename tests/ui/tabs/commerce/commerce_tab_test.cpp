@@ -53,6 +53,7 @@ protected:
         };
         hooks.inform = [this](const QString& title, const QString& text) { informed << title + QLatin1Char('|') + text; };
         tab = std::make_unique<CommerceTab>(h.ws.get(), std::move(hooks));
+        tab->build_market_views();  // the listings and the box wait for their first show
         tab->attach_settings("commerce", [this](const QString& l) { lines << l; }, [this] { ++saves; });
         h.ws->stats.gold = 5000;
         h.ws->stats.silk = 40;
@@ -432,6 +433,35 @@ TEST_F(CommerceTabTest, ListsOfBadRowsAreReadWithOneLineEach) {
                              js((std::string(R"({"page":1,"pages":)") + pages + R"(,"rows":[{"id":1,"itemId":"a","price":5}]})").c_str()));
         EXPECT_EQ(tab->lbl_mk_page->text(), QString::fromUtf8(label)) << pages;
     }
+}
+
+// The listings and the box are views built at their sub-page's first show:
+// replies that came before are drawn then, the limit of the listings with them.
+TEST_F(CommerceTabTest, TheListingsAndTheBoxShowTheRepliesOfBeforeAtTheirFirstShow) {
+    CommerceTab fresh(h.ws.get(), {});
+    fresh.on_market_event(QStringLiteral("market.mine"),
+                          js(R"({"rows":[{"id":5,"item":{"name":"X"},"price":5}],"max":15})"));
+    fresh.on_market_event(QStringLiteral("market.box"), js(R"({"rows":[{"boxId":3,"reason":"sold","amount":5}]})"));
+    EXPECT_EQ(fresh.tbl_mk_mine, nullptr);
+    EXPECT_EQ(fresh.tbl_mk_box, nullptr);
+    fresh.resize(1200, 800);
+    fresh.show();
+    fresh.tabs->setCurrentIndex(0);
+    fresh.market_subtabs->setCurrentIndex(2);  // the user opens the listings
+    ASSERT_NE(fresh.tbl_mk_mine, nullptr);
+    EXPECT_EQ(fresh.tbl_mk_box, nullptr);
+    EXPECT_EQ(fresh.tbl_mk_mine->rowCount(), 1);
+    EXPECT_EQ(fresh.lbl_mk_mine_cnt->text(), QStringLiteral("Aktif ilanlarınız: 1 / 15"));
+    QApplication::processEvents();  // a widget laid into a shown page shows at the next turn
+    EXPECT_TRUE(fresh.tbl_mk_mine->isVisible());
+    fresh.market_subtabs->setCurrentIndex(3);
+    ASSERT_NE(fresh.tbl_mk_box, nullptr);
+    ASSERT_EQ(fresh.tbl_mk_box->rowCount(), 1);
+    EXPECT_EQ(fresh.tbl_mk_box->item(0, 0)->text(), QStringLiteral("💰 5 GOLD"));
+    // Later replies go straight to the built tables.
+    fresh.on_market_event(QStringLiteral("market.mine"), js(R"({"rows":[],"max":15})"));
+    EXPECT_EQ(fresh.tbl_mk_mine->rowCount(), 0);
+    EXPECT_EQ(fresh.lbl_mk_mine_cnt->text(), QStringLiteral("Aktif ilanlarınız: 0 / 15"));
 }
 
 TEST_F(CommerceTabTest, RowsWithoutAnIdOrAPriceHaveNoAction) {

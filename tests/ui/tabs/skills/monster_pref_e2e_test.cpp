@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "tests/ui/tabs/skills/skills_engine_fixture.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/skills/monster_pref_widget.h"
 
 using namespace orvex;
@@ -40,7 +41,11 @@ protected:
                 placed(FAR_ID, far_name, far_model, 9.0)};
     }
 
-    MonsterPrefWidget* page() const { return tab->monster_pref_widget(); }
+    // Its widgets built (they wait for the page's first show).
+    MonsterPrefWidget* page() const {
+        build_now(tab->monster_pref_widget());
+        return tab->monster_pref_widget();
+    }
     // Selects the table's row of that key (column 0: a catalogue model key,
     // or a scanned name lower-cased) and clicks `button`.
     void add_row(const char* key, QPushButton* button) {
@@ -54,8 +59,9 @@ protected:
         button->click();
     }
     void set_type(const char* key, const char* option) {
+        // By the option's place: the page is written in the test's language.
         QComboBox* c = page()->type_combos().at(QString::fromLatin1(key));
-        const int i = c->findText(QString::fromUtf8(option));
+        const int i = pref_option_index(QString::fromUtf8(option));
         ASSERT_GE(i, 0) << option;
         c->setCurrentIndex(i);
     }
@@ -178,9 +184,9 @@ TEST_F(MonsterPrefFlows, TypesModeAndListsComeBackAfterARestart) {
 
     build_window();
     enter();
-    EXPECT_EQ(page()->type_combos().at(QStringLiteral("champion"))->currentText(), QStringLiteral("Yoksay"));
-    EXPECT_EQ(page()->type_combos().at(QStringLiteral("giant"))->currentText(), QStringLiteral("Uzak Dur"));
-    EXPECT_EQ(page()->type_combos().at(QStringLiteral("normal"))->currentText(), QStringLiteral("Yok"));
+    EXPECT_EQ(page()->type_combos().at(QStringLiteral("champion"))->currentIndex(), int(PREF_IGNORE));
+    EXPECT_EQ(page()->type_combos().at(QStringLiteral("giant"))->currentIndex(), int(PREF_AVOID));
+    EXPECT_EQ(page()->type_combos().at(QStringLiteral("normal"))->currentIndex(), int(PREF_NONE));
     EXPECT_EQ(page()->get_priority_mode(), mode);
     EXPECT_EQ(page()->lst_preferred->count(), 1);
     EXPECT_EQ(page()->lst_ignored->count(), 1);

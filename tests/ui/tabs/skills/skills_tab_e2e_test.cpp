@@ -22,6 +22,7 @@
 #include "ui/window_translator.h"
 #include "tools/datagen/game_data_gen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/skills/monster_pref_widget.h"
 #include "ui/tabs/skills/skills_tab.h"
 
@@ -216,6 +217,7 @@ TEST_F(SkillsE2E, TheMonsterPageScansLiveMonstersAndItsIgnoredListComesBackAfter
     MonsterPrefWidget* page = tab->monster_pref_widget();
     ASSERT_NE(page, nullptr);
     tab->tabs->setCurrentWidget(tab->page_monster_pref);
+    build_now(page);  // the window is not shown here
     page->findChild<QPushButton*>(QStringLiteral("btn_scan_live"))->click();
     const int r = row_named(page->tbl_mobs, "Tiger Girl");
     ASSERT_GE(r, 0);
@@ -242,6 +244,7 @@ TEST_F(SkillsE2E, TheMonsterPageScansLiveMonstersAndItsIgnoredListComesBackAfter
     enter_ayla();
     page = tab->monster_pref_widget();
     ASSERT_TRUE(page->ignored_mobs().contains(QStringLiteral("tiger girl")));
+    build_now(page);  // drawn from the record read at start
     EXPECT_EQ(page->lst_ignored->count(), 1);
     ASSERT_TRUE(settle([&] { return entity_named(*w->ws, "Tiger Girl") != nullptr; }));
     EXPECT_FALSE(page->evaluate_monster(*entity_named(*w->ws, "Tiger Girl"), 5.0).has_value());

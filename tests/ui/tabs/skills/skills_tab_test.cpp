@@ -16,6 +16,7 @@
 
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/page_sight.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/skills/berserk_devil_page.h"
 #include "ui/tabs/skills/monster_pref_widget.h"
@@ -81,6 +82,7 @@ TEST(SkillsTabFrame, TheTabsTextsAreTranslated) {
     // The monster page's column "ID" and the monsters' ids and names.
     allowed << QStringLiteral("ID");
     for (const auto& [key, e] : b.tab->monster_pref_widget()->catalog()) allowed << e.id << e.name;
+    build_now(b.tab->monster_pref_widget());  // its widgets wait for its first show
     EXPECT_EQ(untranslated_sources(b.tab.get(), allowed), QStringList());
 }
 
