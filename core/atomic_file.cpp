@@ -83,13 +83,13 @@ FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold)
     const QString lock_path = target_path + QStringLiteral(".lock");
     switch (timed_out ? QLockFile::LockFailedError : lock_->error()) {
     case QLockFile::LockFailedError:
-        error_ = target_path + QStringLiteral(": lock not obtained in time");
+        error_ = SourceText(QStringLiteral("{1}: kilit zamanında alınamadı"), {plain(target_path)});
         break;
     case QLockFile::PermissionError:
-        error_ = lock_path + QStringLiteral(": permission denied (the folder is not writable)");
+        error_ = SourceText(QStringLiteral("{1}: izin verilmedi (klasöre yazılamıyor)"), {plain(lock_path)});
         break;
     default:
-        error_ = lock_path + QStringLiteral(": lock file could not be created");
+        error_ = SourceText(QStringLiteral("{1}: kilit dosyası oluşturulamadı"), {plain(lock_path)});
         break;
     }
 }
@@ -98,30 +98,34 @@ FileLock::~FileLock() {
     if (locked_) lock_->unlock();
 }
 
-bool merge_json_members(const QString& path, const boost::json::object& members, QString* error) {
-    auto fail = [error](const QString& why) {
+bool merge_json_members(const QString& path, const boost::json::object& members, SourceText* error) {
+    auto fail = [error](const SourceText& why) {
         if (error) *error = why;
         return false;
     };
-    if (path.isEmpty()) return fail(QStringLiteral("no path"));
+    if (path.isEmpty()) return fail(SourceText(QStringLiteral("Dosya yolu boş")));
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) return fail(QStringLiteral("cannot create ") + info.absolutePath());
-    FileLock lock(info.absoluteFilePath());
+    const QString file = info.absoluteFilePath();
+    if (!QDir().mkpath(info.absolutePath()))
+        return fail(SourceText(QStringLiteral("klasör oluşturulamadı: {1}"), {plain(info.absolutePath())}));
+    FileLock lock(file);
     if (!lock.locked()) return fail(lock.error());
 
     boost::json::object obj;
     if (info.exists()) {
-        auto parsed = json::read_file(QFile::encodeName(info.absoluteFilePath()).toStdString());
+        auto parsed = json::read_file(QFile::encodeName(file).toStdString());
         // A file we cannot make sense of keeps the settings it may hold.
-        if (!parsed) return fail(QStringLiteral("cannot read ") + info.absoluteFilePath());
+        if (!parsed) return fail(SourceText(QStringLiteral("{1}: okunamadı"), {plain(file)}));
         if (parsed->is_object()) {
             obj = std::move(parsed->get_object());
         } else if (!json::is_empty(*parsed)) {
-            return fail(QStringLiteral("not an object: ") + info.absoluteFilePath());
+            return fail(SourceText(QStringLiteral("{1}: bir nesne değil"), {plain(file)}));
         }
     }
     for (const auto& m : members) obj[m.key()] = m.value();
-    return write_json_atomic(info.absoluteFilePath(), obj, error);
+    QString why;
+    if (write_json_atomic(file, obj, &why)) return true;
+    return fail(as_given(why));
 }
 
 }  // namespace orvex

@@ -5,6 +5,8 @@
 #include <boost/json/value.hpp>
 #include <memory>
 
+#include "core/i18n/source_text.h"
+
 class QLockFile;
 
 namespace orvex {
@@ -21,8 +23,9 @@ bool write_json_atomic(const QString& path, const boost::json::value& v, QString
 // Locked read-modify-write of a JSON object file shared by several
 // processes (account_config.json): sets `members`, keeps every other member
 // in its place, creates missing folders. A file that cannot be read as an
-// object (damaged, another JSON kind) is left alone. True when written.
-bool merge_json_members(const QString& path, const boost::json::object& members, QString* error = nullptr);
+// object (damaged, another JSON kind) is left alone. True when written;
+// else `error` says why (the system's words as given).
+bool merge_json_members(const QString& path, const boost::json::object& members, SourceText* error = nullptr);
 
 // A lock file beside a file that several processes rewrite
 // (read-modify-write of account_config.json). Held for the object's life.
@@ -51,14 +54,15 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool locked() const { return locked_; }
-    // Why the lock was not taken, for an error text ("<file>: lock not
-    // obtained in time", or the folder's refusal); empty when locked.
-    QString error() const { return error_; }
+    // Why the lock was not taken, for the line that quotes it ("<file>:
+    // kilit zamanında alınamadı", or the folder's refusal naming the lock
+    // file); empty when locked.
+    const SourceText& error() const { return error_; }
 
 private:
     std::unique_ptr<QLockFile> lock_;
     bool locked_ = false;
-    QString error_;
+    SourceText error_;
 };
 
 }  // namespace orvex

@@ -35,4 +35,14 @@ SourceText error_text(const std::exception& e, OutsideMend mend) {
     return as_given(mend(QString::fromUtf8(e.what())));
 }
 
+SourceText error_text(const std::exception_ptr& e, OutsideMend mend) {
+    try {
+        if (e) std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return error_text(ex, mend);
+    } catch (...) {
+    }
+    return SourceText(QStringLiteral("bilinmeyen hata"));
+}
+
 }  // namespace orvex

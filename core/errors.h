@@ -50,5 +50,8 @@ QString one_line(const QString& outside);
 // (its plain arguments mended), else the exception's words as given,
 // mended.
 SourceText error_text(const std::exception& e, OutsideMend mend = &one_line);
+// The same for what a catch (...) caught; "bilinmeyen hata" for what is
+// no std::exception (or no error at all).
+SourceText error_text(const std::exception_ptr& e, OutsideMend mend = &one_line);
 
 }  // namespace orvex

@@ -179,7 +179,7 @@ QByteArray ProfileStore::stored_json(const std::vector<BotProfile>& profiles) {
 QByteArray ProfileStore::encode(const std::vector<BotProfile>& profiles) {
     const QByteArray plain = stored_json(profiles);
     const QByteArray blob = _dpapi_protect(plain);
-    if (blob == plain) throw OrvexError("protection returned the data unprotected");
+    if (blob == plain) throw OrvexError(SourceText(QStringLiteral("koruma, veriyi korumasız döndürdü")));
     return blob.toBase64();
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/atomic_file.h"
+#include "core/errors.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -52,8 +53,8 @@ void AccountStore::log_line(const SourceText& line) const {
 }
 
 bool AccountStore::save_account(const AccountSaveInput& in) {
-    // `err` the program's own reason (a set-aside copy that failed) or
-    // outside words (outside()).
+    // `err` the program's own reason (a caught error's text, a lock or a
+    // set-aside copy that failed) or outside words (outside()).
     const auto fail = [this](const SourceText& err) {
         log_line(SourceText(QStringLiteral("[-] Ayarlar kaydedilirken hata: {1}"), {err}));
         return false;
@@ -66,7 +67,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             for (const auto& s : SETTINGS_SECTIONS)
                 if (auto v = registry_.get(s.key)) sections[s.key] = std::move(*v);
         } catch (...) {
-            return fail(outside(error_text(std::current_exception())));
+            return fail(error_text(std::current_exception()));
         }
 
         QString active;
@@ -77,7 +78,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
 
         const QString path = config_path();  // creates the data folder
         FileLock lock(path);
-        if (!lock.locked()) return fail(outside(lock.error()));
+        if (!lock.locked()) return fail(lock.error());
 
         bj::object rec;
         JsonFileRead cur = read_json_file(path, bj::kind::object, log_);
@@ -132,7 +133,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             } catch (...) {
                 if (once_.first(QStringLiteral("profile-path:") + active))
                     log_line(SourceText(QStringLiteral("[!] Profil dosyası yazılamadı: {1} ({2})"),
-                                        {plain(safe_profile_name(active)), plain(error_text(std::current_exception()))}));
+                                        {plain(safe_profile_name(active)), error_text(std::current_exception())}));
             }
             const bj::object* profiles = json::as_object(json::get(rec, "profiles"));
             const bool stored = (profiles && profiles->contains(key_of(active))) ||
@@ -165,7 +166,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
         }
         return true;
     } catch (...) {
-        return fail(outside(error_text(std::current_exception())));
+        return fail(error_text(std::current_exception()));
     }
 }
 
@@ -261,15 +262,15 @@ void AccountStore::load_character_profile(const QString& char_name) {
                         {plain(text::plain_line(char_name))}));
 }
 
-bool AccountStore::delete_profile(const QString& name, QString* error) {
-    const auto fail = [error](const QString& e) {
+bool AccountStore::delete_profile(const QString& name, SourceText* error) {
+    const auto fail = [error](const SourceText& e) {
         if (error) *error = e;
         return false;
     };
     try {
         const QString profile = char_profile_path(name);
         if (QFileInfo::exists(profile) && !QFile::remove(profile))
-            return fail(QStringLiteral("%1: could not be removed").arg(profile));
+            return fail(SourceText(QStringLiteral("{1}: silinemedi"), {plain(profile)}));
         const QString path = config_path();
         if (!QFileInfo::exists(path)) return true;
         FileLock lock(path);
@@ -289,7 +290,7 @@ bool AccountStore::delete_profile(const QString& name, QString* error) {
                 ++it;
         }
         QString err;
-        if (!write_json_atomic(path, rec, &err)) return fail(err);
+        if (!write_json_atomic(path, rec, &err)) return fail(outside(err));
         return true;
     } catch (...) {
         return fail(error_text(std::current_exception()));

@@ -93,9 +93,10 @@ public:
     void load_character_profile(const QString& char_name);
 
     // Removes the character's profile file and every `profiles` entry whose
-    // key, trimmed, is `name` (under the lock). False with `error` on failure;
-    // what was done before the failure stays done.
-    bool delete_profile(const QString& name, QString* error);
+    // key, trimmed, is `name` (under the lock). False with `error` on failure
+    // (the program's own text, the system's words as given); what was done
+    // before the failure stays done.
+    bool delete_profile(const QString& name, SourceText* error);
 
     const QString& profile_owner() const { return profile_owner_; }
     void set_profile_owner(const QString& name) { profile_owner_ = name; }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/atomic_file.h"
+#include "core/errors.h"
 #include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
@@ -83,7 +84,7 @@ ActionOutcome ProfileActions::export_profile(const QString& name, const QString&
                             joined({SourceText(QStringLiteral("Dosya kaydedilemedi:")), plain(err)}, QStringLiteral("\n")));
     } catch (...) {
         return critical(QStringLiteral("Dışa Aktarma Hatası"),
-                        joined({SourceText(QStringLiteral("Dosya kaydedilemedi:")), plain(error_text(std::current_exception()))},
+                        joined({SourceText(QStringLiteral("Dosya kaydedilemedi:")), error_text(std::current_exception())},
                                QStringLiteral("\n")));
     }
     ActionOutcome o;
@@ -156,10 +157,10 @@ ActionOutcome ProfileActions::import_profile(const QString& name, const QString&
 }
 
 ActionOutcome ProfileActions::delete_profile(const QString& name) {
-    QString err;
+    SourceText err;
     if (!store_.delete_profile(name, &err))
         return critical(QStringLiteral("Silme Hatası"),
-                        joined({SourceText(QStringLiteral("Yapılandırma silinemedi:")), plain(err)}, QStringLiteral("\n")));
+                        joined({SourceText(QStringLiteral("Yapılandırma silinemedi:")), err}, QStringLiteral("\n")));
     store_.registry().reset_logged("char", store_.log());
     ActionOutcome o;
     o.title = QStringLiteral("Yapılandırma Silindi");

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/text.h"
+#include "core/errors.h"
 #include "core/world/qjson.h"
 
 namespace orvex::settings {
@@ -20,16 +20,6 @@ int index_of(std::string_view key) {
 }  // namespace
 
 bool is_section_key(std::string_view key) { return index_of(key) >= 0; }
-
-QString error_text(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return text::plain_line(QString::fromUtf8(ex.what()));
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 SettingsRegistry::Entry* SettingsRegistry::find(std::string_view key) {
     const int i = index_of(key);
@@ -112,8 +102,8 @@ bool logged(std::string_view key, const LogSink& log, F&& call) {
 
 }  // namespace
 
-SourceText section_failure_line(const QString& section, const QString& error) {
-    return SourceText(QStringLiteral("[!] '{1}' ayarları uygulanamadı: {2}"), {plain(section), plain(error)});
+SourceText section_failure_line(const QString& section, const SourceText& error) {
+    return SourceText(QStringLiteral("[!] '{1}' ayarları uygulanamadı: {2}"), {plain(section), error});
 }
 
 bool SettingsRegistry::apply_logged(std::string_view key, const bj::value& value, const LogSink& log) {

@@ -11,7 +11,6 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <array>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -72,10 +71,9 @@ inline constexpr std::array<SettingsSection, 15> SETTINGS_SECTIONS{{
 }};
 
 bool is_section_key(std::string_view key);
-// The text of an error caught from a tab, fit for one log line.
-QString error_text(const std::exception_ptr& e);
-// "[!] '<section>' ayarları uygulanamadı: <error>".
-SourceText section_failure_line(const QString& section, const QString& error);
+// "[!] '<section>' ayarları uygulanamadı: <error>", `error` the caught
+// error's own text (error_text).
+SourceText section_failure_line(const QString& section, const SourceText& error);
 
 class SettingsRegistry {
 public:

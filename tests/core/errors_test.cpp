@@ -101,3 +101,37 @@ TEST_F(ErrorText, TheMendReachesEveryOutsideWordAndNoTemplate) {
     EXPECT_EQ(render(nested, QStringLiteral("es")),
               QStringLiteral("No se pudo crear la carpeta de datos: password *** wrong"));
 }
+
+// What a catch (...) caught is told as the exception itself would be; a
+// throw of no std::exception (or no error) says "unknown error".
+TEST_F(ErrorText, ACatchAllGivesTheSameTextAndUnknownForTheRest) {
+    const auto held = [](const std::function<void()>& raise) {
+        try {
+            raise();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> raise;
+        const char* english;
+        const char* spanish;
+    } cases[] = {
+        {"own", [] { throw OrvexError(SourceText(QStringLiteral("Veri klasörü oluşturulamadı: {1}"), {plain("/d\nx")})); },
+         "Could not create the data folder: /d x", "No se pudo crear la carpeta de datos: /d x"},
+        {"a library's", [] { throw std::runtime_error("disk\nfull"); }, "disk full", "disk full"},
+        {"no std::exception", [] { throw 42; }, "unknown error", "error desconocido"},
+        {"nothing thrown", [] {}, "unknown error", "error desconocido"},
+    };
+    for (const auto& c : cases) {
+        const SourceText text = error_text(held(c.raise));
+        EXPECT_EQ(render(text, QStringLiteral("en")), QString::fromUtf8(c.english)) << c.what;
+        EXPECT_EQ(render(text, QStringLiteral("es")), QString::fromUtf8(c.spanish)) << c.what;
+    }
+    // The mend reaches the plain words as for a caught std::exception.
+    const SourceText masked =
+        error_text(held([] { throw std::runtime_error("Authorization: Bearer abc.def"); }), &net::redacted_line);
+    EXPECT_EQ(render(masked, QStringLiteral("en")), QStringLiteral("Authorization: Bearer ***"));
+}

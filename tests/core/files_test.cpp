@@ -75,6 +75,38 @@ TEST(JsonFile, DamagedOrMissingFileIsNeverTouched) {
     EXPECT_TRUE(json::read_file(p.toStdString()).has_value());
 }
 
+// A merge that cannot be done leaves the file as it was and says why in
+// the reader's language, naming the file.
+TEST(JsonFile, AMergeThatCannotBeDoneSaysWhy) {
+    test::ScopedUserDir home;
+    test::write_all(home.file("in-the-way"), "x");
+    const QString bad = home.file("bad.json");
+    const QString list = home.file("list.json");
+    test::write_all(bad, "{ not json");
+    test::write_all(list, "[1]");
+    const struct {
+        const char* what;
+        QString path;
+        QString en;
+        QString es;
+    } cases[] = {
+        {"no path", QString(), "No file path", "No hay ruta de archivo"},
+        {"a file where the folder should be", home.file("in-the-way/a.json"),
+         "the folder could not be created: " + home.file("in-the-way"),
+         "no se pudo crear la carpeta: " + home.file("in-the-way")},
+        {"damaged", bad, bad + ": could not be read", bad + ": no se pudo leer"},
+        {"another kind", list, list + ": not an object", list + ": no es un objeto"},
+    };
+    for (const auto& c : cases) {
+        SourceText err;
+        EXPECT_FALSE(merge_json_members(c.path, boost::json::object{{"a", 1}}, &err)) << c.what;
+        EXPECT_EQ(render(err, "en"), c.en) << c.what;
+        EXPECT_EQ(render(err, "es"), c.es) << c.what;
+    }
+    EXPECT_EQ(test::read_all(bad), QByteArray("{ not json"));
+    EXPECT_EQ(test::read_all(list), QByteArray("[1]"));
+}
+
 TEST(FileLock, SecondHolderWaitsThenGivesUp) {
     test::ScopedUserDir home;
     const QString p = home.file("account_config.json");
@@ -82,6 +114,7 @@ TEST(FileLock, SecondHolderWaitsThenGivesUp) {
     ASSERT_TRUE(a.locked());
     FileLock b(p, 50);
     EXPECT_FALSE(b.locked());
+    EXPECT_EQ(render(b.error(), "vi"), p + ": không lấy được khóa kịp thời");
 }
 
 TEST(FileLock, ALiveHolderKeepsAnOldLock) {
@@ -150,9 +183,10 @@ TEST(FileLock, ALockLeftBehindIsTakenOverByItsRule) {
         t.start();
         FileLock lock(p, 100, c.hold);
         EXPECT_EQ(lock.locked(), c.taken) << c.name;
-        EXPECT_EQ(lock.error().isEmpty(), c.taken) << c.name;
+        EXPECT_EQ(lock.error().is_empty(), c.taken) << c.name;
         if (!c.taken) {
-            EXPECT_EQ(lock.error(), p + ": lock not obtained in time") << c.name;
+            EXPECT_EQ(lock.error().turkish(), p + ": kilit zamanında alınamadı") << c.name;
+            EXPECT_EQ(render(lock.error(), "en"), p + ": lock not obtained in time") << c.name;
         }
         // A margin: a few ms when quiet, close to a second on a loaded disk.
         EXPECT_LT(test::timed_figure(c.name, t.elapsed()), 4000) << c.name;
@@ -167,8 +201,8 @@ TEST(FileLock, ATurnLeftByAWaiterThatDiedBlocksNoSave) {
     test::write_all(p + ".lock.turn", QByteArray::number(ended_process_id()) + "\nORVEX\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     QElapsedTimer t;
     t.start();
-    QString err;
-    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"theme", "dark"}}, &err)) << err.toStdString();
+    SourceText err;
+    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"theme", "dark"}}, &err)) << err.turkish().toStdString();
     EXPECT_LT(test::timed_figure("save", t.elapsed()), 2500);  // a margin: a turn not cleared fails the save after 3 s
     EXPECT_FALSE(QFileInfo::exists(p + ".lock.turn"));
 }
@@ -189,11 +223,11 @@ TEST(FileLock, AKilledProcesssEmptyLockFileStopsBlockingSaves) {
 
     QElapsedTimer t;
     t.start();
-    QString err;
-    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"theme", "light"}}, &err)) << err.toStdString();
+    SourceText err;
+    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"theme", "light"}}, &err)) << err.turkish().toStdString();
     EXPECT_LT(test::timed_figure("save", t.elapsed()), 4000);  // a margin: a lock not taken over fails the save after 3 s
     EXPECT_FALSE(QFileInfo::exists(p + ".lock"));
-    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"language", "en"}}, &err)) << err.toStdString();
+    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"language", "en"}}, &err)) << err.turkish().toStdString();
     EXPECT_EQ(test::read_all(p), QByteArray("{\n  \"theme\": \"light\",\n  \"language\": \"en\"\n}\n"));
 }
 
@@ -254,9 +288,11 @@ TEST(FileLock, AnUnwritableFolderNamesThePermissionFailure) {
     t.start();
     FileLock lock(p);
     EXPECT_FALSE(lock.locked());
-    EXPECT_EQ(lock.error(), p + ".lock: permission denied (the folder is not writable)");
-    QString err;
+    EXPECT_EQ(lock.error().turkish(), p + ".lock: izin verilmedi (klasöre yazılamıyor)");
+    EXPECT_EQ(render(lock.error(), "en"), p + ".lock: permission denied (the folder is not writable)");
+    EXPECT_EQ(render(lock.error(), "es"), p + ".lock: permiso denegado (no se puede escribir en la carpeta)");
+    SourceText err;
     EXPECT_FALSE(merge_json_members(p, boost::json::object{{"a", 1}}, &err));
-    EXPECT_TRUE(err.contains("permission denied")) << err.toStdString();
+    EXPECT_EQ(err, lock.error());
     EXPECT_LT(test::timed_figure("lock and save", t.elapsed()), 1000);
 }

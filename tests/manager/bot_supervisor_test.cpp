@@ -688,7 +688,9 @@ TEST_F(BotSupervisorTest, TheDefaultClockIsMonotonic) {
     const double steady = duration<double>(steady_clock::now().time_since_epoch()).count();
     const double wall = duration<double>(system_clock::now().time_since_epoch()).count();
     EXPECT_NEAR(s->now(), steady, 1.0);
-    if (std::abs(steady - wall) > 10) EXPECT_GT(std::abs(s->now() - wall), 5.0);
+    if (std::abs(steady - wall) > 10) {
+        EXPECT_GT(std::abs(s->now() - wall), 5.0);
+    }
 }
 
 TEST_F(BotSupervisorTest, AWallClockStepChangesNothing) {

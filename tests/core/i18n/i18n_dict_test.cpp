@@ -137,8 +137,10 @@ TEST(I18nDict, SizesAndShape) {
     // fallback name, the settings' save lines), 30; the HTTP exchange's
     // refusals and time-out, 3; the shop's stay after arrival, 1; the world
     // entry's reply without a ticket as a template, 1; a damaged file's copy
-    // that failed, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3154);
+    // that failed, 1; a file lock's three refusals, the JSON merge's three,
+    // a profile that could not be removed and protection that returned the
+    // data unprotected, 8.
+    EXPECT_EQ(EXACT_DICT().size(), 3162);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

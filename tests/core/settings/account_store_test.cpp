@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "core/atomic_file.h"
@@ -258,14 +259,16 @@ TEST_F(AccountStoreTest, FailuresWriteNothingAndGiveOneLine) {
 
     tab("skills").fail_get = false;
     lines.clear();
+    texts.clear();
     {
         FileLock other(data("account_config.json"));  // another process saving
         ASSERT_TRUE(other.locked());
         EXPECT_FALSE(store.save_account(input("A")));
     }
     EXPECT_EQ(bytes("account_config.json"), R"({"keep": true})");
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith("[-] Ayarlar kaydedilirken hata: ")) << lines[0].toStdString();
+    EXPECT_EQ(lines, QStringList{"[-] Ayarlar kaydedilirken hata: " + data("account_config.json") + ": kilit zamanında alınamadı"});
+    EXPECT_EQ(shown("en"), QStringList{"[-] Error while saving the settings: " + data("account_config.json") +
+                                       ": lock not obtained in time"});
     EXPECT_TRUE(store.save_account(input("A")));
 }
 
@@ -309,6 +312,68 @@ TEST_F(AccountStoreTest, ACopyAsideThatFailsIsToldInTheReadersLanguage) {
         EXPECT_EQ(one(shown("es"), c.es_head, ": no se pudo crear la copia" + close), 1)
             << shown("es").join('\n').toStdString();
     }
+}
+
+// The program's own reasons (the data folder's, the lock's, a file that
+// stays) reach the reader's language inside the line or box that quotes
+// them; the system's words stay as given.
+TEST_F(AccountStoreTest, FailuresAreToldInTheReadersLanguage) {
+    plug_all();
+    const QString folder = user_.file("data");
+    const QString no_folder_en = "Could not create the data folder: " + folder;
+    const QString no_folder_es = "No se pudo crear la carpeta de datos: " + folder;
+    // The latest line, or the delete's reason.
+    const auto last_line = [this] { return texts.empty() ? SourceText() : texts.back(); };
+    const auto deleted = [this] {
+        SourceText err;
+        EXPECT_FALSE(store.delete_profile("Kim", &err));
+        return err;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<SourceText()> run;
+        QString en;
+        QString es;
+    } cases[] = {
+        {"save, no data folder", [&] { orvex::test::write_all(folder, "x"); },
+         [&] {
+             EXPECT_FALSE(store.save_account(input("A")));
+             return last_line();
+         },
+         "[-] Error while saving the settings: " + no_folder_en, "[-] Error al guardar la configuración: " + no_folder_es},
+        {"load, no data folder", [&] { orvex::test::write_all(folder, "x"); },
+         [&] {
+             store.load_saved_settings();
+             return last_line();
+         },
+         "[!] The 'account_config.json' settings could not be applied: " + no_folder_en,
+         "[!] No se pudieron aplicar los ajustes de 'account_config.json': " + no_folder_es},
+        {"delete, no data folder", [&] { orvex::test::write_all(folder, "x"); }, deleted, no_folder_en, no_folder_es},
+        {"delete, the profile stays", [&] { QDir().mkpath(data("profiles/Kim.json/inside")); }, deleted,
+         data("profiles/Kim.json") + ": could not be removed", data("profiles/Kim.json") + ": no se pudo eliminar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        texts.clear();
+        c.arrange();
+        const SourceText shown_text = c.run();
+        EXPECT_EQ(render(shown_text, "en"), c.en);
+        EXPECT_EQ(render(shown_text, "es"), c.es);
+    }
+
+    // Another process holds the account file: the delete names the lock.
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    write("account_config.json", R"({"profiles": {"Kim": {}}})");
+    FileLock other(data("account_config.json"));
+    ASSERT_TRUE(other.locked());
+    SourceText err;
+    EXPECT_FALSE(store.delete_profile("Kim", &err));
+    EXPECT_EQ(render(err, "en"), data("account_config.json") + ": lock not obtained in time");
+    EXPECT_EQ(render(err, "es"), data("account_config.json") + ": no se obtuvo el bloqueo a tiempo");
 }
 
 TEST_F(AccountStoreTest, DamagedFilesAreSetAsideAndReplaced) {
@@ -535,8 +600,8 @@ TEST_F(AccountStoreTest, AccountRestoreAndThePasswordTable) {
 TEST_F(AccountStoreTest, DeleteRemovesTheFileAndEveryEntryOfTheName) {
     write("profiles/Kim.json", "{}");
     write("account_config.json", R"({"pets": {}, "profiles": {"Kim": {}, " Kim ": {}, "Kimo": {}}})");
-    QString err;
-    ASSERT_TRUE(store.delete_profile("Kim", &err)) << err.toStdString();
+    SourceText err;
+    ASSERT_TRUE(store.delete_profile("Kim", &err)) << err.turkish().toStdString();
     EXPECT_FALSE(QFileInfo::exists(data("profiles/Kim.json")));
     EXPECT_EQ(json("account_config.json"), bj::parse(R"({"pets": {}, "profiles": {"Kimo": {}}})"));
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/atomic_file.h"
 #include "core/world/death_record.h"
 #include "tests/core/settings/settings_fixture.h"
 
@@ -139,6 +140,25 @@ TEST_F(DeathLogTest, FailedWriteKeepsTheRecordPendingAndLogsOnce) {
     EXPECT_TRUE(log.save());
     EXPECT_EQ(log.pending(), 0u);
     EXPECT_EQ(json("death_logs.json").as_array(), (bj::array{death(1), death(2)}));
+}
+
+// Another process holding the file: the line names the lock in the
+// reader's language and the record waits for the next save.
+TEST_F(DeathLogTest, AHeldLockIsToldInTheReadersLanguage) {
+    DeathLog log(sink());
+    log.load();
+    const QString file = data("death_logs.json");
+    {
+        FileLock other(file);
+        ASSERT_TRUE(other.locked());
+        EXPECT_TRUE(log.record(death(1)));
+    }
+    EXPECT_EQ(log.pending(), 1u);
+    EXPECT_EQ(shown("en"), QStringList{"[!] The death log could not be written: " + file + " (" + file +
+                                       ": lock not obtained in time)"});
+    EXPECT_EQ(lines, QStringList{"[!] Ölüm kaydı yazılamadı: " + file + " (" + file + ": kilit zamanında alınamadı)"});
+    EXPECT_TRUE(log.save());
+    EXPECT_EQ(log.pending(), 0u);
 }
 
 TEST_F(DeathLogTest, DamagedFileIsSetAsideAtTheNextSave) {

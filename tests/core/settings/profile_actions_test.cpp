@@ -195,6 +195,15 @@ TEST_F(ProfileActionsTest, DeleteResetsAutoStatAndReportsSuccess) {
     EXPECT_EQ(json("account_config.json"), bj::parse(R"({"profiles": {"Lee": {}}})"));
     // Never stored: still a success.
     EXPECT_EQ(actions.delete_profile("Nobody").box, ActionOutcome::Box::information);
+
+    // A profile that cannot be removed: the box names it in the reader's
+    // language and the character's settings stay.
+    QDir().mkpath(data("profiles/Lee.json/inside"));
+    const auto failed = actions.delete_profile("Lee");
+    EXPECT_EQ(failed.box, ActionOutcome::Box::critical);
+    EXPECT_EQ(failed.text.turkish(), "Yapılandırma silinemedi:\n" + data("profiles/Lee.json") + ": silinemedi");
+    EXPECT_EQ(render(failed.text, "en"), "Configuration could not be deleted:\n" + data("profiles/Lee.json") + ": could not be removed");
+    EXPECT_EQ(tab("char").resets, 2);  // the "Nobody" delete's reset only
 }
 
 }  // namespace
