@@ -16,6 +16,7 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/net/vavuvo_api_client.h"
+#include "tests/ui/scoped_language.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/timed_figure.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -47,6 +48,8 @@ protected:
         page_calls().clear();
     }
     QString log_text() const { return w.log_console ? orvex::test::kept_console_text(w) : QString(); }
+    // A test may switch the window's language; the next test finds the one before.
+    ScopedLanguage language;
     ScopedUserDir home;
     sim::GameSimulator sim;
     OrvexMainWindow w{fake_window_options()};

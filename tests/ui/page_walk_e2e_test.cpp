@@ -37,6 +37,7 @@
 #include "tests/ui/contrast_probe.h"
 #include "tests/ui/layout_check.h"
 #include "tests/ui/page_walk.h"
+#include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "core/client/item_records.h"
@@ -287,6 +288,10 @@ protected:
     QStringList popup_failures;
     QStringList cut;  // cut texts of pages and pop-ups, every walk
     QStringList popups_seen;
+
+private:
+    // The Arabic walk ends in the light look; the next test finds the one before.
+    ScopedLook look_;
 };
 
 // The walks in English and Español: the second one after a live switch.

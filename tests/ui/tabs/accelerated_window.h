@@ -30,6 +30,7 @@
 #include "tests/fake_save_timers.h"
 #include "tests/test_support.h"
 #include "tests/ui/login_window_fixture.h"
+#include "tests/ui/scoped_language.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -217,6 +218,9 @@ protected:
     // The data of each frame of `type` the simulator received, in order.
     std::vector<boost::json::value> sent(const char* type) const { return sent_data(*sim_, type); }
 
+    // A flow may switch the window's language (to Arabic: the whole
+    // application right to left); the next test finds the one before.
+    ScopedLanguage language;
     const double k_;
     sim::ScaledClock clock;
     ScopedUserDir home;

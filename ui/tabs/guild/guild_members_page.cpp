@@ -21,6 +21,7 @@
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/theme.h"
+#include "ui/widgets/row_select.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -188,7 +189,7 @@ void GuildTab::_populate_members_table() {
         tbl_members->setUpdatesEnabled(true);
     }
     if (restored_row >= 0) {
-        tbl_members->selectRow(restored_row);
+        select_row(tbl_members, restored_row);
         _selected_member = _members[order[std::size_t(restored_row)]].get_object();
     } else {
         _selected_member.reset();

@@ -31,6 +31,7 @@
 #include "ui/tabs/party/match_board.h"
 #include "ui/tabs/party/numeric_table_item.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/widgets/row_select.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -285,7 +286,7 @@ QWidget* PartyTab::_create_party_match_page() {
     connect(btn_match_refresh, &QPushButton::clicked, this, &PartyTab::_action_refresh_match_board);
     connect(btn_match_join, &QPushButton::clicked, this, &PartyTab::_action_join_selected_match);
     connect(table_match, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        table_match->selectRow(row);
+        select_row(table_match, row);
         _action_join_selected_match();
     });
     connect(btn_match_register, &QPushButton::clicked, this, &PartyTab::_action_open_register_match);
@@ -414,7 +415,7 @@ void PartyTab::_render_match_table() {
         if (!keep.isEmpty()) {
             for (int r = 0; r < table_match->rowCount(); ++r)
                 if (record_id(table_match->item(r, 0)) == keep) {
-                    table_match->selectRow(r);
+                    select_row(table_match, r);
                     break;
                 }
         }

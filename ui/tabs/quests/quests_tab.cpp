@@ -26,6 +26,7 @@
 #include "ui/message_box.h"
 #include "ui/row_cap.h"
 #include "ui/widgets/row_action_delegate.h"
+#include "ui/widgets/row_select.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -427,7 +428,7 @@ void QuestsTab::_render_tables() {
     }
     // The selection follows its quest, not the row number.
     if (keep_row >= 0)
-        table_mine->selectRow(keep_row);
+        select_row(table_mine, keep_row);
     else
         table_mine->clearSelection(), table_mine->setCurrentCell(-1, -1);
 

@@ -34,6 +34,7 @@
 #include "ui/kept_lines_view.h"
 #include "ui/page_sight.h"
 #include "ui/tabs/party/match_board.h"
+#include "ui/widgets/row_select.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -681,7 +682,7 @@ void TaxiTab::_render_customers_table() {
         put(i, 4, as_given(text::grouped(c.paid_gold)));
         if (!selected.isEmpty() && c.name.toLower() == selected) select_row = i;
     }
-    if (select_row >= 0 && table_customers->currentRow() != select_row) table_customers->selectRow(select_row);
+    if (select_row >= 0 && table_customers->currentRow() != select_row) orvex::select_row(table_customers, select_row);
 }
 
 // ---- Settings --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "tests/ui/scoped_language.h"
 #include "tests/ui/tabs/guild/guild_in_guild_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/guild/guild_records.h"
@@ -25,6 +27,15 @@ using namespace orvex::test;
 namespace bj = boost::json;
 
 namespace {
+
+// AYLA_MASTER after Bora's promotion: online now, with a new member
+// before him, so his row moved from 2 to 3.
+constexpr const char* BORA_PROMOTED = R"({"guild":{"id":3001,"name":"Ejderha","masterId":"c-ayla"},"myPerms":31,
+    "members":[
+    {"charId":"c-ayla","name":"Ayla","rank":"master","online":true},
+    {"charId":"c-cem","name":"Cem","rank":"officer","online":true},
+    {"charId":"c-ali","name":"Ali","rank":"member","online":true},
+    {"charId":"c-bora","name":"Bora","level":3,"rank":"member","online":true}]})";
 
 class GuildMembersPage : public GuildInGuildTest {
 protected:
@@ -135,11 +146,7 @@ TEST_F(GuildMembersPage, TheSelectionFollowsTheMemberByIdAcrossRefills) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(bj::value(sent[0]), js(R"({"op":"setRank","targetId":"c-bora","rank":"member"})"));
     // Promoted and now online, with a new member before him: his row moved.
-    state(R"({"guild":{"id":3001,"name":"Ejderha","masterId":"c-ayla"},"myPerms":31,"members":[
-        {"charId":"c-ayla","name":"Ayla","rank":"master","online":true},
-        {"charId":"c-cem","name":"Cem","rank":"officer","online":true},
-        {"charId":"c-ali","name":"Ali","rank":"member","online":true},
-        {"charId":"c-bora","name":"Bora","level":3,"rank":"member","online":true}]})");
+    state(BORA_PROMOTED);
     EXPECT_EQ(row_of("Bora"), 3);
     EXPECT_EQ(selected_name(), "Bora");
     EXPECT_EQ(tab->lbl_sel_member->text(), "Seçili: Bora  •  🛡️ Üye (Member)  •  Lv. 3");
@@ -154,6 +161,26 @@ TEST_F(GuildMembersPage, TheSelectionFollowsTheMemberByIdAcrossRefills) {
     EXPECT_EQ(selected_name(), "");
     EXPECT_EQ(tab->lbl_sel_member->text(), "Yönetmek için listeden bir üye seçin.");
     EXPECT_EQ(buttons(), std::vector<bool>(5, false));
+}
+
+// Right to left (an Arabic window) the refill selects the member's new row
+// too, not the row he was on.
+TEST_F(GuildMembersPage, RightToLeftTheSelectionFollowsTheMemberToo) {
+    ScopedLanguage language;
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    state(AYLA_MASTER);
+    const int bora = row_of("Bora");
+    ASSERT_EQ(bora, 2);
+    // As a click selects it.
+    table()->selectionModel()->setCurrentIndex(table()->model()->index(bora, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(selected_name(), "Bora");
+    state(BORA_PROMOTED);
+    EXPECT_EQ(row_of("Bora"), 3);
+    EXPECT_EQ(selected_name(), "Bora");
+    EXPECT_EQ(table()->currentRow(), 3);
+    ASSERT_TRUE(tab->_selected_member);
+    EXPECT_EQ(qtext_of(json::get(*tab->_selected_member, "charId")), "c-bora");
 }
 
 TEST_F(GuildMembersPage, AMemberWithoutAnIdIsNotSelectedAgain) {
