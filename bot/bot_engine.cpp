@@ -340,6 +340,12 @@ bool BotEngine::fight_at_lure_centre(double now, const CharacterStats& st) {
     return true;
 }
 
+bool BotEngine::own_route_on_hold() {
+    if (!handed_destination_ || !page_radar || page_radar->destination_point() != *handed_destination_) return false;
+    const std::optional<SteeringOwner> owner = ws.steering_owner();
+    return owner && !event_claim_.held() && owner->kind != SteeringKind::Lure;
+}
+
 void BotEngine::drop_own_route() {
     if (!handed_destination_) return;
     const GroundPoint handed = *handed_destination_;

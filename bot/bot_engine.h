@@ -432,6 +432,10 @@ public:
     // While another owner steers: the route the walk step handed the map
     // is cleared, unless somebody set another since.
     void drop_own_route();
+    // The route the walk step handed the map waits: another owner steers
+    // (not this engine's event, not the lure loop the hunt fights for). The
+    // map sends none of its points meanwhile.
+    bool own_route_on_hold();
     std::optional<GroundPoint> handed_destination_;  // the last route handed the map
 
     // ==== Looting, town return, death, resurrection, follow, quest spots =====

@@ -226,6 +226,13 @@ Task<> OrvexMainWindow::arrival_walk_task(PendingTeleportWalk walk, double cur_x
 
 void OrvexMainWindow::_on_waypoint_reached(double next_x, double next_z) {
     try {
+        // The hunt's route waits while another owner steers, until the
+        // engine drops it at its next tick: a point sent meanwhile would
+        // pull her off that owner's walk or away from its NPC.
+        if (bot_engine && bot_engine->own_route_on_hold()) {
+            bot_engine->drop_own_route();
+            return;
+        }
         ws->move_to(next_x, next_z);
     } catch (const std::exception& e) {
         _append_log(error_line("[-] Ara nokta hatası", e));

@@ -33,6 +33,9 @@ struct CharacterWorldState {
     // Counts the server's placings of the own character ("entity.stop",
     // "entity.teleport"): a halt asked for is answered once it moves.
     std::uint64_t _own_placings = 0;
+    // The server has answered the last own click (with a move or a
+    // placing); false from the click until then.
+    bool _move_click_answered = true;
     double _return_channel_until = 0.0;
     std::optional<boost::json::object> gpet_state;
     std::optional<boost::json::object> pet_state;

@@ -1100,6 +1100,8 @@ private:
     Task<> halt_before_npc_job();
     static constexpr int HALT_CHECKS = 20;
     static constexpr double HALT_CHECK_S = 0.1;
+    // A click older than this without an answer was lost or refused.
+    static constexpr double CLICK_ANSWER_S = 1.5;
     std::deque<NpcWalkJob> npc_walk_queue_;
     // The queue's runner is under way (set by the runner itself).
     bool npc_walk_running_ = false;

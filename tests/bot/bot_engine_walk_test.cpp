@@ -77,6 +77,30 @@ TEST_F(Walking, AnotherOwnerEndsTheHuntsRouteOnTheMapButNoOtherRoute) {
     EXPECT_EQ(radar.clears, 1);
 }
 
+// The map asks before each point of the hunt's route: while another owner
+// steers it sends none, even before the engine's next tick drops the route.
+// The lure loop the hunt fights for holds nothing back, nor does a route
+// somebody set since.
+TEST_F(Walking, TheHuntsRouteWaitsAtOnceWhileAnotherOwnerSteers) {
+    walk(FX + 30, FZ);
+    EXPECT_FALSE(engine->own_route_on_hold()) << "nobody steers";
+    const std::pair<SteeringKind, bool> owners[] = {
+        {SteeringKind::NpcWalk, true},
+        {SteeringKind::MapWalk, true},
+        {SteeringKind::Follow, true},
+        {SteeringKind::Lure, false},
+    };
+    for (const auto& [kind, held] : owners) {
+        SteeringToken claim = ws().claim_steering(kind);
+        ASSERT_TRUE(claim);
+        EXPECT_EQ(engine->own_route_on_hold(), held) << int(kind);
+    }
+    radar.set_waypoints({{FX, FZ + 20}});
+    radar.set_destination_point({FX, FZ + 20});
+    SteeringToken shop = ws().claim_steering(SteeringKind::ShopWalk);
+    EXPECT_FALSE(engine->own_route_on_hold()) << "the shop walk's own route";
+}
+
 TEST_F(Walking, StuckCallsEscapeSidewaysAlternatingSides) {
     walk(FX + 30, FZ);
     at(FX + 0.5, FZ);  // moved 0.5 m: stuck once, still a path step

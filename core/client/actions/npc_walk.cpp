@@ -2,6 +2,7 @@
 // and the queue that runs them one at a time per session.
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "core/client/actions/action_support.h"
@@ -80,7 +81,12 @@ Task<> VavUvoWsClient::halt_before_npc_job() {
     // her on while the job measures its distance to the NPC: the job would
     // send its request from where she no longer is, or walk too short. She
     // stops first, and the job measures from the server's placing.
-    if (!stats.motion || stats.motion->pos_at(now()).done) co_return;
+    // A click the server has not answered yet counts too: the server walks
+    // her on from it though no move is known here.
+    const bool moving = stats.motion && !stats.motion->pos_at(now()).done;
+    const bool click_unanswered = !_move_click_answered && _last_move_click &&
+                                  now() - std::get<2>(*_last_move_click) < CLICK_ANSWER_S;
+    if (!moving && !click_unanswered) co_return;
     const std::uint64_t placings = _own_placings;
     stop_move();
     for (int i = 0; i < HALT_CHECKS && _own_placings == placings; ++i) co_await pause_for(HALT_CHECK_S);

@@ -76,6 +76,7 @@ bool VavUvoWsClient::move_to(double x, double z) {
                 return false;
             }
             _last_move_click = std::make_tuple(tx, tz, now);
+            _move_click_answered = false;
             if (ground_distance(fx, fz, tx, tz) > TURN_MIN_DIST)
                 stats.heading_deg = Motion{.fx = fx, .fz = fz, .tx = tx, .tz = tz}.heading_deg();
             return true;

@@ -90,6 +90,7 @@ void entity_move(VavUvoWsClient& c, const bj::object& d) {
             chosen = Motion{.fx = s.position.x, .fz = s.position.z, .tx = tx, .tz = tz, .speed = speed, .t0 = now};
         }
         s.motion = chosen;
+        c._move_click_answered = true;
         if (tx != fx || tz != fz) s.heading_deg = chosen.heading_deg();
         if (c.on_motion_started) c.on_motion_started();
         dispatch::fire_stats(c);
@@ -116,6 +117,7 @@ void entity_place(VavUvoWsClient& c, const bj::object& d, bool teleport) {
         c.stats.motion.reset();
         c.stats.position = Vector3{x, y, z};
         ++c._own_placings;
+        c._move_click_answered = true;
         dispatch::fire_stats(c);
         if (teleport && !json::truthy(json::get(d, "blink"))) {
             c._return_channel_until = 0.0;

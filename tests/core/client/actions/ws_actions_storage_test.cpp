@@ -138,6 +138,39 @@ TEST_F(Storage, AMoveUnderWayStopsBeforeTheDistanceIsMeasured) {
     h.ws->stats.position = Vector3{105, 0, 100};
     h.ws->deposit_to_storage(5);
     EXPECT_EQ(types(run()), (std::vector<QString>{"exch.open", "bank.depositItem", "exch.close"}));
+
+    // The hunt's last click may not be answered yet when the job begins: no
+    // move is known here, but the server walks her on from it. She stops
+    // first; a click the server answered, or one lost long ago, does not
+    // stop her.
+    struct Click {
+        const char* name;
+        bool answered;  // the server's placing came in after the click
+        double age_s;   // how long ago the click left
+        bool stops;
+    };
+    const Click clicks[] = {
+        {"unanswered", false, 0.2, true},
+        {"answered", true, 0.2, false},
+        {"lost", false, 5.0, false},
+    };
+    const std::string placed = R"({"t": "entity.stop", "d": {"id": 77, "x": 105, "y": 0, "z": 100}})";
+    for (const Click& k : clicks) {
+        h.ws->stats.position = Vector3{105, 0, 100};
+        h.ws->stats.motion.reset();
+        h.clock -= k.age_s;
+        ASSERT_TRUE(h.ws->move_to(300, 100)) << k.name;
+        h.clock += k.age_s;
+        if (k.answered) h.ws->_dispatch_msg(js(placed.c_str()));
+        EXPECT_EQ(types(h.sent()), std::vector<QString>{"move.click"}) << k.name;
+        h.on_pause = [&](double) { h.ws->_dispatch_msg(js(placed.c_str())); };
+        h.ws->deposit_to_storage(5, 1, std::nullopt, false, false);
+        std::vector<QString> want = {"exch.open", "bank.depositItem", "exch.close"};
+        if (k.stops) want.insert(want.begin(), "move.stop");
+        EXPECT_EQ(types(run()), want) << k.name;
+        h.on_pause = nullptr;
+        h.take_logs();
+    }
 }
 
 TEST_F(Storage, RefusedOutOfRangeWithoutWalking) {
