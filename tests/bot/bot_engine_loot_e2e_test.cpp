@@ -152,7 +152,7 @@ TEST_F(LootNeverGranted, ThreeRequestsThenTheDropIsLeftAloneForAMinute) {
         EXPECT_EQ(lines_with(QStringLiteral("[*] Kasma alanına")), 0) << dump();
         const Vector3& at = ws->stats.position;
         EXPECT_LE(std::hypot(at.x - drop_x, at.z - CZ), 4.0);
-        if (c.return_box) EXPECT_LE(std::hypot(at.x - CX, at.z - CZ), CENTRE_SLACK_M);
+        if (c.return_box) { EXPECT_LE(std::hypot(at.x - CX, at.z - CZ), CENTRE_SLACK_M); }
         TearDown();
         lines.clear();
     }

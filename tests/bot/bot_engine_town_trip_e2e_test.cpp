@@ -232,7 +232,7 @@ TEST_F(TownTrips, ADeathOnTheWalkBackHandsOverToTheEnginesDeathStep) {
     // again), no stuck nudges.
     const double respawn_at = sim->frames(u("respawn.request")).front().received_at;
     for (const auto& f : sim->frames(u("move.click")))
-        if (f.received_at > died_at + 0.5) EXPECT_GT(f.received_at, respawn_at);
+        if (f.received_at > died_at + 0.5) { EXPECT_GT(f.received_at, respawn_at); }
     EXPECT_EQ(count("[🧭 Takılma Kurtarma]"), 0);
 }
 

@@ -80,7 +80,7 @@ TEST_F(ProfileStoreTest, ReadableForms) {
         EXPECT_EQ(int(s.profiles().size()), c.count) << c.what;
         EXPECT_FALSE(s.last_load().damaged) << c.what;
         EXPECT_TRUE(lines.isEmpty()) << c.what << ": " << lines.join('|').toStdString();
-        if (c.count && !s.profiles().empty()) EXPECT_EQ(s.profiles()[0].name, "Ali") << c.what;
+        if (c.count && !s.profiles().empty()) { EXPECT_EQ(s.profiles()[0].name, "Ali") << c.what; }
     }
 }
 

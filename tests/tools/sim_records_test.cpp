@@ -39,9 +39,9 @@ TEST_P(SimRecords, TheNewestRecordsStayWithinTheLimit) {
     EXPECT_EQ(requests.back().route, GameSimulator::route_enter()) << "the newest request is kept";
     const auto frames = sim.frames();
     ASSERT_FALSE(frames.empty());
-    if (GetParam().limit > 0) EXPECT_LE(frames.size(), GetParam().limit);
+    if (GetParam().limit > 0) { EXPECT_LE(frames.size(), GetParam().limit); }
     EXPECT_FALSE(sim.frames(QStringLiteral("move.click")).empty()) << "the newest frames are kept";
-    if (GetParam().limit == 0) EXPECT_GE(requests.size(), 22u) << "without a limit every request stays";
+    if (GetParam().limit == 0) { EXPECT_GE(requests.size(), 22u) << "without a limit every request stays"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, SimRecords,

@@ -138,8 +138,9 @@ TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
         if (b->isChecked()) checked << b->text();
         // 27 px, or the height its caption needs where the glyphs (an
         // emoji's fallback font, Arabic) outgrow it.
-        if (b->height() > 0)
+        if (b->height() > 0) {
             EXPECT_EQ(b->maximumHeight(), std::max(27, b->sizeHint().height())) << b->text().toStdString();
+        }
         EXPECT_EQ(b->property("class").toString(), "nav-btn");
     }
     EXPECT_EQ(texts, order);

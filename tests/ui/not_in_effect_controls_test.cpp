@@ -55,8 +55,8 @@ TEST(NotInEffectControls, AreGreyedWithATipAndTheirKeysRoundTrip) {
         const bj::value wanted = v;
         page->apply_settings(rec);
         EXPECT_EQ(page->get_settings().as_object().at(r.key), wanted);
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) EXPECT_EQ(b->isChecked(), wanted.as_bool());
-        if (auto* s = qobject_cast<QSpinBox*>(c)) EXPECT_EQ(s->value(), wanted.to_number<std::int64_t>());
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) { EXPECT_EQ(b->isChecked(), wanted.as_bool()); }
+        if (auto* s = qobject_cast<QSpinBox*>(c)) { EXPECT_EQ(s->value(), wanted.to_number<std::int64_t>()); }
     }
     // The switches that only count among the reasons for a town trip say so.
     for (const char* name : {"chk_pet_hp", "chk_pet_feed"}) {

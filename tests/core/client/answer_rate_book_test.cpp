@@ -32,8 +32,9 @@ void run(const char* name, const std::vector<Offer>& offers) {
             continue;
         }
         EXPECT_TRUE(v.line.has_value()) << name << " #" << i;
-        if (v.line)
+        if (v.line) {
             EXPECT_EQ(render(*v.line, QStringLiteral("tr")), line_for(o.kind, o.line_count)) << name << " #" << i;
+        }
     }
 }
 

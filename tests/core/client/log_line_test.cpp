@@ -38,11 +38,11 @@ TEST(LogLineText, SecretsAndLengthAreCutInArgumentsAndInTheShownLine) {
         for (const Case& c : cases) {
             const SourceText safe = safe_log_text(c.text);
             for (const SourceText::Arg& a : safe.args())
-                if (a.is_plain()) EXPECT_LE(a.plain_text().size(), MAX_LOG_LINE) << c.what;
+                if (a.is_plain()) { EXPECT_LE(a.plain_text().size(), MAX_LOG_LINE) << c.what; }
             const LogLine line{QStringLiteral("[01:02:03] "), safe};
             const QString shown = shown_log_line(line, QString::fromLatin1(lang));
             EXPECT_TRUE(shown.startsWith(QStringLiteral("[01:02:03] "))) << c.what;
-            if (*c.must_not_show) EXPECT_FALSE(shown.contains(QString::fromUtf8(c.must_not_show))) << c.what << lang;
+            if (*c.must_not_show) { EXPECT_FALSE(shown.contains(QString::fromUtf8(c.must_not_show))) << c.what << lang; }
             EXPECT_LE(shown.size(), 11 + MAX_LOG_LINE) << c.what;
             EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << c.what << lang;
         }

@@ -89,8 +89,8 @@ TEST(WorldBound, EntityRecordsWithFarCoordinates) {
         const qint64 id = std::string_view(c.record).starts_with(R"({"id":1,)") ? 1 : 7;
         const Entity* e = w.st.entities.find(id);
         ASSERT_EQ(e != nullptr, c.stored) << c.record;
-        if (e) EXPECT_EQ(e->position, c.at) << c.record;
-        if (id == 1) EXPECT_EQ(e->hp, 30);
+        if (e) { EXPECT_EQ(e->position, c.at) << c.record; }
+        if (id == 1) { EXPECT_EQ(e->hp, 30); }
         EXPECT_EQ(w.logs.filter("değeri (position)").size(), c.fault ? 1 : 0) << c.record << "\n" << w.logs.join('\n').toStdString();
     }
 }

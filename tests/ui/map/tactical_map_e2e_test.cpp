@@ -221,7 +221,7 @@ TEST_F(TacticalMapSim, AStuckCharacterStepsAsideAndArrives) {
     EXPECT_GT(side_step_ticks.front(), 0);  // sent from within a tick
     EXPECT_FALSE(tails_landed[first].in_tick);
     EXPECT_GE(tails_landed[first].tick, side_step_ticks.front());
-    if (side_step_ticks.size() > 1) EXPECT_LT(tails_landed[first].tick, side_step_ticks[1]);
+    if (side_step_ticks.size() > 1) { EXPECT_LT(tails_landed[first].tick, side_step_ticks[1]); }
     RecordProperty("tail_landed_ticks_after_side_step", tails_landed[first].tick - side_step_ticks.front());
     EXPECT_LT(std::hypot(player().x - target.first, player().z - target.second), 1.8 + 1e-9);
 }

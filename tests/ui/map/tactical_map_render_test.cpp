@@ -273,7 +273,7 @@ TEST(TacticalMapImage, TheHudPaintsItsWordsInTheInterfacesLanguage) {
             }
         }
         // The cached pieces follow: the frame changes with the language.
-        if (!before.isNull()) EXPECT_NE(img, before) << c.lang;
+        if (!before.isNull()) { EXPECT_NE(img, before) << c.lang; }
         before = img;
     }
     set_language_code(was);

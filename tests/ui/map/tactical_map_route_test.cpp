@@ -44,7 +44,7 @@ TEST(TacticalMapRoute, ReachRadii) {
             EXPECT_FALSE(m->destination_point());
             EXPECT_TRUE(m.moves.empty());
         }
-        if (c.reached && c.route.size() == 2) EXPECT_EQ(m.moves, (std::vector<GroundPoint>{{120.0, 100.0}}));
+        if (c.reached && c.route.size() == 2) { EXPECT_EQ(m.moves, (std::vector<GroundPoint>{{120.0, 100.0}})); }
     }
 }
 

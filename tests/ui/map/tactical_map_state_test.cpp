@@ -268,7 +268,7 @@ TEST(TacticalMapOps, PositionReportsFollowTheirEdgeCases) {
         m->update_stats(stats_at(m->player_x + c.dx, m->player_z + c.dz));
         EXPECT_EQ(m->repaint_requests > r0, c.repaint) << c.dx;
         EXPECT_EQ(m->camera_offset_x == 50.0, c.keeps_offset) << c.dx;
-        if (!c.repaint) EXPECT_EQ(m->player_angle, angle) << c.dx;
+        if (!c.repaint) { EXPECT_EQ(m->player_angle, angle) << c.dx; }
     }
 }
 

@@ -295,7 +295,7 @@ TEST_F(Storage, ACornerBesideAWallIsLeftOnlyOnceReached) {
         // corner before each.
         EXPECT_LE(left[1], c.left_at + 1e-9);
         EXPECT_LE(left[2], c.left_at + 1e-9);
-        if (c.clear) EXPECT_GT(left[1], 2.0) << "left early along a clear leg";
+        if (c.clear) { EXPECT_GT(left[1], 2.0) << "left early along a clear leg"; }
     }
 }
 

@@ -119,8 +119,8 @@ TEST(AlchemyLoopTick, TakeOffResumesOnlyOnceTheItemIsInTheBag) {
         l.took_off("weapon", 4, 10.0, "single_enhance");
         const TickResult r = l.tick(10.0 + c.at, o, true, c.arrived);
         EXPECT_EQ(r.kind, c.want) << c.name;
-        if (c.want == TickResult::Resume) EXPECT_EQ(r.resume, "single_enhance");
-        if (c.want == TickResult::Stop) EXPECT_EQ(r.reason, reason_take_off_failed());
+        if (c.want == TickResult::Resume) { EXPECT_EQ(r.resume, "single_enhance"); }
+        if (c.want == TickResult::Stop) { EXPECT_EQ(r.reason, reason_take_off_failed()); }
     }
     // An automatic run waits the same way, then paces from the take-off.
     Loop run;
@@ -199,9 +199,9 @@ TEST(AlchemyLoopStep, EnhancementOrder) {
     for (const Case& c : cases) {
         const Action a = l.enhance_step(c.t, c.m, o, c.single);
         EXPECT_EQ(a.kind, c.kind) << c.name;
-        if (c.kind == Action::Stop) EXPECT_EQ(a.reason.turkish(), QString::fromUtf8(c.text)) << c.name;
-        if (c.kind == Action::SendEnhance || c.kind == Action::SendStone) EXPECT_EQ(a.line.turkish(), QString::fromUtf8(c.text)) << c.name;
-        if (c.kind == Action::TakeOff) EXPECT_EQ(a.slot, 3) << c.name;
+        if (c.kind == Action::Stop) { EXPECT_EQ(a.reason.turkish(), QString::fromUtf8(c.text)) << c.name; }
+        if (c.kind == Action::SendEnhance || c.kind == Action::SendStone) { EXPECT_EQ(a.line.turkish(), QString::fromUtf8(c.text)) << c.name; }
+        if (c.kind == Action::TakeOff) { EXPECT_EQ(a.slot, 3) << c.name; }
     }
 }
 
@@ -324,7 +324,7 @@ TEST(AlchemyLoopEvents, ErrorsEndARunOnlyAsTheAnswerToItsRequest) {
         l.waiting = c.waiting;
         const EventResult r = l.on_event("err", js(c.data), 10.0 + c.after, o, c.hunt_owned);
         EXPECT_EQ(r.stop.value_or(orvex::SourceText()).turkish(), QString::fromUtf8(c.stop)) << c.name;
-        if (!r.stop) EXPECT_EQ(l.waiting, c.waiting) << c.name << ": the mark stays for the real answer";
+        if (!r.stop) { EXPECT_EQ(l.waiting, c.waiting) << c.name << ": the mark stays for the real answer"; }
     }
     // Data that is no record is ignored; the rates keep the mark.
     Loop l;

@@ -1040,6 +1040,6 @@ TEST_F(EventsPacketTest, ListsOfBadRowsAreReadWithOneLineEach) {
         EXPECT_EQ(tab->table_events->rowCount(), built_in) << c.events;
         const QStringList after = reader_lines();
         ASSERT_EQ(after.size(), before.size() + (c.line ? 1 : 0)) << c.events;
-        if (c.line) EXPECT_TRUE(after.contains(QString::fromUtf8(c.line))) << c.events;
+        if (c.line) { EXPECT_TRUE(after.contains(QString::fromUtf8(c.line))) << c.events; }
     }
 }

@@ -110,7 +110,7 @@ TEST(FollowLookups, TheTeleportPointNearestInTheZone) {
     for (const Case& c : cases) {
         const auto got = pick_best_teleport_preset(c.zone, c.x, c.z);
         ASSERT_EQ(got.has_value(), c.want.has_value()) << c.zone;
-        if (got) EXPECT_EQ(*got, *c.want) << c.zone;
+        if (got) { EXPECT_EQ(*got, *c.want) << c.zone; }
     }
     // Ties keep table order: without a position the five town points all
     // score 0 and the first of them wins (the "constantinople" rows above).

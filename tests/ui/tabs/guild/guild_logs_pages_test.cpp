@@ -459,7 +459,7 @@ TEST_F(GuildLogsPagesTest, AHundredThousandRowsHoldTheCapAndTheLine) {
         c.deliver(rows(FLOOD, key));
         EXPECT_EQ(c.table->rowCount(), ROW_CAP) << c.name;
         EXPECT_EQ(cell(c.table, ROW_CAP - 1, c.name_column), QStringLiteral("G%1").arg(ROW_CAP - 1)) << c.name;
-        if (c.held() > 0) EXPECT_EQ(c.held(), std::size_t(ROW_CAP)) << c.name;
+        if (c.held() > 0) { EXPECT_EQ(c.held(), std::size_t(ROW_CAP)) << c.name; }
         EXPECT_FALSE(c.cut->isHidden()) << c.name;
         EXPECT_EQ(c.cut->text(), QStringLiteral("… %1 tane daha gösterilmiyor").arg(text::grouped(FLOOD - ROW_CAP))) << c.name;
         c.deliver(rows(3, key));

@@ -72,8 +72,9 @@ TEST(BagFilter, SearchAndCategoriesAsTheTablesSay) {
         EXPECT_EQ(passes, c.passes) << c.item << " / " << c.text << " / " << c.category;
         // The page skips the items' fields when the filter admits all: it
         // must then admit this item too.
-        if (filter_admits_all(query, QLatin1String(c.category)))
+        if (filter_admits_all(query, QLatin1String(c.category))) {
             EXPECT_TRUE(passes) << c.item << " / " << c.text << " / " << c.category;
+        }
     }
     // Any query or a ruled category looks at the items.
     for (const char* category : {"weapon", "armor", "consumable", "alchemy"})

@@ -859,7 +859,7 @@ TEST_F(CaravanMachineTest, TheQuantityFitsThePetsFreeCargo) {
             continue;
         }
         EXPECT_EQ(p.count("buy trade_wc_01 " + std::to_string(c.qty)), 1);
-        if (c.line) EXPECT_TRUE(p.logged(QString::fromUtf8(c.line)));
+        if (c.line) { EXPECT_TRUE(p.logged(QString::fromUtf8(c.line))); }
     }
 }
 

@@ -321,8 +321,9 @@ TEST_F(LootSaleFlows, TheSellSwitchAsksOnceThenSellsOneStackEvery1_3SecondsAndKe
     for (std::size_t i = 1; i < frames.size(); ++i)
         EXPECT_GE(frames[i].received_at - frames[i - 1].received_at, 1.3 - 0.1) << i;
     for (const auto& f : frames)
-        if (json::try_int(json::get(*json::get(f.message, "d"), "bagSlot")) == 41)
+        if (json::try_int(json::get(*json::get(f.message, "d"), "bagSlot")) == 41) {
             EXPECT_EQ(json::try_int(json::get(*json::get(f.message, "d"), "qty")).value_or(0), 3);
+        }
     bool spear_kept = false;
     for (const auto& [slot, rec] : w->ws->_iter_bag_items()) spear_kept |= slot == 42;
     EXPECT_TRUE(spear_kept);

@@ -98,7 +98,7 @@ TEST_F(LootFilter, ALengthenedSearchFiltersTheListedRowsToTheSameResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prev.search.toStdString() + " -> " + c.next.search.toStdString());
         EXPECT_EQ(narrows(c.prev, c.next), c.narrows);
-        if (c.narrows) EXPECT_EQ(ids(filter_rows(rows(c.prev), rules, c.next)), ids(rows(c.next)));
+        if (c.narrows) { EXPECT_EQ(ids(filter_rows(rows(c.prev), rules, c.next)), ids(rows(c.next))); }
     }
     // Typed key by key, each step over the last one's rows.
     LootRows listed = rows(base);

@@ -230,8 +230,10 @@ TEST_F(LootTabTest, TheSummaryCountsStorageAndSaleOnlyWhileTheirSwitchIsOn) {
         // In another language too.
         apply_language(tab.get(), QStringLiteral("en"));
         EXPECT_EQ(tab->lbl_summary->toolTip().isEmpty(), c.why.empty());
-        if (!c.why.empty()) EXPECT_TRUE(tab->lbl_summary->toolTip().startsWith(QStringLiteral("Not in effect")))
-            << tab->lbl_summary->toolTip().toStdString();
+        if (!c.why.empty()) {
+            EXPECT_TRUE(tab->lbl_summary->toolTip().startsWith(QStringLiteral("Not in effect")))
+                << tab->lbl_summary->toolTip().toStdString();
+        }
         apply_language(tab.get(), QStringLiteral("tr"));
     }
 }

@@ -82,7 +82,7 @@ TEST(PartyAnswers, InvitationFieldsAreReadTolerantly) {
         EXPECT_EQ(f.inviter, QString::fromUtf8(c.inviter));
         EXPECT_EQ(f.level, c.level);
         EXPECT_EQ(f.party_id.has_value(), c.party_id != nullptr);
-        if (c.party_id && f.party_id) EXPECT_EQ(*f.party_id, js(c.party_id));
+        if (c.party_id && f.party_id) { EXPECT_EQ(*f.party_id, js(c.party_id)); }
         EXPECT_EQ(f.exp_share, c.exp);
         EXPECT_EQ(f.item_share, c.item);
     }

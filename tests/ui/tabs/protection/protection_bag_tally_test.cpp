@@ -113,7 +113,7 @@ TEST(BagTally, EqualsAFullScanAfterAnySequenceOfStackChanges) {
             EXPECT_EQ(tally.sums(), want.sums);
             EXPECT_EQ(tally.scroll_totals(), want.scrolls);
             EXPECT_EQ(tally.res_scrolls(), want.res);
-            if (s.most_read >= 0) EXPECT_LE(ch.read, s.most_read);
+            if (s.most_read >= 0) { EXPECT_LE(ch.read, s.most_read); }
             if (before) {
                 // Every count that moved is reported.
                 EXPECT_TRUE(ch.sums || before->sums == want.sums);
@@ -122,8 +122,9 @@ TEST(BagTally, EqualsAFullScanAfterAnySequenceOfStackChanges) {
                 for (auto it = want.scrolls.begin(); it != want.scrolls.end(); ++it) ids.insert(it.key());
                 for (auto it = before->scrolls.begin(); it != before->scrolls.end(); ++it) ids.insert(it.key());
                 for (const QString& id : ids)
-                    if (want.scrolls.value(id) != before->scrolls.value(id))
+                    if (want.scrolls.value(id) != before->scrolls.value(id)) {
                         EXPECT_TRUE(ch.scrolls.contains(id)) << id.toStdString();
+                    }
             }
             before = want;
         }

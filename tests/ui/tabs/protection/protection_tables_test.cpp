@@ -38,7 +38,7 @@ TEST(ProtectionRecordTable, EightyFiveDistinctKeysWithTheirWidgetsAndFourUnreadK
         EXPECT_FALSE(widgets.contains(w)) << k.key;
         widgets.insert(w);
         EXPECT_NO_THROW(bj::parse(k.fresh)) << k.key;
-        if (k.kind == KeyKind::item) EXPECT_EQ(bj::parse(k.fresh), bj::value(k.empty_item)) << k.key;
+        if (k.kind == KeyKind::item) { EXPECT_EQ(bj::parse(k.fresh), bj::value(k.empty_item)) << k.key; }
     }
     EXPECT_EQ(unread, 5);  // three slots, the cooldown, and the derived "ret_pot"
     EXPECT_EQ(RECORD_KEYS.front().key, "hp_enabled");

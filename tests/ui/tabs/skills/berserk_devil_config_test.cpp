@@ -24,7 +24,7 @@ TEST(BerserkDevilConfig, FreshRecordHoldsTheFourteenKeysInOrder) {
                                               "mob_event", "mob_unique"}));
     EXPECT_EQ(o.at("attackers_min"), bj::value(3));
     for (const auto& kv : o)
-        if (kv.key() != "attackers_min") EXPECT_EQ(kv.value(), bj::value(false)) << kv.key();
+        if (kv.key() != "attackers_min") { EXPECT_EQ(kv.value(), bj::value(false)) << kv.key(); }
 }
 
 TEST(BerserkDevilConfig, ApplyKeyByKey) {
@@ -51,7 +51,7 @@ TEST(BerserkDevilConfig, ApplyKeyByKey) {
         }));
         EXPECT_EQ(cfg.attackers_min, c.attackers_min) << c.stored;
         EXPECT_EQ(bad, c.unreadable) << c.stored;
-        if (c.unreadable) EXPECT_TRUE(cfg.enabled) << c.stored;
+        if (c.unreadable) { EXPECT_TRUE(cfg.enabled) << c.stored; }
     }
 }
 

@@ -71,8 +71,8 @@ TEST(LureScript, LinesThatReadAsTheLanguageSays) {
             EXPECT_DOUBLE_EQ(c.z, want[i].z) << i;
             EXPECT_EQ(c.is_center, want[i].center) << i;
         }
-        if (c.type == Type::Skill || c.type == Type::BindSkill) EXPECT_EQ(c.gid, QLatin1String(want[i].gid)) << i;
-        if (c.type == Type::Wait) EXPECT_EQ(c.ms, want[i].ms) << i;
+        if (c.type == Type::Skill || c.type == Type::BindSkill) { EXPECT_EQ(c.gid, QLatin1String(want[i].gid)) << i; }
+        if (c.type == Type::Wait) { EXPECT_EQ(c.ms, want[i].ms) << i; }
     }
     EXPECT_EQ(p.commands[8].name, QStringLiteral("Normal Saldırı"));
     EXPECT_EQ(p.commands.back().line, 26);

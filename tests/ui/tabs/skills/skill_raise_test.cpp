@@ -183,8 +183,9 @@ TEST(SkillsAutoRaise, TargetLevels) {
         fresh.mastery_levels[QStringLiteral("fire")] = 5;
         const AutoOutcome o = auto_max_single_skill(fresh, QStringLiteral("f"), b.env, b.sender());
         EXPECT_EQ(o.target, k.skill_target);
-        if (k.char_level == 0)
+        if (k.char_level == 0) {
             EXPECT_EQ(o.text.turkish(), QStringLiteral("⚠️ 'f' seviyenizdeki en üst sınıra ulaşmıştır."));
+        }
     }
 }
 

@@ -141,7 +141,7 @@ TEST(ItemSlotRules, NameFallbackAndLayers) {
         EXPECT_EQ(got.seal, c.want.seal);
         EXPECT_EQ(got.ghost, c.want.ghost);
         EXPECT_EQ(got.lock_stroke, c.want.lock_stroke);
-        if (got.ghost) EXPECT_DOUBLE_EQ(got.ghost_opacity, c.want.ghost_opacity);
+        if (got.ghost) { EXPECT_DOUBLE_EQ(got.ghost_opacity, c.want.ghost_opacity); }
     }
     EXPECT_EQ(icon_size_for(44), 38);
     EXPECT_EQ(icon_size_for(20), 24);
