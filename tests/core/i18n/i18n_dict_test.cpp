@@ -139,8 +139,12 @@ TEST(I18nDict, SizesAndShape) {
     // entry's reply without a ticket as a template, 1; a damaged file's copy
     // that failed, 1; a file lock's three refusals, the JSON merge's three,
     // a profile that could not be removed and protection that returned the
-    // data unprotected, 8.
-    EXPECT_EQ(EXACT_DICT().size(), 3162);
+    // data unprotected, 8; the updater's failures (the download, the
+    // unpacking, the restart script and its paths' roles, the dialog's
+    // download error and the digest mismatch), the protected storage's
+    // reasons, a crypto step's failure and the shared "cannot read, write,
+    // create" reasons, 45.
+    EXPECT_EQ(EXACT_DICT().size(), 3207);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
