@@ -12,6 +12,7 @@
 
 #include "core/client/client_session.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/errors.h"
 
 namespace orvex {
 
@@ -163,9 +164,10 @@ bool BotEngine::guarded(const char* step, F&& f) {
         f();
         return true;
     } catch (const std::exception& e) {
-        tick_errors_->report(QString::fromLatin1(step), type_name(typeid(e)), QString::fromUtf8(e.what()));
+        tick_errors_->report(QString::fromLatin1(step), type_name(typeid(e)), error_text(e));
     } catch (...) {
-        tick_errors_->report(QString::fromLatin1(step), QStringLiteral("unknown"), QStringLiteral("unknown error"));
+        tick_errors_->report(QString::fromLatin1(step), QStringLiteral("unknown"),
+                             error_text(std::current_exception()));
     }
     return false;
 }

@@ -24,10 +24,11 @@ QString TickErrorLog::file_path() const {
     }
 }
 
-bool TickErrorLog::report(QStringView step, const QString& kind, const QString& message) {
+bool TickErrorLog::report(QStringView step, const QString& kind, const SourceText& message) {
     const double now = clock_ ? clock_() : 0.0;
     // The message may carry server text: one plain line, never a format.
-    const QString plain = text::plain_line(message);
+    // The file and the rate limit keep its Turkish form.
+    const QString plain = text::plain_line(message.turkish());
     const QString key = step.toString() + QChar(u'\n') + plain;
     auto it = seen_.find(key);
     if (it != seen_.end() && now - it->last < REPEAT_INTERVAL_S) {
@@ -52,7 +53,7 @@ bool TickErrorLog::report(QStringView step, const QString& kind, const QString& 
     it->last = now;
     it->left_out = 0;
 
-    if (line_) line_(SourceText(QStringLiteral("[-] Bot motoru tick hatası: {1}"), {orvex::plain(plain)}));
+    if (line_) line_(SourceText(QStringLiteral("[-] Bot motoru tick hatası: {1}"), {message}));
     append_entry(step, kind, plain, left_out);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Where a failing engine step goes: one line on the engine's log and one
-// entry in `bot_tick_error.log` in the data directory. A distinct error
+// Where a failing engine step goes: one line on the engine's log (in the
+// user's language) and one entry in `bot_tick_error.log` in the data
+// directory (the message's Turkish form). A distinct error
 // (step plus message) is written at most once a minute; the next entry for
 // it says how many were left out. Beyond 1 MiB the file moves to
 // `bot_tick_error.log.1`. Every bot process of an installation writes the
@@ -37,9 +38,10 @@ public:
     // directory, found when an entry is written.
     TickErrorLog(LineSink line, Clock clock, QString path = {});
 
-    // One failure of `step`. `kind` names the failure's type. Returns
-    // whether it was written (false while the same error is held back).
-    bool report(QStringView step, const QString& kind, const QString& message);
+    // One failure of `step`. `kind` names the failure's type; `message` is
+    // its text (error_text). Returns whether it was written (false while
+    // the same error is held back).
+    bool report(QStringView step, const QString& kind, const SourceText& message);
 
     // The file written to ("" when the data directory cannot be made).
     QString file_path() const;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/file_errors.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 
@@ -107,7 +108,7 @@ bool merge_json_members(const QString& path, const boost::json::object& members,
     const QFileInfo info(path);
     const QString file = info.absoluteFilePath();
     if (!QDir().mkpath(info.absolutePath()))
-        return fail(SourceText(QStringLiteral("klasör oluşturulamadı: {1}"), {plain(info.absolutePath())}));
+        return fail(folder_not_made(info.absolutePath()));
     FileLock lock(file);
     if (!lock.locked()) return fail(lock.error());
 

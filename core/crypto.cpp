@@ -14,8 +14,15 @@ namespace orvex::crypto {
 
 namespace {
 
+// A failed library step, named as the library names it (a plain word). It
+// reaches the user through what needed the step (a protected profile
+// file), so the text around it is ours.
+[[noreturn]] void fail(const char* what) {
+    throw OrvexError(SourceText(QStringLiteral("şifreleme hatası: {1}"), {plain(QString::fromLatin1(what))}));
+}
+
 void check(int ok, const char* what) {
-    if (ok != 1) throw OrvexError(std::string("crypto failure: ") + what);
+    if (ok != 1) fail(what);
 }
 
 struct CipherCtxFree {
@@ -28,14 +35,14 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 bool init_library() noexcept { return OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1; }
 
 Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
-    if (!ctx_) throw OrvexError("crypto failure: EVP_MD_CTX_new");
+    if (!ctx_) fail("EVP_MD_CTX_new");
     reset();
 }
 
 Sha256::~Sha256() { EVP_MD_CTX_free(ctx_); }
 
 Sha256::Sha256(const Sha256& other) : ctx_(EVP_MD_CTX_new()) {
-    if (!ctx_) throw OrvexError("crypto failure: EVP_MD_CTX_new");
+    if (!ctx_) fail("EVP_MD_CTX_new");
     other.copy_to(*this);
 }
 
@@ -96,7 +103,7 @@ QByteArray random_bytes(int n) {
     if (n <= 0) return out;
     auto* p = reinterpret_cast<unsigned char*>(out.data());
     if (const RandomFill fill = g_random_fill.load()) {
-        if (!fill(p, n)) throw OrvexError("crypto failure: random source");
+        if (!fill(p, n)) fail("RAND_bytes");  // the fill stands in for it
         return out;
     }
     check(RAND_bytes(p, n), "RAND_bytes");
@@ -112,7 +119,7 @@ GcmSealed aes256gcm_seal(const QByteArray& key, const QByteArray& plain, const Q
     out.nonce = nonce.isEmpty() ? random_bytes(12) : nonce;
     if (out.nonce.size() != 12) throw OrvexError("crypto failure: GCM nonce must be 12 bytes");
     CipherCtx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) throw OrvexError("crypto failure: CIPHER_CTX_new");
+    if (!ctx) fail("EVP_CIPHER_CTX_new");
     auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     auto* iv = reinterpret_cast<const unsigned char*>(out.nonce.constData());
     check(EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, iv), "EncryptInit");

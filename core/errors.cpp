@@ -2,11 +2,10 @@
 
 #include <vector>
 
+#include "core/outside_words.h"
 #include "core/text.h"
 
 namespace orvex {
-
-namespace {
 
 SourceText mended(const SourceText& t, OutsideMend mend) {
     if (!t.has_args()) return t;
@@ -18,8 +17,6 @@ SourceText mended(const SourceText& t, OutsideMend mend) {
     }
     return SourceText(t.source(), std::move(args));
 }
-
-}  // namespace
 
 OrvexError::OrvexError(const SourceText& text) : std::runtime_error(text.turkish().toStdString()), text_(text) {}
 

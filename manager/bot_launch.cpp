@@ -33,7 +33,7 @@ BotLaunchEnv BotLaunchEnv::make(const BotProfile& p, const QString& lang, const 
     env.auto_user = p.vavuvo_user;
     const QByteArray raw = p.vavuvo_pass.toUtf8();
     const QByteArray blob = _dpapi_protect(raw);  // throws when it cannot protect
-    if (blob == raw) throw OrvexError("password protection returned the password");
+    if (blob == raw) throw OrvexError(SourceText(QStringLiteral("koruma, veriyi korumasız döndürdü")));
     env.auto_pass = QString::fromLatin1(blob.toBase64());
     env.auto_char = p.char_name;
     env.auto_login = flag(p.auto_login);

@@ -7,6 +7,7 @@
 
 #include "core/app_paths.h"
 #include "core/errors.h"
+#include "core/file_errors.h"
 #include "core/i18n/i18n.h"
 #include "core/updater/update_check.h"
 #include "manager/character_card.h"
@@ -65,7 +66,7 @@ OrvexManagerWindow::OrvexManagerWindow(const QString& lang_code, const QIcon& ap
     cfg_path = opt_.cfg_path.isEmpty() ? get_user_data_path({QStringLiteral("account_config.json")}) : opt_.cfg_path;
     tele_dir = opt_.supervisor.tele_dir.isEmpty() ? get_user_data_path({QStringLiteral("manager_telemetry")})
                                                   : opt_.supervisor.tele_dir;
-    if (!QDir().mkpath(tele_dir)) throw OrvexError(SourceText(QStringLiteral("klasör oluşturulamadı: {1}"), {plain(tele_dir)}));
+    if (!QDir().mkpath(tele_dir)) throw OrvexError(folder_not_made(tele_dir));
     construction_steps.push_back(QStringLiteral("fields"));
 
     // 5. The store and the supervisor.

@@ -109,7 +109,7 @@ void OrvexMainWindow::_on_disconnect_reported() {
             permanent_end_logged_ = true;
             _append_log(SourceText(
                 QStringLiteral("[-] Sunucu bağlantısı kalıcı olarak reddedildi ({1}); otomatik yeniden bağlanma yapılmayacak."),
-                {plain(text::plain_line(ws->last_end_permanent_reason))}));
+                {ws->last_end_permanent_reason}));
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "core/i18n/joined_text.h"
 #include "ui/message_box.h"
 
 namespace orvex {
@@ -16,13 +17,13 @@ const QString JSON_FILTER = QStringLiteral("JSON Dosyası (*.json)");
 
 ProfileDialogs ProfileDialogs::standard(QWidget* parent) {
     ProfileDialogs d;
-    d.save_file_name = [parent](const QString& caption, const QString& proposed) {
-        return QFileDialog::getSaveFileName(parent, caption, proposed, JSON_FILTER);
+    d.save_file_name = [parent](const SourceText& caption, const QString& proposed) {
+        return QFileDialog::getSaveFileName(parent, render(caption), proposed, JSON_FILTER);
     };
-    d.open_file_name = [parent](const QString& caption) {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), JSON_FILTER);
+    d.open_file_name = [parent](const SourceText& caption) {
+        return QFileDialog::getOpenFileName(parent, render(caption), QString(), JSON_FILTER);
     };
-    d.confirm = [parent](const QString& title, const QString& text) {
+    d.confirm = [parent](const SourceText& title, const SourceText& text) {
         return MsgBox::plain(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::No) == QMessageBox::Yes;
     };
@@ -62,7 +63,7 @@ void ProfileActionFlow::report(const ActionOutcome& o) {
 void ProfileActionFlow::export_profile() {
     const QString name = require_active_char_profile();
     if (name.isEmpty()) return;
-    const QString path = dialogs.save_file_name(QStringLiteral("'%1' Yapılandırmasını Dışa Aktar").arg(name),
+    const QString path = dialogs.save_file_name(SourceText(QStringLiteral("'{1}' Yapılandırmasını Dışa Aktar"), {plain(name)}),
                                                 settings::export_file_name(name));
     if (path.isEmpty()) return;
     report(actions_.export_profile(name, path));
@@ -71,7 +72,7 @@ void ProfileActionFlow::export_profile() {
 void ProfileActionFlow::import_profile() {
     const QString name = require_active_char_profile();
     if (name.isEmpty()) return;
-    const QString path = dialogs.open_file_name(QStringLiteral("'%1' İçin Yapılandırma İçe Aktar").arg(name));
+    const QString path = dialogs.open_file_name(SourceText(QStringLiteral("'{1}' İçin Yapılandırma İçe Aktar"), {plain(name)}));
     if (path.isEmpty()) return;
     // The character may have changed while the dialog was open: the import
     // must not land on another character.
@@ -86,10 +87,12 @@ void ProfileActionFlow::import_profile() {
 void ProfileActionFlow::delete_profile() {
     const QString name = require_active_char_profile();
     if (name.isEmpty()) return;
-    const QString text = QStringLiteral("'%1' karakterine ait kayıtlı bot yapılandırması silinsin mi?\n\n"
-                                        "Bu işlem data/profiles/%1.json dosyasını ve kayıtlı profil yedeğini kaldırır.")
-                             .arg(name);
-    if (!dialogs.confirm(QStringLiteral("Yapılandırmayı Sil"), text)) return;
+    const SourceText text =
+        joined({SourceText(QStringLiteral("'{1}' karakterine ait kayıtlı bot yapılandırması silinsin mi?"), {plain(name)}),
+                SourceText(QStringLiteral("Bu işlem data/profiles/{1}.json dosyasını ve kayıtlı profil yedeğini kaldırır."),
+                           {plain(name)})},
+               QStringLiteral("\n\n"));
+    if (!dialogs.confirm(SourceText(QStringLiteral("Yapılandırmayı Sil")), text)) return;
     report(actions_.delete_profile(name));
 }
 

@@ -15,11 +15,12 @@ class QWidget;
 namespace orvex {
 
 struct ProfileDialogs {
-    // An empty answer means cancelled.
-    std::function<QString(const QString& caption, const QString& proposed_name)> save_file_name;
-    std::function<QString(const QString& caption)> open_file_name;
+    // An empty answer means cancelled. Every caption and question names
+    // the character as a plain argument.
+    std::function<QString(const SourceText& caption, const QString& proposed_name)> save_file_name;
+    std::function<QString(const SourceText& caption)> open_file_name;
     // True only for Yes (No is the default button).
-    std::function<bool(const QString& title, const QString& text)> confirm;
+    std::function<bool(const SourceText& title, const SourceText& text)> confirm;
     // Every text is shown as plain text: it may carry a character's name.
     std::function<void(settings::ActionOutcome::Box box, const SourceText& title, const SourceText& text)> show_box;
 

@@ -18,6 +18,8 @@ SourceText off_owner_line(const QString& routine) {
                       {plain(routine)});
 }
 
+SourceText world_entry_timeout_text() { return SourceText(QStringLiteral("Sunucu dünyaya girişi zamanında tamamlamadı.")); }
+
 // One start: its socket thread and loop handle. A thread is never destroyed
 // while it runs: destruction waits for it to end.
 struct ClientSession::Socket {
@@ -141,7 +143,7 @@ void ClientSession::world_entry_deadline_passed(std::uint64_t gen) {
     const auto s = current();
     if (!s || s->generation != gen || !is_live(gen) || !s->open.load() || s->in_world.load()) return;
     // Ended like a lost connection (not by hand): the window reconnects.
-    s->loop->post([](net::WsSocketWorker& w) { w.fail(QString::fromUtf16(WORLD_ENTRY_TIMEOUT_TEXT)); });
+    s->loop->post([](net::WsSocketWorker& w) { w.fail(world_entry_timeout_text()); });
 }
 
 void ClientSession::mark_ended(std::uint64_t gen) {

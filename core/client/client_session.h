@@ -37,8 +37,9 @@ namespace orvex {
 // "[-] İç hata: <routine> arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı."
 SourceText off_owner_line(const QString& routine);
 
-// Why a session whose world entry passed its deadline was ended.
-inline constexpr const char16_t* WORLD_ENTRY_TIMEOUT_TEXT = u"Sunucu dünyaya girişi zamanında tamamlamadı.";
+// Why a session whose world entry passed its deadline was ended:
+// "Sunucu dünyaya girişi zamanında tamamlamadı."
+SourceText world_entry_timeout_text();
 
 class ClientSession {
 public:
@@ -96,7 +97,7 @@ public:
     // The owner saw `gen`'s socket open / the session of `gen` end. From
     // the open on, the session has `world_entry_timeout_ms` to reach the
     // world (`mark_in_world`); else its connection is ended as failed with
-    // WORLD_ENTRY_TIMEOUT_TEXT.
+    // world_entry_timeout_text().
     void mark_open(std::uint64_t gen);
     void mark_ended(std::uint64_t gen);
     // The current session reached the world (any thread).

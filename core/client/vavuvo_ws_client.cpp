@@ -13,6 +13,7 @@
 #include "core/net/ws_loop.h"
 #include "core/net/ws_owner_link.h"
 #include "core/net/ws_socket_worker.h"
+#include "core/outside_words.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 
@@ -191,7 +192,7 @@ void VavUvoWsClient::begin_session(std::uint64_t gen, const QString& new_ticket,
     // `start` (it is never handled after this point).
     last_close_code.store(0);
     last_end_permanent.store(false);
-    last_end_permanent_reason.clear();
+    last_end_permanent_reason = {};
     _last_rx_ts.store(now());
     _unknown_seen.clear();
     failed_types_.clear();
@@ -268,11 +269,11 @@ void VavUvoWsClient::session_ended(std::uint64_t gen, const WsEndInfo& info) {
         case WsEndInfo::Kind::Error:
             last_close_code.store(net::close_code::LOST);
             log(SourceText(QStringLiteral("[-] WebSocket Bağlantı Hatası: {1}"),
-                           {plain(text::plain_line(net::redact_text(info.error_text)))}));
+                           {mended(info.error_text, &net::redacted_line)}));
             break;
         }
         if (info.permanent) {
-            last_end_permanent_reason = net::redact_text(info.error_text);
+            last_end_permanent_reason = mended(info.error_text, &net::redacted_line);
             last_end_permanent.store(true);
         }
     }

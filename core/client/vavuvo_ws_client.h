@@ -324,10 +324,10 @@ public:
     std::atomic<int> last_close_code{0};      // any thread
     // The last session was refused before it started (an insecure address,
     // a failed TLS handshake), so reconnecting cannot help; it still ended
-    // as 1006. Cleared by `start`. The reason names the refusal (owner
-    // thread; empty unless the flag is set).
+    // as 1006. Cleared by `start`. The reason names the refusal, secrets
+    // masked (owner thread; empty unless the flag is set).
     std::atomic<bool> last_end_permanent{false};  // any thread
-    QString last_end_permanent_reason;
+    SourceText last_end_permanent_reason;
     std::atomic<double> _last_rx_ts{0.0};     // any thread
     // Unknown message types logged this session (bounded, see SeenTypes).
     SeenTypes _unknown_seen;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::net {
 
 struct WsSessionOptions {
@@ -36,7 +38,8 @@ struct WsEndInfo {
     enum class Kind {
         Normal,  // normal close (1000, 1001, none), or our own close
         Closed,  // closed with `code` (1006: no close frame came)
-        Error,   // any other failure; `error_text` says what
+        Error,   // any other failure; `error_text` says what (the
+                 // socket's or a certificate's words as plain arguments)
     };
     Kind kind = Kind::Normal;
     bool opened = false;  // a connection had been established
@@ -46,7 +49,7 @@ struct WsEndInfo {
     bool permanent = false;
     int code = 0;
     QString reason;
-    QString error_text;
+    SourceText error_text;
 };
 
 }  // namespace orvex::net

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 #include <cmath>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
@@ -40,7 +41,11 @@ WsSocketWorker::WsSocketWorker(QUrl url, WsSessionOptions options, std::shared_p
     kick_timer_.setSingleShot(true);
     connect(&ping_timer_, &QTimer::timeout, this, &WsSocketWorker::on_ping_timer);
     connect(&open_timer_, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("Bağlantı zaman aşımına uğradı (%1 s)").arg(options_.open_timeout_ms / 1000.0));
+        // In seconds, with as many decimals as the option's milliseconds need.
+        const int ms = options_.open_timeout_ms;
+        int decimals = 0;
+        for (int unit = 1000; decimals < 3 && ms % unit != 0; unit /= 10) ++decimals;
+        fail(SourceText(QStringLiteral("Bağlantı zaman aşımına uğradı ({1})"), {units::seconds(ms / 1000.0, decimals)}));
     });
     connect(&close_timer_, &QTimer::timeout, this, [this] { socket_.abort(); });
     connect(&kick_timer_, &QTimer::timeout, this, [this] {
@@ -54,7 +59,7 @@ WsSocketWorker::WsSocketWorker(QUrl url, WsSessionOptions options, std::shared_p
         // Never ignored: the handshake fails and the session ends as 1006.
         QStringList texts;
         for (const auto& e : errors) texts << e.errorString();
-        error_text_ = QStringLiteral("TLS doğrulaması başarısız: ") + texts.join(QStringLiteral("; "));
+        error_text_ = SourceText(QStringLiteral("TLS doğrulaması başarısız: {1}"), {plain(texts.join(QStringLiteral("; ")))});
         tls_failed_ = true;
     });
     connect(&socket_, &QWebSocket::textMessageReceived, this,
@@ -88,7 +93,8 @@ void WsSocketWorker::begin() {
     link_->post(hooks_.connecting);
     const QString scheme = url_.scheme().toLower();
     if ((scheme != QLatin1String("ws") && scheme != QLatin1String("wss")) || !is_secure_or_loopback(url_)) {
-        error_text_ = QStringLiteral("Güvensiz WebSocket adresi reddedildi (wss:// gerekli): ") + loggable_url(url_);
+        error_text_ = SourceText(QStringLiteral("Güvensiz WebSocket adresi reddedildi (wss:// gerekli): {1}"),
+                                 {plain(loggable_url(url_))});
         refused_insecure_ = true;
         finish();
         return;
@@ -143,7 +149,7 @@ void WsSocketWorker::on_state(QAbstractSocket::SocketState state) {
 
 void WsSocketWorker::on_socket_error(QAbstractSocket::SocketError error) {
     if (!opened_) {
-        if (error_text_.isEmpty()) error_text_ = socket_.errorString();
+        if (error_text_.is_empty()) error_text_ = as_given(socket_.errorString());
         // The peer answered, but not with TLS we accept: trying again gets
         // the same answer (a refused or dropped connection may not).
         if (error == QAbstractSocket::SslHandshakeFailedError) tls_failed_ = true;
@@ -176,8 +182,8 @@ void WsSocketWorker::on_ping_timer() {
     }
     if (last_rx_ > 0.0 && options_.monotonic() - last_rx_ > options_.silence_timeout_s) {
         ping_timer_.stop();
-        post_log(QStringLiteral("[!] Sunucudan %1 saniyedir yanıt alınamadı — bağlantı yenileniyor...")
-                     .arg(options_.silence_timeout_s));
+        post_log(SourceText(QStringLiteral("[!] Sunucudan {1} saniyedir yanıt alınamadı — bağlantı yenileniyor..."),
+                            {plain(QString::number(options_.silence_timeout_s))}));
         close_self();
         return;
     }
@@ -227,9 +233,9 @@ void WsSocketWorker::after_kick() {
     if (connection_open()) kick_timer_.start(options_.kick_close_grace_ms);
 }
 
-void WsSocketWorker::fail(const QString& text) {
+void WsSocketWorker::fail(const SourceText& text) {
     if (finished_) return;
-    if (error_text_.isEmpty()) error_text_ = text;
+    if (error_text_.is_empty()) error_text_ = text;
     if (socket_.state() == QAbstractSocket::UnconnectedState) {
         finish();
         return;
@@ -257,14 +263,14 @@ void WsSocketWorker::finish() {
 
     WsEndInfo info;
     info.opened = opened_;
-    if (!error_text_.isEmpty()) {
+    if (!error_text_.is_empty()) {
         info.kind = WsEndInfo::Kind::Error;
         info.error_text = error_text_;
         info.permanent = !opened_ && (refused_insecure_ || tls_failed_);
     } else if (!opened_) {
         if (loop_->is_running()) {
             info.kind = WsEndInfo::Kind::Error;
-            info.error_text = socket_.errorString();
+            info.error_text = as_given(socket_.errorString());
         }
     } else {
         // Qt reports 1000 when no close frame came: a frame was seen when

@@ -60,7 +60,7 @@ public:
     // owner, which saw the kick before this session's end.)
     void after_kick();
     // Ends the connection as failed with `text` (1006).
-    void fail(const QString& text);
+    void fail(const SourceText& text);
 
 private:
     void on_connected();
@@ -100,7 +100,7 @@ private:
     // written as null in an outgoing frame.
     bool unreadable_reported_ = false;
     bool non_finite_reported_ = false;
-    QString error_text_;
+    SourceText error_text_;
 };
 
 // The socket thread of one session: builds the worker on its own stack,

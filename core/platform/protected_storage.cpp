@@ -40,7 +40,8 @@ bool dpapi_call(const QByteArray& in, bool protect, QByteArray* out) {
 
 QByteArray _dpapi_protect(const QByteArray& raw) {
     QByteArray out;
-    if (!dpapi_call(raw, true, &out)) throw OrvexError("protected storage: the system refused to protect the data");
+    if (!dpapi_call(raw, true, &out))
+        throw OrvexError(SourceText(QStringLiteral("korumalı depolama: sistem veriyi korumayı reddetti")));
     return out;
 }
 
@@ -68,6 +69,7 @@ QString protected_storage_key_path() { return {}; }
 #include <unistd.h>
 
 #include "core/crypto.h"
+#include "core/file_errors.h"
 
 namespace orvex {
 
@@ -83,10 +85,28 @@ constexpr int KEY_LEN = 32;
 
 QByteArray header() { return QByteArray(MAGIC, MAGIC_LEN) + VERSION; }
 
-[[noreturn]] void fail(const std::string& why) { throw OrvexError("protected storage unavailable: " + why); }
+// Every failure names its reason; paths and the system's words are plain.
+[[noreturn]] void fail(const SourceText& why) {
+    throw OrvexError(SourceText(QStringLiteral("korumalı depolama kullanılamıyor: {1}"), {why}));
+}
 
-std::string errno_text(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+QString path_text(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// A reason of file_errors.h for the last call: errno is read before
+// anything else may change it.
+SourceText with_errno(SourceText (*reason)(const QString&, const QString&), const std::string& path) {
+    const int e = errno;
+    return reason(path_text(path), QString::fromLocal8Bit(std::strerror(e)));
+}
+
+SourceText key_not_private(const QString& path, const QString& why) {
+    return SourceText(QStringLiteral("anahtar dosyası yalnız kullanıcısına açık yapılamadı: {1}: {2}"),
+                      {plain(path), plain(why)});
+}
+
+// "{path}: ..." reasons of the key file and its folder.
+SourceText about(const char* source, const std::string& path) {
+    return SourceText(QString::fromUtf8(source), {plain(path_text(path))});
 }
 
 class Fd {
@@ -121,12 +141,12 @@ void make_private_dirs(const std::string& dir) {
     while (true) {
         pos = dir.find('/', pos);
         const std::string part = dir.substr(0, pos);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) fail(errno_text("cannot create", part));
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) fail(with_errno(&cannot_create, part));
         if (pos == std::string::npos) break;
         ++pos;
     }
     struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) fail("not a folder: " + dir);
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) fail(about("bir klasör değil: {1}", dir));
 }
 
 enum class Read { ok, missing };
@@ -137,21 +157,22 @@ Read read_key(const std::string& path, QByteArray* key) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return Read::missing;
-        fail(errno_text("cannot open", path));
+        fail(with_errno(&cannot_read, path));
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) fail(errno_text("cannot stat", path));
-    if (!S_ISREG(st.st_mode)) fail("not a regular file: " + path);
-    if (st.st_uid != ::geteuid()) fail("key file belongs to another user: " + path);
-    if (st.st_size != KEY_LEN) fail("damaged key file: " + path);
+    if (::fstat(fd.get(), &st) != 0) fail(with_errno(&cannot_read, path));
+    if (!S_ISREG(st.st_mode)) fail(about("normal bir dosya değil: {1}", path));
+    if (st.st_uid != ::geteuid()) fail(about("anahtar dosyası başka bir kullanıcının: {1}", path));
+    if (st.st_size != KEY_LEN) fail(about("anahtar dosyası bozuk: {1}", path));
     // The key must stay private to its user; narrow a widened mode.
-    if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0600) != 0) fail(errno_text("cannot make private", path));
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0600) != 0)
+        fail(with_errno(&key_not_private, path));
     QByteArray buf(KEY_LEN, Qt::Uninitialized);
     qsizetype got = 0;
     while (got < KEY_LEN) {
         const ssize_t n = ::read(fd.get(), buf.data() + got, size_t(KEY_LEN - got));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(errno_text("cannot read", path));
+        if (n <= 0) fail(with_errno(&cannot_read, path));
         got += n;
     }
     *key = buf;
@@ -178,10 +199,10 @@ void create_key(const std::string& dir, const std::string& path) {
                             crypto::random_bytes(6).toHex().toStdString();
     {
         Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (fd.get() < 0) fail(errno_text("cannot create", tmp));
+        if (fd.get() < 0) fail(with_errno(&cannot_create, tmp));
         const bool ok = ::fchmod(fd.get(), 0600) == 0 && write_all_fd(fd.get(), key) && ::fsync(fd.get()) == 0;
         if (!ok) {
-            const std::string why = errno_text("cannot write", tmp);
+            const SourceText why = with_errno(&cannot_write, tmp);
             ::unlink(tmp.c_str());
             fail(why);
         }
@@ -198,7 +219,7 @@ void create_key(const std::string& dir, const std::string& path) {
     ::unlink(tmp.c_str());
     if (linked != 0 && link_errno != EEXIST) {
         errno = link_errno;
-        fail(errno_text("cannot create", path));
+        fail(with_errno(&cannot_create, path));
     }
     if (linked == 0) {
         Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -210,15 +231,15 @@ void create_key(const std::string& dir, const std::string& path) {
 // when there is no usable key.
 QByteArray user_key(bool create) {
     const QString file = protected_storage_key_path();
-    if (file.isEmpty()) fail("no home folder");
+    if (file.isEmpty()) fail(SourceText(QStringLiteral("ev klasörü bilinmiyor")));
     const std::string path = QFile::encodeName(file).toStdString();
     const std::string dir = QFile::encodeName(QFileInfo(file).absolutePath()).toStdString();
     QByteArray key;
     if (read_key(path, &key) == Read::ok) return key;
-    if (!create) fail("no key file: " + path);
+    if (!create) fail(about("anahtar dosyası yok: {1}", path));
     make_private_dirs(dir);
     create_key(dir, path);
-    if (read_key(path, &key) != Read::ok) fail("key file vanished: " + path);
+    if (read_key(path, &key) != Read::ok) fail(about("anahtar dosyası kayboldu: {1}", path));
     return key;
 }
 

@@ -9,7 +9,9 @@
 
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/file_errors.h"
 #include "core/json/json_writer.h"
+#include "core/outside_words.h"
 #include "core/text.h"
 
 namespace orvex {
@@ -68,7 +70,7 @@ ManagerTelemetryWriter::Result ManagerTelemetryWriter::write_if_due(const QStrin
         const QString target = QFileInfo(path).absoluteFilePath();
         const QString dir = QFileInfo(target).absolutePath();
         if (!QDir().mkpath(dir)) {
-            error = SourceText(QStringLiteral("klasör oluşturulamadı: {1}"), {plain(text::plain_line(dir))});
+            error = mended(folder_not_made(dir));
         } else {
             QString why;
             ok = write_file_atomic(target, bytes, &why);

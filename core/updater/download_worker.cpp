@@ -10,6 +10,7 @@
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/file_errors.h"
 #include "core/text.h"
 #include "core/updater/update_check.h"
 #include "core/updater/update_http.h"
@@ -18,10 +19,11 @@ namespace orvex {
 
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw OrvexError(text.toStdString()); }
+[[noreturn]] void fail(const SourceText& text) { throw OrvexError(text); }
 
 constexpr double MB = 1048576.0;
-const QString CANCELLED = QStringLiteral("update cancelled");
+
+SourceText too_large() { return SourceText(QStringLiteral("indirilen veri bildirilen boyuttan büyük")); }
 
 }  // namespace
 
@@ -38,9 +40,9 @@ void DownloadWorker::run() {
     try {
         const QString stage_root = get_user_data_path(QStringLiteral("_update_stage"));
         lock_ = std::make_unique<FileLock>(stage_root, 0, FileLock::Hold::Long);
-        if (!lock_->locked()) fail(QStringLiteral("another update is already running"));
+        if (!lock_->locked()) fail(SourceText(QStringLiteral("başka bir güncelleme zaten çalışıyor")));
         if (!QDir().mkpath(stage_root))
-            fail(QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(stage_root)));
+            fail(folder_not_made(stage_root));
         const QString archive = join_path(stage_root, {QStringLiteral("update.zip")});
 
         download(archive);
@@ -49,27 +51,29 @@ void DownloadWorker::run() {
                                              limits_, [this] { return isInterruptionRequested(); });
         QFile::remove(archive);  // a failed delete leaves it for the next attempt
         Q_EMIT done(src);
-    } catch (const std::exception& e) {
+    } catch (const DigestMismatch& e) {
         lock_.reset();
-        Q_EMIT failed(QString::fromUtf8(e.what()));
+        Q_EMIT failed(e.text(), true);
     } catch (...) {
         lock_.reset();
-        Q_EMIT failed(QStringLiteral("unknown error"));
+        Q_EMIT failed(error_text(std::current_exception()), false);
     }
 }
 
 void DownloadWorker::download(const QString& archive_path) {
     // Downloaded code is never run unchecked.
-    if (!is_sha256_hex(info.sha256.toLower())) fail(QStringLiteral("the release carries no SHA-256 digest"));
+    if (!is_sha256_hex(info.sha256.toLower()))
+        fail(SourceText(QStringLiteral("sürüm bir SHA-256 özeti taşımıyor")));
     const QUrl url(info.download_url);
-    if (!is_allowed_update_url(url)) fail(QStringLiteral("refusing download address %1").arg(info.download_url));
+    if (!is_allowed_update_url(url))
+        fail(SourceText(QStringLiteral("indirme adresi reddedildi: {1}"), {plain(info.download_url)}));
 
     QNetworkAccessManager nam;
     std::unique_ptr<QNetworkReply> reply(start_update_get(nam, url, TIMEOUT_MS));
     reply->setReadBufferSize(2 * CHUNK_BYTES);
 
     QFile out(archive_path);
-    QString error;
+    SourceText error;
     bool begun = false;
     bool error_status = false;
     qint64 expected = 1;
@@ -78,8 +82,8 @@ void DownloadWorker::download(const QString& archive_path) {
     qint64 content_length = -1;
     QEventLoop loop;
 
-    auto stop = [&](const QString& why) {
-        if (error.isEmpty()) error = why;
+    auto stop = [&](const SourceText& why) {
+        if (error.is_empty()) error = why;
         reply->abort();
     };
     // First data (or the end): status, expected size, the archive file.
@@ -96,7 +100,7 @@ void DownloadWorker::download(const QString& archive_path) {
             bool ok = false;
             content_length = cl.toLongLong(&ok);
             if (!ok || !text::is_digits(std::string_view(cl.constData(), std::size_t(cl.size())))) {
-                stop(QStringLiteral("invalid content-length: %1").arg(QString::fromLatin1(cl)));
+                stop(SourceText(QStringLiteral("geçersiz content-length: {1}"), {plain(QString::fromLatin1(cl))}));
                 return false;
             }
             expected = content_length;
@@ -106,29 +110,27 @@ void DownloadWorker::download(const QString& archive_path) {
         const qint64 announced = info.size_bytes > 0 ? info.size_bytes : content_length;
         if (announced > 0) limit = std::min(limit, announced + SIZE_MARGIN_BYTES);
         if (content_length > limit) {
-            stop(QStringLiteral("download larger than the announced size"));
+            stop(too_large());
             return false;
         }
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            stop(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(archive_path), out.errorString()));
+            stop(cannot_write(archive_path, out.errorString()));
             return false;
         }
         return true;
     };
     auto drain = [&] {
-        if (!error.isEmpty()) return;
+        if (!error.is_empty()) return;
         if (!begin()) {
-            if (error.isEmpty()) reply->readAll();  // an error page is never written
+            if (error.is_empty()) reply->readAll();  // an error page is never written
             return;
         }
         while (reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->read(CHUNK_BYTES);
             if (chunk.isEmpty()) break;
             written += chunk.size();
-            if (written > limit) return stop(QStringLiteral("download larger than the announced size"));
-            if (out.write(chunk) != chunk.size())
-                return stop(
-                    QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(archive_path), out.errorString()));
+            if (written > limit) return stop(too_large());
+            if (out.write(chunk) != chunk.size()) return stop(cannot_write(archive_path, out.errorString()));
             const int pct = std::min(100, int(double(written) / double(std::max<qint64>(1, expected)) * 100.0));
             Q_EMIT progress(pct, double(written) / MB, double(expected) / MB);
         }
@@ -137,28 +139,31 @@ void DownloadWorker::download(const QString& archive_path) {
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (isInterruptionRequested()) stop(CANCELLED);
+        if (isInterruptionRequested()) stop(update_cancelled_text());
     });
     poll.start(50);
     if (!reply->isFinished()) loop.exec();
     poll.stop();
-    if (error.isEmpty() && reply->error() == QNetworkReply::NoError) drain();
+    if (error.is_empty() && reply->error() == QNetworkReply::NoError) drain();
 
-    if (error.isEmpty() && reply->error() != QNetworkReply::NoError) error = reply->errorString();
-    if (error.isEmpty() && error_status)
-        error = QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
-    if (error.isEmpty() && isInterruptionRequested()) error = CANCELLED;
-    if (error.isEmpty() && !begun) begin();  // an empty body still leaves an (empty) archive
+    // The network client's own words.
+    if (error.is_empty() && reply->error() != QNetworkReply::NoError) error = as_given(reply->errorString());
+    if (error.is_empty() && error_status) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        error = SourceText(QStringLiteral("sunucu HTTP {1} yanıtı verdi"), {plain(QString::number(status))});
+    }
+    if (error.is_empty() && isInterruptionRequested()) error = update_cancelled_text();
+    if (error.is_empty() && !begun) begin();  // an empty body still leaves an (empty) archive
     // A connection that drops early is not always reported by the client.
-    if (error.isEmpty() && content_length >= 0 && written < content_length)
-        error = QStringLiteral("download incomplete: %1 of %2 bytes").arg(written).arg(content_length);
+    if (error.is_empty() && content_length >= 0 && written < content_length)
+        error = SourceText(QStringLiteral("indirme eksik kaldı: {1} / {2} bayt"),
+                           {plain(QString::number(written)), plain(QString::number(content_length))});
     if (out.isOpen()) {
-        if (!out.flush() && error.isEmpty())
-            error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(archive_path), out.errorString());
+        if (!out.flush() && error.is_empty()) error = cannot_write(archive_path, out.errorString());
         out.close();
     }
     reply.reset();
-    if (!error.isEmpty()) fail(error);
+    if (!error.is_empty()) fail(error);
 }
 
 }  // namespace orvex

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <memory>
 
+#include "core/i18n/source_text.h"
 #include "core/updater/update_check.h"
 #include "core/updater/update_stage.h"
 
@@ -48,7 +49,10 @@ Q_SIGNALS:
     void progress(int percent, double done_mb, double total_mb);
     void phase(const QString& key);
     void done(const QString& source_dir);
-    void failed(const QString& error);
+    // Why the attempt ended, in the program's words (outside words, a path
+    // or the network client's text, as plain arguments); `digest_mismatch`
+    // when the archive was not the announced release (DigestMismatch).
+    void failed(const orvex::SourceText& error, bool digest_mismatch);
 
 protected:
     void run() override;

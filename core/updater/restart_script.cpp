@@ -17,7 +17,7 @@ namespace orvex {
 
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw OrvexError(text.toStdString()); }
+[[noreturn]] void fail(const SourceText& text) { throw OrvexError(text); }
 
 // Kept byte for byte: the script never sees a path except through "$1".."$6".
 constexpr const char* RESTART_SCRIPT_SH = R"SH(#!/bin/sh
@@ -116,25 +116,27 @@ rm -f -- "$0" 2>/dev/null
 exit 0
 )SH";
 
-QString checked_path(const QString& what, const QString& path) {
+// `what` names the path's role in the plan ("program klasörü").
+QString checked_path(const SourceText& what, const QString& path) {
     if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(u'\0')))
-        fail(QStringLiteral("restart script: %1 is not an absolute path").arg(what));
+        fail(SourceText(QStringLiteral("yeniden başlatma betiği: tam bir yol değil: {1}"), {what}));
     return path;
 }
 
 void check_plan(const RestartPlan& p) {
-    if (p.pid <= 0) fail(QStringLiteral("restart script: no process id"));
-    checked_path(QStringLiteral("program"), p.program_path);
-    checked_path(QStringLiteral("release folder"), p.source_dir);
-    checked_path(QStringLiteral("program folder"), p.app_dir);
-    checked_path(QStringLiteral("update stage"), p.stage_root);
-    checked_path(QStringLiteral("script"), p.script_path);
-    checked_path(QStringLiteral("relaunch target"), p.relaunch_target);
+    if (p.pid <= 0) fail(SourceText(QStringLiteral("yeniden başlatma betiği: süreç kimliği yok")));
+    checked_path(SourceText(QStringLiteral("program dosyası")), p.program_path);
+    checked_path(SourceText(QStringLiteral("sürüm klasörü")), p.source_dir);
+    checked_path(SourceText(QStringLiteral("program klasörü")), p.app_dir);
+    checked_path(SourceText(QStringLiteral("güncelleme klasörü")), p.stage_root);
+    checked_path(SourceText(QStringLiteral("betik dosyası")), p.script_path);
+    checked_path(SourceText(QStringLiteral("yeniden başlatılacak program")), p.relaunch_target);
 }
 
 QString cmd_quoted(const QString& path) {
     if (path.contains(QLatin1Char('"')) || path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n')))
-        fail(QStringLiteral("restart script: path cannot be written into a command script"));
+        fail(SourceText(QStringLiteral("yeniden başlatma betiği: bu yol bir komut betiğine yazılamaz: {1}"),
+                        {plain(path)}));
     QString p = path;
     p.replace(QLatin1Char('%'), QStringLiteral("%%"));
     return QLatin1Char('"') + p + QLatin1Char('"');
@@ -194,7 +196,7 @@ void start_restart_script(const RestartPlan& plan) {
     const QByteArray text(RESTART_SCRIPT_SH);
 #endif
     if (!write_file_atomic(plan.script_path, text, &error))
-        fail(QStringLiteral("cannot write the restart script: %1").arg(error));
+        fail(SourceText(QStringLiteral("yeniden başlatma betiği yazılamadı: {1}"), {plain(error)}));
 #ifdef _WIN32
     // cmd.exe /c "<script>", no console window, no handles inherited.
     std::wstring cmdline = L"cmd.exe /c \"" + QDir::toNativeSeparators(plan.script_path).toStdWString() + L"\"";
@@ -203,7 +205,8 @@ void start_restart_script(const RestartPlan& plan) {
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, cmdline.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
                         &pi))
-        fail(QStringLiteral("cannot start the restart script (error %1)").arg(GetLastError()));
+        fail(SourceText(QStringLiteral("yeniden başlatma betiği başlatılamadı (hata {1})"),
+                        {plain(QString::number(GetLastError()))}));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
 #else
@@ -217,7 +220,7 @@ void start_restart_script(const RestartPlan& plan) {
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     if (!p.startDetached())
-        fail(QStringLiteral("cannot start the restart script: %1").arg(p.errorString()));
+        fail(SourceText(QStringLiteral("yeniden başlatma betiği başlatılamadı: {1}"), {plain(p.errorString())}));
 #endif
 }
 

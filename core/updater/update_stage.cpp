@@ -12,6 +12,7 @@
 
 #include "core/crypto.h"
 #include "core/errors.h"
+#include "core/file_errors.h"
 #include "core/updater/update_check.h"
 
 namespace orvex {
@@ -21,7 +22,13 @@ namespace {
 constexpr qint64 HASH_CHUNK = 1048576;
 constexpr qint64 COPY_CHUNK = 1048576;
 
-[[noreturn]] void fail(const QString& text) { throw OrvexError(text.toStdString()); }
+[[noreturn]] void fail(const SourceText& text) { throw OrvexError(text); }
+
+PlainArg native(const QString& path) { return plain(QDir::toNativeSeparators(path)); }
+
+SourceText cannot_unpack(const QString& rel, const QString& why) {
+    return SourceText(QStringLiteral("{1} güncelleme arşivinden okunamadı: {2}"), {plain(rel), plain(why)});
+}
 
 QString zip_error_text(int code) {
     zip_error_t e;
@@ -39,7 +46,7 @@ struct ZipFileCloser {
 };
 
 void check_cancel(const CancelCheck& cancel) {
-    if (cancel && cancel()) fail(QStringLiteral("update cancelled"));
+    if (cancel && cancel()) throw OrvexError(update_cancelled_text());
 }
 
 bool is_drive_prefix(const QString& segment) {
@@ -58,10 +65,10 @@ void wipe_stage(const QString& dir) {
     if (after.exists() || after.isSymLink()) {
         if (!after.isDir() || after.isSymLink() ||
             !QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
-            fail(QStringLiteral("STAGE_NOT_CLEAN"));
+            fail(SourceText(QStringLiteral("güncelleme klasörü boşaltılamadı: {1}"), {native(dir)}));
     }
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
-        fail(QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(dir)));
+        fail(folder_not_made(dir));
 }
 
 QFileDevice::Permissions permissions_of(mode_t mode) {
@@ -85,17 +92,18 @@ public:
         int err = 0;
         zip_.reset(zip_open(QFile::encodeName(zip_path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
         if (!zip_)
-            fail(QStringLiteral("cannot open update archive %1: %2")
-                     .arg(QDir::toNativeSeparators(zip_path), zip_error_text(err)));
+            fail(SourceText(QStringLiteral("güncelleme arşivi açılamadı: {1}: {2}"),
+                            {native(zip_path), plain(zip_error_text(err))}));
     }
 
     void run() {
         const zip_int64_t n = zip_get_num_entries(zip_.get(), 0);
-        if (n < 0) fail(QStringLiteral("damaged update archive"));
+        if (n < 0) fail(SourceText(QStringLiteral("güncelleme arşivi bozuk")));
         buffer_.resize(std::size_t(COPY_CHUNK));
         for (zip_int64_t i = 0; i < n; ++i) {
             check_cancel(cancel_);
-            if (++entries_ > limits_.max_entries) fail(QStringLiteral("update archive holds too many entries"));
+            if (++entries_ > limits_.max_entries)
+                fail(SourceText(QStringLiteral("güncelleme arşivinde çok fazla öğe var")));
             extract(zip_uint64_t(i));
         }
     }
@@ -109,16 +117,17 @@ private:
         if (rel_dir.isEmpty()) return stage_;
         const QString dir = stage_ + QLatin1Char('/') + rel_dir;
         if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
-            fail(QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(dir)));
+            fail(folder_not_made(dir));
         const QString real = QFileInfo(dir).canonicalFilePath();
         if (!real.startsWith(stage_real_ + QLatin1Char('/')))
-            fail(QStringLiteral("update archive entry leaves the update folder"));
+            fail(SourceText(
+                QStringLiteral("güncelleme arşivindeki bir öğe güncelleme klasörünün dışına çıkıyor")));
         return dir;
     }
 
     void extract(zip_uint64_t index) {
         const char* raw = zip_get_name(zip_.get(), index, 0);
-        if (!raw) fail(QStringLiteral("damaged update archive: %1").arg(archive_error()));
+        if (!raw) fail(SourceText(QStringLiteral("güncelleme arşivi bozuk: {1}"), {plain(archive_error())}));
         const QByteArray raw_name(raw);
         const QString rel = sanitize_entry_name(raw_name);
         if (rel.isEmpty()) return;
@@ -140,23 +149,23 @@ private:
         if (tfi.isSymLink()) QFile::remove(target);
 
         std::unique_ptr<zip_file_t, ZipFileCloser> zf(zip_fopen_index(zip_.get(), index, 0));
-        if (!zf) fail(QStringLiteral("cannot read %1 from the update archive: %2").arg(rel, archive_error()));
+        if (!zf) fail(cannot_unpack(rel, archive_error()));
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+            fail(cannot_write(target, out.errorString()));
         for (;;) {
             check_cancel(cancel_);
             const zip_int64_t got = zip_fread(zf.get(), buffer_.data(), buffer_.size());
             if (got < 0)
-                fail(QStringLiteral("cannot read %1 from the update archive: %2")
-                         .arg(rel, QString::fromUtf8(zip_file_strerror(zf.get()))));
+                fail(cannot_unpack(rel, QString::fromUtf8(zip_file_strerror(zf.get()))));
             if (got == 0) break;
             total_ += got;
-            if (total_ > limits_.max_total_bytes) fail(QStringLiteral("update archive unpacks to too much data"));
+            if (total_ > limits_.max_total_bytes)
+                fail(SourceText(QStringLiteral("güncelleme arşivi açılınca çok fazla veri tutuyor")));
             if (out.write(buffer_.data(), got) != got)
-                fail(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+                fail(cannot_write(target, out.errorString()));
         }
-        if (!out.flush()) fail(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+        if (!out.flush()) fail(cannot_write(target, out.errorString()));
         out.close();
         // Symlink entries arrive as plain files holding their target; they
         // never become links and never carry the executable bit.
@@ -176,15 +185,20 @@ private:
 
 }  // namespace
 
+SourceText update_cancelled_text() { return SourceText(QStringLiteral("güncelleme iptal edildi")); }
+
+DigestMismatch::DigestMismatch()
+    : DataError(SourceText(QStringLiteral("Güvenlik hatası: İndirilen paketin SHA-256 imzası uyuşmadı!"))) {}
+
 QString file_sha256_hex(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        fail(cannot_read(path, f.errorString()));
     crypto::Sha256 h;
     std::vector<char> buf(static_cast<std::size_t>(HASH_CHUNK));
     for (;;) {
         const qint64 got = f.read(buf.data(), HASH_CHUNK);
-        if (got < 0) fail(QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        if (got < 0) fail(cannot_read(path, f.errorString()));
         if (got == 0) break;
         h.update(buf.data(), std::size_t(got));
     }
@@ -192,7 +206,8 @@ QString file_sha256_hex(const QString& path) {
 }
 
 QString sanitize_entry_name(const QByteArray& raw_name) {
-    if (raw_name.contains('\0')) fail(QStringLiteral("update archive entry name holds a NUL character"));
+    if (raw_name.contains('\0'))
+        fail(SourceText(QStringLiteral("güncelleme arşivindeki bir öğenin adında NUL karakteri var")));
     const QString name = QString::fromUtf8(raw_name);
     QStringList kept;
     bool first = true;
@@ -211,7 +226,7 @@ QString stage_update_zip(const QString& zip_path, const QString& expected_sha256
     // unpacked that was not verified against a real digest. A text that is
     // not 64 hex digits (the empty one included) matches no archive.
     const QString expected = expected_sha256.toLower();
-    if (!is_sha256_hex(expected) || file_sha256_hex(zip_path) != expected) fail(QStringLiteral("SHA256_MISMATCH"));
+    if (!is_sha256_hex(expected) || file_sha256_hex(zip_path) != expected) throw DigestMismatch();
     check_cancel(cancel);
     wipe_stage(stage_dir);
     Extractor(zip_path, stage_dir, limits, cancel).run();

@@ -9,8 +9,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/errors.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
 #include "tests/bot/engine_fixture.h"
+#include "tests/core/client/rendered_line_check.h"
 #include "tests/test_support.h"
 
 namespace orvex::test {
@@ -588,6 +591,35 @@ TEST_F(Tick, ErrorFileInTheDataDirectoryOncePerMinute) {
         << text.toStdString();
 }
 
+// A step's failure reaches the user's log in the user's language (the
+// program's own words translated, a failure of no std::exception as
+// "unknown error"); the file keeps the Turkish form in its format.
+TEST_F(Tick, AStepsFailureShowsInTheReadersLanguageAndTheFileInTurkish) {
+    engine->steps._check_looting = [](const CharacterStats&) {
+        throw ConversionError(SourceText(QStringLiteral("geçersiz koordinat")));
+    };
+    engine->steps._check_town_return_triggers = [](double, const CharacterStats&) -> bool { throw 42; };
+    std::vector<SourceText> logged;
+    QObject::connect(engine.get(), &BotEngine::log_signal, [&](const SourceText& line) { logged.push_back(line); });
+    tick();
+    ASSERT_EQ(logged.size(), 2u);
+    struct Case {
+        const char* turkish;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"[-] Bot motoru tick hatası: bilinmeyen hata", "[-] Bot engine tick error: unknown error"},
+        {"[-] Bot motoru tick hatası: geçersiz koordinat", "[-] Bot engine tick error: invalid coordinate"},
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(render(logged[i], "tr"), QString::fromUtf8(cases[i].turkish));
+        expect_renders_whole(logged[i], cases[i].english);
+    }
+    const QString text = QString::fromUtf8(read_all(user_dir.file(QStringLiteral("data/bot_tick_error.log"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nunknown: bilinmeyen hata\n\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\norvex::ConversionError: geçersiz koordinat\n\n"))) << text.toStdString();
+}
+
 TEST(TickErrorLog, RotatesBeyondOneMebibyteAndSurvivesAnUnwritableFile) {
     ScopedUserDir dir;
     const QString path = dir.file(QStringLiteral("errors.log"));
@@ -595,16 +627,16 @@ TEST(TickErrorLog, RotatesBeyondOneMebibyteAndSurvivesAnUnwritableFile) {
     double clock = 0.0;
     std::vector<QString> lines;
     TickErrorLog log([&](const SourceText& l) { lines.push_back(l.turkish()); }, [&] { return clock; }, path);
-    EXPECT_TRUE(log.report(u"step", QStringLiteral("E"), QStringLiteral("one")));
+    EXPECT_TRUE(log.report(u"step", QStringLiteral("E"), as_given(QStringLiteral("one"))));
     EXPECT_EQ(QFileInfo(path + QStringLiteral(".1")).size(), TickErrorLog::MAX_FILE_BYTES - 10);
     EXPECT_TRUE(QString::fromUtf8(read_all(path)).endsWith(QStringLiteral("E: one\n\n")));
     // Distinct messages are distinct errors.
-    EXPECT_TRUE(log.report(u"step", QStringLiteral("E"), QStringLiteral("two")));
-    EXPECT_FALSE(log.report(u"step", QStringLiteral("E"), QStringLiteral("one")));
+    EXPECT_TRUE(log.report(u"step", QStringLiteral("E"), as_given(QStringLiteral("two"))));
+    EXPECT_FALSE(log.report(u"step", QStringLiteral("E"), as_given(QStringLiteral("one"))));
 
     TickErrorLog bad([&](const SourceText& l) { lines.push_back(l.turkish()); }, [&] { return clock; },
                      dir.file(QStringLiteral("no/such/dir/errors.log")));
-    EXPECT_TRUE(bad.report(u"step", QStringLiteral("E"), QStringLiteral("three")));
+    EXPECT_TRUE(bad.report(u"step", QStringLiteral("E"), as_given(QStringLiteral("three"))));
     EXPECT_EQ(lines.back(), QStringLiteral("[-] Bot motoru tick hatası: three"));
 }
 

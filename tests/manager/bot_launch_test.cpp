@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/errors.h"
+#include "core/i18n/source_text.h"
 #include "core/session/launch_env.h"
 #include "tests/test_support.h"
 
@@ -79,6 +81,15 @@ TEST(BotLaunchEnvTest, NoKeyMeansNoStart) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
     const BotProfile p = BotProfile::make(QStringLiteral("n"), QStringLiteral("u"), QStringLiteral("pw"));
     EXPECT_ANY_THROW(BotLaunchEnv::make(p, "tr", "t"));
+    // The refusal the manager shows says why in its language.
+    try {
+        BotLaunchEnv::make(p, "en", "t");
+        ADD_FAILURE() << "started without a key";
+    } catch (const OrvexError& e) {
+        EXPECT_TRUE(render(e.text(), "tr").startsWith("korumalı depolama kullanılamıyor: ")) << e.what();
+        EXPECT_TRUE(render(e.text(), "en").startsWith("protected storage unavailable: " + blocked + "/orvex/"))
+            << render(e.text(), "en").toStdString();
+    }
 }
 
 TEST(BotLaunchTest, LogFileNames) {

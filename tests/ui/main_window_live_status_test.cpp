@@ -344,7 +344,7 @@ TEST(MainWindowReconnect, NothingIsScheduledForTheseEnds) {
         f.w->ws->last_close_code = c.code;
         f.w->ws->_manual_stop = c.manual;
         f.w->ws->last_end_permanent = c.permanent;
-        f.w->ws->last_end_permanent_reason = "eski sürüm";
+        f.w->ws->last_end_permanent_reason = as_given(QStringLiteral("eski sürüm"));
         f.report(DISCONNECTED);
         f.report(DISCONNECTED);
         EXPECT_FALSE(f.w->_reconnect_pending) << c.name;

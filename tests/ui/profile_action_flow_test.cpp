@@ -16,17 +16,20 @@ using settings::ActionOutcome;
 class ProfileActionFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        flow.dialogs.save_file_name = [this](const QString& caption, const QString& proposed) {
-            calls << "save: " + caption + " | " + proposed;
+        flow.dialogs.save_file_name = [this](const SourceText& caption, const QString& proposed) {
+            calls << "save: " + caption.turkish() + " | " + proposed;
+            shown << caption;
             return answer;
         };
-        flow.dialogs.open_file_name = [this](const QString& caption) {
-            calls << "open: " + caption;
+        flow.dialogs.open_file_name = [this](const SourceText& caption) {
+            calls << "open: " + caption.turkish();
+            shown << caption;
             if (switch_to) active = *switch_to;
             return answer;
         };
-        flow.dialogs.confirm = [this](const QString& title, const QString& text) {
-            calls << "ask: " + title + " | " + text;
+        flow.dialogs.confirm = [this](const SourceText& title, const SourceText& text) {
+            calls << "ask: " + title.turkish() + " | " + text.turkish();
+            shown << title << text;
             return yes;
         };
         flow.dialogs.show_box = [this](ActionOutcome::Box b, const SourceText& title, const SourceText& text) {
@@ -45,6 +48,7 @@ protected:
     std::optional<QString> switch_to;
     bool yes = false;
     QStringList calls, boxes, lines;
+    QList<SourceText> shown;  // the dialogs' captions and the question, as given
     settings::SettingsRegistry registry;
     settings::AccountStore store{registry, [this](const QString& l) { lines << l; }};
     settings::ProfileActions actions{store, {}, [this] { return save_input(); }};
@@ -70,6 +74,13 @@ TEST_F(ProfileActionFlowTest, CancelledDialogsEndSilentlyAndTheQuestionNamesTheF
                                   "open: 'Ali Veli' İçin Yapılandırma İçe Aktar",
                                   "ask: Yapılandırmayı Sil | 'Ali Veli' karakterine ait kayıtlı bot yapılandırması silinsin mi?"
                                   "\n\nBu işlem data/profiles/Ali Veli.json dosyasını ve kayıtlı profil yedeğini kaldırır."}));
+    // In the user's language, the name as given.
+    QStringList english;
+    for (const SourceText& t : shown) english << render(t, QStringLiteral("en"));
+    EXPECT_EQ(english, (QStringList{"Export the configuration of 'Ali Veli'", "Import a configuration for 'Ali Veli'",
+                                    "Delete Configuration",
+                                    "Delete the saved bot configuration of the character 'Ali Veli'?\n\nThis removes "
+                                    "the file data/profiles/Ali Veli.json and the saved profile backup."}));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(lines.isEmpty());
 }

@@ -12,9 +12,11 @@
 #include <charconv>
 
 #include "core/atomic_file.h"
+#include "core/errors.h"
 #include "core/i18n/i18n.h"
 #include "core/updater/download_worker.h"
 #include "core/updater/restart_script.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -31,8 +33,6 @@ const std::map<QString, std::map<QString, QString>> USTR = {
          {QStringLiteral("verifying"), QStringLiteral("SHA-256 bütünlüğü doğrulanıyor...")},
          {QStringLiteral("extracting"), QStringLiteral("Güncelleme dosyaları hazırlanıyor...")},
          {QStringLiteral("applying"), QStringLiteral("Güncelleme uygulanıyor, uygulama yeniden başlatılıyor...")},
-         {QStringLiteral("err_hash"), QStringLiteral("Güvenlik hatası: İndirilen paketin SHA-256 imzası uyuşmadı!")},
-         {QStringLiteral("err_dl"), QStringLiteral("İndirme hatası: {err}")},
      }},
     {QStringLiteral("en"),
      {
@@ -46,8 +46,6 @@ const std::map<QString, std::map<QString, QString>> USTR = {
          {QStringLiteral("verifying"), QStringLiteral("Verifying SHA-256 integrity...")},
          {QStringLiteral("extracting"), QStringLiteral("Preparing update files...")},
          {QStringLiteral("applying"), QStringLiteral("Applying update, restarting application...")},
-         {QStringLiteral("err_hash"), QStringLiteral("Security error: SHA-256 checksum mismatch!")},
-         {QStringLiteral("err_dl"), QStringLiteral("Download error: {err}")},
      }},
     {QStringLiteral("ar"),
      {
@@ -61,8 +59,6 @@ const std::map<QString, std::map<QString, QString>> USTR = {
          {QStringLiteral("verifying"), QStringLiteral("جاري التحقق من SHA-256...")},
          {QStringLiteral("extracting"), QStringLiteral("جاري تجهيز ملفات التحديث...")},
          {QStringLiteral("applying"), QStringLiteral("جاري تطبيق التحديث وإعادة التشغيل...")},
-         {QStringLiteral("err_hash"), QStringLiteral("خطأ أمني: فشل التحقق من SHA-256!")},
-         {QStringLiteral("err_dl"), QStringLiteral("خطأ في التحميل: {err}")},
      }},
     {QStringLiteral("vi"),
      {
@@ -76,8 +72,6 @@ const std::map<QString, std::map<QString, QString>> USTR = {
          {QStringLiteral("verifying"), QStringLiteral("Đang kiểm tra SHA-256...")},
          {QStringLiteral("extracting"), QStringLiteral("Đang giải nén bản cập nhật...")},
          {QStringLiteral("applying"), QStringLiteral("Đang áp dụng và khởi động lại...")},
-         {QStringLiteral("err_hash"), QStringLiteral("Lỗi bảo mật: Sai mã kiểm tra SHA-256!")},
-         {QStringLiteral("err_dl"), QStringLiteral("Lỗi tải xuống: {err}")},
      }},
     {QStringLiteral("es"),
      {
@@ -91,8 +85,6 @@ const std::map<QString, std::map<QString, QString>> USTR = {
          {QStringLiteral("verifying"), QStringLiteral("Verificando integridad SHA-256...")},
          {QStringLiteral("extracting"), QStringLiteral("Preparando archivos de actualización...")},
          {QStringLiteral("applying"), QStringLiteral("Aplicando actualización y reiniciando...")},
-         {QStringLiteral("err_hash"), QStringLiteral("Error de seguridad: ¡SHA-256 no coincide!")},
-         {QStringLiteral("err_dl"), QStringLiteral("Error de descarga: {err}")},
      }},
 };
 
@@ -263,20 +255,20 @@ bool UpdateDialog::_from_stale_worker() const {
 void UpdateDialog::_on_prog(int pct, double done_mb, double tot_mb) {
     if (_from_stale_worker()) return;
     pbar->setValue(pct);
-    lbl_st->setText(fill_update_text(_s(QStringLiteral("downloading")), {{QStringLiteral("pct"), pct},
-                                                                         {QStringLiteral("done"), done_mb},
-                                                                         {QStringLiteral("tot"), tot_mb}}));
+    _show_status(fill_update_text(_s(QStringLiteral("downloading")), {{QStringLiteral("pct"), pct},
+                                                                      {QStringLiteral("done"), done_mb},
+                                                                      {QStringLiteral("tot"), tot_mb}}));
 }
 
 void UpdateDialog::_on_phase(const QString& key) {
     if (_from_stale_worker()) return;
-    lbl_st->setText(_s(key));
+    _show_status(_s(key));
 }
 
 void UpdateDialog::_on_done(const QString& src_dir) {
     if (_from_stale_worker()) return;
     pbar->setValue(100);
-    lbl_st->setText(_s(QStringLiteral("applying")));
+    _show_status(_s(QStringLiteral("applying")));
     // The worker hands over the stage lock once its thread has ended; it is
     // held until the restart script runs.
     if (_worker) {
@@ -285,9 +277,9 @@ void UpdateDialog::_on_done(const QString& src_dir) {
     }
     try {
         launcher_(src_dir, relaunch_target);
-    } catch (const std::exception& e) {
+    } catch (...) {
         stage_lock_.reset();
-        _on_fail(QString::fromUtf8(e.what()));
+        _on_fail(error_text(std::current_exception()));
         return;
     }
     update_started = true;
@@ -295,14 +287,17 @@ void UpdateDialog::_on_done(const QString& src_dir) {
     accept();
 }
 
-void UpdateDialog::_on_fail(const QString& err) {
+// The failure is kept on the label through the text path, so a language
+// switch shows it again in the new language; a digest mismatch is its own
+// security error, every other failure a download error.
+void UpdateDialog::_on_fail(const SourceText& err, bool digest_mismatch) {
     if (_from_stale_worker()) return;
     _set_buttons_enabled(true);
-    const QString msg = err == QLatin1String("SHA256_MISMATCH")
-                            ? _s(QStringLiteral("err_hash"))
-                            : fill_update_text(_s(QStringLiteral("err_dl")), {{QStringLiteral("err"), err}});
-    lbl_st->setText(msg);
+    set_source_text(lbl_st, digest_mismatch ? err : SourceText(QStringLiteral("İndirme hatası: {1}"), {err}));
     lbl_st->setStyleSheet(ERROR_STYLE);
 }
+
+// Progress and phase texts are the dialog's own, already in its language.
+void UpdateDialog::_show_status(const QString& text) { set_source_text(lbl_st, as_given(text)); }
 
 }  // namespace orvex

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "core/i18n/source_text.h"
 #include "core/updater/update_check.h"
 
 class QLabel;
@@ -19,7 +20,8 @@ class DownloadWorker;
 class FileLock;
 
 // The dialog's own texts: language code -> key -> text, five languages with
-// the same twelve keys. Fields in braces are filled by `fill_update_text`.
+// the same ten keys. Fields in braces are filled by `fill_update_text`. Its
+// failure lines are SourceTexts with rows in the interface dictionary.
 extern const std::map<QString, std::map<QString, QString>> USTR;
 
 // Fills "{name}" and "{name:.1f}" fields of an update text; a field without
@@ -32,6 +34,8 @@ QString fill_update_text(const QString& text, const std::map<QString, QVariant>&
 // starts the restart script and accepts, with `update_started` set.
 // Closing the dialog while a download runs stops the worker and waits for
 // its thread. Every text coming from the server is shown as plain text.
+// A failure stays on the status label through the text path and shows in
+// the interface language (the one the dialog is opened in).
 class UpdateDialog : public QDialog {
     Q_OBJECT
 public:
@@ -68,12 +72,15 @@ public Q_SLOTS:
     void _on_prog(int pct, double done_mb, double tot_mb);
     void _on_phase(const QString& key);
     void _on_done(const QString& src_dir);
-    void _on_fail(const QString& err);
+    // `err` is the worker's (or the restart script's) failure; a digest
+    // mismatch shows as the security error it carries.
+    void _on_fail(const orvex::SourceText& err, bool digest_mismatch = false);
 
 private:
     void _stop_worker();
     bool _from_stale_worker() const;
     void _set_buttons_enabled(bool on);
+    void _show_status(const QString& text);
 
     Launcher launcher_;
     std::unique_ptr<FileLock> stage_lock_;

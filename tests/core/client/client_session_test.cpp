@@ -1,7 +1,8 @@
 // The session of the client against the loopback simulator and hostile
 // loopback peers: how a kicked session ends, a stop right after a start,
-// ends that a reconnect cannot mend, the send gate's answer and the thread
-// rule of the slots, `start` and `stop`.
+// ends that a reconnect cannot mend, the reasons of an end in the user's
+// language, the send gate's answer and the thread rule of the slots,
+// `start` and `stop`.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "tests/core/client/rendered_line_check.h"
 #include "tests/core/client/sim_player_fixture.h"
 #include "tests/core/self_signed_cert.h"
 #include "tests/test_support.h"
@@ -200,18 +202,18 @@ TEST_P(PermanentEndTable, Row) {
     EXPECT_EQ(p.ws->last_close_code.load(), 1006);
     EXPECT_EQ(p.count_logs_starting(QStringLiteral("[-] WebSocket Bağlantı Hatası: ")), 1) << p.logs.join('\n').toStdString();
     EXPECT_EQ(p.ws->last_end_permanent.load(), row.permanent) << p.logs.join('\n').toStdString();
+    const QString reason = p.ws->last_end_permanent_reason.turkish();
     if (row.permanent) {
-        EXPECT_FALSE(p.ws->last_end_permanent_reason.isEmpty());
-        EXPECT_TRUE(p.ws->last_end_permanent_reason.contains(QString::fromUtf8(row.reason_part)))
-            << p.ws->last_end_permanent_reason.toStdString();
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(row.reason_part))) << reason.toStdString();
     } else
-        EXPECT_TRUE(p.ws->last_end_permanent_reason.isEmpty());
+        EXPECT_TRUE(p.ws->last_end_permanent_reason.is_empty());
 
     // A new start clears the mark at once.
     p.start();
     EXPECT_FALSE(p.ws->last_end_permanent.load());
     ASSERT_TRUE(p.in_world());
-    EXPECT_TRUE(p.ws->last_end_permanent_reason.isEmpty());
+    EXPECT_TRUE(p.ws->last_end_permanent_reason.is_empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,6 +223,78 @@ INSTANTIATE_TEST_SUITE_P(
                       EndRow{"not_tls", Peer::NotTls, true, ""},
                       EndRow{"nothing_listens", Peer::NothingListens, false, ""},
                       EndRow{"drops_at_once", Peer::DropsAtOnce, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The reasons of an end, in the user's language ----------------------------------------
+
+enum class Stall { NoUpgradeAnswer, NoWorldEntry, InsecureAddress };
+
+struct ReasonRow {
+    const char* name;
+    Stall stall;
+    const char* turkish;   // the error line
+    const char* english;
+    const char* english_refusal;  // the kept reason of an end no reconnect mends; null: none
+};
+
+class EndReasonTable : public ClientSessionTest, public ::testing::WithParamInterface<ReasonRow> {};
+
+// The program's words of an end are a template to the site that shows
+// them; the address shown (masked) is outside text, the same in every language.
+TEST_P(EndReasonTable, RendersInTurkishAndEnglish) {
+    const ReasonRow& row = GetParam();
+    net::WsSessionOptions o;
+    o.open_timeout_ms = 400;
+    o.world_entry_timeout_ms = 300;
+    QTcpServer silent;  // takes the connection, never answers the upgrade
+    sim::SimConfig cfg;
+    cfg.send_hello = false;
+    GameSimulator quiet(cfg);
+    std::unique_ptr<Player> p;
+    switch (row.stall) {
+    case Stall::NoUpgradeAnswer:
+        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+        p = std::make_unique<Player>(sim, o);
+        p->ws->start(QStringLiteral("t-x"), QStringLiteral("ws://127.0.0.1:%1/ws?ch=1").arg(silent.serverPort()));
+        break;
+    case Stall::NoWorldEntry:
+        ASSERT_TRUE(quiet.listen());
+        p = std::make_unique<Player>(quiet, o);
+        p->start();
+        break;
+    case Stall::InsecureAddress:
+        p = std::make_unique<Player>(sim, o);
+        p->ws->start(QStringLiteral("t-x"), QStringLiteral("ws://game.example.invalid/ws?ch=1&ticket=t-x"));
+        break;
+    }
+    ASSERT_TRUE(p->ended(10000));
+    EXPECT_EQ(p->ws->last_close_code.load(), 1006);
+    const SourceText line = p->line_starting(QStringLiteral("[-] WebSocket Bağlantı Hatası: "));
+    ASSERT_FALSE(line.is_empty()) << p->logs.join('\n').toStdString();
+    EXPECT_EQ(render(line, QStringLiteral("tr")), QString::fromUtf8(row.turkish));
+    test::expect_renders_whole(line, row.english);
+
+    const SourceText& refusal = p->ws->last_end_permanent_reason;
+    EXPECT_EQ(p->ws->last_end_permanent.load(), row.english_refusal != nullptr);
+    if (row.english_refusal) EXPECT_EQ(render(refusal, QStringLiteral("en")), QString::fromUtf8(row.english_refusal));
+    else EXPECT_TRUE(refusal.is_empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EndReasonTable,
+    ::testing::Values(
+        ReasonRow{"open_time_out", Stall::NoUpgradeAnswer,
+                  "[-] WebSocket Bağlantı Hatası: Bağlantı zaman aşımına uğradı (0.4 sn)",
+                  "[-] WebSocket Connection Error: Connection timed out (0.4 s)", nullptr},
+        ReasonRow{"world_entry_deadline", Stall::NoWorldEntry,
+                  "[-] WebSocket Bağlantı Hatası: Sunucu dünyaya girişi zamanında tamamlamadı.",
+                  "[-] WebSocket Connection Error: The server did not complete the world entry in time.", nullptr},
+        ReasonRow{"insecure_address", Stall::InsecureAddress,
+                  "[-] WebSocket Bağlantı Hatası: Güvensiz WebSocket adresi reddedildi (wss:// gerekli): "
+                  "ws://game.example.invalid/ws?ch=1&ticket=***",
+                  "[-] WebSocket Connection Error: Insecure WebSocket address refused (wss:// required): "
+                  "ws://game.example.invalid/ws?ch=1&ticket=***",
+                  "Insecure WebSocket address refused (wss:// required): ws://game.example.invalid/ws?ch=1&ticket=***"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The send gate ---------------------------------------------------------------------

@@ -24,7 +24,10 @@ struct Player {
         options.monotonic_now = [c = clock] { return c->load(); };
         if (options.kick_close_grace_ms == net::WsSessionOptions{}.kick_close_grace_ms) options.kick_close_grace_ms = 100;
         ws = std::make_unique<VavUvoWsClient>(sim.endpoints().ws_default, options);
-        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) {
+            logs << logged.turkish();
+            lines.push_back(logged);
+        };
         ws->on_state_change = [this](BotState s) {
             states.push_back(s);
             if (s == BotState::DISCONNECTED) running_at_disconnect.push_back(ws->is_running.load());
@@ -48,6 +51,13 @@ struct Player {
         return wait_until([&] { return !ws->is_running.load() && ws->state.load() == BotState::DISCONNECTED && !ws->thread_alive(); }, ms);
     }
     bool logged(const QString& line) const { return logs.contains(line); }
+    // The first line logged whose Turkish form starts with `prefix`; empty
+    // when none did.
+    SourceText line_starting(const QString& prefix) const {
+        for (const SourceText& l : lines)
+            if (l.turkish().startsWith(prefix)) return l;
+        return {};
+    }
     int count_logs_starting(const QString& prefix) const {
         int n = 0;
         for (const auto& l : logs) n += l.startsWith(prefix);
@@ -57,7 +67,8 @@ struct Player {
     VavUvoApiClient api;
     std::shared_ptr<std::atomic<double>> clock;
     std::unique_ptr<VavUvoWsClient> ws;
-    QStringList logs;
+    QStringList logs;                // in Turkish
+    std::vector<SourceText> lines;   // the same, as logged
     QStringList zones;
     std::vector<BotState> states;
     std::vector<bool> running_at_disconnect;

@@ -18,6 +18,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/ws_loop.h"
+#include "tests/core/client/rendered_line_check.h"
 #include "tests/core/client/sim_player_fixture.h"
 #include "tests/test_support.h"
 #include "tests/timed_figure.h"
@@ -152,6 +153,8 @@ TEST_F(WsSessionTest, KeepAlivePingsQuietlyAndClosesASilentConnection) {
     p.clock->store(p.clock->load() + 46.0);
     ASSERT_TRUE(p.ended());
     EXPECT_TRUE(p.logged(QStringLiteral("[!] Sunucudan 45 saniyedir yanıt alınamadı — bağlantı yenileniyor...")));
+    test::expect_renders_whole(p.line_starting(QStringLiteral("[!] Sunucudan 45 saniyedir")),
+                               "[!] No reply from the server for 45 seconds — renewing the connection...");
     EXPECT_EQ(p.ws->last_close_code.load(), 0);  // our own close: the window reconnects
     EXPECT_FALSE(p.ws->_manual_stop.load());
     EXPECT_EQ(p.running_at_disconnect, std::vector<bool>{false});

@@ -139,8 +139,14 @@ TEST(I18nDict, SizesAndShape) {
     // entry's reply without a ticket as a template, 1; a damaged file's copy
     // that failed, 1; a file lock's three refusals, the JSON merge's three,
     // a profile that could not be removed and protection that returned the
-    // data unprotected, 8.
-    EXPECT_EQ(EXACT_DICT().size(), 3162);
+    // data unprotected, 8; the updater's failures (the download, the
+    // unpacking, the restart script and its paths' roles, the dialog's
+    // download error and the digest mismatch), the protected storage's
+    // reasons, a crypto step's failure and the shared "cannot read, write,
+    // create" reasons, 45; the connection's own end reasons (open time-out,
+    // TLS, insecure address, world-entry deadline) and its silence line, 5;
+    // the profile flow's two dialog captions and its delete question, 5.
+    EXPECT_EQ(EXACT_DICT().size(), 3217);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -278,8 +284,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // "Silah:", now words of templates + the fourteen equipment slot names
     // of the empty cells' tool tips + the reconnect's three reasons, the
     // settings boxes' three heads and the suit-removal question's two
-    // closing sentences, now words of their templates
-    EXPECT_EQ(shared, 124);
+    // closing sentences, now words of their templates + the world entry's
+    // deadline, now a reason of its own
+    EXPECT_EQ(shared, 125);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -390,8 +397,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // + the character dialogs' four waiting lines + the automatic joining's
     // waiting status + the revive wait, the client's bag, caravan, supply
     // and party request lines (5), the reconnect's two wait lines and the
-    // world entry's three channel moves
-    EXPECT_EQ(ellipses[0], 217);
+    // world entry's three channel moves + the keep-alive's silence line
+    EXPECT_EQ(ellipses[0], 218);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <latch>
 #include <sys/stat.h>
 #include <thread>
@@ -11,7 +12,9 @@
 
 #include "core/crypto.h"
 #include "core/errors.h"
+#include "core/i18n/source_text.h"
 #include "core/platform/protected_storage.h"
+#include "tests/core/client/rendered_line_check.h"
 #include "tests/test_support.h"
 
 namespace orvex {
@@ -179,6 +182,69 @@ TEST_F(ProtectedStorage, ProtectFailureIsReportedNeverPlainBytes) {
     test::write_all(dir_.filePath("elsewhere.key"), crypto::random_bytes(32));
     ASSERT_TRUE(QFile::link(dir_.filePath("elsewhere.key"), key_file()));
     EXPECT_THROW(_dpapi_protect("secret"), OrvexError);
+}
+
+// Why protection failed reaches the manager's notice and the bot start's
+// refusal: the reason in the reader's language, paths and the system's
+// words as given.
+TEST_F(ProtectedStorage, FailuresSayWhyInTheReadersLanguage) {
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+        QString turkish;  // the start of the Turkish form
+        QString english;  // and of the English one
+    };
+    const QString blocked = dir_.filePath("blocked");
+    auto key_of = [&](const char* home) { return dir_.filePath(home) + "/orvex/protect.key"; };
+    const Case cases[] = {
+        {"data home is a file",
+         [&] {
+             test::write_all(blocked, "file");
+             set_data_home(blocked);
+         },
+         "korumalı depolama kullanılamıyor: " + blocked + "/orvex/protect.key okunamadı: ",
+         "protected storage unavailable: " + blocked + "/orvex/protect.key could not be read: "},
+        {"damaged key file",
+         [&] {
+             set_data_home(dir_.filePath("damaged"));
+             test::write_all(key_file(), "short");
+         },
+         "korumalı depolama kullanılamıyor: anahtar dosyası bozuk: " + key_of("damaged"),
+         "protected storage unavailable: damaged key file: " + key_of("damaged")},
+        {"key is a folder",
+         [&] {
+             set_data_home(dir_.filePath("folder"));
+             QDir().mkpath(key_file());
+         },
+         "korumalı depolama kullanılamıyor: normal bir dosya değil: " + key_of("folder"),
+         "protected storage unavailable: not a regular file: " + key_of("folder")},
+        {"key is a link",
+         [&] {
+             set_data_home(dir_.filePath("link"));
+             QDir().mkpath(QFileInfo(key_file()).absolutePath());
+             test::write_all(dir_.filePath("elsewhere.key"), crypto::random_bytes(32));
+             QFile::link(dir_.filePath("elsewhere.key"), key_file());
+         },
+         "korumalı depolama kullanılamıyor: " + key_of("link") + " okunamadı: ",
+         "protected storage unavailable: " + key_of("link") + " could not be read: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setup();
+        SourceText why;
+        try {
+            _dpapi_protect("secret");
+        } catch (const OrvexError& e) {
+            why = e.text();
+        }
+        ASSERT_FALSE(why.is_empty());
+        EXPECT_TRUE(render(why, "tr").startsWith(c.turkish)) << render(why, "tr").toStdString();
+        EXPECT_TRUE(render(why, "en").startsWith(c.english)) << render(why, "en").toStdString();
+        for (const char* lang : {"ar", "vi", "es"}) {
+            EXPECT_TRUE(has_row(why, lang)) << lang;
+            EXPECT_FALSE(test::has_turkish_letter(render(why, lang))) << lang << ": " << render(why, lang).toStdString();
+        }
+    }
 }
 
 TEST_F(ProtectedStorage, ConcurrentFirstUseAgreesOnOneKey) {

@@ -9,6 +9,8 @@
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
 #include "core/crypto.h"
+#include "core/i18n/source_text.h"
+#include "tests/core/client/rendered_line_check.h"
 #include "tests/loopback_http_server.h"
 #include "tests/test_support.h"
 #include "tests/zip_fixture.h"
@@ -23,7 +25,9 @@ struct Outcome {
     QList<int> pct;
     QList<double> done_mb, total_mb;
     QStringList events;  // "progress", "phase:<key>", "done", "failed"
-    QString done, failed;
+    QString done, failed;  // failed: the failure as an English reader sees it
+    SourceText failure;
+    bool mismatch = false;
     std::unique_ptr<FileLock> lock;
 };
 
@@ -63,8 +67,10 @@ protected:
             out.done = s;
             out.events << "done";
         });
-        QObject::connect(&w, &DownloadWorker::failed, &ctx, [&](const QString& e) {
-            out.failed = e;
+        QObject::connect(&w, &DownloadWorker::failed, &ctx, [&](const SourceText& e, bool digest_mismatch) {
+            out.failure = e;
+            out.failed = render(e, "en");
+            out.mismatch = digest_mismatch;
             out.events << "failed";
         });
         w.start();
@@ -109,7 +115,8 @@ TEST_F(DownloadWorkerTest, DigestMismatchAfterVerifyingKeepsTheArchive) {
     UpdateInfo i = info();
     i.sha256 = QString(64, 'c');
     const Outcome r = run(i);
-    EXPECT_EQ(r.failed, "SHA256_MISMATCH");
+    EXPECT_TRUE(r.mismatch);
+    EXPECT_EQ(r.failed, "Security error: SHA-256 checksum mismatch!");
     EXPECT_EQ(r.events.mid(r.events.size() - 2), (QStringList{"phase:verifying", "failed"}));
     EXPECT_EQ(test::read_all(stage() + "/update.zip"), archive);
     EXPECT_FALSE(r.lock);
@@ -188,7 +195,7 @@ TEST_F(DownloadWorkerTest, RefusesUncheckedOrUnsafeDownloads) {
     EXPECT_EQ(run(no_digest).failed, "the release carries no SHA-256 digest");
     UpdateInfo elsewhere = info();
     elsewhere.download_url = "http://example.com/r.zip";
-    EXPECT_TRUE(run(elsewhere).failed.startsWith("refusing download address"));
+    EXPECT_EQ(run(elsewhere).failed, "download address refused: http://example.com/r.zip");
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -221,8 +228,86 @@ TEST_F(DownloadWorkerTest, CancelStopsASlowDownload) {
     t.start();
     const Outcome r = run(info(), [](DownloadWorker& w, Outcome&) { w.cancel(); });
     EXPECT_EQ(r.failed, "update cancelled");
+    EXPECT_EQ(render(r.failure, "tr"), "güncelleme iptal edildi");
     EXPECT_LT(test::timed_figure("cancel", t.elapsed()), 5000);
     EXPECT_FALSE(r.events.contains("phase:verifying"));
+}
+
+// The worker's own failures reach the dialog as texts of the program, shown
+// in the reader's language; the network client's words and the address stay
+// as given. Only the digest mismatch is marked as one.
+TEST_F(DownloadWorkerTest, FailuresShowInTheReadersLanguage) {
+    struct Case {
+        const char* what;
+        std::function<UpdateInfo()> setup;
+        const char* turkish;
+        const char* english;  // empty: outside words, the same in every language
+        bool mismatch;
+    };
+    HttpRoute missing;
+    missing.status = 404;
+    HttpRoute bad_length = archive_route();
+    bad_length.content_length = "12abc";
+    std::unique_ptr<FileLock> held;
+    const Case cases[] = {
+        {"stage held by another updater",
+         [&] {
+             held = std::make_unique<FileLock>(stage(), 0, FileLock::Hold::Long);
+             return info();
+         },
+         "başka bir güncelleme zaten çalışıyor", "another update is already running", false},
+        {"no digest",
+         [&] {
+             held.reset();
+             UpdateInfo i = info();
+             i.sha256 = "none";
+             return i;
+         },
+         "sürüm bir SHA-256 özeti taşımıyor", "the release carries no SHA-256 digest", false},
+        {"address refused",
+         [&] {
+             UpdateInfo i = info();
+             i.download_url = "ftp://127.0.0.1/r.zip";
+             return i;
+         },
+         "indirme adresi reddedildi: ftp://127.0.0.1/r.zip", "download address refused: ftp://127.0.0.1/r.zip", false},
+        {"malformed content-length",
+         [&] {
+             serve(bad_length);
+             return info();
+         },
+         "geçersiz content-length: 12abc", "invalid content-length: 12abc", false},
+        {"digest mismatch",
+         [&] {
+             serve(archive_route());
+             UpdateInfo i = info();
+             i.sha256 = QString(64, 'd');
+             return i;
+         },
+         "Güvenlik hatası: İndirilen paketin SHA-256 imzası uyuşmadı!", "Security error: SHA-256 checksum mismatch!",
+         true},
+        {"nobody listening on the loopback port",
+         [&] {
+             UpdateInfo i = info();
+             i.download_url = "http://127.0.0.1:1/r.zip";
+             return i;
+         },
+         "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome r = run(c.setup());
+        ASSERT_FALSE(r.failure.is_empty());
+        EXPECT_EQ(r.mismatch, c.mismatch);
+        if (*c.english) {
+            EXPECT_EQ(render(r.failure, "tr"), QString::fromUtf8(c.turkish));
+            test::expect_renders_whole(r.failure, c.english);
+        } else {
+            EXPECT_FALSE(render(r.failure, "tr").isEmpty());
+            EXPECT_EQ(render(r.failure, "en"), render(r.failure, "tr"));
+        }
+        r.lock.reset();
+    }
 }
 
 TEST_F(DownloadWorkerTest, DestroyingARunningWorkerStopsIt) {

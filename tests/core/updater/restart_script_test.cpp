@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "core/errors.h"
+#include "core/i18n/source_text.h"
+#include "tests/core/client/rendered_line_check.h"
 #include "tests/test_support.h"
 
 namespace orvex {
@@ -172,19 +174,67 @@ TEST_F(RestartScript, WithoutAssetPackTheDataFolderIsUntouched) {
     EXPECT_EQ(test::read_all(app + "/data/kept.pack"), "old pack");
 }
 
-TEST(RestartScriptText, IsFixedAndRefusesBadPlans) {
-    const QString text = QString::fromUtf8(restart_script_text());
-    EXPECT_TRUE(text.startsWith("#!/bin/sh\n"));
-    EXPECT_TRUE(text.contains("src=$3\n"));  // paths come as arguments only
+// A plan of absolute paths that nobody starts (the tests spoil one part).
+RestartPlan absolute_plan() {
     RestartPlan p;
     p.pid = 1;
     p.program_path = "/a";
     p.source_dir = "/b";
-    p.app_dir = "relative";
+    p.app_dir = "/o";
     p.stage_root = "/c";
     p.script_path = "/d";
     p.relaunch_target = "/e";
+    return p;
+}
+
+TEST(RestartScriptText, IsFixedAndRefusesBadPlans) {
+    const QString text = QString::fromUtf8(restart_script_text());
+    EXPECT_TRUE(text.startsWith("#!/bin/sh\n"));
+    EXPECT_TRUE(text.contains("src=$3\n"));  // paths come as arguments only
+    RestartPlan p = absolute_plan();
+    p.app_dir = "relative";
     EXPECT_THROW(start_restart_script(p), OrvexError);
+}
+
+// A refused plan names what is wrong in the reader's language: the path's
+// role is a word of the program, a path as given.
+TEST(RestartScriptText, RefusalsSayWhyInTheReadersLanguage) {
+    struct Case {
+        const char* what;
+        std::function<void(RestartPlan&)> spoil;
+        bool windows;  // the command-script form
+        const char* turkish;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"no process id", [](RestartPlan& p) { p.pid = 0; }, false, "yeniden başlatma betiği: süreç kimliği yok",
+         "restart script: no process id"},
+        {"relative program folder", [](RestartPlan& p) { p.app_dir = "relative"; }, false,
+         "yeniden başlatma betiği: tam bir yol değil: program klasörü",
+         "restart script: not an absolute path: program folder"},
+        {"no relaunch target", [](RestartPlan& p) { p.relaunch_target.clear(); }, false,
+         "yeniden başlatma betiği: tam bir yol değil: yeniden başlatılacak program",
+         "restart script: not an absolute path: program to restart"},
+        {"a quote in a path", [](RestartPlan& p) { p.app_dir = "C:\\a\" & calc"; }, true,
+         "yeniden başlatma betiği: bu yol bir komut betiğine yazılamaz: C:\\a\" & calc",
+         "restart script: this path cannot be written into a command script: C:\\a\" & calc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartPlan p = absolute_plan();
+        c.spoil(p);
+        SourceText why;
+        try {
+            if (c.windows)
+                windows_restart_script(p);
+            else
+                start_restart_script(p);
+        } catch (const OrvexError& e) {
+            why = e.text();
+        }
+        EXPECT_EQ(render(why, "tr"), QString::fromUtf8(c.turkish));
+        test::expect_renders_whole(why, c.english);
+    }
 }
 
 TEST(RestartScriptText, WindowsFormEscapesPercentAndRefusesQuotes) {

@@ -15,6 +15,7 @@
 
 #include "core/crypto.h"
 #include "core/errors.h"
+#include "core/i18n/source_text.h"
 #include "tests/test_support.h"
 #include "tests/zip_fixture.h"
 
@@ -25,13 +26,25 @@ using test::ZipEntry;
 
 QString sha_of(const QString& path) { return QString::fromLatin1(crypto::to_hex(crypto::sha256(test::read_all(path)))); }
 
+// What `f` throws: its Turkish form (what()), or "(digest mismatch)".
 std::string error_of(const std::function<void()>& f) {
     try {
         f();
+    } catch (const DigestMismatch&) {
+        return "(digest mismatch)";
     } catch (const OrvexError& e) {
         return e.what();
     }
     return "(no error)";
+}
+
+SourceText text_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const OrvexError& e) {
+        return e.text();
+    }
+    return {};
 }
 
 // Every file below `root`, relative, sorted.
@@ -65,8 +78,8 @@ TEST_F(UpdateStage, DigestIsCheckedBeforeTheStageIsTouched) {
     test::write_all(stage() + "/old.txt", "old");
     const QString sha = sha_of(z);
 
-    EXPECT_EQ(error_of([&] { stage_update_zip(z, QString(64, 'b'), stage()); }), "SHA256_MISMATCH");
-    EXPECT_EQ(error_of([&] { stage_update_zip(z, sha + " ", stage()); }), "SHA256_MISMATCH");
+    EXPECT_EQ(error_of([&] { stage_update_zip(z, QString(64, 'b'), stage()); }), "(digest mismatch)");
+    EXPECT_EQ(error_of([&] { stage_update_zip(z, sha + " ", stage()); }), "(digest mismatch)");
     EXPECT_EQ(tree(stage()), QStringList{"old.txt"});
 
     EXPECT_EQ(stage_update_zip(z, sha.toUpper(), stage()), stage());
@@ -83,7 +96,7 @@ TEST_F(UpdateStage, DigestThatIsNotSixtyFourHexDigitsIsRefused) {
     const QString bad[] = {QString(), QStringLiteral(" "), sha.left(63), sha + "0", " " + sha.left(63),
                            sha.left(63) + "g", QString(64, 'z'), sha.left(32)};
     for (const QString& digest : bad) {
-        EXPECT_EQ(error_of([&] { stage_update_zip(z, digest, stage()); }), "SHA256_MISMATCH") << digest.toStdString();
+        EXPECT_EQ(error_of([&] { stage_update_zip(z, digest, stage()); }), "(digest mismatch)") << digest.toStdString();
         EXPECT_EQ(tree(stage()), QStringList{"old.txt"}) << digest.toStdString();
     }
 }
@@ -177,11 +190,11 @@ TEST_F(UpdateStage, CapsAreCountedWhileUnpacking) {
     small.max_total_bytes = 1000;
     small.max_entries = 3;
     EXPECT_EQ(error_of([&] { unpack(zip({{"big", QByteArray(1001, 'z')}}), small); }),
-              "update archive unpacks to too much data");
+              "güncelleme arşivi açılınca çok fazla veri tutuyor");
     EXPECT_EQ(error_of([&] {
                   unpack(zip({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}), small);
               }),
-              "update archive holds too many entries");
+              "güncelleme arşivinde çok fazla öğe var");
     EXPECT_NO_THROW(unpack(zip({{"a", QByteArray(500, 'a')}, {"b", QByteArray(500, 'b')}}), small));
 }
 
@@ -191,7 +204,7 @@ TEST_F(UpdateStage, DamagedOrMissingArchivesFail) {
     test::write_all(tmp.filePath("cut.zip"), bytes.left(bytes.size() / 2));
     EXPECT_NE(error_of([&] { unpack(tmp.filePath("cut.zip")); }), "(no error)");
     EXPECT_NE(error_of([&] { unpack(tmp.filePath("none.zip")); }), "(no error)");
-    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("none.zip"), QString(64, 'a'), stage()); }), "SHA256_MISMATCH");
+    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("none.zip"), QString(64, 'a'), stage()); }), "(digest mismatch)");
     // A flipped byte inside the packed data fails its check.
     const QString one = zip({{"a.txt", QByteArray(100000, 'a')}});
     QByteArray flipped = test::read_all(one);
@@ -200,10 +213,57 @@ TEST_F(UpdateStage, DamagedOrMissingArchivesFail) {
     EXPECT_NE(error_of([&] { unpack(tmp.filePath("flip.zip")); }), "(no error)");
 }
 
+// A damaged or refused archive says why in the reader's language; the
+// archive library's and the system's words stay as given.
+TEST_F(UpdateStage, FailuresShowInTheReadersLanguage) {
+    const QString good = zip({{"a.txt", QByteArray(100000, 'a')}, {"b.txt", "b"}});
+    const QByteArray bytes = test::read_all(good);
+    const QString cut = tmp.filePath("cut.zip");
+    test::write_all(cut, bytes.left(bytes.size() / 2));
+    const QString one = zip({{"a.txt", QByteArray(100000, 'a')}});
+    QByteArray flipped = test::read_all(one);
+    flipped[37] = char(flipped[37] ^ 0x5a);
+    const QString flip = tmp.filePath("flip.zip");
+    test::write_all(flip, flipped);
+    const QString none = tmp.filePath("none.zip");
+    ExtractLimits small;
+    small.max_entries = 1;
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        QString turkish;  // the start of the Turkish form
+        QString english;  // and of the English one
+    };
+    const Case cases[] = {
+        {"cut archive", [&] { unpack(cut); }, "güncelleme arşivi açılamadı: " + cut + ": ",
+         "the update archive could not be opened: " + cut + ": "},
+        {"flipped byte", [&] { unpack(flip); }, "a.txt güncelleme arşivinden okunamadı: ",
+         "a.txt could not be read from the update archive: "},
+        {"missing archive", [&] { stage_update_zip(none, QString(64, 'a'), stage()); }, none + " okunamadı: ",
+         none + " could not be read: "},
+        {"too many entries", [&] { unpack(good, small); }, "güncelleme arşivinde çok fazla öğe var",
+         "the update archive holds too many entries"},
+        {"cancelled", [&] { unpack(good, {}, [] { return true; }); }, "güncelleme iptal edildi", "update cancelled"},
+        {"NUL in a name", [&] { sanitize_entry_name(QByteArray("a\0b", 3)); },
+         "güncelleme arşivindeki bir öğenin adında NUL karakteri var",
+         "an entry name in the update archive holds a NUL character"},
+        {"digest mismatch", [&] { stage_update_zip(good, QString(64, 'b'), stage()); },
+         "Güvenlik hatası: İndirilen paketin SHA-256 imzası uyuşmadı!", "Security error: SHA-256 checksum mismatch!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceText t = text_of(c.raise);
+        ASSERT_FALSE(t.is_empty());
+        EXPECT_TRUE(render(t, "tr").startsWith(c.turkish)) << render(t, "tr").toStdString();
+        EXPECT_TRUE(render(t, "en").startsWith(c.english)) << render(t, "en").toStdString();
+        for (const char* lang : {"en", "ar", "vi", "es"}) EXPECT_TRUE(has_row(t, lang)) << lang;
+    }
+}
+
 TEST_F(UpdateStage, CancelStopsBetweenEntries) {
     const QString z = zip({{"a", "1"}, {"b", "2"}});
     int asked = 0;
-    EXPECT_EQ(error_of([&] { unpack(z, {}, [&] { return ++asked > 2; }); }), "update cancelled");
+    EXPECT_EQ(error_of([&] { unpack(z, {}, [&] { return ++asked > 2; }); }), "güncelleme iptal edildi");
 }
 
 // A folder the wipe cannot remove (a path deeper than the system allows to
@@ -222,7 +282,7 @@ TEST_F(UpdateStage, StageThatCannotBeWipedFails) {
     }
     ::close(fd);
     const QString z = zip({{"a.txt", "new"}});
-    EXPECT_EQ(error_of([&] { unpack(z); }), "STAGE_NOT_CLEAN");
+    EXPECT_EQ(QString::fromStdString(error_of([&] { unpack(z); })), "güncelleme klasörü boşaltılamadı: " + stage());
     QProcess::execute("rm", {"-rf", "--", tmp.filePath("stage")});
 }
 

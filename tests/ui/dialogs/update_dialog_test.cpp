@@ -15,15 +15,29 @@
 #include "core/i18n/i18n.h"
 #include "core/crypto.h"
 #include "core/updater/download_worker.h"
+#include "core/updater/restart_script.h"
+#include "core/updater/update_stage.h"
 #include "tests/loopback_http_server.h"
 #include "tests/test_support.h"
 #include "tests/zip_fixture.h"
 #include "tests/timed_figure.h"
 #include "ui/update_startup.h"
+#include "ui/window_translator.h"
 
 
 namespace orvex {
 namespace {
+
+// The interface language while it lives: the dialog's failure line is a
+// text of the interface, shown in it.
+class InterfaceLanguage {
+public:
+    explicit InterfaceLanguage(const QString& lang) : saved_(get_language()) { set_language_code(lang); }
+    ~InterfaceLanguage() { set_language_code(saved_); }
+
+private:
+    QString saved_;
+};
 
 UpdateInfo release(bool mandatory = false, const QString& changelog = {}) {
     return UpdateInfo{"1.0.5", mandatory, changelog, QString(64, 'a'), 0, "https://updates.example.com/r.zip"};
@@ -32,7 +46,7 @@ UpdateInfo release(bool mandatory = false, const QString& changelog = {}) {
 TEST(UpdateDialogTexts, FiveLanguagesWithTheSameKeys) {
     ASSERT_EQ(USTR.size(), 5u);
     const auto& tr_keys = USTR.at("tr");
-    EXPECT_EQ(tr_keys.size(), 12u);
+    EXPECT_EQ(tr_keys.size(), 10u);
     for (const auto& [code, table] : USTR) {
         ASSERT_EQ(table.size(), tr_keys.size()) << code.toStdString();
         for (const auto& [key, text] : tr_keys) EXPECT_EQ(table.count(key), 1u) << code.toStdString() << key.toStdString();
@@ -125,25 +139,62 @@ TEST(UpdateDialogLayout, MandatoryHasNoLaterButton) {
 }
 
 TEST(UpdateDialogLayout, ServerTextsArePlainText) {
+    InterfaceLanguage en("en");
     UpdateDialog d(release(false, "<img src=x><b>bold</b>"), "/x", "en");
     EXPECT_EQ(d.lbl_notes->textFormat(), Qt::PlainText);
     EXPECT_EQ(d.lbl_notes->text(), "<img src=x><b>bold</b>");
-    d._on_fail("<a href='x'>link</a>");
+    d._on_fail(as_given("<a href='x'>link</a>"));
     EXPECT_EQ(d.lbl_st->textFormat(), Qt::PlainText);
     EXPECT_EQ(d.lbl_st->text(), "Download error: <a href='x'>link</a>");
 }
 
 TEST(UpdateDialogLayout, FailureTextsAndButtons) {
+    InterfaceLanguage en("en");
     UpdateDialog d(release(), "/x", "en");
     d.btn_now->setEnabled(false);
     d.btn_later->setEnabled(false);
-    d._on_fail("SHA256_MISMATCH");
+    d._on_fail(DigestMismatch().text(), true);
     EXPECT_EQ(d.lbl_st->text(), "Security error: SHA-256 checksum mismatch!");
     EXPECT_EQ(d.lbl_st->styleSheet(), "font-size:11.5px; color:#F87171;");
     EXPECT_TRUE(d.btn_now->isEnabled());
     EXPECT_TRUE(d.btn_later->isEnabled());
-    d._on_fail("sha256_mismatch");
-    EXPECT_EQ(d.lbl_st->text(), "Download error: sha256_mismatch");
+    // Only the worker's mark makes a security error, never the words.
+    d._on_fail(as_given("SHA256_MISMATCH"));
+    EXPECT_EQ(d.lbl_st->text(), "Download error: SHA256_MISMATCH");
+}
+
+// The failure stays on the label as a text of the program: a language
+// switch shows it again in the new language, its outside words as given.
+TEST(UpdateDialogLayout, FailureFollowsALanguageSwitch) {
+    InterfaceLanguage en("en");
+    UpdateDialog d(release(), "/x", "en");
+    struct Case {
+        const char* what;
+        SourceText failure;
+        bool mismatch;
+        const char* english;
+        const char* turkish;
+    };
+    const Case cases[] = {
+        {"digest mismatch", DigestMismatch().text(), true, "Security error: SHA-256 checksum mismatch!",
+         "Güvenlik hatası: İndirilen paketin SHA-256 imzası uyuşmadı!"},
+        {"the worker's own words", update_cancelled_text(), false, "Download error: update cancelled",
+         "İndirme hatası: güncelleme iptal edildi"},
+        {"the network client's words", as_given("Connection refused"), false, "Download error: Connection refused",
+         "İndirme hatası: Connection refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        apply_language(&d, "en");  // a first pass in Turkish would change nothing
+        d._on_fail(c.failure, c.mismatch);
+        EXPECT_EQ(d.lbl_st->text(), QString::fromUtf8(c.english));
+        apply_language(&d, "tr");
+        EXPECT_EQ(d.lbl_st->text(), QString::fromUtf8(c.turkish));
+    }
+    // A status line after the failure is the dialog's own text again.
+    d._on_phase("verifying");
+    apply_language(&d, "en");
+    EXPECT_EQ(d.lbl_st->text(), d._s("verifying"));
 }
 
 // The dialog driven through a real download from a loopback service.
@@ -196,6 +247,7 @@ TEST_F(UpdateDialogDownload, SuccessStartsTheScriptAndAccepts) {
 }
 
 TEST_F(UpdateDialogDownload, MismatchAndFailedLaunchLeaveTheDialogUsable) {
+    InterfaceLanguage en("en");
     serve();
     UpdateInfo bad = info;
     bad.sha256 = QString(64, '0');
@@ -222,6 +274,24 @@ TEST_F(UpdateDialogDownload, MismatchAndFailedLaunchLeaveTheDialogUsable) {
     EXPECT_TRUE(d2.isVisible() || d2.result() != QDialog::Accepted);
     // The failed attempt released the stage, so a retry can take it.
     EXPECT_TRUE(FileLock(get_user_data_path("_update_stage"), 0, FileLock::Hold::Long).locked());
+}
+
+// A restart script that cannot start says why in the interface language.
+TEST_F(UpdateDialogDownload, ARefusedRestartSaysWhyInTheInterfaceLanguage) {
+    InterfaceLanguage tr("tr");
+    serve();
+    UpdateDialog d(info, "/x", "tr");
+    d.set_launcher([](const QString& src, const QString&) {
+        RestartPlan p;  // no process id: refused before anything is written
+        p.source_dir = src;
+        start_restart_script(p);
+    });
+    d.btn_now->click();
+    ASSERT_TRUE(test::wait_until([&] { return d.btn_now->isEnabled(); }, 30000));
+    EXPECT_EQ(d.lbl_st->text(), "İndirme hatası: yeniden başlatma betiği: süreç kimliği yok");
+    apply_language(&d, "en");
+    EXPECT_EQ(d.lbl_st->text(), "Download error: restart script: no process id");
+    EXPECT_FALSE(d.update_started);
 }
 
 TEST_F(UpdateDialogDownload, ClosingDuringADownloadStopsTheWorker) {
