@@ -39,6 +39,7 @@ TEST(ProtectionTabInWindow, TheEngineReadsTheTabAndTheClientFollowsItsEdits) {
         return w.ws->hp_pot_threshold == 50;
     }));
 
+    tab->build_pages();  // the window is not shown here
     tab->ui.spn_hp->setValue(37);
     EXPECT_EQ(w.bot_engine->page_protect->spn_hp(), 37);  // the same turn
 
