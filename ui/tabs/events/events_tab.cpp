@@ -269,9 +269,15 @@ bool EventsTab::gate() const {
     return ws && ws->requests_reach_server();
 }
 
-bool EventsTab::is_on(QCheckBox* EventsTab::*box) const { return on_[key_of(box)]; }
+bool EventsTab::is_on(QCheckBox* EventsTab::*box) const {
+    const std::size_t i = key_of(box);
+    return i < KEY_COUNT && on_[i];
+}
 
-QString EventsTab::picked(QComboBox* EventsTab::*combo) const { return picked_[key_of(combo)]; }
+QString EventsTab::picked(QComboBox* EventsTab::*combo) const {
+    const std::size_t i = key_of(combo);
+    return i < KEY_COUNT ? picked_[i] : QString();
+}
 
 void EventsTab::put_live_state(const SourceText& text) {
     live_state_ = text;

@@ -39,8 +39,8 @@ ProtectionTab::ProtectionTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent,
     put_label(QStringLiteral("lbl_scroll_summary"),
               SourceText(QStringLiteral("Toplam {1} parşömen"), {plain(QString::number(_scroll_catalog.size()))}));
     _init_ui();
-    // The client's own potion rules start from what the tab shows, not
-    // from their built-in values.
+    // The client's own potion rules start from the tab's fields, not from
+    // their built-in values.
     schedule_transfer();
 }
 
@@ -83,27 +83,30 @@ void ProtectionTab::_init_ui() {
     // the window's sheet, that a bot whose tab is never opened does
     // without.
     const auto scrolled = [this](void (ProtectionTab::*fill)(QWidget*)) {
-        auto* area = new QScrollArea(ui.tabs);
-        area->setWidgetResizable(true);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        auto* page = new QWidget;
-        area->setWidget(page);
-        pages_.push_back(page);
-        build_at_first_show(page, [this, area, page, fill] {
+        auto* host = new QWidget(ui.tabs);
+        auto* hl = new QVBoxLayout(host);
+        hl->setContentsMargins(0, 0, 0, 0);
+        pages_.push_back(host);
+        build_at_first_show(host, [this, host, fill] {
+            auto* area = new QScrollArea(host);
+            area->setWidgetResizable(true);
+            area->setFrameShape(QFrame::NoFrame);
+            area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+            auto* page = new QWidget;
             (this->*fill)(page);
+            area->setWidget(page);
+            host->layout()->addWidget(area);
             // A layout shows what it is given inside a shown widget, and the
             // scroll area sizes its page again, only at the next turn: done
             // now, the page has its full height from its first layout.
-            if (page->isVisible()) {
-                for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                    if (!c->testAttribute(Qt::WA_WState_ExplicitShowHide)) c->show();
+            if (host->isVisible()) {
+                area->show();
                 QEvent again(QEvent::LayoutRequest);
                 QCoreApplication::sendEvent(area, &again);
             }
-            bind_page(page);
+            bind_page(host);
         });
-        return area;
+        return host;
     };
     ui.tabs->addTab(scrolled(&ProtectionTab::_create_pots_page), QStringLiteral("💊 İksirler"));
     ui.tabs->addTab(scrolled(&ProtectionTab::_create_scrolls_page), QStringLiteral("📜 Parşömenler (Scrolls)"));

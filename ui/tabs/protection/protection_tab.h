@@ -314,7 +314,7 @@ private:
     VavUvoWsClient* ws_;
     Hooks hooks_;
     protection::RecordFields fields_;
-    std::vector<QWidget*> pages_;  // the four pages' bodies, built at their first show
+    std::vector<QWidget*> pages_;  // the four pages' hosts, each built at its first show
     QHash<QString, QWidget*> named_;
     std::vector<ScrollCatalogEntry> _scroll_catalog;
     QHash<QString, QCheckBox*> _scroll_chks;

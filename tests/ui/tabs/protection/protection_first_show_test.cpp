@@ -162,8 +162,11 @@ TEST_F(ProtectionFirstShow, WhatHappensBeforeTheFirstShowIsWhatThePagesShow) {
          },
          [] {},
          [this] {
-             EXPECT_EQ(tab->ui.lbl_hp_count->styleSheet(), training::live_style(protection::GREEN_COUNT_STYLE));
-             EXPECT_NE(tab->ui.lbl_hp_count->styleSheet(), protection::GREEN_COUNT_STYLE);
+             // In the light look's colours (a theme pass over the window may
+             // have written the sheet again without its spaces).
+             const QString shown = tab->ui.lbl_hp_count->styleSheet().remove(' ');
+             EXPECT_EQ(shown, training::live_style(protection::GREEN_COUNT_STYLE).remove(' '));
+             EXPECT_NE(shown, QString::fromLatin1(protection::GREEN_COUNT_STYLE).remove(' '));
          }},
     };
     for (const Case& c : cases) {
