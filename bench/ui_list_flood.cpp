@@ -98,6 +98,7 @@ struct Pages {
                                             {"members", bj::array{}}, {"myPerms", 0xFF}});
         party.tabs->setCurrentIndex(1);
         party.cmb_page_size->setCurrentIndex(party.cmb_page_size->count() - 1);  // every advert on one page
+        events.build_pages();  // the uniques' table too, not only the sub-page in sight
         for (QWidget* w :
              std::initializer_list<QWidget*>{&commerce, &events, &quests, &friends, &blocks, &guild, &party}) {
             w->resize(1200, 800);

@@ -63,6 +63,7 @@ double ns_per_refresh(ProtectionTab& tab, const bj::object& a, const bj::object&
 void BM_ProtectionRefresh(benchmark::State& state) {
     VavUvoWsClient ws;
     ProtectionTab tab(&ws, {}, nullptr, scroll_rows());
+    tab.build_pages();  // every row and label written, as in a window where each page was opened
     tab.resize(1000, 800);
     tab.show();
     QCoreApplication::processEvents();

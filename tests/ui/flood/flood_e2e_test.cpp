@@ -39,6 +39,7 @@
 #include "tools/vavuvo_sim/sim_flood.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/events/events_tab.h"
 #include "ui/row_cap.h"
 #include "ui/tabs/party/invite_question.h"
 #include "ui/tabs/party/party_tab.h"
@@ -227,6 +228,9 @@ protected:
         // The market's listings and box wait for their first show: built
         // here, so that their tables and cut lines are among those looked at.
         if (auto* commerce = dynamic_cast<CommerceTab*>(w->page_commerce)) commerce->build_market_views();
+        // The events panel's sub-pages (its overview and uniques tables with
+        // their cut lines) too.
+        if (auto* events = dynamic_cast<EventsTab*>(w->page_events)) events->build_pages();
         views.emplace(*w);
     }
     // One list message of `rows` rows of `c`, then an ordinary message.

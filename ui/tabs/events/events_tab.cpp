@@ -20,7 +20,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/client/log_line.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -30,6 +32,7 @@
 #include "core/world/qjson.h"
 #include <boost/json/serialize.hpp>
 #include "ui/kept_lines_view.h"
+#include "ui/page_sight.h"
 #include "ui/row_cap.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
@@ -44,16 +47,31 @@ const char* const GREEN = "QPushButton { background:#097456; border-color:#10B98
 const char* const BLUE = "QPushButton { background:#1D4ED8; border-color:#3B82F6; } QPushButton:hover { background:#2563EB; }";
 const char* const RED = "QPushButton { background:#7F1D1D; border-color:#EF4444; } QPushButton:hover { background:#991B1B; }";
 
+// One item of a combo box of the section: its text and the data stored.
+struct Choice {
+    const char* text;
+    const char* data;
+};
+const Choice TDEFEND_ROLES[] = {{"⚖️ Dengeli (Yakın tehdit + Rakip Kule)", "balanced"},
+                                {"🛡️ Kule Savunma (Kendi kulemizi koru)", "defend"},
+                                {"⚔️ Hücum (Doğrudan rakip kuleye saldır)", "attack"}};
+const Choice SOLO_ROOMS[] = {{"Otomatik (Karakter STR/INT)", "auto"}, {"STR Odası", "str"}, {"INT Odası", "int"}};
+const Choice PVP_COLOURS[] = {{"⚪ Beyaz (Free For All)", "white"},
+                              {"🔴 Kırmızı Takım", "red"},
+                              {"🔵 Mavi Takım", "blue"},
+                              {"🟡 Sarı Takım", "yellow"},
+                              {"🟣 Mor Takım", "purple"}};
+
 // One key of the settings section, in the section's order: a check box
-// (with its field of the event AI's record when it has one), a combo box or
-// the radius spin box.
+// (with its field of the event AI's record when it has one), a combo box
+// (its items; the first is its default) or the radius spin box.
 struct Key {
     const char* key;
     QCheckBox* EventsTab::*box = nullptr;
     bool EventAIConfig::*field = nullptr;
     bool dflt = true;
     QComboBox* EventsTab::*combo = nullptr;
-    const char* combo_dflt = nullptr;
+    std::span<const Choice> choices = {};
     bool spin = false;
 };
 
@@ -73,17 +91,17 @@ const Key KEYS[] = {
     {"arena_respect_base", &T::chk_arena_respect_base, &C::arena_respect_base},
     {"arena_gate_buff", &T::chk_arena_gate_buff, &C::arena_gate_buff},
     {"arena_auto_revive", &T::chk_arena_auto_revive, &C::arena_auto_revive},
-    {"tdefend_role", nullptr, nullptr, true, &T::cmb_tdefend_role, "balanced"},
+    {"tdefend_role", nullptr, nullptr, true, &T::cmb_tdefend_role, TDEFEND_ROLES},
     {"tdefend_kill_players", &T::chk_tdefend_kill_players, &C::tdefend_kill_players},
     {"tdefend_auto_revive", &T::chk_tdefend_auto_revive, &C::tdefend_auto_revive},
-    {"surv_radius", nullptr, nullptr, true, nullptr, nullptr, true},
+    {"surv_radius", nullptr, nullptr, true, nullptr, {}, true},
     {"surv_ignore_guild", &T::chk_surv_ignore_guild, &C::surv_ignore_guild},
     {"surv_focus_low_hp", &T::chk_surv_focus_low_hp, &C::surv_focus_low_hp},
     {"surv_auto_revive", &T::chk_surv_auto_revive, &C::surv_auto_revive},
     {"styria_boxes", &T::chk_styria_boxes, &C::styria_boxes},
     {"styria_pvp", &T::chk_styria_pvp, &C::styria_pvp},
     {"styria_auto_revive", &T::chk_styria_auto_revive, &C::styria_auto_revive},
-    {"solo_room", nullptr, nullptr, true, &T::cmb_solo_room, "auto"},
+    {"solo_room", nullptr, nullptr, true, &T::cmb_solo_room, SOLO_ROOMS},
     {"solo_focus_boss", &T::chk_solo_focus_boss, &C::solo_focus_boss},
     {"solo_kill_adds", &T::chk_solo_kill_adds, &C::solo_kill_adds},
     {"solo_prebuff", &T::chk_solo_prebuff, &C::solo_prebuff},
@@ -113,11 +131,35 @@ const Key KEYS[] = {
     {"event_sound", &T::chk_event_sound, nullptr, true},
     {"u_sound", &T::chk_u_sound, nullptr, true},
     {"u_log", &T::chk_u_log, nullptr, true},
-    {"pvp_colour", nullptr, nullptr, true, &T::cmb_pvp_colour, "white"},
+    {"pvp_colour", nullptr, nullptr, true, &T::cmb_pvp_colour, PVP_COLOURS},
 };
 static_assert(std::size(KEYS) == 53);
 
 constexpr int SURV_RADIUS_DEFAULT = 45;
+constexpr int SURV_RADIUS_MIN = 10, SURV_RADIUS_MAX = 150;
+
+// The key whose check box or combo box that is.
+std::size_t key_of(QCheckBox* EventsTab::*box) {
+    for (std::size_t i = 0; i < std::size(KEYS); ++i)
+        if (KEYS[i].box == box) return i;
+    return std::size(KEYS);
+}
+std::size_t key_of(QComboBox* EventsTab::*combo) {
+    for (std::size_t i = 0; i < std::size(KEYS); ++i)
+        if (KEYS[i].combo == combo) return i;
+    return std::size(KEYS);
+}
+
+QComboBox* choice_combo(std::span<const Choice> choices, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    for (const Choice& ch : choices) c->addItem(QString::fromUtf8(ch.text), QString::fromLatin1(ch.data));
+    return c;
+}
+
+bool is_choice(const Key& k, const QString& data) {
+    return std::any_of(k.choices.begin(), k.choices.end(),
+                       [&](const Choice& ch) { return data == QLatin1String(ch.data); });
+}
 
 QCheckBox* check(const char* text, bool on, QWidget* parent) {
     auto* c = new WrappingCheckBox(QString::fromUtf8(text), parent);
@@ -129,11 +171,6 @@ QPushButton* button(const char* text, const char* sheet, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     if (sheet) b->setStyleSheet(QString::fromUtf8(sheet));
     return b;
-}
-
-QString combo_data(const QComboBox* c, const char* dflt) {
-    QString v = c->currentData().toString();
-    return v.isEmpty() ? QString::fromUtf8(dflt) : v;
 }
 
 // A page: its registration group (check boxes side by side) and its
@@ -195,6 +232,13 @@ QTableWidgetItem* source_cell(const SourceText& source, const char* colour) {
 
 EventsTab::EventsTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
     : QWidget(parent), ws(client), hooks_(std::move(hooks)) {
+    static_assert(std::size(KEYS) == KEY_COUNT);
+    for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+        on_[i] = KEYS[i].dflt;
+        if (!KEYS[i].choices.empty()) picked_[i] = QString::fromLatin1(KEYS[i].choices.front().data);
+    }
+    surv_radius_ = SURV_RADIUS_DEFAULT;
+    live_state_ = SourceText(QStringLiteral("Durum: <span style='color:#94A3B8;'>Sunucudan veri bekleniyor</span>"));
     _init_ui();
     _tick_timer = new QTimer(this);
     connect(_tick_timer, &QTimer::timeout, this, [this] { _on_countdown_tick(); });
@@ -225,8 +269,68 @@ bool EventsTab::gate() const {
     return ws && ws->requests_reach_server();
 }
 
-void EventsTab::watch(QCheckBox* c) {
-    connect(c, &QCheckBox::toggled, this, [this](bool) { settings_changed(); });
+bool EventsTab::is_on(QCheckBox* EventsTab::*box) const {
+    const std::size_t i = key_of(box);
+    return i < KEY_COUNT && on_[i];
+}
+
+QString EventsTab::picked(QComboBox* EventsTab::*combo) const {
+    const std::size_t i = key_of(combo);
+    return i < KEY_COUNT ? picked_[i] : QString();
+}
+
+void EventsTab::put_live_state(const SourceText& text) {
+    live_state_ = text;
+    if (lbl_event_live_state) set_source_text(lbl_event_live_state, text);
+}
+
+void EventsTab::bind_page(QWidget* page) {
+    for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+        const Key& k = KEYS[i];
+        if (k.box) {
+            QCheckBox* c = this->*k.box;
+            if (!c || !page->isAncestorOf(c)) continue;
+            c->setChecked(on_[i]);
+            connect(c, &QCheckBox::toggled, this, [this, i](bool on) {
+                on_[i] = on;
+                settings_changed();
+            });
+        } else if (k.combo) {
+            QComboBox* c = this->*k.combo;
+            if (!c || !page->isAncestorOf(c)) continue;
+            c->setCurrentIndex(std::max(0, c->findData(picked_[i])));
+            connect(c, &QComboBox::currentIndexChanged, this, [this, i, c](int index) {
+                if (const QString d = c->itemData(index).toString(); !d.isEmpty()) picked_[i] = d;
+                settings_changed();
+            });
+        } else if (k.spin) {
+            if (!spn_surv_radius || !page->isAncestorOf(spn_surv_radius)) continue;
+            spn_surv_radius->setValue(surv_radius_);
+            connect(spn_surv_radius, &QSpinBox::valueChanged, this, [this](int v) {
+                surv_radius_ = v;
+                settings_changed();
+            });
+        }
+    }
+    if (lbl_event_live_state && page->isAncestorOf(lbl_event_live_state)) set_source_text(lbl_event_live_state, live_state_);
+    if (lbl_pvp_state && pvp_state_ && page->isAncestorOf(lbl_pvp_state)) set_source_text(lbl_pvp_state, *pvp_state_);
+}
+
+void EventsTab::show_key(std::size_t i) {
+    // The widget's change signal writes the same value back (the settings
+    // walk drops its notification).
+    const Key& k = KEYS[i];
+    if (k.box) {
+        if (QCheckBox* c = this->*k.box) c->setChecked(on_[i]);
+    } else if (k.combo) {
+        if (QComboBox* c = this->*k.combo) c->setCurrentIndex(std::max(0, c->findData(picked_[i])));
+    } else if (k.spin && spn_surv_radius) {
+        spn_surv_radius->setValue(surv_radius_);
+    }
+}
+
+void EventsTab::build_pages() {
+    for (QWidget* page : pages_) build_now(page);
 }
 
 // ---- Frame -------------------------------------------------------------------------------
@@ -238,27 +342,38 @@ void EventsTab::_init_ui() {
     tabs = new QTabWidget(this);
     tabs->setUsesScrollButtons(true);
     tabs->setElideMode(Qt::ElideNone);
-    tabs->addTab(_create_overview_page(), QStringLiteral("📋 Genel Liste"));
-    tabs->addTab(_create_ctf_page(), QStringLiteral("🚩 CTF"));
-    tabs->addTab(_create_arena_page(), QStringLiteral("⚔️ Battle Arena"));
-    tabs->addTab(_create_tdefend_page(), QStringLiteral("🏰 Defend Tower"));
-    tabs->addTab(_create_survival_page(), QStringLiteral("💀 Survival"));
-    tabs->addTab(_create_styria_page(), QStringLiteral("⚡ Styria Clash"));
-    tabs->addTab(_create_solo_unique_page(), QStringLiteral("👹 Solo Unique"));
-    tabs->addTab(_create_guild_boss_page(), QStringLiteral("🐉 Guild Boss"));
-    tabs->addTab(_create_hideout_page(), QStringLiteral("🏴 Job & Hideout"));
-    tabs->addTab(_create_uniques_page(), QStringLiteral("👑 World Uniques"));
-    tabs->addTab(_create_pvp_mode_page(), QStringLiteral("🧣 PvP Mode"));
-    tabs->addTab(_create_history_page(), QStringLiteral("📜 Geçmiş"));
+    // Each sub-page is built at its first show: some 200 widgets, each
+    // styled by the window's sheet, that a bot whose panel is never opened
+    // does without.
+    const auto later = [this](QWidget* (EventsTab::*create)()) {
+        auto* host = new QWidget(this);
+        auto* hl = new QVBoxLayout(host);
+        hl->setContentsMargins(0, 0, 0, 0);
+        pages_.push_back(host);
+        build_at_first_show(host, [this, host, create] {
+            QWidget* page = (this->*create)();
+            host->layout()->addWidget(page);
+            // Shown now rather than at the next turn, as a layout shows what
+            // it is given inside a shown widget.
+            if (host->isVisible()) page->show();
+            bind_page(host);
+        });
+        return host;
+    };
+    tabs->addTab(later(&EventsTab::_create_overview_page), QStringLiteral("📋 Genel Liste"));
+    tabs->addTab(later(&EventsTab::_create_ctf_page), QStringLiteral("🚩 CTF"));
+    tabs->addTab(later(&EventsTab::_create_arena_page), QStringLiteral("⚔️ Battle Arena"));
+    tabs->addTab(later(&EventsTab::_create_tdefend_page), QStringLiteral("🏰 Defend Tower"));
+    tabs->addTab(later(&EventsTab::_create_survival_page), QStringLiteral("💀 Survival"));
+    tabs->addTab(later(&EventsTab::_create_styria_page), QStringLiteral("⚡ Styria Clash"));
+    tabs->addTab(later(&EventsTab::_create_solo_unique_page), QStringLiteral("👹 Solo Unique"));
+    tabs->addTab(later(&EventsTab::_create_guild_boss_page), QStringLiteral("🐉 Guild Boss"));
+    tabs->addTab(later(&EventsTab::_create_hideout_page), QStringLiteral("🏴 Job & Hideout"));
+    tabs->addTab(later(&EventsTab::_create_uniques_page), QStringLiteral("👑 World Uniques"));
+    tabs->addTab(later(&EventsTab::_create_pvp_mode_page), QStringLiteral("🧣 PvP Mode"));
+    tabs->addTab(later(&EventsTab::_create_history_page), QStringLiteral("📜 Geçmiş"));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int i) { _on_subtab_changed(i); });
     lay->addWidget(tabs);
-
-    for (const Key& k : KEYS) {
-        if (k.box) watch(this->*k.box);
-        if (k.combo)
-            connect(this->*k.combo, &QComboBox::currentIndexChanged, this, [this](int) { settings_changed(); });
-    }
-    connect(spn_surv_radius, &QSpinBox::valueChanged, this, [this](int) { settings_changed(); });
 }
 
 QWidget* EventsTab::_create_overview_page() {
@@ -269,7 +384,6 @@ QWidget* EventsTab::_create_overview_page() {
     auto* bar = new QHBoxLayout();
     lbl_event_live_state = new QLabel(page);
     lbl_event_live_state->setTextFormat(Qt::RichText);
-    set_source_text(lbl_event_live_state, QStringLiteral("Durum: <span style='color:#94A3B8;'>Sunucudan veri bekleniyor</span>"));
     bar->addWidget(lbl_event_live_state);
     bar->addStretch(1);
     chk_event_ai_master = check("🤖 Etkinlik İçi Yapay Zeka (Otomatik Savaş/Görev) Aktif", true, page);
@@ -366,10 +480,7 @@ QWidget* EventsTab::_create_tdefend_page() {
     chk_tdefend_auto_revive = check("🔄 Ölünce otomatik diril (event.revive)", true, f.page);
     QGridLayout* g = ai_group(f, "Kule Savaşı Stratejisi", {chk_tdefend_kill_players, chk_tdefend_auto_revive}, 1);
     auto* gb = g->parentWidget();
-    cmb_tdefend_role = new QComboBox(gb);
-    cmb_tdefend_role->addItem(QStringLiteral("⚖️ Dengeli (Yakın tehdit + Rakip Kule)"), QStringLiteral("balanced"));
-    cmb_tdefend_role->addItem(QStringLiteral("🛡️ Kule Savunma (Kendi kulemizi koru)"), QStringLiteral("defend"));
-    cmb_tdefend_role->addItem(QStringLiteral("⚔️ Hücum (Doğrudan rakip kuleye saldır)"), QStringLiteral("attack"));
+    cmb_tdefend_role = choice_combo(TDEFEND_ROLES, gb);
     g->addWidget(new QLabel(QStringLiteral("Rol / Strateji:"), gb), 0, 0);
     g->addWidget(cmb_tdefend_role, 0, 1);
     f.lay->addStretch(1);
@@ -388,7 +499,7 @@ QWidget* EventsTab::_create_survival_page() {
                               {chk_surv_ignore_guild, chk_surv_focus_low_hp, chk_surv_auto_revive}, 1);
     auto* gb = g->parentWidget();
     spn_surv_radius = new QSpinBox(gb);
-    spn_surv_radius->setRange(10, 150);
+    spn_surv_radius->setRange(SURV_RADIUS_MIN, SURV_RADIUS_MAX);
     spn_surv_radius->setSuffix(QStringLiteral(" m"));
     spn_surv_radius->setValue(SURV_RADIUS_DEFAULT);
     g->addWidget(new QLabel(QStringLiteral("Merkez Çatışma Yarıçapı (m):"), gb), 0, 0);
@@ -414,10 +525,7 @@ QWidget* EventsTab::_create_solo_unique_page() {
     auto* g = new QGroupBox(QStringLiteral("Otomatik Kayıt & Oda Seçimi (Solo Unique)"), f.page);
     auto* h = new QHBoxLayout(g);
     chk_auto_solo_unique = check("👹 Solo Unique — Otomatik Kaydol", false, g);
-    cmb_solo_room = new QComboBox(g);
-    cmb_solo_room->addItem(QStringLiteral("Otomatik (Karakter STR/INT)"), QStringLiteral("auto"));
-    cmb_solo_room->addItem(QStringLiteral("STR Odası"), QStringLiteral("str"));
-    cmb_solo_room->addItem(QStringLiteral("INT Odası"), QStringLiteral("int"));
+    cmb_solo_room = choice_combo(SOLO_ROOMS, g);
     h->addWidget(chk_auto_solo_unique);
     h->addSpacing(16);
     h->addWidget(new QLabel(QStringLiteral("Oda Seçimi:"), g));
@@ -573,7 +681,7 @@ QWidget* EventsTab::_create_uniques_page() {
     table_unique_damage->setColumnWidth(3, 85);
     dl->addWidget(table_unique_damage, 1);
     lay->addWidget(dmg, 2);
-    set_damage_waiting();
+    draw_damage();
     _render_uniques_table();
     return page;
 }
@@ -582,12 +690,7 @@ QWidget* EventsTab::_create_pvp_mode_page() {
     PageFrame f = frame(this);
     auto* g = new QGroupBox(QStringLiteral("PvP Mode (Pelerin — Sadece Kanal 1)"), f.page);
     auto* h = new QHBoxLayout(g);
-    cmb_pvp_colour = new QComboBox(g);
-    cmb_pvp_colour->addItem(QStringLiteral("⚪ Beyaz (Free For All)"), QStringLiteral("white"));
-    cmb_pvp_colour->addItem(QStringLiteral("🔴 Kırmızı Takım"), QStringLiteral("red"));
-    cmb_pvp_colour->addItem(QStringLiteral("🔵 Mavi Takım"), QStringLiteral("blue"));
-    cmb_pvp_colour->addItem(QStringLiteral("🟡 Sarı Takım"), QStringLiteral("yellow"));
-    cmb_pvp_colour->addItem(QStringLiteral("🟣 Mor Takım"), QStringLiteral("purple"));
+    cmb_pvp_colour = choice_combo(PVP_COLOURS, g);
     auto* on = button("🧣 Pelerini Aç", GREEN, g);
     auto* off = button("✕ Pelerini Kapat", RED, g);
     auto* cancel = button("İptal", nullptr, g);
@@ -633,6 +736,8 @@ QWidget* EventsTab::_create_history_page() {
         "QPlainTextEdit { background: #0F172A; color: #CBD5E1; font-family: Consolas; font-size: 11px; }"));
     history_view = new KeptLinesView(txt_event_log, HISTORY_LINES);
     connect(clear, &QPushButton::clicked, history_view, &KeptLinesView::clear);
+    for (const LogLine& line : early_history_.lines()) history_view->append(line);
+    early_history_.clear();
     lay->addWidget(txt_event_log, 1);
     return page;
 }
@@ -641,7 +746,11 @@ QWidget* EventsTab::_create_history_page() {
 
 void EventsTab::_append_history(const SourceText& msg) {
     const QString t = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(wall() * 1000.0)).toString(QStringLiteral("HH:mm:ss"));
-    history_view->append(LogLine{QLatin1Char('[') + t + QStringLiteral("] "), safe_log_text(msg)});
+    LogLine line{QLatin1Char('[') + t + QStringLiteral("] "), safe_log_text(msg)};
+    if (history_view)
+        history_view->append(line);
+    else
+        early_history_.keep(std::move(line));
 }
 
 void EventsTab::_beep_if(bool enabled) {
@@ -684,8 +793,7 @@ void EventsTab::_action_refresh_events() {
         hooks_.request_event_list();
     else if (ws)
         ws->request_event_list();
-    set_source_text(lbl_event_live_state,
-                    QStringLiteral("Durum: <span style='color:#38BDF8;'>Sunucudan etkinlik listesi istendi...</span>"));
+    put_live_state(QStringLiteral("Durum: <span style='color:#38BDF8;'>Sunucudan etkinlik listesi istendi...</span>"));
 }
 
 void EventsTab::_action_refresh_uniques() {
@@ -756,7 +864,7 @@ void EventsTab::_action_enter_hideout(const QString& hideout_id) {
 }
 
 void EventsTab::_action_pvp_on() {
-    const QString colour = combo_data(cmb_pvp_colour, "white");
+    const QString colour = picked(&EventsTab::cmb_pvp_colour);
     if (!running() || !gate()) return;
     if (hooks_.set_pvp_cape)
         hooks_.set_pvp_cape(true, colour);
@@ -785,6 +893,7 @@ void EventsTab::_action_pvp_cancel() {
 // ---- Overview table ------------------------------------------------------------------------
 
 void EventsTab::_render_events_table() {
+    if (!table_events) return;  // drawn when built
     show_rows_cut(lbl_events_cut, events_cut_);
     const double t = wall();
     const QStringList& order = sched_.event_order();
@@ -813,6 +922,7 @@ void EventsTab::_render_events_table() {
 }
 
 void EventsTab::_update_event_countdown_cells() {
+    if (!table_events) return;
     const double t = wall();
     const QStringList& order = sched_.event_order();
     for (int row = 0; row < order.size() && row < table_events->rowCount(); ++row) {
@@ -861,10 +971,9 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
             if (!id.isEmpty()) _maybe_auto_register(id);
         }
         events_cut_ = read.cut + sched_.take_refused();
-        set_source_text(lbl_event_live_state,
-                        SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
-                                   {plain(QStringLiteral("#10B981")),
-                                    SourceText(QStringLiteral("Güncel ({1})"), {plain(now_text(t))})}));
+        put_live_state(SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
+                                  {plain(QStringLiteral("#10B981")),
+                                   SourceText(QStringLiteral("Güncel ({1})"), {plain(now_text(t))})}));
         _render_events_table();
         return;
     }
@@ -883,13 +992,12 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
         const bj::value* v = json::first_non_empty(*data, {"event", "id", "eventId"});
         const QString name = v ? qtext_of(v) : QString();
         const SourceText shown_name = v ? as_given(text::plain_line(name)) : SourceText(QStringLiteral("etkinlik"));
-        set_source_text(lbl_event_live_state,
-                        SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
-                                   {plain(QStringLiteral("#FBBF24")),
-                                    SourceText(QStringLiteral("⚔️ Etkinlikte ({1})"),
-                                               {v ? SourceText(as_given(name.toHtmlEscaped())) : shown_name})}));
+        put_live_state(SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
+                                  {plain(QStringLiteral("#FBBF24")),
+                                   SourceText(QStringLiteral("⚔️ Etkinlikte ({1})"),
+                                              {v ? SourceText(as_given(name.toHtmlEscaped())) : shown_name})}));
         _append_history(SourceText(QStringLiteral("ETKİNLİK EŞLEŞTİ / AKTARIM: {1}"), {shown_name}));
-        _beep_if(chk_event_sound->isChecked());
+        _beep_if(is_on(&EventsTab::chk_event_sound));
         if (name.toLower().contains(u"solo")) {
             // One answer per question: a second transfer within the delay
             // replaces the pending choice.
@@ -920,12 +1028,12 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
         const bool on = json::truthy(json::get(*data, "on"));
         const bj::value* c = json::first_non_empty(*data, {"colour", "color"});
         const QString colour = c ? qtext_of(c) : QString();
-        set_source_text(lbl_pvp_state,
-                        on ? SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
-                                        {plain(QStringLiteral("#10B981")),
-                                         SourceText(QStringLiteral("AÇIK ({1})"), {plain(colour.toUpper().toHtmlEscaped())})})
-                           : SourceText(QStringLiteral("Durum: <span style='color:{1};'>{2}</span>"),
-                                        {plain(QStringLiteral("#94A3B8")), SourceText(QStringLiteral("Kapalı"))}));
+        pvp_state_ = on ? SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
+                                     {plain(QStringLiteral("#10B981")),
+                                      SourceText(QStringLiteral("AÇIK ({1})"), {plain(colour.toUpper().toHtmlEscaped())})})
+                        : SourceText(QStringLiteral("Durum: <span style='color:{1};'>{2}</span>"),
+                                     {plain(QStringLiteral("#94A3B8")), SourceText(QStringLiteral("Kapalı"))});
+        if (lbl_pvp_state) set_source_text(lbl_pvp_state, *pvp_state_);
         return;
     }
     static const char16_t* const results[] = {u"event.end", u"arena.result", u"solo.result", u"guildboss.result",
@@ -936,9 +1044,9 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
         _append_history(SourceText(QStringLiteral("[{1}] {2}"),
                                    {plain(type), plain(text::plain_line(events::message_of(*data, {"message", "text", "msg"})))}));
         if (result)
-            set_source_text(lbl_event_live_state, QStringLiteral("Durum: <span style='color:#10B981;'>Etkinlik tamamlandı</span>"));
+            put_live_state(QStringLiteral("Durum: <span style='color:#10B981;'>Etkinlik tamamlandı</span>"));
         if (type == u"event.announce") {
-            _beep_if(chk_event_sound->isChecked());
+            _beep_if(is_on(&EventsTab::chk_event_sound));
             _action_refresh_events();
         }
         return;
@@ -963,35 +1071,37 @@ QString EventsTab::_resolve_solo_room() const {
         si = hooks_.str_int();
     else if (ws)
         si = std::pair<int, int>(static_cast<int>(ws->stats.str_stat), static_cast<int>(ws->stats.int_stat));
-    return events::resolve_solo_room(combo_data(cmb_solo_room, "auto"), si);
+    return events::resolve_solo_room(picked(&EventsTab::cmb_solo_room), si);
 }
 
 bool EventsTab::_should_auto_register(const QString& ev_id) const {
-    QCheckBox* box = nullptr;
+    QCheckBox* EventsTab::*box = nullptr;
     switch (events::auto_box_for(ev_id)) {
         case events::AutoBox::none: return false;
-        case events::AutoBox::ctf_arena: box = chk_auto_ctf_arena; break;
-        case events::AutoBox::ctf: box = chk_auto_ctf; break;
-        case events::AutoBox::arena_1v1: box = chk_auto_arena_1v1; break;
-        case events::AutoBox::arena_random: box = chk_auto_arena_random; break;
-        case events::AutoBox::arena: box = chk_auto_arena; break;
-        case events::AutoBox::tdefend: box = chk_auto_tdefend; break;
-        case events::AutoBox::guild_survival: box = chk_auto_guild_survival; break;
-        case events::AutoBox::survival: box = chk_auto_survival; break;
-        case events::AutoBox::styria: box = chk_auto_styria; break;
-        case events::AutoBox::solo: box = chk_auto_solo_unique; break;
-        case events::AutoBox::guild_boss: box = chk_auto_guild_boss; break;
-        case events::AutoBox::zealot: box = chk_auto_zealot; break;
-        case events::AutoBox::kalia: box = chk_auto_kalia; break;
+        case events::AutoBox::ctf_arena: box = &EventsTab::chk_auto_ctf_arena; break;
+        case events::AutoBox::ctf: box = &EventsTab::chk_auto_ctf; break;
+        case events::AutoBox::arena_1v1: box = &EventsTab::chk_auto_arena_1v1; break;
+        case events::AutoBox::arena_random: box = &EventsTab::chk_auto_arena_random; break;
+        case events::AutoBox::arena: box = &EventsTab::chk_auto_arena; break;
+        case events::AutoBox::tdefend: box = &EventsTab::chk_auto_tdefend; break;
+        case events::AutoBox::guild_survival: box = &EventsTab::chk_auto_guild_survival; break;
+        case events::AutoBox::survival: box = &EventsTab::chk_auto_survival; break;
+        case events::AutoBox::styria: box = &EventsTab::chk_auto_styria; break;
+        case events::AutoBox::solo: box = &EventsTab::chk_auto_solo_unique; break;
+        case events::AutoBox::guild_boss: box = &EventsTab::chk_auto_guild_boss; break;
+        case events::AutoBox::zealot: box = &EventsTab::chk_auto_zealot; break;
+        case events::AutoBox::kalia: box = &EventsTab::chk_auto_kalia; break;
     }
-    return box->isChecked();
+    return is_on(box);
 }
 
 bool EventsTab::any_auto_box() const {
-    for (QCheckBox* c : {chk_auto_ctf, chk_auto_ctf_arena, chk_auto_arena, chk_auto_arena_random, chk_auto_arena_1v1,
-                         chk_auto_tdefend, chk_auto_survival, chk_auto_guild_survival, chk_auto_styria,
-                         chk_auto_solo_unique, chk_auto_guild_boss, chk_auto_zealot, chk_auto_kalia})
-        if (c->isChecked()) return true;
+    using T = EventsTab;
+    for (QCheckBox* T::*c : {&T::chk_auto_ctf, &T::chk_auto_ctf_arena, &T::chk_auto_arena, &T::chk_auto_arena_random,
+                             &T::chk_auto_arena_1v1, &T::chk_auto_tdefend, &T::chk_auto_survival,
+                             &T::chk_auto_guild_survival, &T::chk_auto_styria, &T::chk_auto_solo_unique,
+                             &T::chk_auto_guild_boss, &T::chk_auto_zealot, &T::chk_auto_kalia})
+        if (is_on(c)) return true;
     return false;
 }
 
@@ -1041,22 +1151,23 @@ void EventsTab::_maybe_auto_register(const QString& id) {
             ws->register_event(wire, false);
     }
     _append_history(SourceText(QStringLiteral("OTOMATİK KAYIT: '{1}' etkinliğine başvuruldu!"), {plain(text::plain_line(name))}));
-    _beep_if(chk_event_sound->isChecked());
+    _beep_if(is_on(&EventsTab::chk_event_sound));
 }
 
 void EventsTab::update_unique_timers(const bj::object& report) {
     const QStringList spawned = events::apply_unique_report(sched_, report, wall(), &uniques_cut_);
     for (const QString& id : spawned) {
         const events::UniqueEntry* u = sched_.unique(id);
-        if (chk_u_log->isChecked())
+        if (is_on(&EventsTab::chk_u_log))
             _append_history(SourceText(QStringLiteral("👑 UNIQUE DOĞDU: {1} ({2})!"),
                                        {plain(text::plain_line(u->name)), plain(text::plain_line(u->zone))}));
-        _beep_if(chk_u_sound->isChecked());
+        _beep_if(is_on(&EventsTab::chk_u_sound));
     }
     _render_uniques_table();
 }
 
 void EventsTab::_render_uniques_table() {
+    if (!table_uniques) return;  // drawn when built
     show_rows_cut(lbl_uniques_cut, uniques_cut_);
     const double t = wall();
     const QStringList& order = sched_.unique_order();
@@ -1078,6 +1189,7 @@ void EventsTab::_render_uniques_table() {
 }
 
 void EventsTab::_update_unique_countdown_cells() {
+    if (!table_uniques) return;
     const double t = wall();
     const QStringList& order = sched_.unique_order();
     for (int row = 0; row < order.size() && row < table_uniques->rowCount(); ++row) {
@@ -1105,7 +1217,7 @@ void EventsTab::_action_go_unique(const QString& send_id, const SourceText& name
 }
 
 void EventsTab::_action_go_selected_unique() {
-    const int row = table_uniques->currentRow();
+    const int row = table_uniques ? table_uniques->currentRow() : -1;
     const QStringList& order = sched_.unique_order();
     if (row >= 0 && row < order.size()) {
         const QString& id = order[row];
@@ -1123,10 +1235,9 @@ void EventsTab::set_damage_waiting() {
 }
 
 void EventsTab::update_unique_damage(const bj::object& data) {
-    if (!table_unique_damage) return;
     if (json::truthy(json::get(data, "reset"))) {
-        table_unique_damage->setRowCount(0);
-        set_damage_waiting();
+        board_.reset();
+        draw_damage();
         return;
     }
     QString own;
@@ -1134,8 +1245,23 @@ void EventsTab::update_unique_damage(const bj::object& data) {
         own = hooks_.own_name();
     else if (ws)
         own = ws->stats.name;
-    const events::DamageBoard b = events::damage_board(data, own.trimmed().toLower());
+    board_ = events::damage_board(data, own.trimmed().toLower());
+    draw_damage();
+    const events::DamageBoard& b = *board_;
+    if (b.final && b.leader)
+        _append_history(SourceText(QStringLiteral("🔥 Unique Hasar Final ({1}): #1 {2} ({3})"),
+                                   {plain(text::plain_line(b.unique_name.isEmpty() ? QStringLiteral("Unique") : b.unique_name)),
+                                    plain(text::plain_line(b.leader->first)), plain(events::fmt_damage(b.leader->second))}));
+}
+
+void EventsTab::draw_damage() {
+    if (!table_unique_damage) return;  // drawn when built
     table_unique_damage->setRowCount(0);
+    if (!board_) {
+        set_damage_waiting();
+        return;
+    }
+    const events::DamageBoard& b = *board_;
     table_unique_damage->setRowCount(static_cast<int>(b.rows.size()));
     for (int i = 0; i < b.rows.size(); ++i) {
         const events::DamageRow& r = b.rows[i];
@@ -1170,32 +1296,31 @@ void EventsTab::update_unique_damage(const bj::object& data) {
                                     plain(listed), plain(total)}));
         lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #FDBA74; font-size: 11px; font-weight: bold;"));
     }
-    if (b.final && b.leader)
-        _append_history(SourceText(QStringLiteral("🔥 Unique Hasar Final ({1}): #1 {2} ({3})"),
-                                   {plain(text::plain_line(b.unique_name.isEmpty() ? QStringLiteral("Unique") : b.unique_name)),
-                                    plain(text::plain_line(b.leader->first)), plain(events::fmt_damage(b.leader->second))}));
 }
 
 // ---- Engine inputs and settings ------------------------------------------------------------
 
 EventAIConfig EventsTab::get_event_ai_config() const {
     EventAIConfig c;
-    for (const Key& k : KEYS)
-        if (k.field) c.*k.field = (this->*k.box)->isChecked();
-    c.tdefend_role = combo_data(cmb_tdefend_role, "balanced");
-    c.solo_room = combo_data(cmb_solo_room, "auto");
-    c.surv_radius = spn_surv_radius->value();
+    for (std::size_t i = 0; i < std::size(KEYS); ++i)
+        if (KEYS[i].field) c.*KEYS[i].field = on_[i];
+    c.tdefend_role = picked(&EventsTab::cmb_tdefend_role);
+    c.solo_room = picked(&EventsTab::cmb_solo_room);
+    c.surv_radius = surv_radius_;
     return c;
 }
 
 void EventsTab::read_settings(settings::SectionReader& r) {
-    for (const Key& k : KEYS) {
+    for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+        const Key& k = KEYS[i];
         if (k.box) {
             bool on = false;
-            if (r.read_as(k.key, on, settings::stored_switch))
-                (this->*k.box)->setChecked(on);
+            if (r.read_as(k.key, on, settings::stored_switch)) {
+                on_[i] = on;
+                show_key(i);
+            }
         } else if (k.spin) {
-            int v = spn_surv_radius->value();
+            int v = surv_radius_;
             // A number is cut toward zero; a text must spell a whole number.
             auto convert = [](const bj::value& x) -> std::optional<int> {
                 if (x.is_int64()) return static_cast<int>(std::clamp<std::int64_t>(x.as_int64(), -1000000, 1000000));
@@ -1214,44 +1339,49 @@ void EventsTab::read_settings(settings::SectionReader& r) {
                 }
                 return std::nullopt;
             };
-            if (r.read_as(k.key, v, convert)) spn_surv_radius->setValue(v);
+            if (r.read_as(k.key, v, convert)) {
+                // Clamped as the spin box does.
+                surv_radius_ = std::clamp(v, SURV_RADIUS_MIN, SURV_RADIUS_MAX);
+                show_key(i);
+            }
         }
     }
     // Combo boxes: the first item whose data equals the stored text; no
     // match leaves the selection.
-    for (const Key& k : KEYS) {
+    for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+        const Key& k = KEYS[i];
         if (!k.combo) continue;
         const bj::value* v = r.record().if_contains(k.key);
         if (!v) continue;
         const QString want = v->is_string()
                                  ? QString::fromUtf8(v->as_string().data(), static_cast<int>(v->as_string().size()))
                                  : QString::fromStdString(bj::serialize(*v));
-        QComboBox* c = this->*k.combo;
-        for (int i = 0; i < c->count(); ++i)
-            if (c->itemData(i).toString() == want) {
-                c->setCurrentIndex(i);
-                break;
-            }
+        if (!is_choice(k, want)) continue;
+        picked_[i] = want;
+        show_key(i);
     }
 }
 
 void EventsTab::write_settings(settings::SectionWriter& w) const {
-    for (const Key& k : KEYS) {
+    for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+        const Key& k = KEYS[i];
         if (k.box)
-            w.put(k.key, (this->*k.box)->isChecked());
+            w.put(k.key, on_[i]);
         else if (k.combo)
-            w.put(k.key, combo_data(this->*k.combo, k.combo_dflt));
+            w.put(k.key, picked_[i]);
         else if (k.spin)
-            w.put(k.key, spn_surv_radius->value());
+            w.put(k.key, surv_radius_);
     }
 }
 
 void EventsTab::apply_defaults() {
-    for (const Key& k : KEYS) {
-        if (k.box) (this->*k.box)->setChecked(k.dflt);
-        if (k.combo) (this->*k.combo)->setCurrentIndex(0);
+    for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+        const Key& k = KEYS[i];
+        on_[i] = k.dflt;
+        if (!k.choices.empty()) picked_[i] = QString::fromLatin1(k.choices.front().data);
+        if (k.spin) surv_radius_ = SURV_RADIUS_DEFAULT;
+        show_key(i);
     }
-    spn_surv_radius->setValue(SURV_RADIUS_DEFAULT);
 }
 
 }  // namespace orvex

@@ -2,9 +2,14 @@
 
 // The events panel ("🏆 Etkinlikler"): twelve sub-pages over the server's
 // event schedule and world uniques (event_schedule.h), the options the
-// engine hands to the event AI at every tick (`get_event_ai_config`, read
-// afresh from the widgets), the automatic-registration switches, the event
-// commands and a history of what happened.
+// engine hands to the event AI at every tick (`get_event_ai_config`), the
+// automatic-registration switches, the event commands and a history of
+// what happened.
+//
+// The 53 keys' values, the status lines, the damage board and the history
+// are kept in the tab's fields from the start; each sub-page is a view of
+// them built at its first show (ui/page_sight.h), its widgets writing the
+// fields as they are edited. Until then a sub-page's widgets below are null.
 //
 // Everything runs on the interface thread. Server times are on the wall
 // clock; pacing is on the automation clock. A request that writes a
@@ -13,6 +18,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <functional>
@@ -23,6 +29,7 @@
 #include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
+#include "ui/log_console.h"
 #include "ui/tabs/events/event_schedule.h"
 
 class QCheckBox;
@@ -111,6 +118,10 @@ public:
     QString _resolve_solo_room() const;
     void _beep_if(bool enabled);
 
+    // Builds the sub-pages not yet built now (each waits for its first show;
+    // tests that look into them ask for it).
+    void build_pages();
+
     const events::Schedule& schedule() const { return sched_; }
     const events::AutoRegister& auto_register() const { return auto_reg_; }
     // The room answer waiting for its timer; empty when none.
@@ -122,7 +133,7 @@ public:
     static constexpr double ENTER_REFRESH_GAP_S = 10.0;
     static constexpr int HISTORY_LINES = 5000;
 
-    // ---- Widgets ------------------------------------------------------------------------
+    // ---- Widgets (null until their sub-page is built) -----------------------------------
     QTabWidget* tabs = nullptr;
     QTimer* _tick_timer = nullptr;
     // overview
@@ -196,7 +207,16 @@ private:
     QWidget* _create_uniques_page();
     QWidget* _create_pvp_mode_page();
     QWidget* _create_history_page();
-    void watch(QCheckBox* c);
+    // After a sub-page's build: its widgets show their fields and write
+    // them at each change (an edit: the save notification), its labels show
+    // what was kept for them.
+    void bind_page(QWidget* page);
+    // Key `i`'s field into its widget, when built.
+    void show_key(std::size_t i);
+    bool is_on(QCheckBox* EventsTab::*box) const;
+    QString picked(QComboBox* EventsTab::*combo) const;
+    void put_live_state(const SourceText& text);
+    void draw_damage();
 
     double now() const;
     double wall() const;
@@ -208,6 +228,19 @@ private:
     bool any_auto_box() const;
 
     Hooks hooks_;
+    // The settings keys' values by key: the switches, the combos' item
+    // data, the survival radius.
+    static constexpr std::size_t KEY_COUNT = 53;
+    std::array<bool, KEY_COUNT> on_{};
+    std::array<QString, KEY_COUNT> picked_{};
+    int surv_radius_ = 0;
+    // What the labels and the damage table show, built or not.
+    SourceText live_state_;
+    std::optional<SourceText> pvp_state_;
+    std::optional<events::DamageBoard> board_;
+    // The history's lines until its sub-page is built.
+    LogConsoleLines early_history_{HISTORY_LINES};
+    std::vector<QWidget*> pages_;
     events::Schedule sched_;
     events::AutoRegister auto_reg_;
     QTimer* room_timer_ = nullptr;

@@ -114,8 +114,7 @@ void ProtectionTab::refresh_counts_now(const bj::object* inventory) {
             // written again.
             if (!first && shown_counts_[i] == l.count) continue;
             shown_counts_[i] = l.count;
-            auto* label = qobject_cast<QLabel*>(named(QString::fromLatin1(l.label.data(), qsizetype(l.label.size()))));
-            put_label(label, protection::count_text(l.count),
+            put_label(QString::fromLatin1(l.label.data(), qsizetype(l.label.size())), protection::count_text(l.count),
                       QString::fromLatin1(protection::count_style_sheet(l.style)));
         }
         _last_supply_counts = counts.supply;
@@ -147,8 +146,8 @@ std::int64_t ProtectionTab::client_res_scrolls() {
 }
 
 void ProtectionTab::show_res_scrolls(std::int64_t total) {
-    if (!ui.lbl_res_scroll_bag) return;
-    put_label(ui.lbl_res_scroll_bag, protection::res_scroll_text(total), protection::res_scroll_style(total));
+    put_label(QStringLiteral("lbl_res_scroll_bag"), protection::res_scroll_text(total),
+              protection::res_scroll_style(total));
 }
 
 }  // namespace orvex

@@ -18,33 +18,14 @@ namespace orvex {
 
 namespace {
 
-struct ItemChoice {
-    QString text;
-    QString data;
-};
-
 struct BuyRowSpec {
     const char* text;
-    std::vector<ItemChoice> items;
-    int current;
-    int qty, mn, mx, step;
+    int step;
 };
-
-ItemChoice choice(const char* text, const char* data) { return {QString::fromUtf8(text), QString::fromLatin1(data)}; }
-
-// The five potion tiers: "hp_potion_" gives "hp_potion_01" to "hp_potion_05".
-std::vector<ItemChoice> tiers(const char* prefix) {
-    static const char* const names[] = {"Herb", "Küçük (Small)", "Orta (Medium)", "Büyük (Large)", "X-Large"};
-    std::vector<ItemChoice> out;
-    for (int i = 0; i < 5; ++i)
-        out.push_back({QString::fromUtf8(names[i]), QString::fromLatin1(prefix) + QStringLiteral("0%1").arg(i + 1)});
-    return out;
-}
 
 }  // namespace
 
-QWidget* ProtectionTab::_create_pots_page() {
-    auto* page = new QWidget;
+void ProtectionTab::_create_pots_page(QWidget* page) {
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(10);
@@ -76,33 +57,29 @@ QWidget* ProtectionTab::_create_pots_page() {
                                         : QStringLiteral("color: #94A3B8; font-size: 10.5px;"));
         return field;
     };
-    auto pct = [&](QSpinBox*& field, const char* obj, int value, QWidget* parent) {
-        field = name(_pct_spin(value, 5, 95, parent), obj);
-        return field;
-    };
 
     {
         auto [box, g] = card("HP / MP", "#F43F5E", 10);
-        g->addWidget(make_check(ui.chk_hp, "chk_hp", "HP'yi otomatik kullan", true, box), 0, 0);
-        g->addWidget(pct(ui.spn_hp, "spn_hp", 50, box), 0, 1);
+        g->addWidget(make_check(ui.chk_hp, "chk_hp", "HP'yi otomatik kullan", box), 0, 0);
+        g->addWidget(pct_field(ui.spn_hp, "spn_hp", box), 0, 1);
         g->addWidget(count(ui.lbl_hp_count, "lbl_hp_count", true, box), 0, 2);
-        g->addWidget(make_check(ui.chk_hp_grain, "chk_hp_grain", "HP Recovery Grain (Small) otomatik kullan", false, box), 1, 0);
-        g->addWidget(pct(ui.spn_hp_grain, "spn_hp_grain", 50, box), 1, 1);
+        g->addWidget(make_check(ui.chk_hp_grain, "chk_hp_grain", "HP Recovery Grain (Small) otomatik kullan", box), 1, 0);
+        g->addWidget(pct_field(ui.spn_hp_grain, "spn_hp_grain", box), 1, 1);
         g->addWidget(count(ui.lbl_hp_grain_count, "lbl_hp_grain_count", false, box), 1, 2);
-        g->addWidget(make_check(ui.chk_mp, "chk_mp", "MP'yi otomatik kullan", true, box), 2, 0);
-        g->addWidget(pct(ui.spn_mp, "spn_mp", 30, box), 2, 1);
+        g->addWidget(make_check(ui.chk_mp, "chk_mp", "MP'yi otomatik kullan", box), 2, 0);
+        g->addWidget(pct_field(ui.spn_mp, "spn_mp", box), 2, 1);
         g->addWidget(count(ui.lbl_mp_count, "lbl_mp_count", true, box), 2, 2);
-        g->addWidget(make_check(ui.chk_mp_grain, "chk_mp_grain", "MP Recovery Grain (Small) otomatik kullan", false, box), 3, 0);
-        g->addWidget(pct(ui.spn_mp_grain, "spn_mp_grain", 30, box), 3, 1);
+        g->addWidget(make_check(ui.chk_mp_grain, "chk_mp_grain", "MP Recovery Grain (Small) otomatik kullan", box), 3, 0);
+        g->addWidget(pct_field(ui.spn_mp_grain, "spn_mp_grain", box), 3, 1);
         g->addWidget(count(ui.lbl_mp_grain_count, "lbl_mp_grain_count", false, box), 3, 2);
         g->setColumnStretch(0, 1);
         left->addWidget(box);
     }
     {
         auto [box, g] = card("Pill (Hap)", "#38BDF8", 10);
-        g->addWidget(make_check(ui.chk_pill, "chk_pill", "Universal Pill (Evrensel Hap) otomatik kullan", true, box), 0, 0);
+        g->addWidget(make_check(ui.chk_pill, "chk_pill", "Universal Pill (Evrensel Hap) otomatik kullan", box), 0, 0);
         g->addWidget(count(ui.lbl_pill_count, "lbl_pill_count", false, box), 0, 1);
-        g->addWidget(make_check(ui.chk_purif_pill, "chk_purif_pill", "Purification Pill (Arındırma Hapı) otomatik kullan", true, box),
+        g->addWidget(make_check(ui.chk_purif_pill, "chk_purif_pill", "Purification Pill (Arındırma Hapı) otomatik kullan", box),
                      1, 0);
         g->addWidget(count(ui.lbl_purif_pill_count, "lbl_purif_pill_count", false, box), 1, 1);
         g->setColumnStretch(0, 1);
@@ -110,35 +87,30 @@ QWidget* ProtectionTab::_create_pots_page() {
     }
     {
         auto [box, g] = card("Vigor", "#22C55E", 10);
-        g->addWidget(make_check(ui.chk_vigor, "chk_vigor", "HP vigorunu otomatik kullan", false, box), 0, 0);
-        g->addWidget(pct(ui.spn_vigor, "spn_vigor", 60, box), 0, 1);
+        g->addWidget(make_check(ui.chk_vigor, "chk_vigor", "HP vigorunu otomatik kullan", box), 0, 0);
+        g->addWidget(pct_field(ui.spn_vigor, "spn_vigor", box), 0, 1);
         g->addWidget(count(ui.lbl_vigor_count, "lbl_vigor_count", false, box), 0, 2);
-        g->addWidget(make_check(ui.chk_vigor_mp, "chk_vigor_mp", "MP vigorunu otomatik kullan", false, box), 1, 0);
-        g->addWidget(pct(ui.spn_vigor_mp, "spn_vigor_mp", 50, box), 1, 1);
+        g->addWidget(make_check(ui.chk_vigor_mp, "chk_vigor_mp", "MP vigorunu otomatik kullan", box), 1, 0);
+        g->addWidget(pct_field(ui.spn_vigor_mp, "spn_vigor_mp", box), 1, 1);
         g->addWidget(count(ui.lbl_vigor_mp_count, "lbl_vigor_mp_count", false, box), 1, 2);
-        g->addWidget(make_check(ui.chk_vigor_grain, "chk_vigor_grain", "Vigor Recovery Grain (Small) otomatik kullan", false, box),
+        g->addWidget(make_check(ui.chk_vigor_grain, "chk_vigor_grain", "Vigor Recovery Grain (Small) otomatik kullan", box),
                      2, 0);
-        g->addWidget(pct(ui.spn_vigor_grain, "spn_vigor_grain", 40, box), 2, 1);
+        g->addWidget(pct_field(ui.spn_vigor_grain, "spn_vigor_grain", box), 2, 1);
         g->addWidget(count(ui.lbl_vigor_grain_count, "lbl_vigor_grain_count", false, box), 2, 2);
         g->setColumnStretch(0, 1);
         right->addWidget(box);
     }
     {
         auto [box, g] = card("Atak Peti (Growth Pet)", "#F59E0B", 10);
-        g->addWidget(make_check(ui.chk_pet_hp, "chk_pet_hp", "Atak petini otomatik iyileştir (HP)", true, box), 0, 0);
-        g->addWidget(pct(ui.spn_pet_hp, "spn_pet_hp", 70, box), 0, 1);
+        g->addWidget(make_check(ui.chk_pet_hp, "chk_pet_hp", "Atak petini otomatik iyileştir (HP)", box), 0, 0);
+        g->addWidget(pct_field(ui.spn_pet_hp, "spn_pet_hp", box), 0, 1);
         g->addWidget(count(ui.lbl_pet_pot_count, "lbl_pet_pot_count", false, box), 0, 2);
-        g->addWidget(make_check(ui.chk_pet_cure, "chk_pet_cure", "Atak petinde cure (Abnormal Pill) otomatik kullan", true, box),
+        g->addWidget(make_check(ui.chk_pet_cure, "chk_pet_cure", "Atak petinde cure (Abnormal Pill) otomatik kullan", box),
                      1, 0, 1, 2);
         g->addWidget(count(ui.lbl_pet_cure_count, "lbl_pet_cure_count", false, box), 1, 2);
-        ui.cmb_pet_cure = name(new QComboBox(box), "cmb_pet_cure");
-        ui.cmb_pet_cure->setStyleSheet(combo_style);
-        ui.cmb_pet_cure->addItem(QStringLiteral("Otomatik (çantadaki en iyi)"), QStringLiteral("auto"));
-        ui.cmb_pet_cure->addItem(QStringLiteral("Abnormal Pill (Large)"), QStringLiteral("cos_cure_all_02"));
-        ui.cmb_pet_cure->addItem(QStringLiteral("Abnormal Pill (Small)"), QStringLiteral("cos_cure_all_01"));
-        g->addWidget(ui.cmb_pet_cure, 2, 0, 1, 3);
-        g->addWidget(make_check(ui.chk_pet_feed, "chk_pet_feed", "Atak petinde HGP Recovery otomatik kullan", true, box), 3, 0);
-        g->addWidget(pct(ui.spn_pet_hgp, "spn_pet_hgp", 50, box), 3, 1);
+        g->addWidget(item_field(ui.cmb_pet_cure, "cmb_pet_cure", combo_style, box), 2, 0, 1, 3);
+        g->addWidget(make_check(ui.chk_pet_feed, "chk_pet_feed", "Atak petinde HGP Recovery otomatik kullan", box), 3, 0);
+        g->addWidget(pct_field(ui.spn_pet_hgp, "spn_pet_hgp", box), 3, 1);
         g->addWidget(count(ui.lbl_pet_hgp_count, "lbl_pet_hgp_count", false, box), 3, 2);
         g->setColumnStretch(0, 1);
         // No attack pet is healed or fed here: the two switches only count
@@ -156,48 +128,27 @@ QWidget* ProtectionTab::_create_pots_page() {
     }
     left->addStretch(1);
     {
+        // The items, the range and the value of each row are the record's.
         const BuyRowSpec rows[10] = {
-            {"HP potu satın al", tiers("hp_potion_"), 4, 200, 10, 2000, 50},
-            {"MP potu satın al", tiers("mp_potion_"), 4, 200, 10, 2000, 50},
-            {"Vigor potu satın al", tiers("vigor_potion_"), 4, 100, 10, 2000, 50},
-            {"Universal Pill satın al",
-             {choice("Universal Pill (Small)", "pill_universal_01"),
-              choice("Universal Pill (Medium)", "pill_universal_02"),
-              choice("Universal Pill (Large)", "pill_universal_03"),
-              choice("Special Universal Pill (Small)", "pill_universal_04"),
-              choice("Special Universal Pill (Medium)", "pill_universal_05")},
-             2, 100, 10, 2000, 50},
-            {"Purification Pill satın al",
-             {choice("Purification Pill (Small)", "pill_purification_01"),
-              choice("Purification Pill (Medium)", "pill_purification_02"),
-              choice("Purification Pill (Large)", "pill_purification_03"),
-              choice("Purification Pill (X-Large)", "pill_purification_04")},
-             3, 100, 10, 2000, 50},
-            {"Atak Pet HP (Recovery Kit) satın al",
-             {choice("Recovery Kit (Small)", "cos_hp_potion_01"),
-              choice("Recovery Kit (Large)", "cos_hp_potion_02"),
-              choice("Recovery Kit (X-Large)", "cos_hp_potion_03")},
-             2, 200, 10, 2000, 50},
-            {"Atak Pet Abnormal Pill satın al",
-             {choice("Abnormal Pill (Small)", "cos_cure_all_01"), choice("Abnormal Pill (Large)", "cos_cure_all_02")},
-             1, 100, 10, 2000, 50},
-            {"Atak Pet HGP Recovery satın al", {choice("HGP Recovery Potion", "pet_hgp_potion_01")}, 0, 50, 10, 2000, 50},
-            {"Atak Pet Diriltme (Grass of Life) satın al", {choice("Grass of Life", "pet_revival_grass")}, 0, 10, 1, 200, 5},
-            {"Ok / Bolt satın al", {choice("Arrow (Ok)", "arrow_01"), choice("Bolt (Arbalet Oku)", "bolt_01")}, 0, 1000, 100, 10000,
-             250},
+            {"HP potu satın al", 50},
+            {"MP potu satın al", 50},
+            {"Vigor potu satın al", 50},
+            {"Universal Pill satın al", 50},
+            {"Purification Pill satın al", 50},
+            {"Atak Pet HP (Recovery Kit) satın al", 50},
+            {"Atak Pet Abnormal Pill satın al", 50},
+            {"Atak Pet HGP Recovery satın al", 50},
+            {"Atak Pet Diriltme (Grass of Life) satın al", 5},
+            {"Ok / Bolt satın al", 250},
         };
         auto [box, g] = card("Otomatik Satın Alma", "#A855F7", 8);
         for (int i = 0; i < 10; ++i) {
             const BuyRowSpec& r = rows[i];
             const protection::PlanRow& p = protection::PLAN_ROWS[std::size_t(i)];
             const std::string chk(p.chk), cmb(p.cmb), spn(p.spn);
-            make_check(ui.chk_buy[i], chk.c_str(), r.text, false, box);
-            ui.cmb_buy[i] = name(new QComboBox(box), cmb.c_str());
-            ui.cmb_buy[i]->setStyleSheet(combo_style);
-            for (const ItemChoice& c : r.items)
-                ui.cmb_buy[i]->addItem(c.text, c.data);
-            ui.cmb_buy[i]->setCurrentIndex(r.current);
-            ui.spn_buy_qty[i] = name(_qty_spin(r.qty, r.mn, r.mx, box), spn.c_str());
+            make_check(ui.chk_buy[i], chk.c_str(), r.text, box);
+            item_field(ui.cmb_buy[i], cmb.c_str(), combo_style, box);
+            qty_field(ui.spn_buy_qty[i], spn.c_str(), box);
             ui.spn_buy_qty[i]->setSingleStep(r.step);
             g->addWidget(ui.chk_buy[i], i, 0);
             g->addWidget(ui.cmb_buy[i], i, 1);
@@ -225,7 +176,6 @@ QWidget* ProtectionTab::_create_pots_page() {
     il->addWidget(text);
     lay->addWidget(info);
     lay->addStretch(1);
-    return page;
 }
 
 }  // namespace orvex

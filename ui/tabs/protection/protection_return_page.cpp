@@ -19,8 +19,7 @@
 
 namespace orvex {
 
-QWidget* ProtectionTab::_create_return_page() {
-    auto* page = new QWidget;
+void ProtectionTab::_create_return_page(QWidget* page) {
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(10);
@@ -36,37 +35,35 @@ QWidget* ProtectionTab::_create_return_page() {
         QCheckBox* Widgets::*chk;
         const char* chk_name;
         const char* text;
-        bool on;
         QSpinBox* Widgets::*spn;
         const char* spn_name;
-        int mn, mx, value, step;
+        int step;
         bool suffix;
         int width;
         const char* tail;
         int row, col;
     };
     const Trigger triggers[] = {
-        {&Widgets::chk_ret_hp_pot, "chk_ret_hp_pot", "💊 HP İksiri ≤", true, &Widgets::spn_ret_hp_pot, "spn_ret_hp_pot",
-         0, 500, 10, 5, true, 72, "kalınca dön", 0, 0},
-        {&Widgets::chk_ret_mp_pot, "chk_ret_mp_pot", "💧 MP İksiri ≤", true, &Widgets::spn_ret_mp_pot, "spn_ret_mp_pot",
-         0, 500, 10, 5, true, 72, "kalınca dön", 0, 1},
-        {&Widgets::chk_ret_pill, "chk_ret_pill", "💊 Pill (Hap) ≤", false, &Widgets::spn_ret_pill, "spn_ret_pill", 0, 200,
-         5, 5, true, 72, "kalınca dön", 2, 0},
-        {&Widgets::chk_ret_bag, "chk_ret_bag", "🎒 Çanta boş slot ≤", true, &Widgets::spn_ret_bag_free,
-         "spn_ret_bag_free", 0, 20, 2, 1, false, 58, "slot kalınca dön", 2, 1},
-        {&Widgets::chk_ret_arrow, "chk_ret_arrow", "🏹 Ok / Bolt ≤", false, &Widgets::spn_ret_arrow, "spn_ret_arrow", 0,
-         2000, 50, 25, true, 78, "kalınca dön", 3, 0},
+        {&Widgets::chk_ret_hp_pot, "chk_ret_hp_pot", "💊 HP İksiri ≤", &Widgets::spn_ret_hp_pot, "spn_ret_hp_pot", 5,
+         true, 72, "kalınca dön", 0, 0},
+        {&Widgets::chk_ret_mp_pot, "chk_ret_mp_pot", "💧 MP İksiri ≤", &Widgets::spn_ret_mp_pot, "spn_ret_mp_pot", 5,
+         true, 72, "kalınca dön", 0, 1},
+        {&Widgets::chk_ret_pill, "chk_ret_pill", "💊 Pill (Hap) ≤", &Widgets::spn_ret_pill, "spn_ret_pill", 5, true, 72,
+         "kalınca dön", 2, 0},
+        {&Widgets::chk_ret_bag, "chk_ret_bag", "🎒 Çanta boş slot ≤", &Widgets::spn_ret_bag_free, "spn_ret_bag_free", 1,
+         false, 58, "slot kalınca dön", 2, 1},
+        {&Widgets::chk_ret_arrow, "chk_ret_arrow", "🏹 Ok / Bolt ≤", &Widgets::spn_ret_arrow, "spn_ret_arrow", 25, true,
+         78, "kalınca dön", 3, 0},
     };
     for (const Trigger& t : triggers) {
         auto* row = new QWidget(box);
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         rl->setSpacing(6);
-        rl->addWidget(make_check(ui.*(t.chk), t.chk_name, t.text, t.on, row));
-        QSpinBox* s = name(_qty_spin(t.value, t.mn, t.mx, row), t.spn_name);
+        rl->addWidget(make_check(ui.*(t.chk), t.chk_name, t.text, row));
+        QSpinBox* s = qty_field(ui.*(t.spn), t.spn_name, row);
         s->setSingleStep(t.step);
         if (!t.suffix) set_source_text(s, SourceText(), TextRole::Suffix);
-        ui.*(t.spn) = s;
         rl->addWidget(s);
         auto* tail = new QLabel(QString::fromUtf8(t.tail), row);
         tail->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
@@ -74,7 +71,7 @@ QWidget* ProtectionTab::_create_return_page() {
         rl->addStretch(1);
         g->addWidget(row, t.row, t.col);
     }
-    g->addWidget(make_check(ui.chk_ret_pet_pot, "chk_ret_pet_pot", "🐾 Atak Peti HP / HGP iksiri bittiğinde şehre dön", false,
+    g->addWidget(make_check(ui.chk_ret_pet_pot, "chk_ret_pet_pot", "🐾 Atak Peti HP / HGP iksiri bittiğinde şehre dön",
                        box),
                  3, 1);
     auto* method = new QWidget(box);
@@ -84,34 +81,22 @@ QWidget* ProtectionTab::_create_return_page() {
     auto* ml_label = new QLabel(QStringLiteral("🔄 Dönüş Yöntemi:"), method);
     ml_label->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px; font-weight: bold;"));
     ml->addWidget(ml_label);
-    ui.cmb_ret_method = name(new QComboBox(method), "cmb_ret_method");
-    ui.cmb_ret_method->setStyleSheet(_combo_style());
-    ui.cmb_ret_method->addItem(QStringLiteral("Önce Return Scroll, yoksa Işınlan"), QStringLiteral("auto"));
-    ui.cmb_ret_method->addItem(QStringLiteral("Sadece Return Scroll (inv.use)"), QStringLiteral("scroll"));
-    ui.cmb_ret_method->addItem(QStringLiteral("Sadece Hızlı Işınlan (taction.teleport)"), QStringLiteral("teleport"));
-    ml->addWidget(ui.cmb_ret_method, 1);
+    ml->addWidget(item_field(ui.cmb_ret_method, "cmb_ret_method", _combo_style(), method), 1);
     g->addWidget(method, 4, 0);
-    g->addWidget(make_check(ui.chk_auto_town_loop, "chk_auto_town_loop", "🛒 Şehre dönünce otomatik alışveriş döngüsünü başlat",
-                       true, box, "QCheckBox { color: #38BDF8; font-weight: bold; }"),
+    g->addWidget(make_check(ui.chk_auto_town_loop, "chk_auto_town_loop", "🛒 Şehre dönünce otomatik alışveriş döngüsünü başlat", box, "QCheckBox { color: #38BDF8; font-weight: bold; }"),
                  4, 1);
     g->addWidget(make_check(ui.chk_town_return_to_spot, "chk_town_return_to_spot",
-                       "🎯 Slottayken şehre döndüyse döngü sonrası kasma alanına geri dön ve botu sürdür", true, box,
+                       "🎯 Slottayken şehre döndüyse döngü sonrası kasma alanına geri dön ve botu sürdür", box,
                        "QCheckBox { color: #4ADE80; font-weight: bold; }"),
                  5, 0, 1, 2);
-    make_check(ui.chk_buff_before_walk, "chk_buff_before_walk", "🛡️ Dönüşte / Teleportta önce buff bas sonra yürü", false, box,
+    make_check(ui.chk_buff_before_walk, "chk_buff_before_walk", "🛡️ Dönüşte / Teleportta önce buff bas sonra yürü", box,
           "QCheckBox { color: #FBBF24; font-weight: bold; }");
     ui.chk_buff_before_walk->setToolTip(
         QStringLiteral("İşaretliyse: şehirden dönüşte, teleportta veya buff bittiğinde önce durup buffları basar, sonra "
                        "yürür.\nİşaretsizse: yürüyüşü bekletmeden önceki normal akışla devam eder."));
     g->addWidget(ui.chk_buff_before_walk, 6, 0, 1, 2);
-
-    // Saved and restored only, never shown.
-    ui.chk_ret_dur = name(new QCheckBox(this), "chk_ret_dur");
-    ui.chk_ret_dur->hide();
-    ui.spn_ret_dur_pct = name(_pct_spin(0, 0, 50, this), "spn_ret_dur_pct");
-    ui.spn_ret_dur_pct->hide();
-    ui.chk_auto_repair = name(new QCheckBox(this), "chk_auto_repair");
-    ui.chk_auto_repair->hide();
+    // "ret_dur", "ret_dur_pct", "auto_repair" and "speed_scroll" are saved
+    // and restored only: their fields have no widget.
     lay->addWidget(box);
 
     auto* loop = new QGroupBox(QStringLiteral("Şehir Döngüsü Alışveriş Listesi (Potçu → Ahır/Stable → Demirci)"), page);
@@ -159,14 +144,7 @@ QWidget* ProtectionTab::_create_return_page() {
     buttons->addWidget(ui.lbl_town_loop_status, 1);
     ll->addLayout(buttons);
     lay->addWidget(loop, 1);
-
-    for (int i = 0; i < 10; ++i) {
-        connect(ui.chk_buy[i], &QCheckBox::toggled, this, [this] { _refresh_town_loop_table(); });
-        connect(ui.cmb_buy[i], &QComboBox::currentIndexChanged, this, [this] { _refresh_town_loop_table(); });
-        connect(ui.spn_buy_qty[i], &QSpinBox::valueChanged, this, [this] { _refresh_town_loop_table(); });
-    }
     _rebuild_town_loop_table();
-    return page;
 }
 
 }  // namespace orvex

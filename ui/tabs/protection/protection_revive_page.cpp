@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/protection/protection_tab.h"
 #include "ui/window_translator.h"
 #include "core/i18n/units.h"
@@ -23,8 +24,7 @@ const char* const LIVE_STATUS_TAIL = "; font-size: 11.5px; font-weight: bold; ma
 
 }  // namespace
 
-QWidget* ProtectionTab::_create_revive_page() {
-    auto* page = new QWidget;
+void ProtectionTab::_create_revive_page(QWidget* page) {
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(10);
@@ -47,14 +47,14 @@ QWidget* ProtectionTab::_create_revive_page() {
     {
         auto [box, g] = card("✨ Parti Diriltme & Diriliş Parşömeni (VavUVO)", "#38BDF8", 6);
         g->addWidget(make_check(ui.chk_accept_revive, "chk_accept_revive",
-                           "🙏 Gelen parti diriltmesini (Resurrection) otomatik kabul et", true, box),
+                           "🙏 Gelen parti diriltmesini (Resurrection) otomatik kabul et", box),
                      0, 0, 1, 2);
         g->addWidget(hint("Partide yaşayan üye varsa ölünce önce en az 30 sn (veya bekleme süresi kadar) res beklenir; "
                           "gelmezse sonraki adıma geçilir.",
                           true, box),
                      1, 0, 1, 2);
         g->addWidget(make_check(ui.chk_revive_use_scroll, "chk_revive_use_scroll",
-                           "📜 Ölünce Diriliş Parşömeni (Resurrection Scroll) kullan", false, box),
+                           "📜 Ölünce Diriliş Parşömeni (Resurrection Scroll) kullan", box),
                      2, 0);
         ui.lbl_res_scroll_bag = name(new QLabel(QStringLiteral("📜 Çantada: 0 adet"), box), "lbl_res_scroll_bag");
         ui.lbl_res_scroll_bag->setTextFormat(Qt::PlainText);
@@ -66,10 +66,11 @@ QWidget* ProtectionTab::_create_revive_page() {
         ll->setContentsMargins(0, 0, 0, 0);
         ll->setSpacing(8);
         ll->addWidget(make_check(ui.chk_revive_limit_scroll, "chk_revive_limit_scroll",
-                            "🔒 Bu oturumda parşömenle dirilmeyi sınırla:", false, limit));
+                            "🔒 Bu oturumda parşömenle dirilmeyi sınırla:", limit));
+        const protection::RecordKey& limit_key = protection::RECORD_KEYS[protection::slot("spn_revive_scroll_limit")];
         ui.spn_revive_scroll_limit = name(new QSpinBox(limit), "spn_revive_scroll_limit");
-        ui.spn_revive_scroll_limit->setRange(1, 50);
-        ui.spn_revive_scroll_limit->setValue(1);
+        ui.spn_revive_scroll_limit->setRange(limit_key.lo, limit_key.hi);
+        ui.spn_revive_scroll_limit->setValue(fields_.whole(protection::slot("spn_revive_scroll_limit")));
         set_source_text(ui.spn_revive_scroll_limit, SourceText(QStringLiteral(" kez")), TextRole::Suffix);
         ui.spn_revive_scroll_limit->setFixedHeight(26);  // as wide as its figure and unit
         ui.spn_revive_scroll_limit->setStyleSheet(_spin_style());
@@ -89,21 +90,22 @@ QWidget* ProtectionTab::_create_revive_page() {
     {
         auto [box, g] = card("🏰 Şehirde Yeniden Doğma & Bekleme Süresi", "#F59E0B", 8);
         g->addWidget(make_check(ui.chk_ret_death, "chk_ret_death",
-                           "💀 Yerinde dirilme yolu kalmazsa otomatik şehirde yeniden doğ (respawn.request)", true, box),
+                           "💀 Yerinde dirilme yolu kalmazsa otomatik şehirde yeniden doğ (respawn.request)", box),
                      0, 0, 1, 2);
         g->addWidget(make_check(ui.chk_revive_return_spot, "chk_revive_return_spot",
-                           "🎯 Şehirde dirilirse şehir döngüsü sonrası kasma (farm) alanına geri dön", true, box,
+                           "🎯 Şehirde dirilirse şehir döngüsü sonrası kasma (farm) alanına geri dön", box,
                            "QCheckBox { color: #4ADE80; font-weight: bold; }"),
                      1, 0, 1, 2);
         auto* wait = new QWidget(box);
         auto* wl = new QHBoxLayout(wait);
         wl->setContentsMargins(0, 0, 0, 0);
         wl->setSpacing(6);
-        wl->addWidget(make_check(ui.chk_revive_wait, "chk_revive_wait", "⏳ Ölünce bekle:", true, wait));
+        wl->addWidget(make_check(ui.chk_revive_wait, "chk_revive_wait", "⏳ Ölünce bekle:", wait));
+        const protection::RecordKey& wait_key = protection::RECORD_KEYS[protection::slot("spn_revive_wait_sec")];
         ui.spn_revive_wait_sec = name(new QSpinBox(wait), "spn_revive_wait_sec");
-        ui.spn_revive_wait_sec->setRange(2, 1800);
+        ui.spn_revive_wait_sec->setRange(wait_key.lo, wait_key.hi);
         ui.spn_revive_wait_sec->setSingleStep(10);
-        ui.spn_revive_wait_sec->setValue(60);
+        ui.spn_revive_wait_sec->setValue(fields_.whole(protection::slot("spn_revive_wait_sec")));
         set_source_text(ui.spn_revive_wait_sec, units::suffix(units::Unit::Seconds), TextRole::Suffix);
         ui.spn_revive_wait_sec->setFixedHeight(26);  // as wide as its figure and unit
         ui.spn_revive_wait_sec->setStyleSheet(_spin_style());
@@ -134,20 +136,18 @@ QWidget* ProtectionTab::_create_revive_page() {
     ui.lbl_revive_live_status->setStyleSheet(QStringLiteral("color: #94A3B8") + QLatin1String(LIVE_STATUS_TAIL));
     lay->addWidget(ui.lbl_revive_live_status);
     lay->addStretch(1);
-    return page;
 }
 
 void ProtectionTab::set_revive_status(const SourceText& text, const QString& colour) {
-    if (!ui.lbl_revive_live_status) return;
     const QString c = colour.isEmpty() ? QStringLiteral("#94A3B8") : colour;
     // The engine's status comes composed; it is kept as its own source.
-    put_label(ui.lbl_revive_live_status, SourceText(QStringLiteral("Durum: {1}"), {text}),
+    put_label(QStringLiteral("lbl_revive_live_status"), SourceText(QStringLiteral("Durum: {1}"), {text}),
               QStringLiteral("color: ") + c + QLatin1String(LIVE_STATUS_TAIL));
 }
 
 void ProtectionTab::update_revive_scroll_used(int count) {
-    if (!ui.lbl_res_scroll_used) return;
-    set_source_text(ui.lbl_res_scroll_used, SourceText(QStringLiteral("Kullanılan: {1}"), {plain(QString::number(count))}));
+    put_label(QStringLiteral("lbl_res_scroll_used"),
+              SourceText(QStringLiteral("Kullanılan: {1}"), {plain(QString::number(count))}));
 }
 
 }  // namespace orvex

@@ -15,6 +15,7 @@
 #include "core/game_data/game_data_manager.h"
 #include "core/text.h"
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/tabs/training/training_counts.h"
 #include "ui/window_translator.h"
 #include "core/i18n/units.h"
 
@@ -30,16 +31,10 @@ const char* const COUNT_NONE_STYLE = "color: #8491A7; font-size: 10.5px;";
 
 }  // namespace
 
-QWidget* ProtectionTab::_create_scrolls_page() {
-    auto* page = new QWidget;
+void ProtectionTab::_create_scrolls_page(QWidget* page) {
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(8);
-
-    // Saved and restored only; the user never sees it.
-    ui.chk_speed_scroll = name(new QCheckBox(this), "chk_speed_scroll");
-    ui.chk_speed_scroll->setChecked(true);
-    ui.chk_speed_scroll->hide();
 
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
@@ -72,7 +67,6 @@ QWidget* ProtectionTab::_create_scrolls_page() {
     cl->setSpacing(10);
 
     const GameDataManager& gd = GAME_DATA();
-    if (!given_catalog_) _scroll_catalog = _collect_official_usable_scrolls(gd.items);
     const QString chk_style = _chk_style();
     const QString use_style = QStringLiteral(
         "QPushButton { background-color: #1E293B; color: #38BDF8; border: 1px solid #334155; border-radius: 4px;"
@@ -106,7 +100,7 @@ QWidget* ProtectionTab::_create_scrolls_page() {
             if (!pm.isNull()) icon->setPixmap(pm);
             rl->addWidget(icon);
             auto* chk = new QCheckBox(e.name, row);
-            chk->setChecked(is_default_ticked_scroll(e.id));
+            chk->setChecked(fields_.ticked_scrolls.contains(e.id));
             set_source_text(chk, SourceText(QStringLiteral("Kod: {1}"), {plain(e.id)}), TextRole::ToolTip);
             chk->setStyleSheet(chk_style);
             rl->addWidget(chk, 1);
@@ -125,19 +119,12 @@ QWidget* ProtectionTab::_create_scrolls_page() {
             _scroll_chks.insert(e.id, chk);
             _scroll_cnt_lbls.insert(e.id, cnt);
             _scroll_row_widgets.insert(e.id, row);
-            _scroll_counts.insert(e.id, 0);
-            const QString cleaned = VavUvoWsClient::_strip_item_prefixes(e.id);
-            _scroll_cleaned.insert(e.id, cleaned);
-            _scroll_rows_by_cleaned[cleaned].push_back(e.id);
         }
         if (box) cl->addWidget(box);
     }
     cl->addStretch(1);
     area->setWidget(content);
     lay->addWidget(area, 1);
-    set_source_text(ui.lbl_scroll_summary,
-                    SourceText(QStringLiteral("Toplam {1} parşömen"), {plain(QString::number(_scroll_catalog.size()))}));
-    return page;
 }
 
 void ProtectionTab::_on_use_scroll_now(const QString& item_id) {
@@ -160,6 +147,7 @@ void ProtectionTab::_on_use_scroll_now(const QString& item_id) {
 }
 
 void ProtectionTab::_filter_scroll_rows() {
+    if (!ui.txt_scroll_search) return;  // the rows are built unfiltered
     const QString q = ui.txt_scroll_search->text();
     const bool only_bag = ui.chk_scroll_only_in_bag->isChecked();
     for (const ScrollCatalogEntry& e : _scroll_catalog) {
@@ -187,27 +175,36 @@ void ProtectionTab::_refresh_scroll_counts(const QSet<QString>& changed, const p
 }
 
 void ProtectionTab::put_scroll_count(const QString& id, std::int64_t cnt) {
-    QLabel* l = _scroll_cnt_lbls.value(id);
-    if (!l) return;
-    std::int64_t& held = _scroll_counts[id];
-    if ((held > 0) != (cnt > 0)) {
+    const auto held = _scroll_counts.find(id);
+    if (held == _scroll_counts.end()) return;
+    if ((*held > 0) != (cnt > 0)) {
         _scroll_kinds += cnt > 0 ? 1 : -1;
         _scroll_rows_emptied = true;
     }
-    held = cnt;
-    if (cnt > 0)
-        put_label(l, QLatin1Char('(') + text::grouped(cnt) + QLatin1Char(')'), QString::fromLatin1(COUNT_SOME_STYLE));
-    else
-        put_label(l, QStringLiteral("(0)"), QString::fromLatin1(COUNT_NONE_STYLE));
+    const bool same = scrolls_counted_.contains(id) && *held == cnt;
+    *held = cnt;
+    scrolls_counted_.insert(id);
+    if (!same) draw_scroll_count(id);
+}
+
+void ProtectionTab::draw_scroll_count(const QString& id) {
+    QLabel* l = _scroll_cnt_lbls.value(id);
+    // Until the first count the row shows the "(0)" it was built with.
+    if (!l || !scrolls_counted_.contains(id)) return;
+    const std::int64_t cnt = _scroll_counts.value(id);
+    set_source_text(l, cnt > 0 ? SourceText(QLatin1Char('(') + text::grouped(cnt) + QLatin1Char(')'))
+                               : SourceText(QStringLiteral("(0)")));
+    l->setStyleSheet(training::live_style(cnt > 0 ? COUNT_SOME_STYLE : COUNT_NONE_STYLE));
 }
 
 void ProtectionTab::show_scroll_summary() {
-    set_source_text(ui.lbl_scroll_summary, SourceText(QStringLiteral("Toplam {1} parşömen  |  Çantada: {2} tür"),
-                                                      {plain(QString::number(_scroll_catalog.size())),
-                                                       plain(QString::number(_scroll_kinds))}));
+    put_label(QStringLiteral("lbl_scroll_summary"),
+              SourceText(QStringLiteral("Toplam {1} parşömen  |  Çantada: {2} tür"),
+                         {plain(QString::number(_scroll_catalog.size())), plain(QString::number(_scroll_kinds))}));
     // Only a row that came into or out of the bag changes what the filter
     // shows.
-    if (std::exchange(_scroll_rows_emptied, false) && ui.chk_scroll_only_in_bag->isChecked()) _filter_scroll_rows();
+    if (std::exchange(_scroll_rows_emptied, false) && ui.chk_scroll_only_in_bag && ui.chk_scroll_only_in_bag->isChecked())
+        _filter_scroll_rows();
 }
 
 }  // namespace orvex

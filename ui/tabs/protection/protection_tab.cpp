@@ -2,6 +2,8 @@
 #include "ui/window_translator.h"
 #include "core/i18n/units.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/training/training_counts.h"
 
@@ -24,12 +28,19 @@ ProtectionTab::ProtectionTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent,
                              std::optional<std::vector<ScrollCatalogEntry>> scrolls)
     : QWidget(parent), ws_(ws), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("page_protect"));
-    if (scrolls) _scroll_catalog = std::move(*scrolls);
-    given_catalog_ = scrolls.has_value();
+    _scroll_catalog = scrolls ? std::move(*scrolls) : _collect_official_usable_scrolls(GAME_DATA().items);
+    for (const ScrollCatalogEntry& e : _scroll_catalog) {
+        if (is_default_ticked_scroll(e.id)) fields_.ticked_scrolls.insert(e.id);
+        _scroll_counts.insert(e.id, 0);
+        const QString cleaned = VavUvoWsClient::_strip_item_prefixes(e.id);
+        _scroll_cleaned.insert(e.id, cleaned);
+        _scroll_rows_by_cleaned[cleaned].push_back(e.id);
+    }
+    put_label(QStringLiteral("lbl_scroll_summary"),
+              SourceText(QStringLiteral("Toplam {1} parşömen"), {plain(QString::number(_scroll_catalog.size()))}));
     _init_ui();
-    connect_edits();
-    // The client's own potion rules start from what the tab shows, not
-    // from their built-in values.
+    // The client's own potion rules start from the tab's fields, not from
+    // their built-in values.
     schedule_transfer();
 }
 
@@ -66,23 +77,46 @@ void ProtectionTab::_init_ui() {
         " QTabBar::tab:selected { background: #2563EB; color: #FFFFFF; border: 1px solid #60A5FA;"
         " border-bottom: 2px solid #38BDF8; }"
         " QTabWidget::pane { border: 1px solid #1E293B; background: #0B1120; border-radius: 6px; }"));
-    // The return page connects the potions page's purchase rows: that order
-    // is fixed.
     // Each page scrolls once the window is smaller than it: squeezed below
-    // their minimum, the rows would overlap and clip their boxes.
-    const auto scrolled = [this](QWidget* page) {
-        auto* area = new QScrollArea(ui.tabs);
-        area->setWidgetResizable(true);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        area->setWidget(page);
-        return area;
+    // their minimum, the rows would overlap and clip their boxes. Each is
+    // built at its first show: some 370 widgets together, each styled by
+    // the window's sheet, that a bot whose tab is never opened does
+    // without.
+    const auto scrolled = [this](void (ProtectionTab::*fill)(QWidget*)) {
+        auto* host = new QWidget(ui.tabs);
+        auto* hl = new QVBoxLayout(host);
+        hl->setContentsMargins(0, 0, 0, 0);
+        pages_.push_back(host);
+        build_at_first_show(host, [this, host, fill] {
+            auto* area = new QScrollArea(host);
+            area->setWidgetResizable(true);
+            area->setFrameShape(QFrame::NoFrame);
+            area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+            auto* page = new QWidget;
+            (this->*fill)(page);
+            area->setWidget(page);
+            host->layout()->addWidget(area);
+            // A layout shows what it is given inside a shown widget, and the
+            // scroll area sizes its page again, only at the next turn: done
+            // now, the page has its full height from its first layout.
+            if (host->isVisible()) {
+                area->show();
+                QEvent again(QEvent::LayoutRequest);
+                QCoreApplication::sendEvent(area, &again);
+            }
+            bind_page(host);
+        });
+        return host;
     };
-    ui.tabs->addTab(scrolled(_create_pots_page()), QStringLiteral("💊 İksirler"));
-    ui.tabs->addTab(scrolled(_create_scrolls_page()), QStringLiteral("📜 Parşömenler (Scrolls)"));
-    ui.tabs->addTab(scrolled(_create_revive_page()), QStringLiteral("✨ Dirilme"));
-    ui.tabs->addTab(scrolled(_create_return_page()), QStringLiteral("🏰 Şehir Döngüsü"));
+    ui.tabs->addTab(scrolled(&ProtectionTab::_create_pots_page), QStringLiteral("💊 İksirler"));
+    ui.tabs->addTab(scrolled(&ProtectionTab::_create_scrolls_page), QStringLiteral("📜 Parşömenler (Scrolls)"));
+    ui.tabs->addTab(scrolled(&ProtectionTab::_create_revive_page), QStringLiteral("✨ Dirilme"));
+    ui.tabs->addTab(scrolled(&ProtectionTab::_create_return_page), QStringLiteral("🏰 Şehir Döngüsü"));
     lay->addWidget(ui.tabs);
+}
+
+void ProtectionTab::build_pages() {
+    for (QWidget* page : pages_) build_now(page);
 }
 
 QString ProtectionTab::_colored_card_qss(const QString& accent) {
@@ -140,28 +174,103 @@ QSpinBox* ProtectionTab::_qty_spin(int value, int mn, int mx, QWidget* parent) {
     return s;
 }
 
-QCheckBox* ProtectionTab::make_check(QCheckBox*& field, const char* object_name, const char* text, bool on,
-                                     QWidget* parent, const char* extra) {
+QCheckBox* ProtectionTab::make_check(QCheckBox*& field, const char* object_name, const char* text, QWidget* parent,
+                                     const char* extra) {
     field = name(new QCheckBox(QString::fromUtf8(text), parent), object_name);
-    field->setChecked(on);
+    field->setChecked(fields_.on(protection::slot_of(object_name)));
     field->setStyleSheet(extra ? _chk_style() + QLatin1Char(' ') + QString::fromLatin1(extra) : _chk_style());
     return field;
 }
 
-void ProtectionTab::connect_edits() {
-    // Every widget the record holds notifies a person's edit; the
-    // settings walk drops the notification while it applies a record.
-    for (const protection::RecordKey& k : protection::RECORD_KEYS) {
-        if (k.widget.empty()) continue;
-        QWidget* w = named_.value(QString::fromLatin1(k.widget.data(), qsizetype(k.widget.size())));
-        if (auto* c = qobject_cast<QCheckBox*>(w))
-            connect(c, &QCheckBox::toggled, this, [this] { on_edit(); });
-        else if (auto* s = qobject_cast<QSpinBox*>(w))
-            connect(s, &QSpinBox::valueChanged, this, [this] { on_edit(); });
-        else if (auto* b = qobject_cast<QComboBox*>(w))
-            connect(b, &QComboBox::currentIndexChanged, this, [this] { on_edit(); });
+QSpinBox* ProtectionTab::pct_field(QSpinBox*& field, const char* object_name, QWidget* parent) {
+    const std::size_t s = protection::slot_of(object_name);
+    const protection::RecordKey& k = protection::RECORD_KEYS[s];
+    field = name(_pct_spin(fields_.whole(s), k.lo, k.hi, parent), object_name);
+    return field;
+}
+
+QSpinBox* ProtectionTab::qty_field(QSpinBox*& field, const char* object_name, QWidget* parent) {
+    const std::size_t s = protection::slot_of(object_name);
+    const protection::RecordKey& k = protection::RECORD_KEYS[s];
+    field = name(_qty_spin(fields_.whole(s), k.lo, k.hi, parent), object_name);
+    return field;
+}
+
+QComboBox* ProtectionTab::item_field(QComboBox*& field, const char* object_name, const QString& style,
+                                     QWidget* parent) {
+    const std::size_t s = protection::slot_of(object_name);
+    field = name(new QComboBox(parent), object_name);
+    field->setStyleSheet(style);
+    for (const protection::ItemChoice& c : protection::RECORD_KEYS[s].choices)
+        field->addItem(QString::fromUtf8(c.text.data(), qsizetype(c.text.size())),
+                       QString::fromLatin1(c.data.data(), qsizetype(c.data.size())));
+    field->setCurrentIndex(fields_.item_index(s));
+    return field;
+}
+
+void ProtectionTab::bind_page(QWidget* page) {
+    // Every widget of the record writes its field and notifies a person's
+    // edit (the settings walk drops the notification while it applies a
+    // record); a purchase widget asks for the plan again.
+    std::array<bool, protection::RECORD_KEYS.size()> plan_slot{};
+    for (const protection::PlanSlots& p : protection::PLAN_SLOTS) plan_slot[p.chk] = plan_slot[p.cmb] = plan_slot[p.spn] = true;
+    for (std::size_t i = 0; i < protection::RECORD_KEYS.size(); ++i) {
+        const std::string_view w = protection::RECORD_KEYS[i].widget;
+        QWidget* widget = w.empty() ? nullptr : named_.value(QString::fromLatin1(w.data(), qsizetype(w.size())));
+        if (!widget || !page->isAncestorOf(widget)) continue;
+        const auto edited = [this, plan = plan_slot[i]] {
+            on_edit();
+            if (plan) _refresh_town_loop_table();
+        };
+        if (auto* c = qobject_cast<QCheckBox*>(widget)) {
+            connect(c, &QCheckBox::toggled, this, [this, i, edited](bool on) {
+                fields_.set_on(i, on);
+                edited();
+            });
+        } else if (auto* s = qobject_cast<QSpinBox*>(widget)) {
+            connect(s, &QSpinBox::valueChanged, this, [this, i, edited](int n) {
+                fields_.set_whole(i, n);
+                edited();
+            });
+        } else if (auto* b = qobject_cast<QComboBox*>(widget)) {
+            connect(b, &QComboBox::currentIndexChanged, this, [this, i, b, edited](int index) {
+                fields_.set_item(i, b->itemData(index).toString());
+                edited();
+            });
+        }
     }
-    for (QCheckBox* c : std::as_const(_scroll_chks)) connect(c, &QCheckBox::toggled, this, [this] { on_edit(); });
+    for (auto it = _scroll_chks.cbegin(); it != _scroll_chks.cend(); ++it) {
+        if (!page->isAncestorOf(it.value())) continue;
+        connect(it.value(), &QCheckBox::toggled, this, [this, id = it.key()](bool on) {
+            if (on)
+                fields_.ticked_scrolls.insert(id);
+            else
+                fields_.ticked_scrolls.remove(id);
+            on_edit();
+        });
+        draw_scroll_count(it.key());
+    }
+    // The labels as last written while the page was not built.
+    for (auto it = shown_.cbegin(); it != shown_.cend(); ++it) {
+        auto* l = qobject_cast<QLabel*>(named(it.key()));
+        if (!l || !page->isAncestorOf(l)) continue;
+        set_source_text(l, it.value().first);
+        if (!it.value().second.isEmpty()) l->setStyleSheet(training::live_style(it.value().second.toLatin1().constData()));
+    }
+}
+
+void ProtectionTab::show_field(std::size_t slot) {
+    const std::string_view w = protection::RECORD_KEYS[slot].widget;
+    QWidget* widget = w.empty() ? nullptr : named(QString::fromLatin1(w.data(), qsizetype(w.size())));
+    if (!widget) return;
+    // The widget's change signal writes the same value back and runs the
+    // edit's work (the walk drops its notification).
+    if (auto* c = qobject_cast<QCheckBox*>(widget))
+        c->setChecked(fields_.on(slot));
+    else if (auto* s = qobject_cast<QSpinBox*>(widget))
+        s->setValue(fields_.whole(slot));
+    else if (auto* b = qobject_cast<QComboBox*>(widget))
+        b->setCurrentIndex(fields_.item_index(slot));
 }
 
 void ProtectionTab::on_edit() {
@@ -181,40 +290,43 @@ void ProtectionTab::schedule_transfer() {
     });
 }
 
-void ProtectionTab::put_label(QLabel* l, const SourceText& text, const QString& style) {
-    if (!l) return;
-    auto& shown = shown_[l];
+void ProtectionTab::put_label(const QString& label, const SourceText& text, const QString& style) {
+    auto& shown = shown_[label];
+    auto* l = qobject_cast<QLabel*>(named(label));
     if (shown.first != text) {
-        set_source_text(l, text);
+        if (l) set_source_text(l, text);
         shown.first = text;
     }
-    if (shown.second != style) {
-        l->setStyleSheet(training::live_style(style.toLatin1().constData()));
+    if (!style.isEmpty() && shown.second != style) {
+        if (l) l->setStyleSheet(training::live_style(style.toLatin1().constData()));
         shown.second = style;
     }
 }
 
 void ProtectionTab::on_theme_changed(bool) {
-    for (auto it = shown_.begin(); it != shown_.end(); ++it)
-        const_cast<QLabel*>(it.key())->setStyleSheet(training::live_style(it.value().second.toLatin1().constData()));
+    // A label built later takes the look current then.
+    for (auto it = shown_.cbegin(); it != shown_.cend(); ++it)
+        if (auto* l = qobject_cast<QLabel*>(named(it.key())); l && !it.value().second.isEmpty())
+            l->setStyleSheet(training::live_style(it.value().second.toLatin1().constData()));
+    for (auto it = _scroll_cnt_lbls.cbegin(); it != _scroll_cnt_lbls.cend(); ++it) draw_scroll_count(it.key());
 }
 
 // ---- ProtectionInputs ------------------------------------------------------------------
 
-bool ProtectionTab::chk_hp() const { return ui.chk_hp->isChecked(); }
-int ProtectionTab::spn_hp() const { return ui.spn_hp->value(); }
-bool ProtectionTab::chk_hp_grain() const { return ui.chk_hp_grain->isChecked(); }
-int ProtectionTab::spn_hp_grain() const { return ui.spn_hp_grain->value(); }
-bool ProtectionTab::chk_mp() const { return ui.chk_mp->isChecked(); }
-int ProtectionTab::spn_mp() const { return ui.spn_mp->value(); }
-bool ProtectionTab::chk_mp_grain() const { return ui.chk_mp_grain->isChecked(); }
-int ProtectionTab::spn_mp_grain() const { return ui.spn_mp_grain->value(); }
-bool ProtectionTab::chk_vigor() const { return ui.chk_vigor->isChecked(); }
-int ProtectionTab::spn_vigor() const { return ui.spn_vigor->value(); }
-bool ProtectionTab::chk_vigor_mp() const { return ui.chk_vigor_mp->isChecked(); }
-int ProtectionTab::spn_vigor_mp() const { return ui.spn_vigor_mp->value(); }
-bool ProtectionTab::chk_vigor_grain() const { return ui.chk_vigor_grain->isChecked(); }
-int ProtectionTab::spn_vigor_grain() const { return ui.spn_vigor_grain->value(); }
+bool ProtectionTab::chk_hp() const { return fields_.on(protection::slot("chk_hp")); }
+int ProtectionTab::spn_hp() const { return fields_.whole(protection::slot("spn_hp")); }
+bool ProtectionTab::chk_hp_grain() const { return fields_.on(protection::slot("chk_hp_grain")); }
+int ProtectionTab::spn_hp_grain() const { return fields_.whole(protection::slot("spn_hp_grain")); }
+bool ProtectionTab::chk_mp() const { return fields_.on(protection::slot("chk_mp")); }
+int ProtectionTab::spn_mp() const { return fields_.whole(protection::slot("spn_mp")); }
+bool ProtectionTab::chk_mp_grain() const { return fields_.on(protection::slot("chk_mp_grain")); }
+int ProtectionTab::spn_mp_grain() const { return fields_.whole(protection::slot("spn_mp_grain")); }
+bool ProtectionTab::chk_vigor() const { return fields_.on(protection::slot("chk_vigor")); }
+int ProtectionTab::spn_vigor() const { return fields_.whole(protection::slot("spn_vigor")); }
+bool ProtectionTab::chk_vigor_mp() const { return fields_.on(protection::slot("chk_vigor_mp")); }
+int ProtectionTab::spn_vigor_mp() const { return fields_.whole(protection::slot("spn_vigor_mp")); }
+bool ProtectionTab::chk_vigor_grain() const { return fields_.on(protection::slot("chk_vigor_grain")); }
+int ProtectionTab::spn_vigor_grain() const { return fields_.whole(protection::slot("spn_vigor_grain")); }
 
 int ProtectionTab::slot_of(const char* kind) const {
     if (!ws_) return -1;
@@ -226,38 +338,38 @@ int ProtectionTab::spn_hp_slot() const { return slot_of("hp"); }
 int ProtectionTab::spn_mp_slot() const { return slot_of("mp"); }
 int ProtectionTab::spn_vigor_slot() const { return slot_of("vigor"); }
 
-bool ProtectionTab::chk_purif_pill() const { return ui.chk_purif_pill->isChecked(); }
-bool ProtectionTab::chk_pet_cure() const { return ui.chk_pet_cure->isChecked(); }
-QString ProtectionTab::cmb_pet_cure() const { return ui.cmb_pet_cure->currentData().toString(); }
-bool ProtectionTab::chk_buff_before_walk() const { return ui.chk_buff_before_walk->isChecked(); }
-bool ProtectionTab::chk_ret_hp_pot() const { return ui.chk_ret_hp_pot->isChecked(); }
-int ProtectionTab::spn_ret_hp_pot() const { return ui.spn_ret_hp_pot->value(); }
-bool ProtectionTab::chk_ret_mp_pot() const { return ui.chk_ret_mp_pot->isChecked(); }
-int ProtectionTab::spn_ret_mp_pot() const { return ui.spn_ret_mp_pot->value(); }
-bool ProtectionTab::chk_ret_pill() const { return ui.chk_ret_pill->isChecked(); }
-int ProtectionTab::spn_ret_pill() const { return ui.spn_ret_pill->value(); }
-bool ProtectionTab::chk_ret_bag() const { return ui.chk_ret_bag->isChecked(); }
-int ProtectionTab::spn_ret_bag_free() const { return ui.spn_ret_bag_free->value(); }
-bool ProtectionTab::chk_ret_dur() const { return ui.chk_ret_dur->isChecked(); }
-int ProtectionTab::spn_ret_dur_pct() const { return ui.spn_ret_dur_pct->value(); }
-bool ProtectionTab::chk_ret_arrow() const { return ui.chk_ret_arrow->isChecked(); }
-int ProtectionTab::spn_ret_arrow() const { return ui.spn_ret_arrow->value(); }
-bool ProtectionTab::chk_ret_pet_pot() const { return ui.chk_ret_pet_pot->isChecked(); }
-bool ProtectionTab::chk_pet_hp() const { return ui.chk_pet_hp->isChecked(); }
-bool ProtectionTab::chk_pet_feed() const { return ui.chk_pet_feed->isChecked(); }
+bool ProtectionTab::chk_purif_pill() const { return fields_.on(protection::slot("chk_purif_pill")); }
+bool ProtectionTab::chk_pet_cure() const { return fields_.on(protection::slot("chk_pet_cure")); }
+QString ProtectionTab::cmb_pet_cure() const { return fields_.item(protection::slot("cmb_pet_cure")); }
+bool ProtectionTab::chk_buff_before_walk() const { return fields_.on(protection::slot("chk_buff_before_walk")); }
+bool ProtectionTab::chk_ret_hp_pot() const { return fields_.on(protection::slot("chk_ret_hp_pot")); }
+int ProtectionTab::spn_ret_hp_pot() const { return fields_.whole(protection::slot("spn_ret_hp_pot")); }
+bool ProtectionTab::chk_ret_mp_pot() const { return fields_.on(protection::slot("chk_ret_mp_pot")); }
+int ProtectionTab::spn_ret_mp_pot() const { return fields_.whole(protection::slot("spn_ret_mp_pot")); }
+bool ProtectionTab::chk_ret_pill() const { return fields_.on(protection::slot("chk_ret_pill")); }
+int ProtectionTab::spn_ret_pill() const { return fields_.whole(protection::slot("spn_ret_pill")); }
+bool ProtectionTab::chk_ret_bag() const { return fields_.on(protection::slot("chk_ret_bag")); }
+int ProtectionTab::spn_ret_bag_free() const { return fields_.whole(protection::slot("spn_ret_bag_free")); }
+bool ProtectionTab::chk_ret_dur() const { return fields_.on(protection::slot("chk_ret_dur")); }
+int ProtectionTab::spn_ret_dur_pct() const { return fields_.whole(protection::slot("spn_ret_dur_pct")); }
+bool ProtectionTab::chk_ret_arrow() const { return fields_.on(protection::slot("chk_ret_arrow")); }
+int ProtectionTab::spn_ret_arrow() const { return fields_.whole(protection::slot("spn_ret_arrow")); }
+bool ProtectionTab::chk_ret_pet_pot() const { return fields_.on(protection::slot("chk_ret_pet_pot")); }
+bool ProtectionTab::chk_pet_hp() const { return fields_.on(protection::slot("chk_pet_hp")); }
+bool ProtectionTab::chk_pet_feed() const { return fields_.on(protection::slot("chk_pet_feed")); }
 QString ProtectionTab::cmb_buy_ammo() const {
-    const QString d = ui.cmb_buy[9]->currentData().toString();
+    const QString d = fields_.item(protection::slot("cmb_buy_ammo"));
     return d.isEmpty() ? QStringLiteral("arrow_01") : d;
 }
-QString ProtectionTab::cmb_ret_method() const { return ui.cmb_ret_method->currentData().toString(); }
-bool ProtectionTab::chk_auto_town_loop() const { return ui.chk_auto_town_loop->isChecked(); }
-bool ProtectionTab::chk_revive_return_spot() const { return ui.chk_revive_return_spot->isChecked(); }
-bool ProtectionTab::chk_accept_revive() const { return ui.chk_accept_revive->isChecked(); }
-bool ProtectionTab::chk_revive_use_scroll() const { return ui.chk_revive_use_scroll->isChecked(); }
-bool ProtectionTab::chk_revive_limit_scroll() const { return ui.chk_revive_limit_scroll->isChecked(); }
-int ProtectionTab::spn_revive_scroll_limit() const { return ui.spn_revive_scroll_limit->value(); }
-bool ProtectionTab::chk_ret_death() const { return ui.chk_ret_death->isChecked(); }
-bool ProtectionTab::chk_revive_wait() const { return ui.chk_revive_wait->isChecked(); }
-double ProtectionTab::spn_revive_wait_sec() const { return double(ui.spn_revive_wait_sec->value()); }
+QString ProtectionTab::cmb_ret_method() const { return fields_.item(protection::slot("cmb_ret_method")); }
+bool ProtectionTab::chk_auto_town_loop() const { return fields_.on(protection::slot("chk_auto_town_loop")); }
+bool ProtectionTab::chk_revive_return_spot() const { return fields_.on(protection::slot("chk_revive_return_spot")); }
+bool ProtectionTab::chk_accept_revive() const { return fields_.on(protection::slot("chk_accept_revive")); }
+bool ProtectionTab::chk_revive_use_scroll() const { return fields_.on(protection::slot("chk_revive_use_scroll")); }
+bool ProtectionTab::chk_revive_limit_scroll() const { return fields_.on(protection::slot("chk_revive_limit_scroll")); }
+int ProtectionTab::spn_revive_scroll_limit() const { return fields_.whole(protection::slot("spn_revive_scroll_limit")); }
+bool ProtectionTab::chk_ret_death() const { return fields_.on(protection::slot("chk_ret_death")); }
+bool ProtectionTab::chk_revive_wait() const { return fields_.on(protection::slot("chk_revive_wait")); }
+double ProtectionTab::spn_revive_wait_sec() const { return double(fields_.whole(protection::slot("spn_revive_wait_sec"))); }
 
 }  // namespace orvex

@@ -3,10 +3,16 @@
 // The protection tab ("🛡️ Koruma"): potions, scrolls, revive and the
 // return to town with the town supply plan, in four pages in fixed order.
 //
-// It is the engine's protection page (`ProtectionInputs`: every getter reads
-// its widget at the call), owns the "protection" settings section (the 85
-// keys of protection_record.h), shows the bag's consumables
-// (`InventoryView`), and starts and stops the client's town supply trip.
+// It is the engine's protection page (`ProtectionInputs`), owns the
+// "protection" settings section (the 85 keys of protection_record.h), shows
+// the bag's consumables (`InventoryView`), and starts and stops the
+// client's town supply trip.
+//
+// What the engine and the record read lives in the tab's fields
+// (protection_fields.h), the counts and status lines in its kept labels,
+// from the start; each of the four pages is a view of them built at its
+// first show (ui/page_sight.h), its widgets writing the fields as they are
+// edited. Until then the page's widgets below are null.
 // After every change of its record, a person's edit or a restored record,
 // it hands the record to the client once per event-loop turn through the
 // `_apply_protection_settings` hook, so the client's own potion rules follow
@@ -32,6 +38,7 @@
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/protection/bag_tally.h"
+#include "ui/tabs/protection/protection_fields.h"
 #include "ui/tabs/protection/scroll_catalog.h"
 
 class QCheckBox;
@@ -168,6 +175,13 @@ public:
     void refresh_counts_now(const boost::json::object* inventory);
     PotionTable _extract_potions_from_bag(const boost::json::value& bag) const;
 
+    // Builds the pages not yet built now (each waits for its first show;
+    // tests and benchmarks that look into them ask for it).
+    void build_pages();
+    // The record's values behind the widgets, built or not (the keys saved
+    // and restored only have no widget at all).
+    const protection::RecordFields& fields() const { return fields_; }
+
     const std::vector<ScrollCatalogEntry>& scroll_catalog() const { return _scroll_catalog; }
     QCheckBox* scroll_check(const QString& id) const { return _scroll_chks.value(id); }
     QLabel* scroll_count_label(const QString& id) const { return _scroll_cnt_lbls.value(id); }
@@ -182,7 +196,8 @@ public:
     int stacks_read() const { return stacks_read_; }
     int transfers() const { return transfers_; }
 
-    // Every named widget, by the name the record and the engine use.
+    // Every named widget, by the name the record and the engine use; null
+    // until its page is built.
     struct Widgets {
         QTabWidget* tabs = nullptr;
         // Potions page.
@@ -203,7 +218,6 @@ public:
         QComboBox* cmb_buy[10] = {};
         QSpinBox* spn_buy_qty[10] = {};
         // Scrolls page.
-        QCheckBox* chk_speed_scroll = nullptr;
         QLineEdit* txt_scroll_search = nullptr;
         QCheckBox* chk_scroll_only_in_bag = nullptr;
         QLabel* lbl_scroll_summary = nullptr;
@@ -222,15 +236,14 @@ public:
                  *spn_ret_bag_free = nullptr, *spn_ret_arrow = nullptr;
         QComboBox* cmb_ret_method = nullptr;
         QCheckBox *chk_auto_town_loop = nullptr, *chk_town_return_to_spot = nullptr, *chk_buff_before_walk = nullptr;
-        QCheckBox *chk_ret_dur = nullptr, *chk_auto_repair = nullptr;
-        QSpinBox* spn_ret_dur_pct = nullptr;
         QTableWidget* tbl_town_plan = nullptr;
         QPushButton *btn_start_town_loop = nullptr, *btn_stop_town_loop = nullptr;
         QLabel* lbl_town_loop_status = nullptr;
     };
     Widgets ui;
 
-    // The named widget of the record or the engine, or null.
+    // The named widget of the record or the engine, or null (its page not
+    // built, or a key without a widget).
     QWidget* named(const QString& name) const { return named_.value(name); }
 
     // What a start hands the client's trip.
@@ -255,21 +268,37 @@ protected:
 
 private:
     void _init_ui();
-    QWidget* _create_pots_page();
-    QWidget* _create_scrolls_page();
-    QWidget* _create_revive_page();
-    QWidget* _create_return_page();
+    // Each fills its (empty) page from the fields, at the page's first show.
+    void _create_pots_page(QWidget* page);
+    void _create_scrolls_page(QWidget* page);
+    void _create_revive_page(QWidget* page);
+    void _create_return_page(QWidget* page);
+    // After a page's build: its record widgets write their fields, its
+    // labels show what was kept for them, its scroll rows their counts.
+    void bind_page(QWidget* page);
     template <class W>
     W* name(W* w, const char* object_name);
-    // A named check box in the tab's style (and `extra` after it).
-    QCheckBox* make_check(QCheckBox*& field, const char* object_name, const char* text, bool on, QWidget* parent,
+    // A named check box of the record's key behind `object_name`, showing
+    // its field, in the tab's style (and `extra` after it).
+    QCheckBox* make_check(QCheckBox*& field, const char* object_name, const char* text, QWidget* parent,
                           const char* extra = nullptr);
-    void connect_edits();
+    // Spin boxes and a combo of the record's keys behind `object_name`:
+    // the key's range or choices, the field's value.
+    QSpinBox* pct_field(QSpinBox*& field, const char* object_name, QWidget* parent);
+    QSpinBox* qty_field(QSpinBox*& field, const char* object_name, QWidget* parent);
+    QComboBox* item_field(QComboBox*& field, const char* object_name, const QString& style, QWidget* parent);
+    // A slot's field into its widget, when built.
+    void show_field(std::size_t slot);
+    // Ticks the catalogue's scrolls `ticked` answers for, and only them.
+    void put_ticked_scrolls(const std::function<bool(const QString&)>& ticked);
     // A person's edit: the save notification and the client copy.
     void on_edit();
     void schedule_transfer();
-    // Writes a label's text and style only when they change.
-    void put_label(QLabel* l, const SourceText& text, const QString& style);
+    // Keeps a label's text (and style, when given) by the label's name and
+    // writes them into the label when it exists; only what changed.
+    void put_label(const QString& label, const SourceText& text, const QString& style = {});
+    // The scroll row's count label from its count.
+    void draw_scroll_count(const QString& id);
     int slot_of(const char* kind) const;
     void set_town_status(const SourceText& text);
     void put_scroll_count(const QString& id, std::int64_t cnt);
@@ -284,13 +313,15 @@ private:
 
     VavUvoWsClient* ws_;
     Hooks hooks_;
+    protection::RecordFields fields_;
+    std::vector<QWidget*> pages_;  // the four pages' hosts, each built at its first show
     QHash<QString, QWidget*> named_;
     std::vector<ScrollCatalogEntry> _scroll_catalog;
-    bool given_catalog_ = false;
     QHash<QString, QCheckBox*> _scroll_chks;
     QHash<QString, QLabel*> _scroll_cnt_lbls;
     QHash<QString, QWidget*> _scroll_row_widgets;
-    QHash<QString, std::int64_t> _scroll_counts;
+    QHash<QString, std::int64_t> _scroll_counts;             // every row's, built or not
+    QSet<QString> scrolls_counted_;                          // rows given a count so far
     QHash<QString, QString> _scroll_cleaned;                 // row id -> cleaned id
     QHash<QString, QStringList> _scroll_rows_by_cleaned;     // cleaned id -> row ids
     int _scroll_kinds = 0;                                   // rows with a count above 0
@@ -307,9 +338,10 @@ private:
     std::array<std::int64_t, 10> plan_shown_have_{};  // each plan row's count as written
     QHash<QString, std::int64_t> client_supply_;  // the plan's rows the client counts, by key and item
     std::optional<QHash<QString, std::int64_t>> _last_supply_counts;
-    // What each label shows (text, style), so unchanged values are not
-    // written again.
-    QHash<const QLabel*, std::pair<SourceText, QString>> shown_;
+    // What each named label shows (text, style; an empty style: the one it
+    // was built with), built or not: drawn at its page's build, and
+    // unchanged values are not written again.
+    QHash<QString, std::pair<SourceText, QString>> shown_;
     bool plan_posted_ = false;
     bool counts_posted_ = false;
     bool transfer_posted_ = false;

@@ -57,7 +57,7 @@ std::int64_t ProtectionTab::plan_have(int r) {
         return _last_supply_counts->value(key);
     if (ws_) {
         // Asked again only after the client's bag changed.
-        const QString item_id = ui.cmb_buy[r]->currentData().toString();
+        const QString item_id = fields_.item(protection::PLAN_SLOTS[std::size_t(r)].cmb);
         const QString asked = key + QLatin1Char('\n') + item_id;
         auto it = client_supply_.constFind(asked);
         if (it == client_supply_.cend()) it = client_supply_.insert(asked, ws_->count_town_supply(key, item_id));
@@ -70,12 +70,12 @@ void ProtectionTab::put_plan_row(int r, std::int64_t have) {
     QTableWidget* t = ui.tbl_town_plan;
     const protection::PlanRow& row = protection::PLAN_ROWS[std::size_t(r)];
     plan_shown_have_[std::size_t(r)] = have;
-    const bool enabled = ui.chk_buy[r]->isChecked();
-    const int target = ui.spn_buy_qty[r]->value();
-    // The chosen potion is the combo's shown text, already in the language.
+    const protection::PlanSlots& slots = protection::PLAN_SLOTS[std::size_t(r)];
+    const bool enabled = fields_.on(slots.chk);
+    const int target = fields_.whole(slots.spn);
+    // The chosen item's text, as its combo shows it.
     const SourceText cells[5] = {SourceText(QString::fromUtf8(protection::plan_status_text(enabled))),
-                                 SourceText(QString::fromUtf8(row.category)),
-                                 SourceText(QStringLiteral("{1}"), {plain(ui.cmb_buy[r]->currentText())}),
+                                 SourceText(QString::fromUtf8(row.category)), SourceText(fields_.item_text(slots.cmb)),
                                  protection::plan_count_text(have, target, enabled), SourceText(QString::fromUtf8(row.npc))};
     for (int c = 0; c < 5; ++c) {
         QTableWidgetItem* it = t->item(r, c);
@@ -87,9 +87,7 @@ void ProtectionTab::put_plan_row(int r, std::int64_t have) {
     }
 }
 
-void ProtectionTab::set_town_status(const SourceText& text) {
-    if (ui.lbl_town_loop_status) set_source_text(ui.lbl_town_loop_status, text);
-}
+void ProtectionTab::set_town_status(const SourceText& text) { put_label(QStringLiteral("lbl_town_loop_status"), text); }
 
 void ProtectionTab::_on_start_button() {
     // The button asks the window whether the character came from its spot.
@@ -111,7 +109,7 @@ void ProtectionTab::_on_start_town_loop(bool from_spot) {
 
     std::optional<Spot> spot;
     std::function<void()> arrived;
-    if (from_spot && ui.chk_town_return_to_spot->isChecked()) {
+    if (from_spot && fields_.on(protection::slot("chk_town_return_to_spot"))) {
         if (hooks_.training_center) spot = hooks_.training_center();
         if (!spot && hooks_.saved_spot_before_town) spot = hooks_.saved_spot_before_town();
         if (spot) {

@@ -52,6 +52,7 @@ protected:
         AcceleratedWorldTest::build_window({"page_events", "page_quests"}, &OrvexMainWindow::page_events);
         tab = dynamic_cast<EventsTab*>(w->page_events);
         ASSERT_NE(tab, nullptr);
+        tab->build_pages();  // the flows look into sub-pages before they are shown
     }
     void enter_world() {
         ASSERT_TRUE(enter_demo_world(*sim_, *w));

@@ -24,6 +24,7 @@ TEST(EventsInWindow, TheShellBuildsThePanelAndTheEngineReadsItsBoxes) {
     EXPECT_EQ(w.bot_engine->page_events, static_cast<EventsInputs*>(events));
     EXPECT_EQ(events->ws, w.ws.get());
     EXPECT_TRUE(w.bot_engine->page_events->get_event_ai_config().ctf_take_flag);
+    events->build_pages();  // the window is not shown here
     events->chk_ctf_take_flag->setChecked(false);
     EXPECT_FALSE(w.bot_engine->page_events->get_event_ai_config().ctf_take_flag);
     w.close();

@@ -1,7 +1,7 @@
 // The events panel offscreen with recorded requests on a fake clock: the
 // fresh page, the sub-page switches and the page-enter refresh, the
 // countdown text, the history, the event commands behind the send gate,
-// the event AI's record read afresh from the widgets, the settings section
+// the event AI's record read from its fields, the settings section
 // key by key and the translation check.
 
 #include "ui/tabs/events/events_tab.h"
@@ -58,6 +58,7 @@ protected:
         h.set_pvp_cape = [this](bool on, const QString& c) { sent << (on ? "pvp.cape.on:" + c : QString("pvp.cape.off")); };
         h.beep = [] {};
         tab = std::make_unique<EventsTab>(nullptr, std::move(h));
+        tab->build_pages();  // its sub-pages wait for their first show
         tab->attach_settings("events", [this](const QString& l) { log << l; }, [this] { ++saves; });
         tab->resize(1000, 700);
     }
@@ -366,10 +367,85 @@ TEST_F(EventsTabTest, ARecordWrittenAndAppliedToAFreshPanelLeavesEveryWidgetAsIt
     other.apply_settings(saved);
     EXPECT_EQ(other.get_settings(), saved);
     EXPECT_EQ(as_record(other.get_event_ai_config()), as_record(tab->get_event_ai_config()));
+    other.build_pages();  // built after the record came: it shows it
     EXPECT_EQ(other.cmb_pvp_colour->currentData().toString(), "purple");
+    EXPECT_EQ(other.spn_surv_radius->value(), 12);
+    EXPECT_EQ(other.get_settings(), saved);
     // Applying its own record changes nothing.
     tab->apply_settings(saved);
     EXPECT_EQ(tab->get_settings(), saved);
+}
+
+// The sub-pages are built at their first show from the panel's fields:
+// what came before (a record, the server's reports, a language switch) is
+// what they show, the engine and the record never wait for them, building
+// is no edit, and an edit after it reaches both.
+TEST_F(EventsTabTest, WhatCameBeforeTheFirstShowIsWhatTheSubPagesShow) {
+    EventsTab::Hooks h;
+    h.wall = [this] { return wall; };
+    h.now = [this] { return clock; };
+    h.running = [] { return false; };
+    h.beep = [] {};
+    int fresh_saves = 0;
+    EventsTab fresh(nullptr, std::move(h));
+    fresh.attach_settings("events", [](const QString&) {}, [&] { ++fresh_saves; });
+    EXPECT_LT(int(fresh.findChildren<QWidget*>().size()), 40);
+    EXPECT_EQ(fresh.chk_ctf_take_flag, nullptr);
+    fresh.apply_settings(bj::parse(R"({"ctf_take_flag": false, "auto_arena": true, "tdefend_role": "attack",
+                                       "solo_room": "nothing_like_it", "surv_radius": 500, "pvp_colour": "blue"})"));
+    fresh.on_event_packet("event.list", bj::parse(R"({"events":[{"id":"ctf","name":"CTF","state":"open"}]})"));
+    fresh.on_event_packet("pvp.cape.state", bj::parse(R"({"on":true,"colour":"blue"})"));
+    fresh.update_unique_timers(bj::parse(R"({"uniques":{"tiger_girl":{"alive":true,"hpPct":40}}})").as_object());
+    fresh.update_unique_damage(bj::parse(R"({"top":[{"name":"Sen","dmg":10}]})").as_object());
+    const EventAIConfig c = fresh.get_event_ai_config();
+    EXPECT_FALSE(c.ctf_take_flag);
+    EXPECT_TRUE(c.ctf_carry_home);
+    EXPECT_EQ(c.tdefend_role, "attack");
+    EXPECT_EQ(c.solo_room, "auto");  // no such room: the choice stays
+    EXPECT_EQ(c.surv_radius, 150);   // clamped as the spin box does
+    const bj::value before = fresh.get_settings();
+    EXPECT_EQ(before.at("auto_arena"), bj::value(true));
+    EXPECT_EQ(before.at("pvp_colour"), bj::value("blue"));
+
+    apply_language(&fresh, "en");
+    fresh.resize(1000, 700);
+    fresh.show();
+    for (int i = 0; i < fresh.tabs->count(); ++i) {
+        fresh.tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(fresh.chk_ctf_take_flag->isChecked());
+    EXPECT_TRUE(fresh.chk_auto_arena->isChecked());
+    EXPECT_EQ(fresh.cmb_tdefend_role->currentData().toString(), "attack");
+    EXPECT_EQ(fresh.cmb_solo_room->currentData().toString(), "auto");
+    EXPECT_EQ(fresh.spn_surv_radius->value(), 150);
+    EXPECT_EQ(fresh.cmb_pvp_colour->currentData().toString(), "blue");
+    // The tables hold the schedule as it came.
+    const int ctf = int(fresh.schedule().event_order().indexOf("ctf"));
+    ASSERT_GE(ctf, 0);
+    EXPECT_EQ(fresh.table_events->rowCount(), fresh.schedule().event_order().size());
+    EXPECT_EQ(fresh.table_events->item(ctf, 0)->text(), "CTF");
+    const int tiger = int(fresh.schedule().unique_order().indexOf("tiger_girl"));
+    ASSERT_GE(tiger, 0);
+    EXPECT_EQ(fresh.table_uniques->rowCount(), fresh.schedule().unique_order().size());
+    EXPECT_EQ(fresh.table_unique_damage->rowCount(), 1);
+    EXPECT_TRUE(kept_source(fresh.lbl_event_live_state).turkish().contains("Güncel"));
+    EXPECT_TRUE(kept_source(fresh.lbl_pvp_state).turkish().contains("AÇIK"));
+    EXPECT_TRUE(kept_source(fresh.lbl_unique_dmg_status).turkish().contains("CANLI HASAR"));
+    EXPECT_TRUE(fresh.txt_event_log->toPlainText().contains("UNIQUE SPAWNED")) << fresh.txt_event_log->toPlainText().toStdString();
+    EXPECT_EQ(stale_texts(&fresh), QStringList());
+    EXPECT_EQ(untracked_texts(&fresh), QStringList());
+    EXPECT_EQ(fresh.get_settings(), before);
+    EXPECT_EQ(fresh_saves, 0);
+
+    fresh.chk_ctf_take_flag->click();
+    EXPECT_TRUE(fresh.get_event_ai_config().ctf_take_flag);
+    fresh.spn_surv_radius->setValue(20);
+    EXPECT_EQ(fresh.get_event_ai_config().surv_radius, 20);
+    fresh.cmb_solo_room->setCurrentIndex(2);
+    EXPECT_EQ(fresh.get_settings().at("solo_room"), bj::value("int"));
+    EXPECT_EQ(fresh_saves, 3);
+    apply_language(nullptr, "tr");
 }
 
 TEST_F(EventsTabTest, TheStoredSectionIsReadKeyByKey) {
@@ -932,6 +1008,7 @@ TEST(EventsTabClock, AnAbsoluteNextTimeCountsDownOnTheClientsWallClock) {
     VavUvoWsClient client(QString(), o);
     EventsTab tab(&client);
     tab.on_event_packet("event.list", bj::parse(R"({"events":[{"id":"ctf","state":"waiting","nextAt":1700000600}]})"));
+    tab.build_pages();  // the list came before: drawn at the build
     const int row = int(tab.schedule().event_order().indexOf("ctf"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(tab.table_events->item(row, 2)->data(I18N_CELL_ROLE).toString(), "10:00");

@@ -46,12 +46,16 @@ TEST(InventoryRecordReaders, TheOtherPagesReadThePagesRecordsWhereTheClientHasNo
     ASSERT_EQ(inv->raw_bag_items().size(), 3u);
     w.ws->inventory = bj::object{};
 
-    // An event without a bag: the protection page falls back to the page's.
+    // An event without a bag: the protection page falls back to the page's,
+    // counted before its potions page is built and shown when it is.
     w.signals->inventory_signal(bj::parse(R"({"gold": 10})").as_object());
     ASSERT_TRUE(wait_until([&] {
         QCoreApplication::processEvents();
-        return protect->ui.lbl_hp_count->text() == "(30)";
-    })) << protect->ui.lbl_hp_count->text().toStdString();
+        return protect->last_supply_counts() && protect->last_supply_counts()->value("hp") == 30;
+    }));
+    EXPECT_EQ(protect->ui.lbl_hp_count, nullptr);
+    protect->build_pages();
+    EXPECT_EQ(protect->ui.lbl_hp_count->text(), "(30)");
 
     const charpage::ArenaCoins coins = chr->_compute_total_arena_coins();
     EXPECT_EQ(coins.bag, 7);

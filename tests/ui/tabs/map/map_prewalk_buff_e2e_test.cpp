@@ -50,6 +50,7 @@ protected:
         // The self buff listed, and buffs before walking on.
         tab->_insert_into_list_widget(tab->buffs, tab->_build_skill_meta(QLatin1String(BUFF)));
         tab->_save_current_buff_mode_list();
+        protect->build_pages();  // its return page is not shown here
         protect->ui.chk_buff_before_walk->setChecked(true);
         sim_->clear_records();
     }

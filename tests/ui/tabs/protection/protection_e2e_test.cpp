@@ -65,6 +65,7 @@ void typed_threshold_flow(bool engine_running) {
     auto w = real_tab_window();
     auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
     ASSERT_NE(tab, nullptr);
+    tab->build_pages();  // its pages wait for their first show
     w->show();
     ASSERT_TRUE(enter_demo_world(sim, *w->ws));
     ASSERT_TRUE(wait_until([&] { return tab->ui.lbl_hp_count->text() == "(30)"; }, 5000))
@@ -142,6 +143,7 @@ TEST(ProtectionEndToEnd, ATickedScrollIsUsedOnceByTheEngineAndNotAgainBeforeItsR
     auto w = std::make_unique<OrvexMainWindow>(std::move(o));
     auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
     ASSERT_NE(tab, nullptr);
+    tab->build_pages();  // its pages wait for their first show
     QCheckBox* tick = tab->scroll_check(QStringLiteral("speed_105"));
     ASSERT_NE(tick, nullptr) << "the speed drug is not listed";
     if (!tick->isChecked()) tick->click();
@@ -178,6 +180,7 @@ TEST(ProtectionEndToEnd, AScrollRevivesTheFirstDeathAndTheSecondRespawnsInTown) 
     auto w = real_tab_window();
     auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
     ASSERT_NE(tab, nullptr);
+    tab->build_pages();  // its pages wait for their first show
     tab->ui.chk_revive_use_scroll->setChecked(true);
     tab->ui.chk_revive_limit_scroll->setChecked(true);
     tab->ui.spn_revive_wait_sec->setValue(2);
@@ -214,6 +217,7 @@ TEST(ProtectionEndToEnd, AMatesResurrectionWithinTheWaitIsAccepted) {
     auto w = real_tab_window();
     auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
     ASSERT_NE(tab, nullptr);
+    tab->build_pages();  // its pages wait for their first show
     ASSERT_TRUE(tab->ui.chk_accept_revive->isChecked());
     tab->ui.spn_revive_wait_sec->setValue(2);
     ASSERT_TRUE(enter_demo_world(sim, *w->ws));
@@ -238,6 +242,7 @@ TEST(ProtectionEndToEnd, EditsAreSavedASecondLaterAndARestartRestoresThemOntoThe
         auto w = real_tab_window();
         auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
         ASSERT_NE(tab, nullptr);
+        tab->build_pages();  // its pages wait for their first show
         type_into(tab->ui.spn_hp, "35");
         tab->ui.chk_buy[0]->click();
         ASSERT_TRUE(wait_until(
@@ -254,6 +259,11 @@ TEST(ProtectionEndToEnd, EditsAreSavedASecondLaterAndARestartRestoresThemOntoThe
         auto w = real_tab_window();
         auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
         ASSERT_NE(tab, nullptr);
+        // Restored before the page was ever shown: the engine reads it, and
+        // the page built later shows it.
+        EXPECT_EQ(tab->spn_hp(), 35);
+        EXPECT_EQ(tab->ui.spn_hp, nullptr);
+        tab->build_pages();
         EXPECT_EQ(tab->ui.spn_hp->value(), 35);
         EXPECT_TRUE(tab->ui.chk_buy[0]->isChecked());
         // The client follows without a bot start or a save.
@@ -271,6 +281,7 @@ TEST(ProtectionEndToEnd, EditsAreSavedASecondLaterAndARestartRestoresThemOntoThe
     auto w = real_tab_window();
     auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
     ASSERT_NE(tab, nullptr);
+    tab->build_pages();
     EXPECT_EQ(tab->ui.spn_hp->value(), 50);
     EXPECT_EQ(tab->ui.spn_mp->value(), 25);
     EXPECT_TRUE(orvex::test::kept_console_text(*w).contains("protection.hp_threshold"))

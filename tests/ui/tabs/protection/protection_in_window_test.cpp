@@ -39,6 +39,7 @@ TEST(ProtectionTabInWindow, TheEngineReadsTheTabAndTheClientFollowsItsEdits) {
         return w.ws->hp_pot_threshold == 50;
     }));
 
+    tab->build_pages();  // the window is not shown here
     tab->ui.spn_hp->setValue(37);
     EXPECT_EQ(w.bot_engine->page_protect->spn_hp(), 37);  // the same turn
 
@@ -73,8 +74,10 @@ TEST(ProtectionTabInWindow, AtTheWindowsFirstSizeNoPageIsSqueezed) {
     for (int i = 0; i < tab->ui.tabs->count(); ++i) {
         tab->ui.tabs->setCurrentIndex(i);
         QCoreApplication::processEvents();
-        auto* area = qobject_cast<QScrollArea*>(tab->ui.tabs->widget(i));
-        QWidget* page = area ? area->widget() : tab->ui.tabs->widget(i);
+        // The page's scroll area, built at its first show.
+        auto* area = tab->ui.tabs->widget(i)->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr) << "page " << i;
+        QWidget* page = area->widget();
         EXPECT_GE(page->height(), page->minimumSizeHint().height()) << "page " << i;
     }
     const QWidget* table = tab->ui.tbl_town_plan;

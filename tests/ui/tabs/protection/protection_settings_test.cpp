@@ -36,18 +36,21 @@ TEST_F(ProtectionSettingsTest, AFreshTabWritesTheEightyFiveKeysInOrderWithTheirF
 }
 
 TEST_F(ProtectionSettingsTest, WriteThenRestoreLeavesEveryWidgetAsItWasAndRefreshesThePlanOnce) {
+    // A key without a widget comes only from a record.
+    tab->settings::SectionPage::apply_settings(js(R"({"ret_dur_pct": 20})"));
     tab->ui.spn_hp->setValue(44);
     tab->ui.chk_buy[3]->setChecked(true);
     tab->ui.cmb_buy[3]->setCurrentIndex(4);
     tab->ui.cmb_ret_method->setCurrentIndex(2);
     tab->ui.chk_ret_mp_pot->setChecked(false);
-    tab->ui.spn_ret_dur_pct->setValue(20);
     turn();
     const bj::value first = tab->get_settings();
     make();  // a fresh tab
     tab->settings::SectionPage::apply_settings(first);
     turn();
     EXPECT_EQ(tab->get_settings(), first);
+    EXPECT_EQ(first.as_object().at("ret_dur_pct"), bj::value(20));
+    EXPECT_EQ(tab->spn_ret_dur_pct(), 20);
     EXPECT_EQ(tab->plan_rebuilds(), 2);  // the build's own and the restore's one
     EXPECT_TRUE(lines.isEmpty());
 

@@ -2,7 +2,8 @@
 
 // The protection tab over a client, with recording hooks, a tab that
 // records its trip starts in place of the client's trip, and the settings
-// walk attached to a log and a save counter.
+// walk attached to a log and a save counter. Its pages are built at once
+// (they wait for their first show) unless a test asks for a tab without.
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,9 @@ protected:
         hooks.is_bot_running = [this] { return bot_running; };
         make();
     }
-    void make() {
+    void make(bool built = true) {
         tab = std::make_unique<RecordingProtectionTab>(harness.ws.get(), hooks);
+        if (built) tab->build_pages();
         tab->attach_settings("protection", [this](const QString& l) { lines << l; }, [this] { ++saves; });
         turn();
     }

@@ -15,6 +15,7 @@
 #include "bot/engine_input_defaults.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/protection/consumable_counts.h"
+#include "ui/tabs/protection/protection_record.h"
 #include "ui/window_translator.h"
 
 namespace orvex::test {
@@ -88,7 +89,7 @@ TEST_F(ProtectionTabTest, AFreshTabAnswersTheEngineWhatItsDefaultsAnswer) {
     EXPECT_EQ(tab->ui.spn_pet_hgp->value(), 50);
     EXPECT_TRUE(tab->ui.chk_pill->isChecked());
     EXPECT_TRUE(tab->ui.chk_town_return_to_spot->isChecked());
-    EXPECT_TRUE(tab->ui.chk_speed_scroll->isChecked());
+    EXPECT_TRUE(tab->fields().on(protection::slot("chk_speed_scroll")));
     EXPECT_EQ(tab->ui.spn_ret_bag_free->suffix(), "");
     EXPECT_EQ(tab->ui.spn_ret_hp_pot->suffix(), " adet");
     EXPECT_TRUE(tab->ui.lbl_hp_count->text().isEmpty());  // until the first bag scan
@@ -96,7 +97,7 @@ TEST_F(ProtectionTabTest, AFreshTabAnswersTheEngineWhatItsDefaultsAnswer) {
     EXPECT_EQ(tab->ui.lbl_revive_live_status->text(), "Durum: Hazır");
 }
 
-TEST_F(ProtectionTabTest, FourPagesInFixedOrderAndTheHiddenWidgetsStayHidden) {
+TEST_F(ProtectionTabTest, FourPagesInFixedOrderAndTheKeysSavedOnlyHaveNoWidget) {
     ASSERT_EQ(tab->ui.tabs->count(), 4);
     EXPECT_EQ(tab->ui.tabs->tabText(0), "💊 İksirler");
     EXPECT_EQ(tab->ui.tabs->tabText(1), "📜 Parşömenler (Scrolls)");
@@ -104,13 +105,11 @@ TEST_F(ProtectionTabTest, FourPagesInFixedOrderAndTheHiddenWidgetsStayHidden) {
     EXPECT_EQ(tab->ui.tabs->tabText(3), "🏰 Şehir Döngüsü");
     tab->resize(900, 700);
     tab->show();
-    for (QWidget* w : {static_cast<QWidget*>(tab->ui.chk_speed_scroll), static_cast<QWidget*>(tab->ui.chk_ret_dur),
-                       static_cast<QWidget*>(tab->ui.spn_ret_dur_pct), static_cast<QWidget*>(tab->ui.chk_auto_repair)}) {
-        EXPECT_EQ(w->parentWidget(), tab.get()) << w->objectName().toStdString();
-        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    }
+    // Saved and restored only: their fields stand alone.
+    for (const char* n : {"chk_speed_scroll", "chk_ret_dur", "spn_ret_dur_pct", "chk_auto_repair"})
+        EXPECT_EQ(tab->named(QString::fromLatin1(n)), nullptr) << n;
     for (const char* n : {"chk_hp", "spn_hp", "cmb_pet_cure", "chk_buy_ammo", "spn_buy_ammo_qty", "tbl_town_plan",
-                          "lbl_res_scroll_bag", "btn_start_town_loop", "chk_ret_dur"})
+                          "lbl_res_scroll_bag", "btn_start_town_loop", "cmb_ret_method"})
         EXPECT_NE(tab->named(QString::fromLatin1(n)), nullptr) << n;
 }
 

@@ -68,6 +68,7 @@ protected:
         w.emplace(std::move(o));
         tab = dynamic_cast<ProtectionTab*>(w->page_protect);
         ASSERT_NE(tab, nullptr);
+        tab->build_pages();  // the pages the flows look into before they are shown
         w->training_area->move_x(CX);
         w->training_area->move_z(CZ);
         w->training_area->move_range(30);

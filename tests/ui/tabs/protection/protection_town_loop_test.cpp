@@ -136,6 +136,7 @@ TEST_F(OfflineTownLoopTest, WithoutAConnectionNothingStartsAndStopStillSaysStopp
     EXPECT_EQ(tab->ui.lbl_town_loop_status->text(), "Durum: Oyuna bağlı değil");
     RecordingProtectionTab bare(nullptr, {});
     bare._on_start_town_loop(true);
+    bare.build_pages();  // the line written before shows in the page built after
     EXPECT_EQ(bare.ui.lbl_town_loop_status->text(), "Durum: Oyuna bağlı değil");
     QTest::mouseClick(bare.ui.btn_stop_town_loop, Qt::LeftButton);
     EXPECT_EQ(bare.ui.lbl_town_loop_status->text(), "Durum: ⏹️ Durduruldu");

@@ -294,10 +294,13 @@ TEST_F(TownReturnFlows, ATownReturnStopsTheLure) {
     enter_ayla();
     auto* protect = dynamic_cast<ProtectionTab*>(w->page_protect);
     ASSERT_NE(protect, nullptr);
-    // Only the HP potions decide, and she has enough of them for now.
+    protect->build_pages();  // its return page is not shown here
+    // Only the HP potions decide, and she has enough of them for now (the
+    // durability rule, saved only, is off in a fresh record).
     for (QCheckBox* c : {protect->ui.chk_ret_mp_pot, protect->ui.chk_ret_pill, protect->ui.chk_ret_bag,
-                         protect->ui.chk_ret_arrow, protect->ui.chk_ret_pet_pot, protect->ui.chk_ret_dur})
+                         protect->ui.chk_ret_arrow, protect->ui.chk_ret_pet_pot})
         c->setChecked(false);
+    ASSERT_FALSE(protect->chk_ret_dur());
     protect->ui.chk_ret_hp_pot->setChecked(true);
     protect->ui.spn_ret_hp_pot->setValue(0);
     tab->lu.txt_lure_script->setPlainText(QStringLiteral("MOVE 9711 1445\nSKILL\nMOVE 9651 1445"));
