@@ -348,6 +348,7 @@ QString VavUvoApiClient::ws_url_with_channel(const QString& ws_url, int channel)
 
 bj::object VavUvoApiClient::enter_character(const QString& char_id, int channel_id, int max_retries) {
     const int channel = channel_id;
+    const std::uint64_t entry = ++entries_asked_;
     const int budget = std::max(1, max_retries);
     if (current_channel() != channel) create_session(channel, budget);
 
@@ -414,7 +415,7 @@ bj::object VavUvoApiClient::enter_character(const QString& char_id, int channel_
         throw ApiError(status_text("Dünyaya giriş bileti alınamadı (HTTP {1}): {2}", reply.status, reply.body), reply.status,
                        reply.body);
 
-    current_channel_.store(channel);
+    if (entries_asked_.load() == entry) current_channel_.store(channel);
     const auto parsed = parse_body(reply.body);
     bj::object result = object_of(parsed) ? *object_of(parsed) : bj::object();
     result[bs(keys::WS_URL)] = ws_url_with_channel(text_member(&result, keys::WS_URL), channel).toStdString();

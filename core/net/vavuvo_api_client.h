@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <functional>
@@ -92,7 +93,9 @@ public:
     boost::json::array get_channels(std::optional<int> channel_id = std::nullopt);
 
     // The world-entry ticket of a character on a channel. The reply's
-    // "wsUrl" is defaulted and always carries the channel as "ch".
+    // "wsUrl" is defaulted and always carries the channel as "ch". Of two
+    // entries under way the one asked last sets the current channel: an
+    // earlier one answered after it (given up by its caller) does not.
     boost::json::object enter_character(const QString& char_id, int channel_id = 1, int max_retries = 10);
 
     // Creates a character; returns its record.
@@ -137,6 +140,7 @@ private:
     QString session_token_;
     QString build_version_;
     std::atomic<int> current_channel_{1};
+    std::atomic<std::uint64_t> entries_asked_{0};
     std::stop_token cancel_;
 
     // One game-session renewal at a time.

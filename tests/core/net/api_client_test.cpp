@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 #include <boost/json.hpp>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <memory>
@@ -373,6 +374,31 @@ TEST_F(ApiClientTest, WorldEntryAgainstTheGame) {
     ASSERT_EQ(enters.size(), 1u);
     EXPECT_EQ(enters[0].request.raw_target, "/api/v1/characters/11/enter?ch=3");
     EXPECT_EQ(json::dump_compact(body_of(enters[0])), R"({"channel": 3, "ch": 3, "build": "2026.10.29-p9h364"})");
+}
+
+// A world entry given up by its caller may still be answered after the
+// one asked next (a channel switch while the login's entry waits): the
+// later one's channel stays the current one.
+TEST_F(ApiClientTest, AnEarlierEntryAnsweredLastLeavesTheLaterOnesChannel) {
+    login_ok();
+    sim.set_latency(GameSimulator::route_enter(), 800);
+    std::atomic<bool> first_failed{false};
+    std::thread first([&] {
+        try {
+            api->enter_character(QStringLiteral("11"), 3);
+        } catch (const std::exception&) {
+            first_failed = true;
+        }
+    });
+    for (int i = 0; i < 500 && sim.requests(GameSimulator::route_enter()).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(sim.requests(GameSimulator::route_enter()).size(), 1u);
+    sim.set_latency(GameSimulator::route_enter(), 0);
+    api->enter_character(QStringLiteral("11"), 5);
+    EXPECT_EQ(api->current_channel(), 5);
+    first.join();
+    EXPECT_FALSE(first_failed.load());
+    EXPECT_EQ(api->current_channel(), 5) << "the entry answered last was asked first";
 }
 
 struct EnterRow {

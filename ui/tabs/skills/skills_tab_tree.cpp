@@ -19,6 +19,7 @@
 #include "ui/tabs/skills/series_badge_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/theme.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -302,7 +303,9 @@ void SkillsTab::_render_skill_tree_nodes(const QString& mid) {
         auto* msg = new QLabel(tree_container);
         msg->setObjectName(QStringLiteral("lbl_tree_missing"));
         set_source_text(msg, SourceText(QStringLiteral("'{1}' ustalığı için beceri verisi yüklenemedi."), {plain(mid)}));
-        msg->setStyleSheet(QStringLiteral("color: #EF4444; font-size: 12px;"));
+        // In the look in force at once: a tree drawn while the light look is
+        // on shows no dark-look red on white, not even for one turn.
+        set_themed_sheet(msg, QStringLiteral("color: #EF4444; font-size: 12px;"));
         tree_layout->addWidget(msg);
         hide_unused();
         return;

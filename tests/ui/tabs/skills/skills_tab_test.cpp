@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/page_sight.h"
@@ -135,6 +136,18 @@ TEST(SkillsTabMasteryBar, LabelsBadgeAndTheRaiseButton) {
     apply_language(b.tab.get(), QStringLiteral("en"));
     EXPECT_EQ(missing->text(), QStringLiteral("Skill data for mastery 'heuksal' could not be loaded."));
     apply_language(b.tab.get(), QStringLiteral("tr"));
+    // Drawn again while the light look is on, the notice is in that look at
+    // once: no dark-look red on white until the next turn.
+    {
+        ScopedLook look;
+        apply_app_theme(nullptr, nullptr, QStringLiteral("light"));
+        b.tab->_render_skill_tree_nodes(QStringLiteral("heuksal"));
+        run_deferred_deletes();  // the first notice goes
+        auto* redrawn = b.tab->tree_container->findChild<QLabel*>(QStringLiteral("lbl_tree_missing"));
+        ASSERT_TRUE(redrawn);
+        EXPECT_FALSE(redrawn->styleSheet().contains(QStringLiteral("#EF4444"), Qt::CaseInsensitive))
+            << redrawn->styleSheet().toStdString();
+    }
 }
 
 TEST(SkillsTabTree, RowsBadgesAndSlotLooks) {
