@@ -76,7 +76,7 @@ void OrvexMainWindow::_init_ui() {
     // full, the area's size hint would style every widget of every page
     // here, most of the construction's time. The pages are built in the
     // stack (moved in, each would be styled whole as it entered); every
-    // page but the first is styled at its first show.
+    // page but the first is polished at its first show.
     QScrollArea* page_area = scroll_current_page(stacked_pages, central);
     for (const PageRow& row : page_rows()) {
         const auto own = options_.page_factories.find(row.attribute);
@@ -96,6 +96,10 @@ void OrvexMainWindow::_init_ui() {
         }
         stacked_pages->addWidget(page);
         if (stacked_pages->currentWidget() != page) hold_styling_until_first_show(page);
+        // What the style sheet cached while the page was built goes before
+        // the next page is built over it: the heap stays near what the
+        // pages keep.
+        drop_style_sheet_caches();
     }
     stacked_pages->setCurrentIndex(0);
     lay->addWidget(page_area, 1);

@@ -26,7 +26,8 @@ void follow_window_sight(QWidget* window);
 // measured (the rules that apply to it: some 8 KiB a widget, half of a
 // hunting bot's heap). Each widget finds its rules again when it is next
 // drawn or measured, and looks as before. Nothing without an application
-// sheet.
+// sheet. The window does it after each page it builds, at the end of its
+// construction and out of sight (follow_window_sight).
 void drop_style_sheet_caches();
 
 // A page's heavy part (a grid of cells, a tree of rows: a view of records
