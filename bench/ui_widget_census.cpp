@@ -1,10 +1,13 @@
 // What the window holds at start: the widgets below each page of the real
 // window (the program's own pages over the demo data set, the game data
 // read before, as at the program's start) and below each sub-page of a
-// page that has them, combo boxes' lists included. Each widget is styled
-// by the application's sheet (about 12 KiB of heap each), so these counts
-// are most of a bot's heap. Figures only ("ui_census_<page>[_<sub-page>]",
-// "ui_census_window"); ORVEX_CENSUS_LIST=1 prints the table.
+// page that has them, combo boxes' lists included. Each widget styled by
+// the application's sheet holds about 12 KiB of its caches until the window
+// lets them go (ui/page_sight.h), and a few KiB of its own. Figures only
+// ("ui_census_<page>[_<sub-page>]", "ui_census_window", and
+// "ui_census_polished": the window's widgets polished at start, the pages
+// out of sight waiting for their first show); ORVEX_CENSUS_LIST=1 prints
+// the table.
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +74,9 @@ void BM_WidgetCensus(benchmark::State& state) {
             }
         }
         bench::figure("ui_census_window", widgets_below(w.get()));
+        int polished = int(w->testAttribute(Qt::WA_WState_Polished));
+        for (const QWidget* c : w->findChildren<QWidget*>()) polished += c->testAttribute(Qt::WA_WState_Polished);
+        bench::figure("ui_census_polished", polished);
         bench::figure("ui_census_application", int(QApplication::allWidgets().size()));
         w.reset();
     }

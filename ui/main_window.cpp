@@ -17,6 +17,7 @@
 #include "core/nav/attach_navigation.h"
 #include "core/net/vavuvo_api_client.h"
 #include "ui/bridge_signals.h"
+#include "ui/page_sight.h"
 #include "ui/settings_controller.h"
 #include "ui/training_area.h"
 #include "ui/window_walk_control.h"
@@ -96,6 +97,8 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     // The saved account and the settings sections, once every page exists.
     _load_saved_account();
     _load_saved_settings();
+    // What the style sheet cached since the last page was built goes too.
+    drop_style_sheet_caches();
 
     // 17. The channel list, in the background.
     if (options_.refresh_channels_at_start) _action_refresh_channels();

@@ -29,6 +29,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/window_translator.h"
+#include "ui/page_registry.h"
 
 namespace orvex {
 
@@ -42,7 +43,7 @@ void OrvexMainWindow::end_busy() {
 }
 
 QWidget* OrvexMainWindow::_create_login_page() {
-    auto* page = new LoginPage(this);
+    auto* page = new LoginPage(page_parent(*this));
     lbl_login_activity = page->lbl_login_activity;
     lbl_login_hp_mp = page->lbl_login_hp_mp;
     lbl_login_pos = page->lbl_login_pos;

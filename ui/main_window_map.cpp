@@ -16,6 +16,7 @@
 #include "ui/tabs/map/map_page.h"
 #include "ui/tabs/map/party_hud_feed.h"
 #include "ui/training_area.h"
+#include "ui/page_registry.h"
 
 namespace orvex {
 
@@ -33,7 +34,7 @@ QWidget* OrvexMainWindow::_create_map_page() {
     o.clock = [c = ws.get()] { return c->now(); };
     // A move of the character into another zone only makes it current.
     o.zone_entry = [this](const QString& zone) { make_zone_current(NAV_MESH().normalize_zone_key(zone)); };
-    auto* page = new MapPage(ws.get(), *training_area, std::move(h), std::move(o), this);
+    auto* page = new MapPage(ws.get(), *training_area, std::move(h), std::move(o), page_parent(*this));
     radar_widget = page->radar_widget;
     cmb_map_channel = page->cmb_map_channel;
 

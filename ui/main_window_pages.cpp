@@ -20,6 +20,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/main_window.h"
 #include "ui/page_registry.h"
+#include "ui/page_sight.h"
 #include "ui/training_area.h"
 #include "ui/unavailable_page.h"
 #include "ui/window_walk_control.h"
@@ -69,12 +70,13 @@ void OrvexMainWindow::_init_ui() {
     lay->setSpacing(6);
     lay->addWidget(_create_left_sidebar());
 
-    stacked_pages = new QStackedWidget(central);
+    stacked_pages = new_page_stack(central);
     // A page wider or taller than the window scrolls, its widgets whole.
     // The stack enters its scroll area while it is empty: entering it
     // full, the area's size hint would style every widget of every page
-    // here, most of the construction's time. Each page is styled when it
-    // is first shown or measured.
+    // here, most of the construction's time. The pages are built in the
+    // stack (moved in, each would be styled whole as it entered); every
+    // page but the first is polished at its first show.
     QScrollArea* page_area = scroll_current_page(stacked_pages, central);
     for (const PageRow& row : page_rows()) {
         const auto own = options_.page_factories.find(row.attribute);
@@ -93,6 +95,11 @@ void OrvexMainWindow::_init_ui() {
             page = new UnavailablePage(QString::fromUtf8(row.sidebar_text));
         }
         stacked_pages->addWidget(page);
+        if (stacked_pages->currentWidget() != page) hold_styling_until_first_show(page);
+        // What the style sheet cached while the page was built goes before
+        // the next page is built over it: the heap stays near what the
+        // pages keep.
+        drop_style_sheet_caches();
     }
     stacked_pages->setCurrentIndex(0);
     lay->addWidget(page_area, 1);

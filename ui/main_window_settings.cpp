@@ -18,6 +18,7 @@
 #include "ui/main_window.h"
 #include "ui/settings_controller.h"
 #include "ui/settings_page.h"
+#include "ui/page_registry.h"
 
 namespace orvex {
 
@@ -109,7 +110,7 @@ QWidget* OrvexMainWindow::_create_settings_page() {
     if (!settings_ctl) return nullptr;
     // The console is filled from the kept lines once it is the window's,
     // so lines logged while the page is built reach it too.
-    SettingsPage* page = settings_ctl->create_settings_page(QStringList());
+    SettingsPage* page = settings_ctl->create_settings_page(QStringList(), page_parent(*this));
     // One console: the settings page's log sub-tab.
     settings_subtabs = page->settings_subtabs;
     cmb_language = page->cmb_language;

@@ -67,6 +67,11 @@ PageContract may(const char* name) {
 
 }  // namespace
 
+QWidget* page_parent(OrvexMainWindow& w) {
+    if (w.stacked_pages) return w.stacked_pages;
+    return &w;
+}
+
 const std::vector<PageRow>& page_rows() {
     static const std::vector<PageRow> rows = {
         {0, "page_login", "🔍 Giriş", 1, [](OrvexMainWindow& w) { return w._create_login_page(); }, {}, {}},
@@ -82,13 +87,13 @@ const std::vector<PageRow>& page_rows() {
              h.make_guild_tab = w.hosted_page_factory("page_char", "guild_tab");
              h.make_friends_tab = w.hosted_page_factory("page_char", "friends_tab");
              h.make_block_tab = w.hosted_page_factory("page_char", "block_tab");
-             return new CharacterTab(w.ws.get(), std::move(h), &w);
+             return new CharacterTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MUST(InventoryListener), ORVEX_MUST(CharacterEvents), ORVEX_MAY(PositionView),
           ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), {"guild_tab.GuildView", &has_guild_tab, false}}},
         {2, "page_inv", "🎒 Envanter", 4,
-         [](OrvexMainWindow& w) -> QWidget* { return new InventoryTab(w.ws.get(), InventoryTab::Hooks{}, &w); }, {},
+         [](OrvexMainWindow& w) -> QWidget* { return new InventoryTab(w.ws.get(), InventoryTab::Hooks{}, page_parent(w)); }, {},
          {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
         {3, "page_skills", "⚡ Beceriler", 5,
          [](OrvexMainWindow& w) -> QWidget* {
@@ -96,7 +101,7 @@ const std::vector<PageRow>& page_rows() {
              h.training = w.training_area.get();
              h.inventory_records = [&w] { return w.inventory_records(); };
              h.bot_running = [&w] { return w.is_bot_running; };
-             return new SkillsTab(w.ws.get(), std::move(h), &w);
+             return new SkillsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView), ORVEX_MAY(LureView)}},
@@ -108,7 +113,7 @@ const std::vector<PageRow>& page_rows() {
              h.selected_char_id = [&w] { return w.selected_char_id; };
              h.last_entered_char_name = [&w] { return w._last_entered_char_name; };
              h.make_taxi_tab = w.hosted_page_factory("page_party", "taxi_tab");
-             return new PartyTab(w.ws.get(), std::move(h), &w);
+             return new PartyTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, false}, ORVEX_MAY(PartyApplications),
@@ -118,18 +123,18 @@ const std::vector<PageRow>& page_rows() {
              if (!w.training_area) return nullptr;
              TrainingTab::Hooks h;
              h._append_log = w.tab_hooks().log;
-             return new TrainingTab(w.ws.get(), *w.training_area, std::move(h), &w);
+             return new TrainingTab(w.ws.get(), *w.training_area, std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MAY(StatsView), ORVEX_MAY(EntitiesView), ORVEX_MAY(TrainingAreaSync)}},
         {7, "page_map", "📍 Harita", 9, [](OrvexMainWindow& w) { return w._create_map_page(); }, {}, {}},
         {8, "page_loot", "📦 Toplama Filtresi", 10,
-         [](OrvexMainWindow& w) -> QWidget* { return new LootTab(w.ws.get(), w.tab_hooks(), &w); }, {}, {}},
+         [](OrvexMainWindow& w) -> QWidget* { return new LootTab(w.ws.get(), w.tab_hooks(), page_parent(w)); }, {}, {}},
         {9, "page_events", "🏆 Etkinlikler", 11,
          [](OrvexMainWindow& w) -> QWidget* {
              EventsTab::Hooks h;
              h.is_bot_running = [&w] { return w.is_bot_running; };
-             return new EventsTab(w.ws.get(), std::move(h), &w);
+             return new EventsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MUST(EventsView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(WorldEntryHook)}},
@@ -143,27 +148,27 @@ const std::vector<PageRow>& page_rows() {
                  w.training_area->move_range(radius);
              };
              h.navigate_to = [&w](double x, double z) { w._action_navigate_to(x, z); };
-             return new QuestsTab(w.ws.get(), std::move(h), &w);
+             return new QuestsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MUST(QuestsView), ORVEX_MAY(StatsView), ORVEX_MAY(WorldEntryHook)}},
         {11, "page_alchemy", "🧪 Simya", 14,
-         [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, &w); }, {},
+         [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, page_parent(w)); }, {},
          {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook)}},
         {12, "page_pets", "🐾 Pets", 15,
-         [](OrvexMainWindow& w) -> QWidget* { return new PetsTab(w.ws.get(), {}, &w); }, {}, {}},
+         [](OrvexMainWindow& w) -> QWidget* { return new PetsTab(w.ws.get(), {}, page_parent(w)); }, {}, {}},
         {13, "page_chat", "💬 Sohbet", 16,
-         [](OrvexMainWindow& w) -> QWidget* { return new ChatTab(w.ws.get(), &w); }, {},
+         [](OrvexMainWindow& w) -> QWidget* { return new ChatTab(w.ws.get(), page_parent(w)); }, {},
          {ORVEX_MUST(ChatView), ORVEX_MAY(WhisperTarget)}},
         {14, "page_follow", "🏃 Otomatik Takip", 17,
-         [](OrvexMainWindow& w) -> QWidget* { return new FollowTab(w.ws.get(), {}, &w); }, {},
+         [](OrvexMainWindow& w) -> QWidget* { return new FollowTab(w.ws.get(), {}, page_parent(w)); }, {},
          {ORVEX_MAY(FollowSwitches), ORVEX_MAY(EngineLink), ORVEX_MAY(ChannelSwitcherLink)}},
         {15, "page_shop", "🛒 Mağaza", 18,
          [](OrvexMainWindow& w) -> QWidget* {
              ShopTab::Hooks h;
              h.navigate_to = [&w](double x, double z) { w._action_navigate_to(x, z); };
              h.endpoints = net::GameEndpoints::from_environment();
-             return new ShopTab(w.ws.get(), std::move(h), &w);
+             return new ShopTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MUST(ShopView)}},
@@ -171,7 +176,7 @@ const std::vector<PageRow>& page_rows() {
          [](OrvexMainWindow& w) -> QWidget* {
              ItemLogsTab::Hooks h;
              h.window = &w;
-             return new ItemLogsTab(w.ws.get(), std::move(h), &w);
+             return new ItemLogsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MAY(DropLogView), ORVEX_MAY(StatsView)}},
@@ -192,15 +197,15 @@ const std::vector<PageRow>& page_rows() {
              h._get_trader_channel_id = [&w] { return qint64(w._get_trader_channel_id()); };
              h.switch_to_channel = [&w](qint64 ch) { return w.switch_to_channel(ch); };
              h.channel_switch_active = [&w] { return w._channel_switch_active; };
-             return new JobTab(w.ws.get(), std::move(h), &w);
+             return new JobTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
          {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},
         {19, "page_rankings", "🥇 Sıralamalar", 12,
-         [](OrvexMainWindow& w) -> QWidget* { return new RankingsTab(w.ws.get(), {}, &w); }, {},
+         [](OrvexMainWindow& w) -> QWidget* { return new RankingsTab(w.ws.get(), {}, page_parent(w)); }, {},
          {ORVEX_MUST(RankingsView), ORVEX_MAY(StatsView)}},
         {20, "page_commerce", "🛍️ Pazar", 19,
-         [](OrvexMainWindow& w) -> QWidget* { return new CommerceTab(w.ws.get(), {}, &w); }, {},
+         [](OrvexMainWindow& w) -> QWidget* { return new CommerceTab(w.ws.get(), {}, page_parent(w)); }, {},
          {ORVEX_MUST(CommerceView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(CommerceFlags)}},
     };
     return rows;

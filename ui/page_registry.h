@@ -45,6 +45,11 @@ struct PageRow {
     std::vector<PageContract> contracts;
 };
 
+// The parent a row's page is built under: the window's page stack once it
+// exists (a page built elsewhere and moved in would be styled again whole
+// as it entered), else the window.
+QWidget* page_parent(OrvexMainWindow& w);
+
 // The 21 rows, in page order.
 const std::vector<PageRow>& page_rows();
 

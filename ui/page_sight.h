@@ -17,8 +17,18 @@ namespace orvex {
 bool in_sight(const QWidget* w);
 
 // Keeps `window` from painting while it is minimised, and repaints
-// it whole when it comes back. The window calls it on each state change.
+// it whole when it comes back; 5 s after it is minimised, and once more a
+// minute later while it stays so, lets go of the style sheet's caches
+// (drop_style_sheet_caches). The window calls it on each state change.
 void follow_window_sight(QWidget* window);
+
+// Lets go of what Qt's style sheet keeps for each widget it has styled or
+// measured (the rules that apply to it: some 8 KiB a widget, half of a
+// hunting bot's heap). Each widget finds its rules again when it is next
+// drawn or measured, and looks as before. Nothing without an application
+// sheet. The window does it after each page it builds, at the end of its
+// construction and out of sight (follow_window_sight).
+void drop_style_sheet_caches();
 
 // A page's heavy part (a grid of cells, a tree of rows: a view of records
 // the page keeps elsewhere) built when it is first needed rather than at
@@ -34,5 +44,18 @@ void build_at_first_show(QWidget* part, std::function<void()> build);
 void build_now(QWidget* part);
 // False while `part`'s build waits.
 bool is_built(const QWidget* part);
+
+// A page not yet seen costs no styling: the application's sheet (the
+// render rules, palette and font Qt keeps for each styled widget, some
+// 10 KiB a widget) reaches `page`'s widgets at its first show, not when
+// the window first shows or Qt asks for their polish. Until then they are
+// built and working (values, texts, the language, what the engine reads)
+// and are not measured for the window's layout; at the show they are
+// styled, fitted to their texts and laid out as a page styled from the
+// start. A window of its own below the page (a dialog, a menu) is styled
+// as usual. Nothing when `page` is shown already.
+void hold_styling_until_first_show(QWidget* page);
+// True while `w` lies below a page whose styling waits (up to `w`'s window).
+bool styling_held(const QWidget* w);
 
 }  // namespace orvex

@@ -26,7 +26,7 @@ bool SettingsController::save_account() {
     return store_.save_account(hooks_.save_input ? hooks_.save_input() : settings::AccountSaveInput{});
 }
 
-SettingsPage* SettingsController::create_settings_page(const QStringList& pending_boot_logs) {
+SettingsPage* SettingsController::create_settings_page(const QStringList& pending_boot_logs, QWidget* parent) {
     SettingsPageHandlers h;
     h.apply_language = [this](const QString& code) {
         if (hooks_.apply_language) hooks_.apply_language(code);
@@ -57,7 +57,7 @@ SettingsPage* SettingsController::create_settings_page(const QStringList& pendin
     };
     // The page's last step reads the death log; it is drawn once the page
     // is known.
-    auto* page = new SettingsPage(std::move(h), pending_boot_logs, window_);
+    auto* page = new SettingsPage(std::move(h), pending_boot_logs, parent ? parent : window_);
     page_ = page;
     render_death_logs();
     return page;

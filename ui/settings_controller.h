@@ -65,7 +65,7 @@ public:
 
     // Builds the page once (the window keeps it at index 17) and loads the
     // death log into it.
-    SettingsPage* create_settings_page(const QStringList& pending_boot_logs);
+    SettingsPage* create_settings_page(const QStringList& pending_boot_logs, QWidget* parent = nullptr);
     SettingsPage* page() const { return page_; }
     void update_profile_card_status();
 

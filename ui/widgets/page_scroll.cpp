@@ -40,7 +40,23 @@ private:
     QPointer<QWidget> page_;
 };
 
+class PageStack : public QStackedWidget {
+public:
+    explicit PageStack(QWidget* parent) : QStackedWidget(parent) {}
+    QSize sizeHint() const override { return around(current() ? current()->sizeHint() : QSize()); }
+    QSize minimumSizeHint() const override { return around(current() ? current()->minimumSizeHint() : QSize()); }
+
+private:
+    const QWidget* current() const { return currentWidget(); }
+    QSize around(QSize s) const {
+        const int f = 2 * frameWidth();
+        return s.expandedTo(QSize(0, 0)) + QSize(f, f);
+    }
+};
+
 }  // namespace
+
+QStackedWidget* new_page_stack(QWidget* parent) { return new PageStack(parent); }
 
 QScrollArea* scroll_current_page(QStackedWidget* stack, QWidget* parent) {
     auto* area = new QScrollArea(parent);

@@ -16,6 +16,11 @@ class QWidget;
 
 namespace orvex {
 
+// A page stack whose size hints are its current page's: a page out of
+// sight is not measured (nor, through the measure, styled) for the
+// window's layout.
+QStackedWidget* new_page_stack(QWidget* parent);
+
 // Puts `stack` into a new scroll area under `parent` (the caller lays the
 // scroll area out where the stack would have gone) and keeps the stack's
 // minimum at that of its current page from now on.

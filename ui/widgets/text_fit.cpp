@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QPointer>
 
+#include "ui/page_sight.h"
+
 namespace orvex {
 
 namespace {
@@ -125,7 +127,7 @@ void keep_sections_fitting(QHeaderView* header) {
 void keep_all_sections_fitting(QWidget* root) {
     if (!root) return;
     for (QHeaderView* h : root->findChildren<QHeaderView*>())
-        if (h->orientation() == Qt::Horizontal) keep_sections_fitting(h);
+        if (h->orientation() == Qt::Horizontal && !styling_held(h)) keep_sections_fitting(h);
 }
 
 void follow_combo_contents(QWidget* root) {
@@ -172,11 +174,13 @@ void fit_combo(QComboBox* c) {
 
 void fit_text_widths(QWidget* root) {
     if (!root) return;
-    for (QComboBox* c : root->findChildren<QComboBox*>()) fit_combo(c);
+    // A page not styled yet is measured at its first show, styled.
+    for (QComboBox* c : root->findChildren<QComboBox*>())
+        if (!styling_held(c)) fit_combo(c);
     // A button held at a height its language's glyphs outgrow (Arabic
     // lines are taller) takes the height its caption needs.
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-        if (b->minimumHeight() != b->maximumHeight() || b->text().isEmpty()) continue;
+        if (b->minimumHeight() != b->maximumHeight() || b->text().isEmpty() || styling_held(b)) continue;
         b->ensurePolished();
         const int need = b->sizeHint().height();
         if (need > b->maximumHeight()) b->setFixedHeight(need);
@@ -185,6 +189,7 @@ void fit_text_widths(QWidget* root) {
         // An edit inside a spin or combo box is measured by its owner.
         if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
         if (e->placeholderText().isEmpty() && !e->property(FIT_MIN_PROP).isValid()) continue;
+        if (styling_held(e)) continue;
         e->ensurePolished();
         // The text, the edit's two pixels each side, its margins and frame.
         const QMargins tm = e->textMargins();

@@ -1,6 +1,7 @@
 #include "ui/tabs/protection/protection_page_factory.h"
 
 #include "ui/main_window.h"
+#include "ui/page_registry.h"
 
 namespace orvex {
 
@@ -21,7 +22,7 @@ QWidget* make_protection_page(OrvexMainWindow& w, std::optional<std::vector<Scro
     h.is_bot_running = [&w] { return w.is_bot_running; };
     h.inventory_records = [&w] { return w.inventory_records(); };
     fill_protection_walk_hooks(w, h);
-    return new ProtectionTab(w.ws.get(), std::move(h), &w, std::move(scrolls));
+    return new ProtectionTab(w.ws.get(), std::move(h), page_parent(w), std::move(scrolls));
 }
 
 }  // namespace orvex
