@@ -12,6 +12,7 @@
 #include "core/settings/section_page.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/main_window.h"
+#include "ui/tabs/protection/protection_tab.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -24,6 +25,8 @@ TEST(NotInEffectControls, AreGreyedWithATipAndTheirKeysRoundTrip) {
     o.page_factories.erase("page_follow");
     std::optional<OrvexMainWindow> w;
     w.emplace(std::move(o));
+    // The protection tab builds its pages at their first show.
+    if (auto* protect = dynamic_cast<ProtectionTab*>(w->page_protect)) protect->build_pages();
     const struct {
         QWidget* page;
         const char* widget;

@@ -146,7 +146,7 @@ TEST(I18nDict, SizesAndShape) {
     // create" reasons, 45; the connection's own end reasons (open time-out,
     // TLS, insecure address, world-entry deadline) and its silence line, 5;
     // the profile flow's two dialog captions and its delete question, 5.
-    EXPECT_EQ(EXACT_DICT().size(), 3217);
+    EXPECT_EQ(EXACT_DICT().size(), 3218);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
