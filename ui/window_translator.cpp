@@ -110,11 +110,24 @@ void restyle_written(QObject* o) {
     if (label && is_light_theme()) refresh_label_look(label);
 }
 
+// What the path last wrote for one role of an object, with the language it
+// was written in: {text, language}.
+QVariant shown_value(const QString& text, const QString& lang) { return QVariant(QStringList{text, lang}); }
+QString shown_text(const QVariant& shown) {
+    const QStringList l = shown.toStringList();
+    return l.isEmpty() ? QString() : l.front();
+}
+// Whether `shown` was written in the language in force and `current` is it.
+bool shows_written(const QVariant& shown, const QString& current) {
+    const QStringList l = shown.toStringList();
+    return l.size() == 2 && l[0] == current && l[1] == get_language();
+}
+
 // Whether `current` is what the path last wrote for a kept source: the
 // recorded text, or (for code that keeps the source property in step
 // itself) the source's render in one of the languages.
 bool tracked(const QString& current, const QVariant& shown, const SourceText& source, const Pass& pass, bool amp) {
-    if (shown.isValid() && current == shown.toString()) return true;
+    if (shown.isValid() && current == shown_text(shown)) return true;
     if (current == pass.target(source, amp, pass.before) || current == pass.target(source, amp)) return true;
     for (const Language& l : LANGUAGES)
         if (current == pass.target(source, amp, l.code.toString())) return true;
@@ -148,7 +161,7 @@ void text_rule(const Pass& pass, QObject* o, const RoleProps& p, bool escape_amp
         write(target);
         restyle_written(o);
     }
-    set_quiet_property(o, p.shown, target);
+    set_quiet_property(o, p.shown, shown_value(target, pass.code));
     if (o->property(p.untracked).isValid()) o->setProperty(p.untracked, QVariant());
 }
 
@@ -156,13 +169,20 @@ void text_rule(const Pass& pass, QObject* o, const RoleProps& p, bool escape_amp
 template <class Read, class Write>
 void keep_and_show(QObject* o, const RoleProps& p, const SourceText& text, bool escape_amp, Read read, Write write) {
     const QVariant v = to_variant(text);
-    if (o->property(p.source) != v) o->setProperty(p.source, v);
+    if (o->property(p.source) == v) {
+        // The same text again, still showing what was last written for it
+        // in the language in force: its render, so nothing to do. A page
+        // writing its figures on every record mostly writes the same.
+        if (shows_written(o->property(p.shown), read())) return;
+    } else {
+        o->setProperty(p.source, v);
+    }
     const QString target = escape_amp ? _escape_qt_amp(render(text)) : render(text);
     if (dark_text(o, read()) != target) {
         write(target);
         restyle_written(o);
     }
-    set_quiet_property(o, p.shown, target);
+    set_quiet_property(o, p.shown, shown_value(target, get_language()));
     if (o->property(p.untracked).isValid()) o->setProperty(p.untracked, QVariant());
 }
 

@@ -87,7 +87,9 @@ const QStringList WALK_ALLOWED = {
 
 class PageWalkEndToEnd : public AcceleratedWorldTest {
 protected:
-    PageWalkEndToEnd() : AcceleratedWorldTest(4.0) {}
+    // The window reads the demo data set, as the program does from the pack
+    // ./scripts/run gives it: its skill tree, scroll rows and item names.
+    PageWalkEndToEnd() : AcceleratedWorldTest(4.0, true, 1.7e9, true) {}
 
     // The real window with every real page, as the program builds it.
     void build_real_window() {

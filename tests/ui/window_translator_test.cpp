@@ -228,6 +228,39 @@ TEST_F(WindowTranslator, KeptTextsWithArgumentsFollowEverySwitch) {
     EXPECT_TRUE(untracked_texts(t.root.get()).isEmpty());
 }
 
+// The same text set again writes nothing while the widget still shows its
+// render in the language in force; it renders again once the language
+// changed without a pass over the widget, or something else was written.
+TEST_F(WindowTranslator, TheSameTextAgainRendersOnlyWhereTheShownOneIsNoLongerItsRender) {
+    Tree t;
+    apply_language(t.root.get(), "en");
+    const SourceText hours("{1} sa", {plain("28,500")});
+    set_source_text(t.label, hours);
+    // Each write of a tool tip sends the widget a ToolTipChange event.
+    struct Count : QObject {
+        int writes = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ToolTipChange) ++writes;
+            return false;
+        }
+    } tips;
+    t.label->installEventFilter(&tips);
+    set_source_text(t.label, hours, TextRole::ToolTip);
+    set_source_text(t.label, hours, TextRole::ToolTip);
+    EXPECT_EQ(tips.writes, 1);
+    t.label->removeEventFilter(&tips);
+    // A language made current with no pass over this tree (a dialog outside
+    // the window): the next set renders it in that language.
+    set_language_code("es");
+    set_source_text(t.label, hours);
+    EXPECT_EQ(t.label->text(), render(hours, "es"));
+    // Written past the path, then set again: the set writes its render back.
+    t.label->setText("28,500 saat");
+    set_source_text(t.label, hours);
+    EXPECT_EQ(t.label->text(), render(hours, "es"));
+    EXPECT_TRUE(untracked_texts(t.root.get()).isEmpty());
+}
+
 TEST_F(WindowTranslator, ItemsKeepTheirOwnSourcesWhateverTheCount) {
     Tree t;
     apply_language(t.root.get(), "en");

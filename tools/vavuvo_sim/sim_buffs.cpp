@@ -27,7 +27,6 @@ constexpr std::array<std::string_view, 9> TWO_HANDED{"spear",     "glavie",   "b
 constexpr double DEFAULT_SKILL_RANGE_M = 20.0;
 
 QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
-std::string utf8(const QString& s) { return s.toStdString(); }
 
 QString lower_text(const bj::object& rec, std::string_view key) { return qtext_of(json::get(rec, key)).trimmed().toLower(); }
 

@@ -145,8 +145,10 @@ TEST(I18nDict, SizesAndShape) {
     // reasons, a crypto step's failure and the shared "cannot read, write,
     // create" reasons, 45; the connection's own end reasons (open time-out,
     // TLS, insecure address, world-entry deadline) and its silence line, 5;
-    // the profile flow's two dialog captions and its delete question, 5.
-    EXPECT_EQ(EXACT_DICT().size(), 3218);
+    // the profile flow's two dialog captions and its delete question, 5;
+    // the scroll rows' use button, the skill slot's mouse hint and the
+    // revive page's hint for a skill not yet chosen, 3.
+    EXPECT_EQ(EXACT_DICT().size(), 3220);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

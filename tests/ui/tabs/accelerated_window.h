@@ -39,15 +39,19 @@
 namespace orvex::test {
 
 // The demo data set below the test's home (reference tables, skills, icons),
-// read in for the client's side for its lifetime; the game data store keeps
-// whatever it was built from before. A flow's simulator reads none of it:
-// the flow hands it the same tree as its `SimConfig::assets`.
+// read in for the client's side for its lifetime. The game data store is
+// built once a process: it keeps whatever it was built from before, unless
+// `into_game_data` and nothing built it yet, when it is built from the demo
+// data set as the program builds it from the pack it ships with. A flow's
+// simulator reads none of it: the flow hands it the same tree as its
+// `SimConfig::assets`.
 class DemoAssets {
 public:
-    explicit DemoAssets(const QString& root) {
-        (void)GAME_DATA();
+    explicit DemoAssets(const QString& root, bool into_game_data = false) {
+        if (!into_game_data) (void)GAME_DATA();
         datagen::write_asset_tree(root);
         reload_assets();
+        (void)GAME_DATA();
     }
     ~DemoAssets() { reload_assets(); }
 };
@@ -153,10 +157,13 @@ inline std::vector<boost::json::value> sent_data(const sim::GameSimulator& sim, 
 class AcceleratedWorldTest : public ::testing::Test {
 protected:
     // `with_assets`: the demo data set is written and read in for the test;
-    // `clock_start`: the scaled clock's first reading (epoch seconds).
-    explicit AcceleratedWorldTest(double k = 4.0, bool with_assets = true, double clock_start = 1.7e9)
+    // `clock_start`: the scaled clock's first reading (epoch seconds);
+    // `game_data_from_assets`: the game data store is built from that data
+    // set where this is the process's first (DemoAssets).
+    explicit AcceleratedWorldTest(double k = 4.0, bool with_assets = true, double clock_start = 1.7e9,
+                                  bool game_data_from_assets = false)
         : k_(k), clock(k, clock_start) {
-        if (with_assets) assets.emplace(home.path());
+        if (with_assets) assets.emplace(home.path(), game_data_from_assets);
     }
     void TearDown() override { stop(); }
     // Stops the bot, closes the window, then the simulator.

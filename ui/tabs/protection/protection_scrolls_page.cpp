@@ -99,7 +99,9 @@ void ProtectionTab::_create_scrolls_page(QWidget* page) {
             const QPixmap pm = gd.get_item_icon(std::string_view(id8.constData(), std::size_t(id8.size())), 22);
             if (!pm.isNull()) icon->setPixmap(pm);
             rl->addWidget(icon);
-            auto* chk = new QCheckBox(e.name, row);
+            // The scroll's name is the data set's, shown as given.
+            auto* chk = new QCheckBox(row);
+            set_source_text(chk, as_given(e.name));
             chk->setChecked(fields_.ticked_scrolls.contains(e.id));
             set_source_text(chk, SourceText(QStringLiteral("Kod: {1}"), {plain(e.id)}), TextRole::ToolTip);
             chk->setStyleSheet(chk_style);

@@ -430,6 +430,7 @@ void SkillsTab::_rebuild_imbue_options() {
         const QPixmap px = GAME_DATA().get_skill_icon(view_of_bytes(m.icon.toUtf8()), 20);
         if (px.isNull()) cmb->addItem(m.name, m.gid);
         else cmb->addItem(QIcon(px), m.name, m.gid);
+        set_source_text(cmb, cmb->count() - 1, as_given(m.name));  // the data set's name
         if (m.gid == target || m.name == target) restored = static_cast<int>(i) + 1;
     }
     if (restored == 0 && !target.isEmpty() && target != QLatin1String("none")) {
@@ -440,6 +441,7 @@ void SkillsTab::_rebuild_imbue_options() {
         }
         cmb->addItem(name, target);
         restored = cmb->count() - 1;
+        set_source_text(cmb, restored, as_given(name));
     }
     cmb->setCurrentIndex(restored);
     avail_filter.set_assigned(_get_assigned_skill_gids());

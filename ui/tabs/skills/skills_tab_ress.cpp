@@ -108,6 +108,7 @@ void SkillsTab::_rebuild_ress_options(std::optional<bool> is_cn) {
             const QIcon icon = row_icon(m.icon);
             if (icon.isNull()) c->addItem(m.name, m.gid);
             else c->addItem(icon, m.name, m.gid);
+            set_source_text(c, c->count() - 1, as_given(m.name));  // the data set's name
             if (m.gid == previous) restore = c->count() - 1;
         }
         // A stored choice that waited for its skill.

@@ -143,13 +143,13 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
     content->addWidget(detail_panel);
     lay->addLayout(content, 1);
 
-    auto* footer = new QLabel(
-        QStringLiteral("💡 <b>Kullanım:</b> Beceriyi Seçmek İçin Sol Tıkla  |  Detay Panelinden veya Çift Tıkla Seviye "
-                       "Yükselt  |  Sağ Tık: Menü  |  Sunucu Cap: ") +
-            QString::number(server_max_cap),
-        page);
+    auto* footer = new QLabel(page);
     footer->setObjectName(QStringLiteral("lbl_tree_footer"));
     footer->setTextFormat(Qt::RichText);
+    set_source_text(footer, SourceText(QStringLiteral("💡 <b>Kullanım:</b> Beceriyi Seçmek İçin Sol Tıkla  |  Detay "
+                                                      "Panelinden veya Çift Tıkla Seviye Yükselt  |  Sağ Tık: Menü  |  "
+                                                      "Sunucu Cap: {1}"),
+                                       {plain(QString::number(server_max_cap))}));
     footer->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px; padding: 2px 4px;"));
     lay->addWidget(footer);
 

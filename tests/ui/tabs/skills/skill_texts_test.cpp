@@ -58,7 +58,10 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
     for (const SourceText& t :
          {SourceText(QStringLiteral("{1} Ustalığı — Seviye: {2} / {3}"), {plain("Bicheon"), plain("20"), plain("80")}),
           SourceText(QStringLiteral("(Otomatik Aç/Yükselt: AKTİF ⚡)")), one("{1}'u Otomatik Aç/Yükselt", "Bicheon"),
-          one("⚡ Mevcut SP: {1} SP", "2,000"), two(" {1} Lv.{2}", "Bicheon", "20"), two(" ⚡ {1} Lv.{2}", "Bicheon", "20"),
+          one("⚡ Mevcut SP: {1} SP", "2,000"),
+          one("💡 <b>Kullanım:</b> Beceriyi Seçmek İçin Sol Tıkla  |  Detay Panelinden veya Çift Tıkla Seviye Yükselt  "
+              "|  Sağ Tık: Menü  |  Sunucu Cap: {1}",
+              "80"), two(" {1} Lv.{2}", "Bicheon", "20"), two(" ⚡ {1} Lv.{2}", "Bicheon", "20"),
           two("{1} (Lv. {2})", "Bicheon", "20"), two("Kitap {1} · {2}. Seri", "2", "1"),
           two("Durum: Aktif Açık [Seviye {1} / {2}]", "3", "5"), one("Durum: Açılabilir! [SP: {1}]", "1,250"),
           one("Durum: Kilitli [Seviye 0 / {1}]", "5"), one("⚔️ Silah: {1}", "Sword / Blade"),
@@ -82,8 +85,6 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           << QStringLiteral("⚡ Mevcut SP: 2,000 SP")
           << QStringLiteral("➕ Ustalık Yükselt (+1)") << QStringLiteral("Bu Ustalığı Otomatik Aç/Yükselt")
           << QStringLiteral("Şartlar sağlandığında veya SP kazandıkça bu ustalığı ve becerilerini otomatik açar ve yükseltir.")
-          << QStringLiteral("💡 <b>Kullanım:</b> Beceriyi Seçmek İçin Sol Tıkla  |  Detay Panelinden veya Çift Tıkla "
-                            "Seviye Yükselt  |  Sağ Tık: Menü  |  Sunucu Cap: 80")
           // The slot's tool tip and menu.
           << QStringLiteral("<span style='color:#38BDF8;'>Seviye: 1 / 3</span>")
           << QStringLiteral("<span style='color:#EAB308; font-weight:bold;'>★ MAKSİMUM SEVİYEYE ULAŞILDI</span>")
