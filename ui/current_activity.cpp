@@ -21,9 +21,11 @@ Activity running_activity(const ActivityFacts& f) {
     if (f.buffer_only || f.now < f.pb_approaching_until)
         return {QStringLiteral("🛡️ Parti Buff"), QStringLiteral("#38BDF8")};
     const QString name = f.target_name.trimmed();
-    if (!name.isEmpty())
-        return {QStringLiteral("⚔️ Farm (") + text::first_code_points(name, 18) + QStringLiteral(")"),
-                QStringLiteral("#4ADE80")};
+    if (!name.isEmpty()) {
+        // The target's name is the server's: a place of the row, never a key.
+        const SourceText t(QStringLiteral("⚔️ Farm ({1})"), {plain(text::first_code_points(name, 18))});
+        return {t.turkish(), QStringLiteral("#4ADE80"), t};
+    }
     return {QStringLiteral("⚔️ Farm"), QStringLiteral("#4ADE80")};
 }
 

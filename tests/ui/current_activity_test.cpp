@@ -205,6 +205,22 @@ TEST(CurrentActivity, TheSteeringOwnerNamesTheRow) {
     EXPECT_EQ(render(compute_current_activity(f).source_text(), QStringLiteral("en")), "🪤 Lure (3/20)");
     f.lure_fights_at_centre = true;
     EXPECT_EQ(render(compute_current_activity(f).source_text(), QStringLiteral("es")), "🪤 Lure: luchando en el centro");
+    // The hunt's target is the server's name, a place of one row: any name
+    // shows as given, in every language ("Yok" is a key of the table).
+    ActivityFacts hunt = online();
+    hunt.bot_running = true;
+    for (const char* name : {"Yok", "Tigergirl"}) {
+        hunt.target_name = QString::fromUtf8(name);
+        const SourceText t = compute_current_activity(hunt).source_text();
+        for (const char* lang : {"en", "es"}) {
+            EXPECT_TRUE(has_row(t, QString::fromLatin1(lang))) << name << ' ' << lang;
+            EXPECT_EQ(render(t, QString::fromLatin1(lang)), QStringLiteral("⚔️ Farm (") + QString::fromUtf8(name) + u')')
+                << lang;
+        }
+        // Right to left the name is isolated in its own direction.
+        EXPECT_TRUE(has_row(t, QStringLiteral("ar")));
+        EXPECT_TRUE(render(t, QStringLiteral("ar")).contains(QString::fromUtf8(name))) << name;
+    }
 }
 
 // After "offline" and "dead" the claim's owner names the activity, over
