@@ -51,7 +51,7 @@ public:
         if (!into_game_data) (void)GAME_DATA();
         datagen::write_asset_tree(root);
         reload_assets();
-        (void)GAME_DATA();
+        if (into_game_data) (void)GAME_DATA();
     }
     ~DemoAssets() { reload_assets(); }
 };
