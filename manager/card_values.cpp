@@ -1,6 +1,7 @@
 #include "manager/card_values.h"
 
 #include "core/i18n/i18n.h"
+#include "core/telemetry/activity_text.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "core/text.h"
 #include "manager/manager_texts.h"
@@ -35,7 +36,9 @@ QString text_value(const boost::json::object& rec, const char* key, const QStrin
 QString activity_value(const boost::json::object& rec, const QString& lang, const QString& fallback) {
     const auto v = tv::text(rec, "activity");
     if (!v || v->isEmpty()) return fallback;
-    return cut_shown(orvex::tr(text::plain_line(*v), lang));
+    // The bot's line as composed: its row in the card's language, the
+    // names and figures in it as written.
+    return cut_shown(render(activity_source(text::plain_line(*v)), lang));
 }
 
 CardState card_state(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/telemetry/activity_text.h"
 #include "core/text.h"
 
 namespace orvex {
@@ -23,7 +24,7 @@ Activity running_activity(const ActivityFacts& f) {
     const QString name = f.target_name.trimmed();
     if (!name.isEmpty()) {
         // The target's name is the server's: a place of the row, never a key.
-        const SourceText t(QStringLiteral("⚔️ Farm ({1})"), {plain(text::first_code_points(name, 18))});
+        const SourceText t(QString::fromUtf8(activity_rows::FARM_AT), {plain(text::first_code_points(name, 18))});
         return {t.turkish(), QStringLiteral("#4ADE80"), t};
     }
     return {QStringLiteral("⚔️ Farm"), QStringLiteral("#4ADE80")};
@@ -52,8 +53,8 @@ Activity follow_activity(const ActivityFacts& f) {
 }
 
 // "<template>" with the owner's label in its place.
-Activity named(const char* tmpl, const QString& label, const char* colour) {
-    const SourceText t(QString::fromUtf8(tmpl), {plain(text::first_code_points(label.trimmed(), 32))});
+Activity named(const char* row, const QString& label, const char* colour) {
+    const SourceText t(QString::fromUtf8(row), {plain(text::first_code_points(label.trimmed(), 32))});
     return {t.turkish(), QString::fromLatin1(colour), t};
 }
 
@@ -71,16 +72,16 @@ std::optional<Activity> owner_activity(const ActivityFacts& f) {
     case SteeringKind::NpcWalk:
         if (f.steering_owner->label.trimmed().isEmpty())
             return Activity{QStringLiteral("🚶 NPC yürüyüşü"), QStringLiteral("#A78BFA"), {}};
-        return named("🚶 NPC yürüyüşü: {1}", f.steering_owner->label, "#A78BFA");
+        return named(activity_rows::NPC_WALK_TO, f.steering_owner->label, "#A78BFA");
     case SteeringKind::ShopWalk:
         if (f.steering_owner->label.trimmed().isEmpty())
             return Activity{QStringLiteral("🛒 Dükkan yürüyüşü"), QStringLiteral("#A78BFA"), {}};
-        return named("🛒 Dükkan yürüyüşü: {1}", f.steering_owner->label, "#A78BFA");
+        return named(activity_rows::SHOP_WALK_TO, f.steering_owner->label, "#A78BFA");
     case SteeringKind::MapWalk: return Activity{QStringLiteral("🗺️ Harita yürüyüşü"), QStringLiteral("#A78BFA"), {}};
     case SteeringKind::Lure: {
         const QString colour = QStringLiteral("#FB923C");
         if (f.lure_fights_at_centre) return Activity{QStringLiteral("🪤 Lure: merkezde savaşıyor"), colour, {}};
-        const SourceText t(QStringLiteral("🪤 Lure ({1}/{2})"),
+        const SourceText t(QString::fromUtf8(activity_rows::LURE_STEP),
                            {plain(QString::number(f.lure_step)), plain(QString::number(f.lure_steps))});
         return Activity{t.turkish(), colour, t};
     }

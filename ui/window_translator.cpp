@@ -329,8 +329,18 @@ void translate_spin(const Pass& pass, QAbstractSpinBox* s) {
     }
 }
 
+void tip_rule(const Pass& pass, QWidget* w) {
+    text_rule(
+        pass, w, TIP_PROPS, false, [w] { return w->toolTip(); }, [w](const QString& s) { w->setToolTip(s); });
+}
+
 void translate_widget(const Pass& pass, QWidget* w) {
-    if (flag(w, NO_I18N_PROP)) return;
+    if (flag(w, NO_I18N_PROP)) {
+        // The widget's own texts are data (an icon, a name); a tip the
+        // setter kept on it is still ours and follows the language.
+        if (w->property(TIP_PROPS.source).isValid()) tip_rule(pass, w);
+        return;
+    }
 
     if (auto* l = qobject_cast<QLabel*>(w)) {
         text_rule(
@@ -402,8 +412,7 @@ void translate_widget(const Pass& pass, QWidget* w) {
         if (!tip_kept.isValid()) w->setProperty(TIP_PROPS.source, to_variant(SourceText(w->toolTip())));
         return;
     }
-    text_rule(
-        pass, w, TIP_PROPS, false, [w] { return w->toolTip(); }, [w](const QString& s) { w->setToolTip(s); });
+    tip_rule(pass, w);
 }
 
 // The own action of a menu carries the menu's title; the menu pass owns it.

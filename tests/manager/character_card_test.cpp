@@ -319,6 +319,9 @@ TEST(CharacterCard, TheActivityReadsInTheCardsLanguageWithItsNamesAsWritten) {
         {"🛒 Dükkan yürüyüşü", "en", "Bot Status: 🛒 Shop walk"},
         {"🧭 Takip", "tr", "Bot Durumu: 🧭 Takip"},
         {"⚔️ Farm (Wild Boar)", "en", "Bot Status: ⚔️ Farm (Wild Boar)"},
+        // A line with a name in it: the row in the card's language.
+        {"🚶 NPC yürüyüşü: Bakkal", "en", "Bot Status: 🚶 NPC walk: Bakkal"},
+        {"🛒 Dükkan yürüyüşü: Aktif", "es", "Estado Bot: 🛒 Caminata a la tienda: Aktif"},
     };
     for (const Case& c : cases) {
         CardHost h;

@@ -380,8 +380,14 @@ TEST_F(WindowTranslator, OptOutsAndToolTips) {
     rich_tip->setToolTip("<b>Kaydet</b>");
     auto* plain = new QWidget(&root);
     plain->setToolTip("Kaydet");
+    // Its text is data (an icon, a name); the tip the setter kept is ours.
+    auto* data_with_tip = new QLabel("🎯", &root);
+    data_with_tip->setProperty(NO_I18N_PROP, true);
+    set_source_text(data_with_tip, SourceText("Kaydet"), TextRole::ToolTip);
 
     apply_language(&root, "en");
+    EXPECT_EQ(data_with_tip->text(), "🎯");
+    EXPECT_EQ(data_with_tip->toolTip(), en("Kaydet"));
     EXPECT_EQ(box->title(), "Genel Ayarlar");
     EXPECT_EQ(box->toolTip(), "Kaydet");
     EXPECT_FALSE(box->property("_orvex_i18n_tt").isValid());
@@ -389,6 +395,10 @@ TEST_F(WindowTranslator, OptOutsAndToolTips) {
     EXPECT_EQ(rich_tip->toolTip(), "<b>Kaydet</b>");
     EXPECT_EQ(rich_tip->property("_orvex_i18n_tt").toString(), "<b>Kaydet</b>");
     EXPECT_EQ(plain->toolTip(), en("Kaydet"));
+
+    apply_language(&root, "es");
+    EXPECT_EQ(data_with_tip->toolTip(), orvex::tr("Kaydet", "es"));
+    EXPECT_EQ(box->toolTip(), "Kaydet");
 }
 
 TEST_F(WindowTranslator, MenusKeepTurkishSourcesThroughManyPasses) {
