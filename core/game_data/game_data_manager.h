@@ -29,6 +29,7 @@
 #include "core/game_data/item_icon_provider.h"
 #include "core/game_data/item_table.h"
 #include "core/game_data/pixmap_cache.h"
+#include "core/i18n/source_text.h"
 
 namespace orvex {
 
@@ -165,6 +166,9 @@ public:
     // ---- item statistics and magic option lines ----
     ItemStats compute_item_stats(const value& item) const;
     std::vector<std::string> get_item_blue_lines(const value& item) const;
+    // The same lines kept for the reader's language: the label a row, the
+    // amount (and an unnamed option's id) its places.
+    std::vector<SourceText> get_item_blue_texts(const value& item) const;
     std::string get_item_tooltip_html(const value& item) const;
     static int _roll_group_val(double variance, int group_idx);
     static double _apply_pct(double base_val, double pct);

@@ -8,6 +8,7 @@
 #include "core/game_data/item_name_text.h"
 #include "core/game_data/item_tooltip_text.h"
 #include "core/i18n/joined_text.h"
+#include "core/i18n/units.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 
@@ -281,38 +282,61 @@ ItemStats GameDataManager::compute_item_stats(const bj::value& item) const {
     return out;
 }
 
-std::vector<std::string> GameDataManager::get_item_blue_lines(const bj::value& item) const {
-    std::vector<std::string> lines;
+std::vector<SourceText> GameDataManager::get_item_blue_texts(const bj::value& item) const {
+    std::vector<SourceText> lines;
     const bj::object* inst = item.if_object();
     if (!inst || inst->empty()) return lines;
     const bj::array* blues = json::as_array(inst->if_contains("blues"));
     if (!blues || blues->empty()) return lines;
 
-    std::vector<std::pair<std::string, double>> totals;  // template -> sum, first-seen order
+    // One line per label, its amounts summed, in first-seen order. The
+    // label is our row (its amount "{n}"), else the data's option name or
+    // the option's id, shown as given.
+    struct Line {
+        std::string key;  // the Turkish label, for the sum
+        std::string row, name, id;
+        double sum = 0.0;
+    };
+    std::vector<Line> totals;
     for (const bj::value& e : *blues) {
         const bj::object* eo = e.if_object();
         if (!eo) continue;
         const BlueOption o = read_blue(*eo, magic_opts, true);
         std::string code = o.effect;
         if (code == "dura" && !contains(o.name, "DEC")) code = "duru";
-        std::string tmpl;
+        Line l;
         for (const auto& [eff, label] : BLUE_LABELS_TR)
             if (eff == code) {
-                tmpl = label;
+                l.row = label;
                 break;
             }
-        if (tmpl.empty() && !o.name.empty())
-            tmpl = title_case(replace_all(replace_all(replace_all(o.name, "MATTR_", ""), "_SET", ""), "_", " ")) +
-                   " +{n}";
-        if (tmpl.empty()) tmpl = "Büyü Özelliği #" + o.id_text + " +{n}";
-        auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == tmpl; });
+        if (l.row.empty() && !o.name.empty())
+            l.name = title_case(replace_all(replace_all(replace_all(o.name, "MATTR_", ""), "_SET", ""), "_", " "));
+        if (l.row.empty() && l.name.empty()) l.id = o.id_text;
+        l.key = !l.row.empty() ? l.row : !l.name.empty() ? l.name + " +{n}" : "Büyü Özelliği #" + l.id + " +{n}";
+        auto it = std::find_if(totals.begin(), totals.end(), [&](const Line& t) { return t.key == l.key; });
         if (it == totals.end()) {
-            totals.emplace_back(tmpl, 0.0);
+            totals.push_back(std::move(l));
             it = totals.end() - 1;
         }
-        it->second += o.amount;
+        it->sum += o.amount;
     }
-    for (const auto& [tmpl, sum] : totals) lines.push_back(replace_all(tmpl, "{n}", _fmt_num(sum)));
+    for (const Line& l : totals) {
+        const QString n = QString::fromStdString(_fmt_num(l.sum));
+        if (!l.row.empty())
+            lines.emplace_back(QString::fromStdString(replace_all(l.row, "{n}", "{1}")), std::vector<SourceText::Arg>{plain(n)});
+        else if (!l.name.empty())
+            lines.emplace_back(QStringLiteral("{1} +{2}"), std::vector<SourceText::Arg>{plain(QString::fromStdString(l.name)), plain(n)});
+        else
+            lines.emplace_back(QStringLiteral("Büyü Özelliği #{1} +{2}"),
+                               std::vector<SourceText::Arg>{plain(QString::fromStdString(l.id)), plain(n)});
+    }
+    return lines;
+}
+
+std::vector<std::string> GameDataManager::get_item_blue_lines(const bj::value& item) const {
+    std::vector<std::string> lines;
+    for (const SourceText& t : get_item_blue_texts(item)) lines.push_back(t.turkish().toStdString());
     return lines;
 }
 
@@ -376,24 +400,32 @@ SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
     }
 
     const ItemStats st = gd.compute_item_stats(item);
-    auto badge = [&](std::string_view key) {
+    // A figure with its unit in the reader's language ("%10" / "10%"), and
+    // the roll's badge beside it.
+    auto figure = [](double v, const char* unit) -> SourceText::Arg {
+        const QString n = q(GameDataManager::_fmt_num(v));
+        if (*unit == '%') return units::percent(n);
+        return plain(q(unit) + n);
+    };
+    auto badge = [&](std::string_view key) -> SourceText::Arg {
         const double* p = st.find(std::string("_pct_") + std::string(key));
-        return p ? " <span style=\"color:#60A5FA\">[" + GameDataManager::_fmt_num(*p) + "%]</span>" : std::string();
+        if (!p) return plain(QString());
+        return concat({plain(QStringLiteral(" <span style=\"color:#60A5FA\">[")),
+                       units::percent(q(GameDataManager::_fmt_num(*p))), plain(QStringLiteral("]</span>"))});
     };
     std::vector<SourceText::Arg> rows;
-    auto row = [&rows](const char* label, const std::string& values) {
+    auto row = [&rows](const char* label, SourceText::Arg values) {
         rows.emplace_back(SourceText(QStringLiteral("{1}{2}: {3}"),
-                                     {plain(QStringLiteral("<br>")), SourceText(QString::fromUtf8(label)), plain(q(values))}));
+                                     {plain(QStringLiteral("<br>")), SourceText(QString::fromUtf8(label)), std::move(values)}));
     };
     auto pair_row = [&](const char* label, std::string_view lo, std::string_view hi, const char* unit) {
         const double* a = st.find(lo);
         const double* b = st.find(hi);
         if (!a && !b) return;
-        row(label, unit + GameDataManager::_fmt_num(a ? *a : 0) + " ~ " + unit + GameDataManager::_fmt_num(b ? *b : 0) +
-                       badge(lo));
+        row(label, concat({figure(a ? *a : 0, unit), plain(QStringLiteral(" ~ ")), figure(b ? *b : 0, unit), badge(lo)}));
     };
     auto one_row = [&](const char* label, std::string_view key, const char* unit) {
-        if (const double* v = st.find(key)) row(label, unit + GameDataManager::_fmt_num(*v) + badge(key));
+        if (const double* v = st.find(key)) row(label, concat({figure(*v, unit), badge(key)}));
     };
     pair_row("Fiziksel Saldırı Gücü", "physAtkMin", "physAtkMax", "");
     pair_row("Büyü Saldırı Gücü", "magAtkMin", "magAtkMax", "");
@@ -415,11 +447,17 @@ SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
         parts.emplace_back(concat(std::move(rows)));
     }
 
-    const std::vector<std::string> blues = gd.get_item_blue_lines(item);
+    const std::vector<SourceText> blues = gd.get_item_blue_texts(item);
     if (!blues.empty()) {
-        std::string b = "<br>";
-        for (const auto& l : blues) b += "<br><span style=\"color:#6FA8FF\">" + html_escape(l) + "</span>";
-        parts.emplace_back(plain(q(b)));
+        std::vector<SourceText::Arg> b{plain(QStringLiteral("<br>"))};
+        for (const SourceText& l : blues) {
+            // The data's names and figures as text, never as markup.
+            std::vector<SourceText::Arg> args;
+            for (const SourceText::Arg& a : l.args()) args.emplace_back(plain(q(html_escape(a.plain_text().toStdString()))));
+            b.emplace_back(concat({plain(QStringLiteral("<br><span style=\"color:#6FA8FF\">")), SourceText(l.source(), std::move(args)),
+                                   plain(QStringLiteral("</span>"))}));
+        }
+        parts.emplace_back(concat(std::move(b)));
     }
     if (const bj::value* sp = def.if_contains("sellPrice"); json::truthy(sp))
         parts.emplace_back(concat({plain(QStringLiteral("<br><br><span style=\"color:#FBBF24\">")),

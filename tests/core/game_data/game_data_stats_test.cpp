@@ -168,6 +168,13 @@ TEST_F(GameDataStats, BlueLines) {
         EXPECT_EQ(gd().get_item_blue_lines(item), c.lines) << c.blues;
     }
     EXPECT_TRUE(gd().get_item_blue_lines(bj::object{{"itemId", "sword01"}}).empty());
+    // Every label reads in every language; an option's data name stays.
+    for (const auto& [eff, label] : GameDataManager::BLUE_LABELS_TR) {
+        const SourceText row(QString::fromUtf8(label.data(), qsizetype(label.size())).replace("{n}", "{1}"), {plain("5")});
+        for (const char* lang : {"en", "ar", "vi", "es"}) EXPECT_TRUE(has_row(row, lang)) << label << ' ' << lang;
+    }
+    const bj::object named{{"itemId", "sword01"}, {"blues", bj::parse(R"([{"id": 9, "value": 2}])")}};
+    EXPECT_EQ(render(gd().get_item_blue_texts(named).at(0), "en"), "Foo Bar +2");
 }
 
 TEST_F(GameDataStats, TooltipShowsNameStatsOptionsAndPrice) {
@@ -194,10 +201,16 @@ TEST_F(GameDataStats, TheTooltipsOwnWordsReadInEachLanguage) {
         const char* lang;
         const char* attack;
         const char* price;
+        // A percent in the language's form, the roll's badge, a magic
+        // option's row and an option known only by its id.
+        std::vector<const char*> more;
     } const cases[] = {
-        {"tr", "Fiziksel Saldırı Gücü: 120 ~ 177.7", "Satış Fiyatı: 120 Gold"},
-        {"en", "Physical Attack Power: 120 ~ 177.7", "Sell Price: 120 Gold"},
-        {"es", "Poder de Ataque Físico: 120 ~ 177.7", "Precio de Venta: 120 Gold"},
+        {"tr", "Fiziksel Saldırı Gücü: 120 ~ 177.7", "Satış Fiyatı: 120 Gold",
+         {"Fiziksel Güçlendirme: %14.8 ~ %39.7", "[%48]", ">Dayanıklılık -%10 Azalış<", ">Büyü Özelliği #99 +1<"}},
+        {"en", "Physical Attack Power: 120 ~ 177.7", "Sell Price: 120 Gold",
+         {"Physical Reinforcement: 14.8% ~ 39.7%", "[48%]", ">Durability -10% Decrease<", ">Magic Option #99 +1<"}},
+        {"es", "Poder de Ataque Físico: 120 ~ 177.7", "Precio de Venta: 120 Gold",
+         {"Refuerzo Físico: 14.8 % ~ 39.7 %", "[48 %]", ">Durabilidad -10 % Reducción<", ">Opción Mágica #99 +1<"}},
     };
     for (const Case& c : cases) {
         const QString shown = render(tip, QString::fromLatin1(c.lang));
@@ -206,6 +219,7 @@ TEST_F(GameDataStats, TheTooltipsOwnWordsReadInEachLanguage) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.price))) << c.lang << ' ' << shown.toStdString();
         // Only the words change: the markup stays where it was.
         EXPECT_EQ(shown.count(u'<'), tr_tip.count(u'<')) << c.lang;
+        for (const char* s : c.more) EXPECT_TRUE(shown.contains(QString::fromUtf8(s))) << c.lang << ' ' << s;
     }
     const QString gift = render(item_tooltip_text(gd(), bj::object{{"itemId", "mygiftspeed"}}), QStringLiteral("en"));
     EXPECT_TRUE(gift.contains(QStringLiteral("Hızlı Koşma İksiri (Gift)"))) << gift.toStdString();

@@ -149,8 +149,10 @@ TEST(I18nDict, SizesAndShape) {
     // the scroll rows' use button, the skill slot's mouse hint and the
     // revive page's hint for a skill not yet chosen, 3; the hunt's activity
     // with its target's name as a place, 1, which serves the three rows
-    // the demo's monsters had before, -3.
-    EXPECT_EQ(EXACT_DICT().size(), 3218);
+    // the demo's monsters had before, -3; the item card's magic option
+    // labels with their amounts as places and the option known by its id,
+    // 39.
+    EXPECT_EQ(EXACT_DICT().size(), 3257);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

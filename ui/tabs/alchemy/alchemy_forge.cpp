@@ -36,7 +36,7 @@ SourceText estimate_text(int plus, bool with_powder, bool with_lucky) {
 
 const CardData& CardData::game() {
     static const CardData d{[](const bj::value& it) { return GAME_DATA().compute_item_stats(it); },
-                            [](const bj::value& it) { return GAME_DATA().get_item_blue_lines(it); }};
+                            [](const bj::value& it) { return GAME_DATA().get_item_blue_texts(it); }};
     return d;
 }
 
@@ -81,14 +81,16 @@ QString one_decimal(double v) { return text::fixed(v, 1); }
 }  // namespace
 
 SourceText blue_stat_line(const bj::object& it, const CardData& data) {
-    QStringList blues;
+    // Our labels in the reader's language; lines the data gives in its own
+    // words as given.
+    std::vector<SourceText::Arg> blues;
     try {
         if (data.blue_lines)
-            for (const std::string& l : data.blue_lines(bj::value(it))) blues << QString::fromStdString(l);
+            for (const SourceText& l : data.blue_lines(bj::value(it))) blues.emplace_back(l);
     } catch (...) {
         blues.clear();
     }
-    if (blues.isEmpty()) {
+    if (blues.empty()) {
         if (const bj::array* list = json::as_array(json::get(it, "blues"))) {
             for (const bj::value& b : *list) {
                 if (const bj::object* o = b.if_object()) {
@@ -97,10 +99,10 @@ SourceText blue_stat_line(const bj::object& it, const CardData& data) {
                     if (key.isEmpty()) continue;
                     const bj::value* v = json::first_present(*o, {"value", "val", "v"});
                     const QString value = v ? qtext_of(v) : QString();
-                    blues << (value.isEmpty() ? key : key + QStringLiteral(" +") + value);
+                    blues.emplace_back(plain(value.isEmpty() ? key : key + QStringLiteral(" +") + value));
                 } else if (b.is_string()) {
                     const QString s = qtext_of(&b).trimmed();
-                    if (!s.isEmpty()) blues << s;
+                    if (!s.isEmpty()) blues.emplace_back(plain(s));
                 }
             }
         }
@@ -123,9 +125,10 @@ SourceText blue_stat_line(const bj::object& it, const CardData& data) {
         }
     } catch (...) {
     }
-    const SourceText::Arg shown_blues = blues.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Henüz blue yok")))
-                                                        : SourceText::Arg(plain(blues.join(QStringLiteral(" · "))));
-    const SourceText blue_line(QStringLiteral("💎 Blue ({1}/9): {2}"), {plain(QString::number(blues.size())), shown_blues});
+    const QString count = QString::number(blues.size());
+    const SourceText::Arg shown_blues = blues.empty() ? SourceText::Arg(SourceText(QStringLiteral("Henüz blue yok")))
+                                                      : SourceText::Arg(joined(std::move(blues), QStringLiteral(" · ")));
+    const SourceText blue_line(QStringLiteral("💎 Blue ({1}/9): {2}"), {plain(count), shown_blues});
     if (whites.empty()) return blue_line;
     // Two lines, each its own row (a row holds no line break).
     return joined({blue_line, SourceText(QStringLiteral("📊 White: {1}"), {joined(std::move(whites), QStringLiteral(" · "))})},
@@ -247,9 +250,9 @@ QString detail_html(const bj::object& it, const bj::object& idef, const QString&
     h += QStringLiteral("<br>");
     try {
         if (data.blue_lines)
-            for (const std::string& l : data.blue_lines(bj::value(it)))
-                h += QStringLiteral("<div style='color:#38BDF8; font-weight:bold; font-size:11px;'>") +
-                     esc(QString::fromStdString(l)) + QStringLiteral("</div>");
+            for (const SourceText& l : data.blue_lines(bj::value(it)))
+                h += QStringLiteral("<div style='color:#38BDF8; font-weight:bold; font-size:11px;'>") + esc(render(l)) +
+                     QStringLiteral("</div>");
     } catch (...) {
     }
     if (adv_pl > 0)

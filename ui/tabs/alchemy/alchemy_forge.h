@@ -34,7 +34,7 @@ SourceText estimate_text(int plus, bool with_powder, bool with_lucky);
 // What the card and the stat line ask of the reference data.
 struct CardData {
     std::function<ItemStats(const boost::json::value&)> stats;
-    std::function<std::vector<std::string>(const boost::json::value&)> blue_lines;
+    std::function<std::vector<SourceText>(const boost::json::value&)> blue_lines;
     static const CardData& game();
 };
 

@@ -25,7 +25,11 @@ CardData fixed_data(std::vector<std::pair<std::string, double>> stats, std::vect
                         for (const auto& [k, v] : stats) s.set(k, v);
                         return s;
                     },
-                    [blues](const bj::value&) { return blues; }};
+                    [blues](const bj::value&) {
+                        std::vector<SourceText> lines;
+                        for (const std::string& l : blues) lines.push_back(as_given(QString::fromStdString(l)));
+                        return lines;
+                    }};
 }
 
 QString plain_of(const QString& html) {
