@@ -516,11 +516,11 @@ DamageBoard damage_board(const bj::object& data, const QString& own_name) {
         const QString name = player_of(*o);
         const QString low = name.trimmed().toLower();
         r.own = (!own_name.isEmpty() && low == own_name) || low == u"you";
-        r.player = r.own ? QStringLiteral("★ ") + name + QStringLiteral(" (Sen)") : name;
+        r.player = r.own ? SourceText(QStringLiteral("★ {1} (Sen)"), {plain(name)}) : as_given(name);
         const double dmg = damage_of(*o);
         r.damage = fmt_damage(dmg) + QStringLiteral("  (") + grouped(dmg) + QLatin1Char(')');
         const double share = b.total > 0 ? dmg / b.total * 100.0 : 0.0;
-        r.share = QLatin1Char('%') + QString::number(share, 'f', 1);
+        r.share = units::percent(QString::number(share, 'f', 1));
         b.rows.append(r);
     }
     if (!list->empty())

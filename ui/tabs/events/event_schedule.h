@@ -212,9 +212,9 @@ QString grouped(double v);
 
 struct DamageRow {
     QString place;   // "🥇 1", "#7", "?" for a place that does not convert
-    QString player;  // "★ name (Sen)" for the own row
-    QString damage;  // "1.5M  (1,500,000)"
-    QString share;   // "%12.5"
+    SourceText player;  // the name as given; "★ {1} (Sen)" for the own row
+    QString damage;     // "1.5M  (1,500,000)"
+    SourceText share;   // "%12.5" / "12.5%"
     bool own = false;
     bool first = false;  // place 1
 };

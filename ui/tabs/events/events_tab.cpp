@@ -1268,9 +1268,12 @@ void EventsTab::draw_damage() {
         const QColor colour(QLatin1String(r.own ? "#FACC15" : r.first ? "#FDBA74" : "#E2E8F0"));
         const Qt::Alignment align[4] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
                                         Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter};
-        const QString texts[4] = {r.place, r.player, r.damage, r.share};
         for (int c = 0; c < 4; ++c) {
-            QTableWidgetItem* it = text_cell(texts[c]);
+            // The name and the share are kept (the own row's mark and the
+            // percent read in the user's language); place and damage are figures.
+            QTableWidgetItem* it = c == 0 ? text_cell(r.place) : c == 2 ? text_cell(r.damage) : new QTableWidgetItem;
+            if (c == 1) set_source_text(it, r.player);
+            if (c == 3) set_source_text(it, r.share);
             it->setTextAlignment(align[c]);
             it->setForeground(QBrush(colour));
             if (r.own || r.first) {

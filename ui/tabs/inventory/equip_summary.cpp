@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/client/item_records.h"
+#include "core/i18n/joined_text.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 
 namespace orvex::inventory {
@@ -18,7 +20,7 @@ constexpr std::array<std::string_view, 5> TIER_NAMES = {"normal", "plus", "star"
 
 }  // namespace
 
-QString summary_text(const GearTotals& t) {
+SourceText summary_text(const GearTotals& t) {
     const auto r = [](double v) { return num(round_half_even(v)); };
     QString s;
     s += QStringLiteral("<table width='100%' cellspacing='1' cellpadding='1' style='font-size:10.5px;'>"
@@ -37,7 +39,9 @@ QString summary_text(const GearTotals& t) {
         "</b></td></tr><tr><td>🎯 İsabet / Savuşturma:</td><td align='right'><b style='color:#FDE047;'>");
     s += num(t.attack_rate) + QStringLiteral("</b> / <b style='color:#86EFAC;'>") + num(t.parry_ratio);
     s += QStringLiteral("</b></td></tr><tr><td>💥 Kritik / Blok:</td><td align='right'><b style='color:#FBBF24;'>");
-    s += num(t.crit_rating) + QStringLiteral("</b> / <b style='color:#38BDF8;'>%") + num(t.block_ratio);
+    s += num(t.crit_rating) + QStringLiteral("</b> / <b style='color:#38BDF8;'>");
+    const SourceText head(s);
+    s.clear();
     s += QStringLiteral(
         "</b></td></tr><tr><td>✦ Mavi Bonus (STR/INT):</td><td align='right'><b style='color:#4ADE80;'>+");
     s += num(t.str_flat) + QStringLiteral(" STR</b> | <b style='color:#38BDF8;'>+") + num(t.int_flat);
@@ -45,7 +49,7 @@ QString summary_text(const GearTotals& t) {
         " INT</b></td></tr><tr><td>❤️ Mavi Bonus (HP/MP):</td><td align='right'><b style='color:#F87171;'>+");
     s += num(t.hp_flat) + QStringLiteral(" HP</b> | <b style='color:#60A5FA;'>+") + num(t.mp_flat);
     s += QStringLiteral(" MP</b></td></tr></table>");
-    return s;
+    return joined({head, units::percent(num(t.block_ratio)), SourceText(s)}, QString());
 }
 
 std::string_view aura_tier_name(int rank) {

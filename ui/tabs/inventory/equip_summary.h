@@ -23,8 +23,9 @@ namespace orvex::inventory {
 
 namespace bj = boost::json;
 
-// The nine-row table of the totals (numbers and fixed markup only).
-QString summary_text(const GearTotals& t);
+// The nine-row table of the totals (numbers and fixed markup only), its
+// labels and the block rate's percent in the reader's language.
+SourceText summary_text(const GearTotals& t);
 
 // Aura tiers by rank: "normal", "plus", "star", "moon", "sun".
 std::string_view aura_tier_name(int rank);

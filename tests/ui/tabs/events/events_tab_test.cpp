@@ -965,12 +965,14 @@ TEST(EventsDamage, RowsKeepTheServersOrderAndMarkTheOwnOne) {
     EXPECT_EQ(b.rows[0].place, "🥇 1");
     EXPECT_TRUE(b.rows[0].first);
     EXPECT_EQ(b.rows[0].damage, "3M  (3,000,000)");
-    EXPECT_EQ(b.rows[0].share, "%75.0");
+    EXPECT_EQ(render(b.rows[0].share, "tr"), "%75.0");
+    EXPECT_EQ(render(b.rows[0].share, "en"), "75.0%");
     EXPECT_EQ(b.rows[1].place, "🥉 3");
-    EXPECT_EQ(b.rows[1].player, "★  ayla  (Sen)");
+    EXPECT_EQ(render(b.rows[1].player, "tr"), "★  ayla  (Sen)");
+    EXPECT_EQ(render(b.rows[1].player, "en"), "★  ayla  (You)");
     EXPECT_TRUE(b.rows[1].own);
     EXPECT_EQ(b.rows[2].place, "#4");  // skipped elements count
-    EXPECT_EQ(b.rows[2].player, "?");
+    EXPECT_EQ(b.rows[2].player.turkish(), "?");
     EXPECT_EQ(b.rows[2].damage, "0  (0)");  // a present `dmg` wins even when null
     EXPECT_EQ(b.rows[3].place, "?");
     EXPECT_EQ(b.rows[3].damage, "0  (0)");

@@ -170,18 +170,22 @@ TEST(EquipSummary, RoundingPerRowAndTheTable) {
     a.set("blockRatio", 3);
     t.add(a);
     t.add(a);
-    const QString s = summary_text(t);
+    const QString s = render(summary_text(t), "tr");
     EXPECT_TRUE(s.contains(QStringLiteral("<b style='color:#E2E8F0;'>+21</b>"))) << s.toStdString();  // 20.8 once
     EXPECT_TRUE(s.contains(QStringLiteral("<b style='color:#F87171;'>20 ~ 24</b>"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("0</b> / <b style='color:#38BDF8;'>%6</b>"))) << s.toStdString();
 
-    const QString empty = summary_text(GearTotals{});
+    const QString empty = render(summary_text(GearTotals{}), "tr");
     EXPECT_TRUE(empty.startsWith(QStringLiteral("<table width='100%' cellspacing='1' cellpadding='1' "
                                                 "style='font-size:10.5px;'>")));
     EXPECT_TRUE(empty.contains(QStringLiteral("0 ~ 0")));
     EXPECT_TRUE(empty.contains(QStringLiteral("/ <b style='color:#38BDF8;'>%0</b>")));
     EXPECT_TRUE(empty.endsWith(QStringLiteral(" MP</b></td></tr></table>")));
     EXPECT_EQ(empty.count(QStringLiteral("<tr>")), 9);
+    // The labels and the percent in the reader's form.
+    const QString en = render(summary_text(t), "en");
+    EXPECT_TRUE(en.contains(QStringLiteral("0</b> / <b style='color:#38BDF8;'>6%</b>"))) << en.toStdString();
+    EXPECT_FALSE(en.contains(QStringLiteral("Kritik"))) << en.toStdString();
 }
 
 TEST(EquipSummary, AuraTiersAndThePlusLevel) {
