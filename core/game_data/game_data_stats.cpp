@@ -344,21 +344,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// Parts one after another, any number of them: nested by nines (a template
-// of places only needs no row).
-SourceText concat(std::vector<SourceText::Arg> parts) {
-    while (parts.size() > 9) {
-        std::vector<SourceText::Arg> groups;
-        for (std::size_t i = 0; i < parts.size(); i += 9) {
-            std::vector<SourceText::Arg> chunk(parts.begin() + std::ptrdiff_t(i),
-                                               parts.begin() + std::ptrdiff_t(std::min(parts.size(), i + 9)));
-            groups.emplace_back(joined(std::move(chunk), QString()));
-        }
-        parts = std::move(groups);
-    }
-    return joined(std::move(parts), QString());
-}
-
 }  // namespace
 
 SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {

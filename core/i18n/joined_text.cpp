@@ -1,5 +1,7 @@
 #include "core/i18n/joined_text.h"
 
+#include <algorithm>
+
 namespace orvex {
 
 SourceText joined(std::vector<SourceText::Arg> parts, const QString& separator) {
@@ -13,6 +15,19 @@ SourceText joined(std::vector<SourceText::Arg> parts, const QString& separator) 
         tmpl += u'}';
     }
     return SourceText(tmpl, std::move(parts));
+}
+
+SourceText concat(std::vector<SourceText::Arg> parts) {
+    while (parts.size() > 9) {
+        std::vector<SourceText::Arg> groups;
+        for (std::size_t i = 0; i < parts.size(); i += 9) {
+            std::vector<SourceText::Arg> chunk(parts.begin() + std::ptrdiff_t(i),
+                                               parts.begin() + std::ptrdiff_t(std::min(parts.size(), i + 9)));
+            groups.emplace_back(joined(std::move(chunk), QString()));
+        }
+        parts = std::move(groups);
+    }
+    return joined(std::move(parts), QString());
 }
 
 }  // namespace orvex

@@ -14,4 +14,8 @@ namespace orvex {
 // At most nine parts (the rest dropped); none gives an empty text.
 SourceText joined(std::vector<SourceText::Arg> parts, const QString& separator);
 
+// Parts one after another, any number of them: nested by nines (markup
+// around kept words, a card of many lines).
+SourceText concat(std::vector<SourceText::Arg> parts);
+
 }  // namespace orvex

@@ -69,9 +69,6 @@ const QStringList WALK_ALLOWED = {
     // The potion system's tip is one rich text longer than a row may be:
     // to be kept as its sentences.
     QStringLiteral("VavUVO Akıllı İksir Sistemi"),
-    // The bag's stats card is one composed table longer than a row may
-    // be: to be kept as its lines.
-    QStringLiteral("Fiz. Saldırı:"),
     // Tool tips of several lines kept as one source (a row holds one
     // line): to be kept line by line.
     QStringLiteral("#chk_buff_before_walk [tooltip]"),

@@ -22,34 +22,37 @@ constexpr std::array<std::string_view, 5> TIER_NAMES = {"normal", "plus", "star"
 
 SourceText summary_text(const GearTotals& t) {
     const auto r = [](double v) { return num(round_half_even(v)); };
-    QString s;
-    s += QStringLiteral("<table width='100%' cellspacing='1' cellpadding='1' style='font-size:10.5px;'>"
-                        "<tr><td>⚔️ Fiz. Saldırı:</td><td align='right'><b style='color:#F87171;'>");
-    s += num(t.phys_atk_min) + QStringLiteral(" ~ ") + num(t.phys_atk_max);
-    s += QStringLiteral("</b></td></tr><tr><td>🔮 Büyü Saldırı:</td><td align='right'><b style='color:#60A5FA;'>");
-    s += num(t.mag_atk_min) + QStringLiteral(" ~ ") + num(t.mag_atk_max);
-    s += QStringLiteral("</b></td></tr><tr><td>🛡️ Fiz. Defans:</td><td align='right'><b style='color:#E2E8F0;'>+");
-    s += r(t.phys_def);
-    s += QStringLiteral("</b></td></tr><tr><td>💠 Büyü Defans:</td><td align='right'><b style='color:#38BDF8;'>+");
-    s += r(t.mag_def);
-    s += QStringLiteral(
-        "</b></td></tr><tr><td>🔸 Emilim (Fiz/Büyü):</td><td align='right'><b style='color:#FDBA74;'>");
-    s += r(t.phys_absorb) + QStringLiteral("</b> / <b style='color:#C4B5FD;'>") + r(t.mag_absorb);
-    s += QStringLiteral(
-        "</b></td></tr><tr><td>🎯 İsabet / Savuşturma:</td><td align='right'><b style='color:#FDE047;'>");
-    s += num(t.attack_rate) + QStringLiteral("</b> / <b style='color:#86EFAC;'>") + num(t.parry_ratio);
-    s += QStringLiteral("</b></td></tr><tr><td>💥 Kritik / Blok:</td><td align='right'><b style='color:#FBBF24;'>");
-    s += num(t.crit_rating) + QStringLiteral("</b> / <b style='color:#38BDF8;'>");
-    const SourceText head(s);
-    s.clear();
-    s += QStringLiteral(
-        "</b></td></tr><tr><td>✦ Mavi Bonus (STR/INT):</td><td align='right'><b style='color:#4ADE80;'>+");
-    s += num(t.str_flat) + QStringLiteral(" STR</b> | <b style='color:#38BDF8;'>+") + num(t.int_flat);
-    s += QStringLiteral(
-        " INT</b></td></tr><tr><td>❤️ Mavi Bonus (HP/MP):</td><td align='right'><b style='color:#F87171;'>+");
-    s += num(t.hp_flat) + QStringLiteral(" HP</b> | <b style='color:#60A5FA;'>+") + num(t.mp_flat);
-    s += QStringLiteral(" MP</b></td></tr></table>");
-    return joined({head, units::percent(num(t.block_ratio)), SourceText(s)}, QString());
+    // One row: its label kept, its figures in fixed markup.
+    std::vector<SourceText::Arg> parts{
+        plain(QStringLiteral("<table width='100%' cellspacing='1' cellpadding='1' style='font-size:10.5px;'>"))};
+    const auto row = [&parts](const char* label, const char* colour, std::vector<SourceText::Arg> value) {
+        parts.emplace_back(plain(QStringLiteral("<tr><td>")));
+        parts.emplace_back(SourceText(QString::fromUtf8(label)));
+        parts.emplace_back(plain(QStringLiteral("</td><td align='right'><b style='color:") + QLatin1String(colour) +
+                                 QStringLiteral(";'>")));
+        for (SourceText::Arg& a : value) parts.push_back(std::move(a));
+        parts.emplace_back(plain(QStringLiteral("</b></td></tr>")));
+    };
+    const auto text = [](const QString& s) { return std::vector<SourceText::Arg>{plain(s)}; };
+    row("⚔️ Fiz. Saldırı:", "#F87171", text(num(t.phys_atk_min) + QStringLiteral(" ~ ") + num(t.phys_atk_max)));
+    row("🔮 Büyü Saldırı:", "#60A5FA", text(num(t.mag_atk_min) + QStringLiteral(" ~ ") + num(t.mag_atk_max)));
+    row("🛡️ Fiz. Defans:", "#E2E8F0", text(QStringLiteral("+") + r(t.phys_def)));
+    row("💠 Büyü Defans:", "#38BDF8", text(QStringLiteral("+") + r(t.mag_def)));
+    row("🔸 Emilim (Fiz/Büyü):", "#FDBA74",
+        text(r(t.phys_absorb) + QStringLiteral("</b> / <b style='color:#C4B5FD;'>") + r(t.mag_absorb)));
+    row("🎯 İsabet / Savuşturma:", "#FDE047",
+        text(num(t.attack_rate) + QStringLiteral("</b> / <b style='color:#86EFAC;'>") + num(t.parry_ratio)));
+    row("💥 Kritik / Blok:", "#FBBF24",
+        {plain(num(t.crit_rating) + QStringLiteral("</b> / <b style='color:#38BDF8;'>")),
+         units::percent(num(t.block_ratio))});
+    row("✦ Mavi Bonus (STR/INT):", "#4ADE80",
+        text(QStringLiteral("+") + num(t.str_flat) + QStringLiteral(" STR</b> | <b style='color:#38BDF8;'>+") +
+             num(t.int_flat) + QStringLiteral(" INT")));
+    row("❤️ Mavi Bonus (HP/MP):", "#F87171",
+        text(QStringLiteral("+") + num(t.hp_flat) + QStringLiteral(" HP</b> | <b style='color:#60A5FA;'>+") +
+             num(t.mp_flat) + QStringLiteral(" MP")));
+    parts.emplace_back(plain(QStringLiteral("</table>")));
+    return concat(std::move(parts));
 }
 
 std::string_view aura_tier_name(int rank) {

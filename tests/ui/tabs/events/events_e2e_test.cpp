@@ -216,7 +216,8 @@ TEST_F(EventFlows, UniquesCountDownFromTheServersTimeASpawnIsAnnouncedOnceAndThe
     ASSERT_EQ(tab->table_unique_damage->rowCount(), 4);
     EXPECT_EQ(cell(tab->table_unique_damage, 0, 0), QStringLiteral("🥇 1"));
     EXPECT_EQ(cell(tab->table_unique_damage, 0, 1), QStringLiteral("Cem"));
-    EXPECT_EQ(cell(tab->table_unique_damage, 1, 1), QStringLiteral("★ Ayla (Sen)"));
+    EXPECT_EQ(cell(tab->table_unique_damage, 1, 1),
+              render(SourceText(QStringLiteral("★ {1} (Sen)"), {plain(QStringLiteral("Ayla"))})));
     EXPECT_EQ(cell(tab->table_unique_damage, 1, 2), QStringLiteral("9.5K  (9,500)"));
 }
 
