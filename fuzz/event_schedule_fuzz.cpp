@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         n += message_of(*o, {"message", "text", "msg"}).size();
         for (const QString& id : apply_unique_report(s, *o, now)) n += id.size();
         const DamageBoard b = damage_board(*o, QStringLiteral("ayla"));
-        for (const DamageRow& r : b.rows) n += r.place.size() + r.player.size() + r.damage.size() + r.share.size();
+        for (const DamageRow& r : b.rows) n += r.place.size() + r.player.turkish().size() + r.damage.size() + r.share.turkish().size();
     }
     AutoRegister reg;
     for (const QString& id : s.event_order()) {

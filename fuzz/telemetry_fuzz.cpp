@@ -1,11 +1,14 @@
 // libFuzzer entry: the bytes of a bot's telemetry file as the manager reads
 // them, then every value reader on every key the card and the supervisor
-// ask for (and on the input's own keys).
+// ask for (and on the input's own keys), and the activity line taken apart
+// and shown in English as the card does.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "core/i18n/source_text.h"
+#include "core/telemetry/activity_text.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (std::string_view k : KEYS) probe(k);
     for (const auto& kv : rec) probe(kv.key());
+    if (const auto activity = telemetry_value::text(rec, "activity"))
+        n += render(activity_source(*activity), QStringLiteral("en")).size();
     keep = n;
     return 0;
 }
