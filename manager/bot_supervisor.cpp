@@ -252,9 +252,10 @@ const BotProfile* BotSupervisor::account_holder(const BotProfile& p) const {
 }
 
 void BotSupervisor::report_account_in_use(const BotProfile& p, const BotProfile& holder) const {
-    status(ManagerLine(QStringLiteral("status_account_in_use"), {{"name", p.display_name()},
-                                                                 {"acc", p.vavuvo_user.trimmed()},
-                                                                 {"other", holder.display_name()}}));
+    // Profiles, not characters: two profiles of one account may name the
+    // same character, and the user picks profiles (as the dialog's note).
+    status(ManagerLine(QStringLiteral("status_account_in_use"),
+                       {{"name", p.name}, {"acc", p.vavuvo_user.trimmed()}, {"other", holder.name}}));
 }
 
 void BotSupervisor::request_close(Entry& e, bool manual, const QString& display) {

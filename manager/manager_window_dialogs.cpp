@@ -158,7 +158,12 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
     v->setContentsMargins(20, 18, 20, 18);
     v->setSpacing(8);
     auto* form = new QFormLayout;
-    for (const auto& [label_key, value] : stats_rows(names, rec, lang)) {
+    auto rows = stats_rows(names, rec, lang);
+    // A bot that does not run does nothing, whatever its last record says.
+    if (!supervisor_->is_running(uid))
+        for (auto& [label_key, value] : rows)
+            if (label_key == QStringLiteral("stat_activity")) value = _s(QStringLiteral("offline"));
+    for (const auto& [label_key, value] : rows) {
         auto* l = new QLabel(_s(label_key) + QLatin1Char(':'), &dlg);
         l->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:600;"));
         auto* val = new QLabel(value, &dlg);
@@ -195,10 +200,13 @@ void OrvexManagerWindow::_reset_profile_stats(const QString& uid) {
     const QString path = _tele_path(uid);
     // The bot counts on from its own totals: its next record would bring
     // them back. What it has counted so far becomes the zero of this run.
+    // A running bot's record stays: the card shows it less the baseline
+    // until the next one comes, never an empty record in between. Without
+    // a baseline (no bot running, a record of another run) the file goes.
     stats_baselines_.erase(uid);
     if (const BotProcess* proc = supervisor_->process(uid); proc && proc->running())
         if (const auto b = stats_baseline(_read_telemetry(uid), proc->pid())) stats_baselines_[uid] = *b;
-    if (QFile::exists(path)) QFile::remove(path);
+    if (!stats_baselines_.count(uid) && QFile::exists(path)) QFile::remove(path);
     supervisor_->reader().forget(path);
     supervisor_->reset_uptime(uid);
     _refresh_cards();

@@ -163,6 +163,9 @@ void OrvexMainWindow::run_close_path() {
     // "world.logout" and the close, with short waits: a server that ignores
     // the logout cannot hold the close.
     if (ws) run_guarded([this] { ws->stop(options_.close_stop_timeout_s); });
+    // The manager's card reads the file after the bot is gone: the last
+    // record says offline and stopped, whatever the write limit says.
+    if (ws) run_guarded([this] { _write_final_manager_telemetry(); });
     if (_main_tray_icon) run_guarded([this] { _main_tray_icon->hide(); });
     // The workers' posted ends may never run now (the window may go before
     // the loop turns again): the busy cursor goes with the close, and a

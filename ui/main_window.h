@@ -44,6 +44,7 @@
 #include "core/net/ws_session_options.h"
 #include "core/settings/account_store.h"
 #include "core/settings/delayed_save.h"
+#include "core/settings/profile_lock.h"
 #include "core/session/channel_rules.h"
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
@@ -344,6 +345,8 @@ public:
     Activity _compute_current_activity() const;
     ActivityFacts activity_facts() const;
     void _write_manager_telemetry(const QString& act_txt);
+    // The close path's last record: offline, stopped, no activity.
+    void _write_final_manager_telemetry();
     ManagerTelemetry manager_telemetry_record(const QString& act_txt) const;
     const ManagerTelemetryWriter& telemetry_writer() const { return telemetry_writer_; }
     // Steps of the ticks as callables (tests replace one to see that a
@@ -399,6 +402,10 @@ public:
     // Prepares the live record, chooses the channel and starts the
     // world-entry worker for `rec`.
     void _enter_character_world(const boost::json::object& rec);
+    // Another program plays `name` from this data folder: said (a box
+    // unless the manager started us), and the window closes.
+    void refuse_held_profile(const QString& name, const settings::ProfileLock::Holder& holder);
+    const settings::ProfileLock& profile_lock() const { return profile_lock_; }
     // "Karaktere Gir": enters the record of the character box's entry.
     Q_INVOKABLE void _action_enter_selected_char();
 
@@ -732,6 +739,8 @@ private:
     bool closing_ = false;
     bool closed_ = false;
     ManagerTelemetryWriter telemetry_writer_;
+    // The played character's profile, one program at a time.
+    settings::ProfileLock profile_lock_;
 
     // The pages' contracts (ui/page_contracts.h), bound once with
     // dynamic_cast when the pages are registered; null: the page is absent

@@ -299,6 +299,18 @@ void OrvexMainWindow::_write_manager_telemetry(const QString& act_txt) {
         [this](const SourceText& line) { _append_log(line); });
 }
 
+void OrvexMainWindow::_write_final_manager_telemetry() {
+    telemetry_writer_.write_final(
+        telemetry_path_from_env(),
+        [&] {
+            ManagerTelemetry r = manager_telemetry_record(QString());
+            r.online = false;
+            r.bot_running = false;
+            return r;
+        },
+        [this](const SourceText& line) { _append_log(line); });
+}
+
 // ---- Live status receivers -------------------------------------------------
 
 QLabel* OrvexMainWindow::login_state_label() const {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
@@ -18,6 +19,8 @@
 #include "ui/login_page.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/startup.h"
+#include "core/text.h"
 
 namespace orvex {
 
@@ -35,10 +38,26 @@ void OrvexMainWindow::_action_enter_selected_char() {
     _enter_character_world(*rec);
 }
 
+void OrvexMainWindow::refuse_held_profile(const QString& name, const settings::ProfileLock::Holder& holder) {
+    const QString shown = text::plain_line(name).left(64);
+    const QString app = holder.app.trimmed().isEmpty() ? QStringLiteral("?") : text::plain_line(holder.app).left(64);
+    const SourceText line(QStringLiteral("[!] {1} profili başka bir programda açık: {2} (işlem {3}). Bu pencere kapanıyor."),
+                          {plain(shown), plain(app), plain(holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("?"))});
+    _append_log(line);
+    if (!started_by_manager())
+        MsgBox::plain(QMessageBox::Warning, this, SourceText(QStringLiteral("Profil kullanımda")), line);
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
 void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
     // Preparing the live record: server data never throws here.
     const session::PreparedCharacter prep = session::prepare_live_record(rec, ws->stats);
     for (const QString& line : prep.lines) _append_log(line);
+    // Two programs on one profile overwrite each other's settings.
+    if (const auto holder = profile_lock_.take(prep.record.name)) {
+        refuse_held_profile(prep.record.name, *holder);
+        return;
+    }
     selected_char_id = prep.record.id;
     _last_entered_char_name = prep.record.name;
     if (prep.fill_auto_char)

@@ -188,8 +188,11 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         } handler_reset;
         if (env_text("ORVEX_START_MINIMIZED") == QStringLiteral("1")) {
             // Not every desktop delivers the minimise event of a first show,
-            // so with a tray the window goes straight there.
-            if (window->_main_tray_icon && window->tray_available())
+            // so with a tray the window goes straight there. A bot the
+            // manager started out of sight stays unmapped until its 👁 asks
+            // for it: without a window manager a minimised window is still
+            // mapped, on top of the manager, and never painted.
+            if ((window->_main_tray_icon && window->tray_available()) || started_by_manager())
                 window->hide();
             else
                 window->showMinimized();

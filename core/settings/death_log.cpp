@@ -23,6 +23,31 @@ bj::array newest_objects(const bj::array& a) {
     return out;
 }
 
+// The text "char_name" of a record; empty when it has none.
+std::string_view record_name(const bj::value& v) {
+    const bj::value* name = v.is_object() ? v.as_object().if_contains("char_name") : nullptr;
+    return name && name->is_string() ? std::string_view(name->as_string()) : std::string_view();
+}
+
+std::int64_t count_in(const bj::object& counts, std::string_view name) {
+    const bj::value* v = counts.if_contains(name);
+    return v && v->is_int64() && v->as_int64() > 0 ? v->as_int64() : 0;
+}
+
+// Each name's count of `counts` (entries that are not positive whole
+// numbers dropped), raised to its records in `list` where the list has more.
+bj::object counts_at_least_the_list(const bj::object& counts, const bj::array& list) {
+    bj::object out;
+    for (const auto& kv : counts)
+        if (const std::int64_t n = count_in(counts, kv.key()); n > 0) out[kv.key()] = n;
+    bj::object in_list;
+    for (const bj::value& v : list)
+        if (const std::string_view n = record_name(v); !n.empty()) in_list[n] = count_in(in_list, n) + 1;
+    for (const auto& kv : in_list)
+        if (kv.value().as_int64() > count_in(out, kv.key())) out[kv.key()] = kv.value();
+    return out;
+}
+
 void cap(bj::array& a) {
     if (a.size() > DeathLog::CAP) a.erase(a.begin(), a.begin() + std::ptrdiff_t(a.size() - DeathLog::CAP));
 }
@@ -31,25 +56,39 @@ void cap(bj::array& a) {
 
 QString DeathLog::path() { return get_user_data_path("death_logs.json"); }
 
+QString DeathLog::counts_path() { return get_user_data_path("death_counts.json"); }
+
 std::size_t DeathLog::count_of(const QString& char_name) const {
     if (char_name.isEmpty()) return 0;
     const QByteArray want = char_name.toUtf8();
     const std::string_view key(want.constData(), std::size_t(want.size()));
     std::size_t n = 0;
-    for (const boost::json::value& v : records_) {
-        const boost::json::value* name = v.is_object() ? v.as_object().if_contains("char_name") : nullptr;
-        if (name && name->is_string() && std::string_view(name->as_string()) == key) ++n;
-    }
-    return n;
+    for (const boost::json::value& v : records_)
+        if (record_name(v) == key) ++n;
+    return std::max(n, std::size_t(count_in(counts_, key)));
 }
+
+namespace {
+
+// The count file's object; empty when it is missing or damaged (the list's
+// own counts then stand).
+bj::object read_counts(const QString& file, const LogSink& log) {
+    JsonFileRead r = read_json_file(file, bj::kind::object, log);
+    return r.ok() ? std::move(r.value.get_object()) : bj::object();
+}
+
+}  // namespace
 
 void DeathLog::load() {
     records_.clear();
+    counts_.clear();
     try {
         JsonFileRead r = read_json_file(path(), bj::kind::array, log_);
         if (r.ok()) records_ = newest_objects(r.value.get_array());
+        counts_ = counts_at_least_the_list(read_counts(counts_path(), log_), records_);
     } catch (...) {
         records_.clear();
+        counts_.clear();
     }
 }
 
@@ -68,6 +107,7 @@ bool DeathLog::save() { return write_locked(false); }
 bool DeathLog::clear() {
     records_.clear();
     pending_.clear();
+    counts_.clear();
     return write_locked(true);
 }
 
@@ -99,10 +139,15 @@ bool DeathLog::write_locked(bool clearing) {
         return false;
     }
     bj::array merged;
+    bj::object counts;
     if (!clearing) {
         if (cur.ok()) merged = newest_objects(cur.value.get_array());
-        for (const bj::value& rec : pending_)
-            if (std::find(merged.begin(), merged.end(), rec) == merged.end()) merged.push_back(rec);
+        counts = counts_at_least_the_list(read_counts(counts_path(), log_), merged);
+        for (const bj::value& rec : pending_) {
+            if (std::find(merged.begin(), merged.end(), rec) != merged.end()) continue;
+            merged.push_back(rec);
+            if (const std::string_view n = record_name(rec); !n.empty()) counts[n] = count_in(counts, n) + 1;
+        }
         cap(merged);
     }
     QString err;
@@ -112,6 +157,11 @@ bool DeathLog::write_locked(bool clearing) {
     }
     records_ = std::move(merged);
     pending_.clear();
+    // The list is written: a count that fails to follow is told, and the
+    // list's own counts stand for it at the next read.
+    const QString counts_file = counts_path();
+    if (!write_json_atomic(counts_file, counts, &err)) warn_write(counts_file, err);
+    counts_ = std::move(counts);
     return true;
 }
 

@@ -7,6 +7,11 @@
 // keeps the newest 500, writes it atomically and takes the result as its
 // list. Records whose write failed stay pending for the next save. Stored
 // records are kept as they were read, never normalised.
+// Beside it, "death_counts.json" keeps each character's count of deaths
+// (an object of names to whole numbers), written under the same lock: the
+// list forgets a character's oldest deaths once others' push them out, the
+// count does not. A missing or damaged count file starts from the list's
+// own counts. Clearing the log clears the counts too.
 // Interface thread only.
 
 #include <QString>
@@ -25,6 +30,8 @@ public:
 
     // "death_logs.json" in the data directory.
     static QString path();
+    // "death_counts.json" beside it.
+    static QString counts_path();
 
     // Reads the file: its newest 500 objects (other elements dropped); a
     // missing or damaged file gives an empty list (a damaged one is logged
@@ -40,9 +47,10 @@ public:
     bool clear();
 
     const boost::json::array& records() const { return records_; }
-    // The records of one character: "char_name" a text equal to `char_name`
-    // (stored records included; other characters of the folder share the
-    // file). An empty name has none.
+    // The deaths of one character: its count as last read or written, and
+    // never fewer than its records in the list ("char_name" a text equal to
+    // `char_name`; other characters of the folder share the file). An empty
+    // name has none.
     std::size_t count_of(const QString& char_name) const;
     std::size_t pending() const { return pending_.size(); }
 
@@ -56,6 +64,7 @@ private:
     OnceLog once_;
     boost::json::array records_;
     boost::json::array pending_;
+    boost::json::object counts_;  // name -> deaths
 };
 
 }  // namespace orvex::settings

@@ -61,7 +61,17 @@ ManagerTelemetryWriter::Result ManagerTelemetryWriter::write_if_due(const QStrin
     if (attempted_ && auto_now - last_attempt_ < MIN_INTERVAL_S) return Result::NotDue;
     attempted_ = true;
     last_attempt_ = auto_now;
+    return write(path, build, log);
+}
 
+ManagerTelemetryWriter::Result ManagerTelemetryWriter::write_final(const QString& path, const Builder& build,
+                                                                   const LogFn& log) {
+    if (path.isEmpty()) return Result::Disabled;
+    return write(path, build, log);
+}
+
+ManagerTelemetryWriter::Result ManagerTelemetryWriter::write(const QString& path, const Builder& build,
+                                                             const LogFn& log) {
     // Why the write failed: our words, or the system's as given.
     SourceText error;
     bool ok = false;

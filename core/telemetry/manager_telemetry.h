@@ -69,11 +69,16 @@ public:
     // `path` empty: nothing happens and the limit is not armed. `build` may
     // throw; the attempt then fails like a failed write.
     Result write_if_due(const QString& path, double auto_now, const Builder& build, const LogFn& log);
+    // The last record of the run, whatever the limit says: written once on
+    // the way out, so the file never outlives its bot saying it is online.
+    Result write_final(const QString& path, const Builder& build, const LogFn& log);
 
     // Automation-clock time of the last attempt; 0.0 before the first.
     double last_attempt() const { return last_attempt_; }
 
 private:
+    Result write(const QString& path, const Builder& build, const LogFn& log);
+
     double last_attempt_ = 0.0;
     bool attempted_ = false;
     bool failing_ = false;

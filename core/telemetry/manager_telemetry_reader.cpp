@@ -104,7 +104,8 @@ const ManagerTelemetryReader::Record& ManagerTelemetryReader::read(const QString
     Entry& e = entries_[path];
     if (e.native.isEmpty()) e.native = QFile::encodeName(path);
     const std::optional<TelemetryStamp> stamp = telemetry_stamp_native(e.native);
-    if (e.record.version > 0 && stamp == e.stamp) return e.record;
+    if (e.record.version > 0 && !e.forgotten && stamp == e.stamp) return e.record;
+    e.forgotten = false;
     ++e.record.version;
     e.record.values = {};
     e.stamp = stamp;
@@ -132,7 +133,15 @@ const ManagerTelemetryReader::Record& ManagerTelemetryReader::read(const QString
     return e.record;
 }
 
-void ManagerTelemetryReader::forget(const QString& path) { entries_.erase(path); }
+void ManagerTelemetryReader::forget(const QString& path) {
+    const auto it = entries_.find(path);
+    if (it == entries_.end()) return;
+    Entry& e = it->second;
+    e.stamp.reset();
+    e.record.values = {};
+    e.oversize_reported = false;
+    e.forgotten = true;
+}
 
 namespace telemetry_value {
 

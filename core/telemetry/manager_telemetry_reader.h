@@ -56,7 +56,9 @@ public:
     // last without opening the file. Never throws.
     const Record& read(const QString& path);
 
-    // Drops what is remembered of `path` (a deleted statistics file).
+    // Drops what is remembered of `path` (a reset statistics file): the
+    // next read opens it again and raises its version, so a reader that
+    // compares versions never takes the new record for the old one.
     void forget(const QString& path);
 
     // How many files were opened and parsed since construction.
@@ -68,6 +70,7 @@ private:
         std::optional<TelemetryStamp> stamp;
         Record record;
         bool oversize_reported = false;
+        bool forgotten = false;  // read again at the next call
     };
     StatusFn status_;
     // Hashed rather than ordered: the paths share a long folder prefix, so a

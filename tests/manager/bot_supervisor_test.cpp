@@ -256,6 +256,8 @@ protected:
         SupervisorFixture::SetUp();
         BotProfile dup = BotProfile::make(QStringLiteral("Dup"), QStringLiteral(" ALI "), QStringLiteral("pw"));
         dup.uid = QStringLiteral("u4");
+        // The refusal names profiles, not the characters they play.
+        dup.char_name = QStringLiteral("Gölge");
         profiles.push_back(dup);
     }
     static constexpr const char* REFUSED = "✖ Dup: ALI hesabını Ali kullanıyor; başlatılmadı.";

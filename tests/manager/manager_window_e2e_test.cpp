@@ -266,7 +266,7 @@ TEST(ManagerWindowE2E, OneBotPerAccountAndTheUsersLoginStays) {
     ASSERT_TRUE(test::wait_until([&] { return live.online(ps[0].uid) && live.online(ps[1].uid); }, 120000))
         << w._shown_event_logs().join('\n').toStdString();
     const QStringList shown = w._shown_event_logs();
-    EXPECT_EQ(shown.filter(QStringLiteral("✖ Dup: account DEMO1 is in use by Demo1; not started.")).size(), 1)
+    EXPECT_EQ(shown.filter(QStringLiteral("✖ Dup: account DEMO1 is in use by Demo 1; not started.")).size(), 1)
         << shown.join('\n').toStdString();
     EXPECT_FALSE(w.supervisor().is_running(ps[2].uid));
     EXPECT_EQ(w.card(ps[2].uid)->lbl_conn->text(), QStringLiteral("Offline"));
@@ -277,7 +277,7 @@ TEST(ManagerWindowE2E, OneBotPerAccountAndTheUsersLoginStays) {
     // The card's own start is refused the same way while Demo 1 runs.
     QTest::mouseClick(w.card(ps[2].uid)->btn_run, Qt::LeftButton);
     EXPECT_FALSE(w.supervisor().is_running(ps[2].uid));
-    EXPECT_EQ(w._shown_event_logs().filter(QStringLiteral("is in use by Demo1")).size(), 2);
+    EXPECT_EQ(w._shown_event_logs().filter(QStringLiteral("is in use by Demo 1;")).size(), 2);
 
     QTest::mouseClick(w.btn_stop_all, Qt::LeftButton);
     ASSERT_TRUE(test::wait_until([&] { return w._running_count() == 0 && !w.supervisor().busy_stopping(); }, 60000));

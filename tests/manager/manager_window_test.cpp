@@ -777,15 +777,17 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     };
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Demo1", "Demo 1 (demo1)", "Demo1", "—",
                                             "Lv. —  (0%)", "0 / 0   |   0 / 0", "0 Gold  •  0 Silk  •  0 SP",
-                                            "0  /  0", "—"}));
+                                            "0  /  0", "Offline"}));
     test::write_all(w->_tele_path(ps[0].uid),
                     R"({"name":"Hero","zone":"Kasaba","level":7,"exp_pct":37.52,"hp":1200,"max_hp":"x",)"
                     R"("gold":1000000,"kills":12345,"deaths":2,"activity":"Avlanıyor"})");
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Hero", "Demo 1 (demo1)", "Hero", "Kasaba",
                                             "Lv. 7  (37.52%)", "1,200 / 0   |   0 / 0",
-                                            "1,000,000 Gold  •  0 Silk  •  0 SP", "12345  /  2", "Avlanıyor"}));
-    // The reset: the file goes, the uptime counts again, the line is said.
+                                            "1,000,000 Gold  •  0 Silk  •  0 SP", "12345  /  2", "Offline"}));
+    // The activity is the record's only while the bot runs.
     w->_start_bot(ps[0].uid);
+    EXPECT_EQ(rows().back(), "Avlanıyor");
+    // The reset: the file goes, the uptime counts again, the line is said.
     f.clock += 50;
     w->_refresh_cards();
     EXPECT_EQ(w->card(ps[0].uid)->lbl_uptime->text(), QStringLiteral("Uptime: 00:00:50"));
@@ -839,8 +841,13 @@ TEST(ManagerWindow, StatisticsResetCountsFromTheLastRecordOfTheRun) {
     };
     put(record(pid, 10, 3));
     EXPECT_EQ(card(), "EXP: 0% · Kills: 10 | Deaths: 3");
+    EXPECT_EQ(w->card(uid)->lbl_conn->text(), QStringLiteral("Online"));
     w->_reset_profile_stats(uid);
     EXPECT_EQ(card(), "EXP: 0% · Kills: 0 | Deaths: 0");
+    // The hunting bot's record stays until its next one: the card keeps
+    // saying online, never an empty record's "Offline" in between.
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(w->card(uid)->lbl_conn->text(), QStringLiteral("Online"));
     put(record(pid, 14, 3));  // four kills since the reset
     EXPECT_EQ(card(), "EXP: 0% · Kills: 4 | Deaths: 0");
     EXPECT_EQ(dialog_kills(), "4  /  0");

@@ -25,6 +25,9 @@
 #include "ui/dialogs/char_create_dialog.h"
 #include "ui/dialogs/char_select_dialog.h"
 #include "ui/login_page.h"
+#include "core/settings/profile_lock.h"
+#include <QLockFile>
+#include <QProcess>
 #include <QListWidget>
 
 using namespace orvex;
@@ -231,6 +234,38 @@ TEST_F(CharChoice, CreationWhileConnectedOnlyAddsToTheListWithAPlainBox) {
     EXPECT_EQ(enter_requests(), 0);
     EXPECT_EQ(w.selected_char_id, "11");
     EXPECT_NE(page->txt_auto_char->text(), "<b>Neo</b>");
+}
+
+// One program on a character's profile: a second one entering it is told
+// who holds it, asks for no ticket and closes; a lock whose holder died is
+// taken over; a character of its own stays the window's.
+TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndTheWindowCloses) {
+    BoxCloser boxes;
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    // A lock left by a program that is gone: taken over.
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForFinished(10000));
+    const QString kaan_lock = settings::ProfileLock::path_of(QStringLiteral("Kaan"));
+    write_all(kaan_lock, QByteArray::number(gone.processId()) + "\nORVEX\n\n");
+    w._enter_character_world(kKaan);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000));
+    EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Kaan"));
+    EXPECT_FALSE(w.closing());
+    EXPECT_TRUE(boxes.seen.isEmpty());
+
+    // Ayla is played by another program: nothing asked, said, closed.
+    QLockFile other(settings::ProfileLock::path_of(QStringLiteral("Ayla")));
+    ASSERT_TRUE(other.tryLock(0));
+    const int entries = enter_requests();
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && boxes.seen.size() == 1; }, 8000));
+    EXPECT_EQ(enter_requests(), entries);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    EXPECT_TRUE(log_text().contains("[!] Ayla profili başka bir programda açık: ")) << log_text().toStdString();
+    EXPECT_TRUE(boxes.seen[0].contains(" (işlem " + pid + ")")) << boxes.seen[0].toStdString();
+    EXPECT_EQ(boxes.formats[0], Qt::PlainText);
+    ASSERT_TRUE(wait_until([&] { return w.closing(); }, 8000));
 }
 
 TEST_F(CharChoice, SlowListRefreshKeepsTheInterfaceResponsive) {

@@ -165,6 +165,31 @@ TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
     EXPECT_EQ(read().at("level").as_int64(), 13);
 }
 
+// The manager reads the file after the bot is gone: the close writes one
+// last record at once (inside the write limit too), offline and stopped.
+TEST(MainWindowStatus, TheCloseLeavesAnOfflineRecord) {
+    TelemetryWindow t("bot.json");
+    OrvexMainWindow& w = *t.w;
+    w.ws->stats.name = QStringLiteral("Ayla");
+    w.ws->stats.level = 42;
+    w.ws->is_running = true;
+    w.is_bot_running = true;
+    w._write_manager_telemetry(QStringLiteral("⚔️ Farm"));
+    auto read = [&] { return json::read_file(t.path.toStdString())->get_object(); };
+    ASSERT_TRUE(read().at("online").as_bool());
+    ASSERT_TRUE(read().at("bot_running").as_bool());
+    t.clock->t += 0.5;  // well inside the 2 s limit
+    w.ws->is_running = false;
+    w.close();
+    const auto o = read();
+    EXPECT_EQ(o.size(), 20u);
+    EXPECT_FALSE(o.at("online").as_bool());
+    EXPECT_FALSE(o.at("bot_running").as_bool());
+    EXPECT_EQ(o.at("activity").as_string(), "");
+    EXPECT_EQ(o.at("name").as_string(), "Ayla");  // the figures stay the last ones seen
+    EXPECT_EQ(o.at("level").as_int64(), 42);
+}
+
 TEST(MainWindowStatus, AMotionTickInWhichNothingMovedTouchesNothing) {
     ScopedUserDir home;
     OrvexMainWindow w(fake_window_options());

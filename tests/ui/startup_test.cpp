@@ -134,10 +134,31 @@ TEST(Startup, OnlyExactlyOneMinimises) {
     }
 }
 
+// A bot the manager starts out of sight is never mapped (no window manager
+// would minimise it: it would lie over the manager, unpainted); the raise
+// request of its card's 👁 shows it.
+TEST(Startup, AManagersBotStartedOutOfSightStaysUnmappedUntilRaised) {
+    test::ScopedUserDir home;
+    EnvVar m("ORVEX_START_MINIMIZED", "1");
+    const QByteArray tele = home.file("tele/bot.json").toUtf8();
+    EnvVar mgr("ORVEX_MANAGER_TELEMETRY_FILE", tele.constData());
+    StartupRun r;
+    bool visible = true, shown_after_raise = false;
+    r.in_loop = [&](OrvexMainWindow& w) {
+        visible = w.isVisible();
+        w._restore_from_tray();
+        shown_after_raise = w.isVisible() && !w.isMinimized();
+    };
+    r.go();
+    EXPECT_FALSE(visible);
+    EXPECT_TRUE(shown_after_raise);
+}
+
 TEST(Startup, UpdateCheckSkippedForManagerAndEndsWithZeroWhenHandedOver) {
     {
         test::ScopedUserDir home;
-        EnvVar mgr("ORVEX_MANAGER_TELEMETRY_FILE", "/tmp/t.json");
+        const QByteArray tele = home.file("t.json").toUtf8();
+        EnvVar mgr("ORVEX_MANAGER_TELEMETRY_FILE", tele.constData());
         StartupRun r;
         r.update_result = true;
         r.go();

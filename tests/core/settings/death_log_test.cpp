@@ -94,6 +94,67 @@ TEST_F(DeathLogTest, CountsTheDeathsOfOneCharacter) {
     EXPECT_EQ(log.records().size(), 8u);
 }
 
+// The list keeps the folder's newest 500; a character's count outlives its
+// records pushed out by other characters' deaths, also for a new process,
+// and never goes down but by a clear.
+TEST_F(DeathLogTest, ACharactersCountOutlivesTheListsCap) {
+    auto named = [](const char* name, int n) {
+        bj::value v = death(n);
+        v.as_object()["char_name"] = name;
+        return v;
+    };
+    DeathLog ayla(sink()), kaan(sink());
+    ayla.load();
+    kaan.load();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ayla.record(named("Ayla", i)));
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(kaan.record(named("Kaan", 1000 + i)));
+    ayla.load();
+    EXPECT_EQ(ayla.records().size(), 500u);
+    EXPECT_EQ(ayla.count_of("Ayla"), 3u);
+    EXPECT_EQ(ayla.count_of("Kaan"), 500u);
+    ASSERT_TRUE(kaan.record(named("Kaan", 2000)));
+    EXPECT_EQ(kaan.count_of("Kaan"), 501u);
+    ASSERT_TRUE(ayla.record(named("Ayla", 3)));
+    EXPECT_EQ(ayla.count_of("Ayla"), 4u);
+    DeathLog later(sink());
+    later.load();
+    EXPECT_EQ(later.count_of("Ayla"), 4u);
+    EXPECT_EQ(later.count_of("Kaan"), 501u);
+    EXPECT_EQ(later.count_of(""), 0u);
+
+    // A count file that is missing, damaged or holds nonsense: the list's
+    // own counts stand, never less.
+    const struct {
+        const char* what;
+        QByteArray bytes;  // empty: no file
+        std::size_t ayla;
+    } files[] = {
+        {"missing", "", 1},
+        {"damaged", "{", 1},
+        {"a list", "[]", 1},
+        {"fewer than the list", R"({"Ayla": 0})", 1},
+        {"not a number", R"({"Ayla": "9"})", 1},
+        {"more than the list", R"({"Ayla": 7})", 7},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        write("death_logs.json", R"([{"char_name": "Ayla"}, {"char_name": "Kaan"}])");
+        QFile::remove(data("death_counts.json"));
+        if (!f.bytes.isEmpty()) write("death_counts.json", f.bytes);
+        DeathLog log(sink());
+        log.load();
+        EXPECT_EQ(log.count_of("Ayla"), f.ayla);
+        ASSERT_TRUE(log.record(named("Ayla", 7)));
+        EXPECT_EQ(log.count_of("Ayla"), f.ayla + 1);
+    }
+    // A clear is the user's own: the counts go with the list.
+    ASSERT_TRUE(later.clear());
+    EXPECT_EQ(later.count_of("Ayla"), 0u);
+    DeathLog after(sink());
+    after.load();
+    EXPECT_EQ(after.count_of("Kaan"), 0u);
+}
+
 TEST_F(DeathLogTest, TwoProcessesKeepEveryDeath) {
     DeathLog a(sink()), b(sink());
     a.load();
