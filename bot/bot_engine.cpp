@@ -141,6 +141,10 @@ void BotEngine::stop() {
     timer->stop();
     event_claim_.release();
     current_target_id.reset();
+    // The hunt's route goes with it: left on the map, a later route of
+    // another owner to the same point (the town trip's walk back to the
+    // training centre) would be taken for it and held.
+    drop_own_route();
     // The user's one stop control stops the character's lure too, as the
     // town return does.
     if (page_skills) {
@@ -253,7 +257,11 @@ void BotEngine::_do_bot_tick() {
     if (steps._check_town_return_triggers) {
         bool owned = false;
         guarded("_check_town_return_triggers", [&] { owned = steps._check_town_return_triggers(now, st); });
-        if (owned) return;
+        if (owned) {
+            // The town return or trip has her now: the hunt's route goes (see stop).
+            drop_own_route();
+            return;
+        }
     }
 
     // Another owner steers the character (a walk to a town NPC, a map

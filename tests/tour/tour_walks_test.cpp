@@ -318,8 +318,9 @@ TEST_F(TourStayWalks, AGiftPurchaseAnsweredAfterFortySecondsBuysWhereSheStayed) 
     const qint64 had = bag_count(item);
     ASSERT_TRUE(hunting_after(w->ws->now())) << context();
     click(shop->btn_go_gift);
-    ASSERT_TRUE(settle([&] { return shop->_gift_det.buy->isEnabled(); }, 120000)) << context();
-    ASSERT_TRUE(shop->_stay.active()) << owner();
+    // Arrived: the walk's claim passed to the stay at the NPC.
+    ASSERT_TRUE(settle([&] { return shop->_stay.active() && shop->_gift_det.buy->isEnabled(); }, 120000))
+        << owner() << "\n" << context();
 
     double opened = w->ws->now(), answered = 0.0;
     answer_after(40.0, &answered);

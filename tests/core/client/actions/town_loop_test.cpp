@@ -813,7 +813,8 @@ TEST_F(TownTrip, AWalkBackWithoutProgressGivesUpAfter45Seconds) {
         EXPECT_TRUE(t.logged(u(c.line))) << (t.h.logs.empty() ? std::string() : t.h.logs.back().toStdString());
         EXPECT_EQ(t.statuses.back(), u(c.status));
         EXPECT_EQ(t.arrivals, c.arrivals);
-        EXPECT_GE(t.h.clock - *began, c.ends_after_s);
+        // `began` is read at the walk's first pause, up to one cycle after its start.
+        EXPECT_GE(t.h.clock - *began, c.ends_after_s - 1.6);
         EXPECT_LT(t.h.clock - *began, c.ends_after_s + 5.0);
         EXPECT_FALSE(t.h.ws->_town_loop_running);
         EXPECT_EQ(t.h.ws->_town_trip_lost_way.has_value(), c.blocked && !c.outside);

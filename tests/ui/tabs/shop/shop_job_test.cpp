@@ -665,7 +665,10 @@ const JanganShopCase kJanganShops[] = {
 };
 
 class ShopPurchaseTest : public ShopGiftTest {
-protected:
+public:
+    // The cases' steps reach these from outside.
+    using ShopGiftTest::h;
+    using ShopGiftTest::tab;
     ShopPurchaseTest() {
         tab->on_shop_info(js(R"({"npcId":"npc_job_shop","shop":{"tabs":[{"name":"P","items":[
             {"itemId":"pot","name":"Pot","priceGold":10}]}]}})").as_object());
@@ -683,12 +686,12 @@ protected:
     }
     // The walk from 120 m arrives at 10 m: the stay holds her there.
     void arrive(const JanganShopCase& s) {
-        QTest::mouseClick((tab->*s.cards)->cards()[0], Qt::LeftButton);
+        QTest::mouseClick(((*tab).*s.cards)->cards()[0], Qt::LeftButton);
         shop_npc_at(s, 120);
-        QTest::mouseClick(tab->*s.go, Qt::LeftButton);
-        (tab->*s.walk).timer->stop();  // the ticks are driven by hand
+        QTest::mouseClick((*tab).*s.go, Qt::LeftButton);
+        ((*tab).*s.walk).timer->stop();  // the ticks are driven by hand
         shop_npc_at(s, 10);
-        tab->_on_jangan_walk_tick(tab->*s.walk);
+        tab->_on_jangan_walk_tick((*tab).*s.walk);
         h.sent();
         h.logs.clear();
     }
@@ -699,7 +702,7 @@ protected:
         h.ws->handle_message(bj::value(bj::object{{"t", "err"}, {"d", std::move(d)}}));
     }
     QString result(const JanganShopCase& s) {
-        const shop::DetailWidgets& d = tab->*s.det;
+        const shop::DetailWidgets& d = (*tab).*s.det;
         return d.result->isHidden() ? QString() : kept_source(d.result).turkish();
     }
 };
@@ -729,7 +732,7 @@ TEST_F(ShopPurchaseTest, TheStayHoldsUnderTheQuestionAndYesChecksTheReachAgain) 
             SCOPED_TRACE(std::string(s.name) + ": " + c.name);
             arrive(s);
             ASSERT_TRUE(tab->_stay.active());
-            ASSERT_TRUE((tab->*s.det).buy->isEnabled());
+            ASSERT_TRUE(((*tab).*s.det).buy->isEnabled());
             during_ask = [&] {
                 // A minute under the question, the stay's watch ticking.
                 for (int i = 0; i < 60; ++i) {
@@ -741,7 +744,7 @@ TEST_F(ShopPurchaseTest, TheStayHoldsUnderTheQuestionAndYesChecksTheReachAgain) 
                 EXPECT_EQ(h.ws->steering_owner()->kind, SteeringKind::ShopWalk);
                 c.meanwhile(*this, s);
             };
-            QTest::mouseClick((tab->*s.det).buy, Qt::LeftButton);
+            QTest::mouseClick(((*tab).*s.det).buy, Qt::LeftButton);
             during_ask = nullptr;
             EXPECT_EQ(int(sent_of("shop.buy").size()), c.buys);
             EXPECT_EQ(result(s), QString::fromUtf8(c.line));
@@ -802,9 +805,9 @@ TEST_F(ShopPurchaseTest, ARefusalOfThePurchaseShowsOnItsPage) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(s.name) + ": " + c.name);
             shop_npc_at(s, 5);
-            QTest::mouseClick((tab->*s.cards)->cards()[0], Qt::LeftButton);
+            QTest::mouseClick(((*tab).*s.cards)->cards()[0], Qt::LeftButton);
             refused("ERR_RANGE", "err.shop.too_far");  // before the purchase: not its answer
-            QTest::mouseClick((tab->*s.det).buy, Qt::LeftButton);
+            QTest::mouseClick(((*tab).*s.det).buy, Qt::LeftButton);
             ASSERT_EQ(sent_of("shop.buy").size(), 1u);
             ASSERT_TRUE(tab->_answer_timer->isActive());
             tab->_on_answer_tick();
@@ -818,7 +821,7 @@ TEST_F(ShopPurchaseTest, ARefusalOfThePurchaseShowsOnItsPage) {
             EXPECT_EQ(result(s), QString::fromUtf8(c.line)) << "the line stays until the next purchase";
             // The next purchase clears it.
             answer = false;
-            QTest::mouseClick((tab->*s.det).buy, Qt::LeftButton);
+            QTest::mouseClick(((*tab).*s.det).buy, Qt::LeftButton);
             answer = true;
             EXPECT_EQ(result(s), QString());
         }
@@ -856,8 +859,10 @@ TEST_F(ShopPurchaseTest, TheRefusalLinesReadInTheUsersLanguage) {
 // goes on: one line, the current state.
 TEST_F(ShopJobTest, TheStatusLineFollowsTheWayLeftAsTheButtonDoes) {
     npc_at(100);
+    // The watch runs (the button shows the walk) but its ticks are driven by hand.
+    tab->_job_walk.timer->setInterval(1 << 30);
     QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
-    tab->_job_walk.timer->stop();  // the ticks are driven by hand
+    ASSERT_TRUE(tab->_job_walk.timer->isActive());
     EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("Job Shop NPC'sine yürünülüyor (100 m)..."));
     for (double left : {80.0, 57.0}) {
         npc_at(left);
