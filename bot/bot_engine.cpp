@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
+#include <cmath>
 #include <cxxabi.h>
 #include <exception>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "core/client/client_session.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/errors.h"
+#include "core/text.h"
+#include "core/world/vector3.h"
 
 namespace orvex {
 
@@ -96,6 +99,7 @@ void BotEngine::start() {
     _death_detected_at = 0.0;
     _pending_town_return.reset();
     ws._town_trip_short.reset();  // the stop in town is over
+    ws._town_trip_lost_way.reset();
     engage_outcome_.reset();
     hold_ = HoldProgress{};
     _ignored_targets.clear();
@@ -137,6 +141,10 @@ void BotEngine::stop() {
     timer->stop();
     event_claim_.release();
     current_target_id.reset();
+    // The hunt's route goes with it: left on the map, a later route of
+    // another owner to the same point (the town trip's walk back to the
+    // training centre) would be taken for it and held.
+    drop_own_route();
     // The user's one stop control stops the character's lure too, as the
     // town return does.
     if (page_skills) {
@@ -249,18 +257,24 @@ void BotEngine::_do_bot_tick() {
     if (steps._check_town_return_triggers) {
         bool owned = false;
         guarded("_check_town_return_triggers", [&] { owned = steps._check_town_return_triggers(now, st); });
-        if (owned) return;
+        if (owned) {
+            // The town return or trip has her now: the hunt's route goes (see stop).
+            drop_own_route();
+            return;
+        }
     }
 
     // Another owner steers the character (a walk to a town NPC, a map
     // walk, the caravan, ...): targets, walks, buffs and looting wait until
     // it lets go, so the two never pull her two ways. Quest automation
-    // moves nothing and goes on. The one exception: the lure loop waiting
-    // at its centre fights what she pulled there.
+    // moves nothing and goes on. The exceptions: the lure loop waiting at
+    // its centre fights what she pulled there, and an owner that holds her
+    // standing at an NPC lets her answer a monster that hits her there.
     // The event's own claim is this engine's: its steps run as always.
     if (const std::optional<SteeringOwner> owner = ws.steering_owner(); owner && !event_claim_.held()) {
         if (page_quests) guarded("run_automation_tick", [&] { page_quests->run_automation_tick(); });
         if (owner->kind == SteeringKind::Lure && fight_at_lure_centre(now, st)) return;
+        if (owner->standing && defend_where_she_stands(now, st)) return;
         // The route the hunt handed the map would go on sending its points.
         drop_own_route();
         return;
@@ -338,6 +352,62 @@ bool BotEngine::fight_at_lure_centre(double now, const CharacterStats& st) {
     if (!circle) return false;
     lure_fight_area_ = TrainingBounds{circle->cx, circle->cz, circle->r};
     guarded("_check_combat_and_targeting", [&] { steps._check_combat_and_targeting(now, st); });
+    lure_fight_area_.reset();
+    return true;
+}
+
+// ---- Defence where she stands -------------------------------------------------
+
+// An owner holding her at an NPC keeps the hunt's steps out, but a monster
+// that follows her there (one whose aggro she had) would hit her until
+// the owner lets go. She answers it from the spot: the combat step's
+// attack on that one monster, in range or not at all (no closing in, no
+// walk back to a centre, no other target chosen). A buff's weapon swap or
+// buffer-only mode keeps it out, as in the hunt's own order.
+const Entity* BotEngine::monster_hitting_her(double now, const CharacterStats& st) const {
+    const std::optional<LastAttacker>& hit = ws._last_attacker;
+    if (!hit || hit->entity_id == 0) return nullptr;
+    // A clock set back counts as no time passed.
+    if (now - hit->ts > DEFENCE_HIT_RECENT_S) return nullptr;
+    const Entity* e = ws.entities.find(hit->entity_id);
+    if (!e || e->hp == 0 || !e->is_alive) return nullptr;
+    const QString& t = e->entity_type;
+    if (t != QLatin1String("monster") && t != QLatin1String("unique") && t != QLatin1String("mob")) return nullptr;
+    if (!std::isfinite(e->position.x) || !std::isfinite(e->position.z)) return nullptr;
+    if (ground_distance(e->position.x, e->position.z, st.position.x, st.position.z) > DEFENCE_REACH_M) return nullptr;
+    return e;
+}
+
+bool BotEngine::defend_where_she_stands(double now, const CharacterStats& st) {
+    const Entity* attacker = nullptr;
+    guarded("defence_at_npc", [&] {
+        if (!_sb_saved_primary_weapon.isEmpty() || _is_buffer_only_mode() || !own_position_known(st)) return;
+        attacker = monster_hitting_her(now, st);
+    });
+    if (!attacker) {
+        // The fight is over (or was never on): the target it set goes.
+        if (defended_from_ && current_target_id == defended_from_) {
+            current_target_id.reset();
+            Q_EMIT target_changed(0);
+        }
+        defended_from_.reset();
+        return false;
+    }
+    const qint64 id = attacker->entity_id;
+    if (defended_from_ != id) {
+        Q_EMIT log_signal(SourceText(QStringLiteral("[🛡️ Savunma] {1} vuruyor — yerinden ayrılmadan karşılık veriliyor."),
+                                     {plain(text::plain_line(attacker->name))}));
+        defended_from_ = id;
+    }
+    if (current_target_id != id) {
+        current_target_id = id;
+        Q_EMIT target_changed(id);
+    }
+    // Any other target the step might look for stays within her reach.
+    lure_fight_area_ = TrainingBounds{st.position.x, st.position.z, DEFENCE_REACH_M};
+    stand_still_ = true;
+    guarded("_engage_target", [&] { _engage_target(now, st, *attacker); });
+    stand_still_ = false;
     lure_fight_area_.reset();
     return true;
 }

@@ -429,6 +429,22 @@ public:
     // (bot_engine.cpp).
     bool fight_at_lure_centre(double now, const CharacterStats& st);
     std::optional<TrainingBounds> lure_fight_area_;
+    // While another owner holds her standing at an NPC (a shop's stay, a
+    // storage or sale job there): the monster whose hit on her is at most
+    // DEFENCE_HIT_RECENT_S old, alive and within DEFENCE_REACH_M, is
+    // answered from where she stands; false when there is none
+    // (bot_engine.cpp).
+    bool defend_where_she_stands(double now, const CharacterStats& st);
+    // The monster `defend_where_she_stands` answers; none when no monster
+    // hit her lately or it is gone, dead or out of reach.
+    const Entity* monster_hitting_her(double now, const CharacterStats& st) const;
+    static constexpr double DEFENCE_HIT_RECENT_S = 3.0;
+    static constexpr double DEFENCE_REACH_M = 20.0;
+    // Set while the defence engages: the combat step neither closes in nor
+    // drops a route, so she never leaves the spot.
+    bool stand_still_ = false;
+    // The target of the defence, dropped when the defence ends.
+    std::optional<qint64> defended_from_;
     // While another owner steers: the route the walk step handed the map
     // is cleared, unless somebody set another since.
     void drop_own_route();

@@ -172,8 +172,10 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
     const double atk_range = raw_range >= LONG_RANGE_M ? std::max(MIN_ATTACK_RANGE_M, raw_range - LONG_RANGE_MARGIN_M)
                                                        : std::max(MIN_ATTACK_RANGE_M, raw_range - SHORT_RANGE_MARGIN_M);
 
-    // A map route that no longer leads to the monster is dropped.
-    if (page_radar && !page_radar->waypoints().empty()) {
+    // A map route that no longer leads to the monster is dropped (not
+    // while she answers a hit standing under another owner: the route is
+    // the owner's).
+    if (!stand_still_ && page_radar && !page_radar->waypoints().empty()) {
         const std::optional<GroundPoint> dst = page_radar->destination_point();
         if (dist <= atk_range || !dst ||
             ground_distance(dst->first, dst->second, target->position.x, target->position.z) > ROUTE_NEAR_TARGET_M)
@@ -182,6 +184,8 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
 
     engage_outcome_ = EngageOutcome{.target_id = target->entity_id, .dist = dist, .reach = atk_range};
     if (dist > atk_range) {
+        // Standing where another owner holds her: out of reach stays so.
+        if (stand_still_) return;
         engage_outcome_->closing_in = true;
         _close_in(now, st, *target, dist, eq_wt);
         return;

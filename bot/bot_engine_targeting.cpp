@@ -165,6 +165,12 @@ void BotEngine::on_target_lost(std::optional<qint64> lost_id) {
     if (!is_active_ || !ws.is_running.load()) return;
     const CharacterStats& st = ws.stats;
     if (st.is_dead()) return;
+    // Another owner steers her (a walk, a stay at an NPC): the next target
+    // waits for the tick, which knows what may run under that owner; one
+    // chosen here would be walked to past the owner.
+    if (const std::optional<SteeringOwner> owner = ws.steering_owner();
+        owner && !event_claim_.held() && owner->kind != SteeringKind::Lure)
+        return;
     const TrainingBounds b = _get_training_bounds();
     if (const Entity* best = _find_best_target(st, b.cx, b.cz, b.r)) _select_target(ws.now(), st, *best);
 }

@@ -106,6 +106,7 @@ Activity decide(const ActivityFacts& f) {
         return {f.bot_running ? QStringLiteral("🚕 Taksi + Farm") : QStringLiteral("🚕 Taksi"),
                 QStringLiteral("#FACC15")};
     if (f.town_trip_short) return {QStringLiteral("🛑 Şehirde Durdu (Tedarik Eksik)"), QStringLiteral("#F87171")};
+    if (f.town_trip_lost_way) return {QStringLiteral("🛑 Şehirde Durdu (Yol Bulunamadı)"), QStringLiteral("#F87171")};
     if (f.bot_running) return running_activity(f);
     if (f.auto_ltp_join && !f.in_party) return {QStringLiteral("🎯 Oto LTP"), QStringLiteral("#38BDF8")};
     if (f.has_waypoints) return {QStringLiteral("🚶 Yürüyüş"), QStringLiteral("#A78BFA")};

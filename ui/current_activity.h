@@ -40,6 +40,8 @@ struct ActivityFacts {
     bool pending_town_return = false;
     // A town trip stopped in town with its return reason still holding.
     bool town_trip_short = false;
+    // A trip stopped in town: its walk back found no way.
+    bool town_trip_lost_way = false;
     bool following = false;
     bool follow_attack = false;
     bool follow_buffs = false;

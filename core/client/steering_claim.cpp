@@ -81,6 +81,10 @@ void SteeringToken::give_way() {
     if (auto s = state_.lock(); s && id_ != 0 && s->id == id_) s->owner->gives_way = true;
 }
 
+void SteeringToken::set_standing(bool standing) {
+    if (auto s = state_.lock(); s && id_ != 0 && s->id == id_) s->owner->standing = standing;
+}
+
 SteeringWheel::SteeringWheel(Clock clock, Logger log) : state_(std::make_shared<SteeringToken::State>()) {
     state_->clock = std::move(clock);
     state_->log = std::move(log);

@@ -44,6 +44,10 @@ struct SteeringOwner {
     double since = 0.0;
     double bound = std::numeric_limits<double>::infinity();  // seconds; infinite: until released
     bool gives_way = false;  // the next claim of any owner takes it over
+    // The owner holds her standing at an NPC (a shop's stay, a storage or
+    // sale job there): she may answer a monster that hits her without
+    // leaving the spot. False while the owner walks her.
+    bool standing = false;
 };
 
 // The owner in words: its kind, and its label when it has one.
@@ -76,6 +80,9 @@ public:
     // From now on the held claim yields to the next claim asked of the
     // wheel: that claim is granted and this token reads as not held.
     void give_way();
+    // The held claim holds her standing (or walking again: false); see
+    // SteeringOwner::standing.
+    void set_standing(bool standing);
 
 private:
     friend class SteeringWheel;

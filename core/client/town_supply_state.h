@@ -64,6 +64,10 @@ struct TownSupplyState {
     // home still held: what is short ("hp_potion_05 30 ≤ 4000"). Cleared
     // by the next trip and when the engine starts.
     std::optional<QString> _town_trip_short;
+    // A trip stopped in town because its walk back to the training area
+    // made no progress: the metres left ("184"). Cleared by the next trip
+    // and when the engine starts.
+    std::optional<QString> _town_trip_lost_way;
     // The shop labels of the map file: town name -> label name -> (x, z),
     // both names trimmed and lower case. Absent until the first coordinate
     // look-up; then kept (empty when the file gave nothing) for the life of

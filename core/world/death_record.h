@@ -18,6 +18,9 @@ struct LastAttacker {
     qint64 dmg = 0;
     QString skill;  // display name of the hit's skill
     double ts = 0.0;  // wall-clock seconds of the hit
+    // The hitter's entity id as the hit gave it (0: none given); whoever
+    // answers the hit looks it up among the entities.
+    qint64 entity_id = 0;
 
     bool operator==(const LastAttacker&) const = default;
 };

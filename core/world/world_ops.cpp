@@ -589,6 +589,7 @@ void handle_combat_event(WorldContext& c, const bj::value& dv) {
             a.dmg = dmg;
             a.skill = skill_display_text(c, kind, skill_id);
             a.ts = c.now();
+            if (src && !src->is_null()) a.entity_id = json::try_int(src).value_or(0);
             c.last_attacker = a;
             if (lethal) record_player_death(c, &dv);
             return;

@@ -101,6 +101,35 @@ TEST_F(Walking, TheHuntsRouteWaitsAtOnceWhileAnotherOwnerSteers) {
     EXPECT_FALSE(engine->own_route_on_hold()) << "the shop walk's own route";
 }
 
+// The hunt's route ends with the engine's stop and with a town return or
+// trip taking the tick: a route another owner sets later to the same point
+// (the town trip's walk back to the training centre the hunt walked to) is
+// that owner's, never held as the hunt's.
+TEST_F(Walking, TheHuntsRouteEndsWithTheStopSoAnotherOwnersRouteToTheSamePointRuns) {
+    for (const char* how : {"the engine stops", "a town trip owns the tick"}) {
+        SCOPED_TRACE(how);
+        engine->start();
+        engine->timer->stop();
+        walk(FX + 30, FZ);
+        ASSERT_FALSE(radar.route.empty());
+        if (std::string_view(how) == "the engine stops") {
+            engine->stop();
+        } else {
+            engine->steps._check_town_return_triggers = [](double, const CharacterStats&) { return true; };
+            engine->_do_bot_tick();
+            engine->steps._check_town_return_triggers = nullptr;
+        }
+        EXPECT_TRUE(radar.route.empty()) << "the hunt's route went";
+        SteeringToken trip = ws().claim_steering(SteeringKind::TownTrip);
+        radar.set_waypoints({{FX + 10, FZ}, {FX + 30, FZ}});
+        radar.set_destination_point({FX + 30, FZ});
+        EXPECT_FALSE(engine->own_route_on_hold()) << "the trip's route to the same centre runs";
+        trip.release();
+        radar.clear_waypoints();
+        engine->stop();
+    }
+}
+
 TEST_F(Walking, StuckCallsEscapeSidewaysAlternatingSides) {
     walk(FX + 30, FZ);
     at(FX + 0.5, FZ);  // moved 0.5 m: stuck once, still a path step

@@ -276,6 +276,69 @@ TEST_F(TourShopWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAf
     if (!unjudged.empty()) GTEST_SKIP() << "a machine too slow for the walks' own bounds:" << unjudged;
 }
 
+// A purchase's question left open at the gift shop's NPC: the game's
+// clock at its tour pace, so 40 s of it pass under the question within the
+// modal watch's 20 s.
+class TourStayWalks : public TourWalks {
+protected:
+    TourStayWalks() : TourWalks(4.0) {}
+    // Answers the question with Yes once `game_s` of the game's clock have
+    // passed since it opened; the time it was answered.
+    void answer_after(double game_s, double* answered_at) {
+        const double opened = w->ws->now();
+        auto* poll = new QTimer(&*w);
+        poll->setInterval(100);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, opened, game_s, answered_at] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || w->ws->now() - opened < game_s) return;
+            poll->stop();
+            poll->deleteLater();
+            *answered_at = w->ws->now();
+            // A warning in place of the question has no Yes: closed, the
+            // test then finds nothing bought.
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->reject();
+        });
+        poll->start();
+    }
+};
+
+// With the bot hunting, the gift shop's walk arrives and the purchase's
+// question stays open for 40 s, past the stay's 30 s: she stays at the NPC
+// meanwhile (no click of the hunt), Yes buys where she stands and the box
+// lands in the bag; the page shows no refusal; the hunt goes on after.
+TEST_F(TourStayWalks, AGiftPurchaseAnsweredAfterFortySecondsBuysWhereSheStayed) {
+    shop->sub_tabs->setCurrentIndex(1);
+    ASSERT_TRUE(settle([&] { return !shop->gift_cards->cards().empty(); }, 20000)) << context();
+    QTest::mouseClick(shop->gift_cards->cards()[0], Qt::LeftButton);
+    ASSERT_TRUE(shop->_gift_selected);
+    const QString item = shop->_gift_selected->id;
+    const qint64 had = bag_count(item);
+    ASSERT_TRUE(hunting_after(w->ws->now())) << context();
+    click(shop->btn_go_gift);
+    // Arrived: the walk's claim passed to the stay at the NPC.
+    ASSERT_TRUE(settle([&] { return shop->_stay.active() && shop->_gift_det.buy->isEnabled(); }, 120000))
+        << owner() << "\n" << context();
+
+    double opened = w->ws->now(), answered = 0.0;
+    answer_after(40.0, &answered);
+    shop->_gift_det.buy->click();
+    ASSERT_GT(answered, 0.0) << "the question was answered";
+    EXPECT_GE(answered - opened, 40.0);
+    EXPECT_EQ(count("move.click", opened, answered), 0) << "nobody walked her off under the question";
+    ASSERT_EQ(count("shop.buy", opened), 1) << context();
+    ASSERT_TRUE(settle([&] { return bag_count(item) > had; }, 20000))
+        << "the purchase was served where she stayed; the page says: "
+        << kept_source(shop->_gift_det.result).turkish().toStdString() << "\n"
+        << context();
+    EXPECT_TRUE(shop->_gift_det.result->isHidden()) << kept_source(shop->_gift_det.result).turkish().toStdString();
+    EXPECT_FALSE(w->ws->steering_owner()) << "bought: the stay ends, " << owner();
+    EXPECT_TRUE(hunting_after(answered)) << "the hunt goes on after\n" << context();
+    expect_sim_alive();
+}
+
 // A walk whose watch ends before she is there gives the claim back with
 // one line naming the distance left and shows the far state; the hunt
 // resumes.

@@ -62,6 +62,8 @@ Task<> VavUvoWsClient::run_npc_walk_queue() {
         NpcWalkJob job = std::move(npc_walk_queue_.front());
         npc_walk_queue_.pop_front();
         co_await halt_before_npc_job();
+        // At the NPC unless the job walks (walk_to_npc says so meanwhile).
+        wheel.set_standing(true);
         bool reached = false;
         if (auto* storage = std::get_if<StorageOp>(&job))
             reached = co_await _execute_storage_op(std::move(*storage));
@@ -103,6 +105,12 @@ Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> ro
     // Positions are read again after every pause: the dispatcher moves the
     // character in between.
     if (npc_walk_claim_ && !w.npc_name.isEmpty()) npc_walk_claim_->set_label(text::plain_line(w.npc_name));
+    // Walking, not standing at the NPC, until the walk ends (a walk whose
+    // frame could not go out ends the runner and its claim).
+    const auto standing = [this](bool on) {
+        if (npc_walk_claim_) npc_walk_claim_->set_standing(on);
+    };
+    standing(false);
     const auto npc_dist = [this, &w] { return ground_distance(stats.position.x, stats.position.z, w.x, w.z); };
     // A walk is announced only once its first step left.
     const auto click = [this, &announce](double x, double z) {
@@ -131,14 +139,19 @@ Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> ro
             }
             if (npc_dist() <= w.range) break;
         }
+        standing(true);
         co_return true;
     }
-    if (!actions::finite(w.x, w.z)) co_return true;
+    if (!actions::finite(w.x, w.z)) {
+        standing(true);
+        co_return true;
+    }
     if (!click(w.x, w.z)) co_return false;
     for (int i = 0; i < w.straight_checks; ++i) {
         co_await pause_for(w.straight_check_s);
         if (npc_dist() <= w.range) break;
     }
+    standing(true);
     co_return true;
 }
 

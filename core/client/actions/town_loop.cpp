@@ -67,6 +67,10 @@ constexpr double FIRST_ANSWER_WAIT_S = 0.25;
 constexpr double BUFF_WAIT_CAP_S = 15.0;
 constexpr double BUFF_POLL_S = 0.35;
 constexpr double WALK_CAP_S = 300.0;
+// The walk back is given up once the way left has not shrunk by
+// PROGRESS_M for this long (side-steps and new routes that bring her no
+// nearer are no progress).
+constexpr double NO_PROGRESS_GIVE_UP_S = 45.0;
 constexpr double SPOT_ARRIVED_M = 15.0;
 constexpr double PROGRESS_M = 1.2;
 constexpr double STUCK_S = 5.0;
@@ -618,6 +622,9 @@ struct VavUvoWsClient::TownTrip {
         double px = ws.stats.position.x;
         double pz = ws.stats.position.z;
         double progress_at = start;
+        // The nearest she came to the spot, and when.
+        double nearest = ground_distance(px, pz, sx, sz);
+        double nearer_at = start;
         std::size_t nudge = 0;
         double cycle_buffs = 0.0;
         while (live() && ws.now() - start < WALK_CAP_S) {
@@ -629,6 +636,14 @@ struct VavUvoWsClient::TownTrip {
                 progress_at = ws.now();
             }
             const double ds = ground_distance(cx, cz, sx, sz);
+            if (ds < nearest - PROGRESS_M || !std::isfinite(nearest)) {
+                nearest = ds;
+                nearer_at = ws.now();
+            }
+            if (ds > SPOT_ARRIVED_M && ws.now() - nearer_at >= NO_PROGRESS_GIVE_UP_S) {
+                give_up_walk(ds);
+                co_return;
+            }
             if (ds <= SPOT_ARRIVED_M) {
                 arrived = true;
                 log(st("[✅ Şehir Döngüsü] Kasma alanına ulaşıldı! Kasma devam ediyor."));
@@ -673,6 +688,29 @@ struct VavUvoWsClient::TownTrip {
         if (!live()) co_return;
         log(st("[!] Şehir Döngüsü: Kasma alanına {1} içinde dönülemedi.", {units::seconds(WALK_CAP_S)}));
         report(st("⚠️ Kasma alanına dönülemedi"));
+    }
+
+    // The walk back made no progress for NO_PROGRESS_GIVE_UP_S with `left`
+    // metres to go: in town the trip stops there and says so (the window's
+    // status names it until the bot starts again); outside the town she is
+    // handed to the hunt where she stands, as on arrival.
+    void give_up_walk(double left) {
+        if (ws.stats.motion) ws.stop_move();
+        const SourceText left_m = units::metres(left);
+        const SourceText span = units::seconds(NO_PROGRESS_GIVE_UP_S);
+        if (ws.is_in_town()) {
+            log(st("[!] Şehir Döngüsü: Kasma alanına giden yol {1} boyunca kısalmadı ({2} kaldı) — bot şehirde durduruldu.",
+                   {span, left_m}));
+            report(st("⚠️ Kasma alanına yol bulunamadı ({1} kaldı) — bot şehirde durdu.", {left_m}));
+            ws._town_trip_lost_way = text::fixed(left, 0);
+            return;
+        }
+        log(st("[!] Şehir Döngüsü: Kasma alanına giden yol {1} boyunca kısalmadı ({2} kaldı) — bulunduğu yerden "
+               "kasmaya devam ediliyor.",
+               {span, left_m}));
+        report(st("⚠️ Kasma alanına ulaşılamadı ({1} kaldı) — bulunduğu yerden kasılıyor.", {left_m}));
+        arrived = true;
+        if (live() && on_arrived) call_guarded([&] { on_arrived(); });
     }
 
     // The speed buff before a long walk: the last learned speed skill in
@@ -738,6 +776,7 @@ void VavUvoWsClient::start_town_loop(std::optional<JsonObject> buy_cfg, std::fun
     trip->on_arrived = std::move(on_return_spot_arrived);
     trip->handover = std::exchange(_town_trip_handover, std::nullopt);
     _town_trip_short.reset();
+    _town_trip_lost_way.reset();
     town_trip_status_ = std::move(status_callback);
     _town_loop_running = true;
     town_trip_ = session_tasks().spawn(_run_town_loop_async(std::move(trip)), QStringLiteral("town supply trip"));

@@ -151,8 +151,12 @@ TEST(I18nDict, SizesAndShape) {
     // with its target's name as a place, 1, which serves the three rows
     // the demo's monsters had before, -3; the item card's magic option
     // labels with their amounts as places and the option known by its id,
-    // 39; the events page's own row on the damage board, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3258);
+    // 39; the events page's own row on the damage board, 1; a purchase's
+    // refusals (seven known keys and one given as is), its reach checked
+    // after Yes (two), the shop's log head, the gift page's loaded line, the
+    // defence at an NPC, and the town trip's walk back given up (four lines
+    // and its activity), 18.
+    EXPECT_EQ(EXACT_DICT().size(), 3276);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

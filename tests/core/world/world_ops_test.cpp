@@ -167,12 +167,12 @@ TEST(CombatEvent, HitsOnThePlayerAndTheMount) {
     ASSERT_EQ(w.logs.size(), 1);
     EXPECT_EQ(w.logs[0], "[⚔] 8→1 x DMG:40");
     ASSERT_TRUE(w.st.last_attacker);
-    EXPECT_EQ(*w.st.last_attacker, (LastAttacker{"Tiger", "Şampiyon", 0, 40, "Normal Saldırı", 1000.0}));
+    EXPECT_EQ(*w.st.last_attacker, (LastAttacker{"Tiger", "Şampiyon", 0, 40, "Normal Saldırı", 1000.0, 8}));
     EXPECT_TRUE(w.deaths.empty());
 
     w.hooks.skill_display_name = [](const QString& id) { return id == "SKILL_FIRE" ? QString("Ateş") : QString(); };
     w.combat(R"({"kind":"skill","src":1234,"dst":1,"dmg":"7","skillId":"SKILL_FIRE"})");
-    EXPECT_EQ(*w.st.last_attacker, (LastAttacker{"", "", 0, 7, "Ateş", 1000.0}));
+    EXPECT_EQ(*w.st.last_attacker, (LastAttacker{"", "", 0, 7, "Ateş", 1000.0, 1234}));
     w.combat(R"({"kind":"skill","src":1234,"dst":1,"dmg":7,"skillId":"SKILL_ICE"})");
     EXPECT_EQ(w.st.last_attacker->skill, "SKILL_ICE");
     // Hits between others are not logged.

@@ -14,6 +14,11 @@
 // over the claim is the span plus a slack, so the stay's end by time (the
 // one with a line) comes first.
 //
+// While a question of the page is open (`hold`) the span does not run: the
+// user may take as long as they like over the purchase's question and the
+// hunt still waits. The time under the question does not count against the
+// span once it is answered (`resume`).
+//
 // Widget-free; interface thread; times are `ws.now()`'s.
 
 #include <QString>
@@ -53,6 +58,14 @@ public:
     // A purchase sent to `npc_id`: the stay at that NPC ends. Answers
     // whether it did.
     bool purchased_at(const QString& npc_id);
+    // A question of the page opened at `now`: the span stops running and the
+    // claim is kept (renewed at each look) until `resume`. Nothing without a
+    // stay under way; a second hold keeps the first's start.
+    void hold(double now);
+    // The question was answered at `now`: the span runs on from where it
+    // stood when the question opened.
+    void resume(double now);
+    bool holding() const { return holding_; }
 
 private:
     SteeringToken claim_;
@@ -61,6 +74,8 @@ private:
     QString label_;
     GroundXZ npc_{};
     double since_ = 0.0;
+    bool holding_ = false;
+    double held_from_ = 0.0;
 };
 
 }  // namespace orvex::shop

@@ -406,6 +406,14 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
                                         "QPushButton:disabled { background: #1E293B; color: #8491A7; border: 1px solid #334155; }")
                              .arg(look.btn_bg, look.accent, look.btn_hover));
     v->addWidget(w.buy);
+    w.result = new QLabel(panel);
+    w.result->setObjectName(QStringLiteral("shop_purchase_result"));
+    w.result->setWordWrap(true);
+    w.result->setTextFormat(Qt::PlainText);
+    w.result->setStyleSheet(QStringLiteral("color: #FCA5A5; font-size: 10px; background: #1F0B0B; border: 1px solid #7F1D1D;"
+                                           " border-radius: 4px; padding: 6px;"));
+    w.result->hide();
+    v->addWidget(w.result);
     v->addStretch();
     QObject::connect(w.buy, &QPushButton::clicked, panel, [on_buy = std::move(on_buy)] {
         if (on_buy) on_buy();

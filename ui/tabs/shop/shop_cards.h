@@ -167,6 +167,9 @@ struct DetailWidgets {
     QLabel* total = nullptr;
     QPushButton* buy = nullptr;
     QLabel* guard = nullptr;
+    // Under the button: why the last purchase did not go out or was
+    // refused; hidden while there is nothing to say.
+    QLabel* result = nullptr;
 };
 
 struct DetailLook {

@@ -543,7 +543,15 @@ void ShopTab::_action_buy_npc_item() {
                                                      : SourceText(QStringLiteral("Fiyat bilinmiyor"))}),
                            SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});
     };
-    if (!_purchase_confirmed(short_of_gold, QStringLiteral("🏪 Şehir NPC — Satın Alma Onayı"), question)) return;
+    const auto city_npc_distance = [this]() -> std::optional<double> {
+        const std::optional<Entity> npc = connected() ? _find_active_city_npc() : std::nullopt;
+        if (!npc) return std::nullopt;
+        const Vector3& me = ws_->stats.position;
+        return shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+    };
+    if (!_purchase_confirmed(short_of_gold, QStringLiteral("🏪 Şehir NPC — Satın Alma Onayı"), question, _npc_active_id,
+                             &_npc_det, [&] { return out_of_reach_line(city_npc_distance()); }))
+        return;
     ws_->buy_supply_item(_npc_active_id, e.id, qty);
     _purchase_sent(_npc_active_id);
     _npc_det.qty->setValue(1);

@@ -133,8 +133,7 @@ void ShopTab::_ingest_gift_shop_info(const bj::object& payload) {
     if (std::find(_gift_cats.begin(), _gift_cats.end(), _gift_active_cat) == _gift_cats.end())
         _gift_active_cat = _gift_cats.empty() ? QString() : _gift_cats.front();
     set_source_text(lbl_gift_status,
-                    SourceText(QStringLiteral("Jangan Gift Shop yüklendi ({1} ürün) • Satın alım için Jangan Gift Shop NPC "
-                                              "yanında olmalısınız."),
+                    SourceText(QStringLiteral("Jangan Gift Shop yüklendi ({1} ürün)."),
                                {plain(QString::number(_gift_entries.size()))}));
     _rebuild_gift_cat_buttons();
     gift_cards->rebuild();
@@ -185,7 +184,9 @@ void ShopTab::_action_buy_gift_shop() {
         return shop_ui::one_currency_question(GIFT_SILK.label, SourceText(QStringLiteral("Mevcut Gift Silk")), e, qty, total,
                                               _gift_silk);
     };
-    if (!_purchase_confirmed(short_of_gift_silk, QStringLiteral("🎁 Jangan Gift Shop — Satın Alma Onayı"), question))
+    if (!_purchase_confirmed(short_of_gift_silk, QStringLiteral("🎁 Jangan Gift Shop — Satın Alma Onayı"), question,
+                             QString::fromLatin1(_gift_walk.npc_id), &_gift_det,
+                             [this] { return out_of_reach_line(_jangan_npc_distance(_gift_walk).second); }))
         return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_gift_shop"));
     _purchase_sent(QStringLiteral("npc_gift_shop"));

@@ -128,6 +128,9 @@ void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
         // from here, plus the slack that lets the watch's own give-up come
         // first.
         if (verdict == Verdict::Progress) w.claim.extend(w.progress.span_left(now()) + WALK_CLAIM_SLACK_S);
+        // The status line follows the way left, as the button does (while
+        // the NPC is out of view it names the Jangan centre).
+        if (npc) set_source_text(w.status, SourceText(w.walking_to, {units::metres(*left)}));
         // The watch re-aims with the client's move, never the route walk.
         if (npc && w.ticks % 3 == 0) ws_->move_to(npc->position.x, npc->position.z);
     }

@@ -201,7 +201,10 @@ void ShopTab::_action_buy_job_shop() {
                            SourceText(QStringLiteral("• Toplam Tutar: {1}"), {plain(cost)}),
                            SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});
     };
-    if (!_purchase_confirmed(short_of_either, QStringLiteral("⚖️ Jangan Job Shop — Satın Alma Onayı"), question)) return;
+    if (!_purchase_confirmed(short_of_either, QStringLiteral("⚖️ Jangan Job Shop — Satın Alma Onayı"), question,
+                             QString::fromLatin1(_job_walk.npc_id), &_job_det,
+                             [this] { return out_of_reach_line(_jangan_npc_distance(_job_walk).second); }))
+        return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_job_shop"));
     _purchase_sent(QStringLiteral("npc_job_shop"));
     _job_det.qty->setValue(1);

@@ -70,6 +70,9 @@ void ShopTab::_init_ui() {
     _stay_timer = new QTimer(this);
     _stay_timer->setInterval(1000);
     connect(_stay_timer, &QTimer::timeout, this, &ShopTab::_on_stay_tick);
+    _answer_timer = new QTimer(this);
+    _answer_timer->setInterval(250);
+    connect(_answer_timer, &QTimer::timeout, this, &ShopTab::_on_answer_tick);
     sub_tabs->addTab(_build_silk_mall_page(), QStringLiteral("💎 Silk Item Mall"));
     sub_tabs->addTab(_build_gift_shop_page(), QStringLiteral("🎁 Gift Silk Shop (Jangan)"));
     sub_tabs->addTab(_build_job_shop_page(), QStringLiteral("⚖️ Job Shop (Jangan)"));
@@ -156,6 +159,37 @@ void ShopTab::_on_stay_tick() {
 
 void ShopTab::_purchase_sent(const QString& npc_id) {
     if (_stay.purchased_at(npc_id)) _stay_timer->stop();
+    _purchase_watch.sent(npc_id, ws_ ? ws_->_err_seq : 0, now());
+    _answer_timer->start();
+}
+
+void ShopTab::_on_answer_tick() {
+    std::vector<ServerRefusal> refusals;
+    if (ws_)
+        for (const ServerRefusal& r : ws_->_recent_errs) refusals.push_back(r);
+    const QString npc_id = _purchase_watch.npc_id();
+    if (const std::optional<SourceText> line = _purchase_watch.look(refusals, now()))
+        _show_purchase_result(_det_of(npc_id), line);
+    if (!_purchase_watch.waiting()) _answer_timer->stop();
+}
+
+shop::DetailWidgets& ShopTab::_det_of(const QString& npc_id) {
+    if (npc_id == QLatin1String(_gift_walk.npc_id)) return _gift_det;
+    if (npc_id == QLatin1String(_job_walk.npc_id)) return _job_det;
+    return _npc_det;
+}
+
+void ShopTab::_show_purchase_result(shop::DetailWidgets& det, const std::optional<SourceText>& line) {
+    if (!det.result) return;
+    set_source_text(det.result, line.value_or(as_given(QString())));
+    det.result->setVisible(line.has_value());
+}
+
+std::optional<SourceText> ShopTab::out_of_reach_line(std::optional<double> distance) {
+    if (distance && *distance <= NEAR_M) return std::nullopt;
+    if (distance)
+        return SourceText(QStringLiteral("❌ NPC'den uzaklaştınız ({1}) — satın alma gönderilmedi."), {units::metres(*distance)});
+    return SourceText(QStringLiteral("❌ NPC görünmüyor — satın alma gönderilmedi."));
 }
 
 void ShopTab::end_walks_for_zone_change() {
@@ -199,10 +233,24 @@ void ShopTab::on_shop_info(const bj::object& payload) {
 }
 
 bool ShopTab::_purchase_confirmed(const std::function<bool()>& short_of, const SourceText& title,
-                                  const std::function<SourceText()>& question) {
+                                  const std::function<SourceText()>& question, const QString& npc_id,
+                                  shop::DetailWidgets* det, const std::function<std::optional<SourceText>()>& out_of_reach) {
+    if (det) _show_purchase_result(*det, std::nullopt);
     if (short_of()) return false;
-    if (!ask(title, question())) return false;
-    return !short_of();
+    // The stay at this NPC waits for the answer: the hunt cannot walk her
+    // off while the question is open.
+    if (!npc_id.isEmpty() && _stay.active() && _stay.npc_id() == npc_id) _stay.hold(now());
+    const bool yes = ask(title, question());
+    _stay.resume(now());
+    if (!yes || short_of()) return false;
+    if (!out_of_reach) return true;
+    // She may have been moved while the box was open (a knock-back, a
+    // teleport, another owner): the reach is checked again.
+    const std::optional<SourceText> why = out_of_reach();
+    if (!why) return true;
+    if (det) _show_purchase_result(*det, why);
+    log(SourceText(QStringLiteral("[🛒 Mağaza] {1}"), {*why}));
+    return false;
 }
 
 namespace shop_ui {

@@ -29,6 +29,7 @@
 #include "ui/tabs/shop/city_catalog.h"
 #include "ui/tabs/shop/mall_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
+#include "ui/tabs/shop/purchase_answer.h"
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_entry.h"
 #include "ui/tabs/shop/shop_page_parts.h"
@@ -141,10 +142,26 @@ public:
     // when she leaves the buy reach.
     void _begin_stay(SteeringToken& claim, const QString& npc_id, const QString& label, shop::GroundXZ npc);
     void _on_stay_tick();
-    // A purchase sent to `npc_id`: the stay there ends.
+    // A purchase sent to `npc_id`: the stay there ends, and the refusals
+    // of the next PurchaseWatch::ANSWER_S are watched for its answer.
     void _purchase_sent(const QString& npc_id);
     shop::ArrivalStay _stay;
     QTimer* _stay_timer = nullptr;
+
+    // ---- A purchase's answer ------------------------------------------------------
+    // A 250 ms look at the client's refusals while a purchase waits for
+    // its answer; a refusal is shown under the buy button of its page.
+    void _on_answer_tick();
+    // The detail panel of the page that buys from `npc_id`.
+    shop::DetailWidgets& _det_of(const QString& npc_id);
+    // The line under the buy button: `line`, or nothing (hidden).
+    void _show_purchase_result(shop::DetailWidgets& det, const std::optional<SourceText>& line);
+    // None when she stands within the buy reach of the NPC (its ground
+    // distance `distance`, none when it is not in view); else the line
+    // that says why the purchase did not go out.
+    static std::optional<SourceText> out_of_reach_line(std::optional<double> distance);
+    shop::PurchaseWatch _purchase_watch;
+    QTimer* _answer_timer = nullptr;
 
     // ---- Item mall (shop_mall_page.cpp) -------------------------------------------------
     // Replaces the catalogue in one step when `cat` holds an entry; one
@@ -380,9 +397,14 @@ private:
     // The purchase checks in the shops' order: the balance (`short_of`
     // warns and answers true when the total does not fit), the Yes/No
     // question, then the balance again, since it may fall while the box is
-    // open. The connection is checked before.
+    // open, then the reach (`out_of_reach`, when given: the line that says
+    // why not, shown under the buy button of `det`). While the question is
+    // open, a stay at `npc_id` holds (shop::ArrivalStay::hold). The
+    // connection is checked before.
     bool _purchase_confirmed(const std::function<bool()>& short_of, const SourceText& title,
-                             const std::function<SourceText()>& question);
+                             const std::function<SourceText()>& question, const QString& npc_id = {},
+                             shop::DetailWidgets* det = nullptr,
+                             const std::function<std::optional<SourceText>()>& out_of_reach = {});
     void _rebuild_mall_sub_buttons();
     void _rebuild_npc_shop_buttons();
     void _rebuild_npc_cat_buttons(const std::vector<std::pair<QString, SourceText>>& cats);

@@ -768,14 +768,64 @@ TEST_F(TownTrip, DirectStepsOnlyInTheBandBelowTheHandOff) {
     }
 }
 
-TEST_F(TownTrip, WalkBackEndsAfter300SecondsWithALine) {
-    blocked = true;
-    run(cfg(kFull), false, std::make_pair(kSpawnX + 100.0, kSpawnZ));
-    EXPECT_TRUE(logged(u("[!] Şehir Döngüsü: Kasma alanına 300 sn içinde dönülemedi.")));
-    EXPECT_EQ(statuses.back(), u("⚠️ Kasma alanına dönülemedi"));
-    EXPECT_EQ(arrivals, 0);
-    EXPECT_GE(logged_starting(u("[🧭 Takılma Kurtarma]")), 10);
-    EXPECT_FALSE(h.ws->_town_loop_running);
+// A walk back whose way left does not shrink for 45 s is given up with one
+// line and one status, however many side steps and new routes it tried: in
+// town the trip stops there (the window names it), outside the town she is
+// handed to the hunt where she stands. A walk that still gets nearer,
+// however slowly, goes on to the 300 s cap.
+TEST_F(TownTrip, AWalkBackWithoutProgressGivesUpAfter45Seconds) {
+    struct Case {
+        const char* name;
+        bool blocked;
+        double speed;                          // m/s while not blocked
+        std::optional<std::pair<double, double>> outside;  // where the walk back begins
+        const char* line;
+        const char* status;
+        int arrivals;
+        double ends_after_s;  // from the walk back's start, at least
+    };
+    const Case cases[] = {
+        {"blocked in town", true, 7.5, std::nullopt,
+         "[!] Şehir Döngüsü: Kasma alanına giden yol 45 sn boyunca kısalmadı (100 m kaldı) — bot şehirde durduruldu.",
+         "⚠️ Kasma alanına yol bulunamadı (100 m kaldı) — bot şehirde durdu.", 0, 45.0},
+        {"blocked beyond the river", true, 7.5, std::make_pair(10015.0, 1610.0),
+         "[!] Şehir Döngüsü: Kasma alanına giden yol 45 sn boyunca kısalmadı (100 m kaldı) — bulunduğu yerden kasmaya "
+         "devam ediliyor.",
+         "⚠️ Kasma alanına ulaşılamadı (100 m kaldı) — bulunduğu yerden kasılıyor.", 1, 45.0},
+        {"slow but nearer", false, 0.08, std::nullopt, "[!] Şehir Döngüsü: Kasma alanına 300 sn içinde dönülemedi.",
+         "⚠️ Kasma alanına dönülemedi", 0, 300.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TownTripTable t;
+        t.SetUp();
+        t.blocked = c.blocked;
+        t.speed = c.speed;
+        std::optional<double> began;
+        t.on_each_pause = [&] {
+            if (began || t.h.logs.empty() || !t.h.logs.back().startsWith(u("[🏰 Şehir Döngüsü] Kasma"))) return;
+            began = t.h.clock;
+            if (c.outside) t.h.ws->stats.position = {c.outside->first, 0.0, c.outside->second};
+        };
+        const auto from = c.outside.value_or(std::make_pair(kSpawnX, kSpawnZ));
+        t.run(TownTrip::cfg(kFull), false, std::make_pair(from.first + 100.0, from.second));
+        ASSERT_TRUE(began);
+        EXPECT_TRUE(t.logged(u(c.line))) << (t.h.logs.empty() ? std::string() : t.h.logs.back().toStdString());
+        EXPECT_EQ(t.statuses.back(), u(c.status));
+        EXPECT_EQ(t.arrivals, c.arrivals);
+        // `began` is read at the walk's first pause, up to one cycle after its start.
+        EXPECT_GE(t.h.clock - *began, c.ends_after_s - 1.6);
+        EXPECT_LT(t.h.clock - *began, c.ends_after_s + 5.0);
+        EXPECT_FALSE(t.h.ws->_town_loop_running);
+        EXPECT_EQ(t.h.ws->_town_trip_lost_way.has_value(), c.blocked && !c.outside);
+        if (c.blocked) {
+            EXPECT_GE(t.logged_starting(u("[🧭 Takılma Kurtarma]")), 5) << "it tried";
+            EXPECT_EQ(t.logged_starting(u("[!] Şehir Döngüsü: Kasma alanına 300 sn")), 0);
+        } else {
+            EXPECT_EQ(t.logged_starting(u("[!] Şehir Döngüsü: Kasma alanına giden yol")), 0);
+        }
+        t.TearDown();
+    }
 }
 
 TEST_F(TownTrip, ArrivalHookThatThrowsAndSpeedSkill) {

@@ -135,3 +135,52 @@ TEST(ArrivalStay, ItsClaimLastsTheSpanFromArrivalAndNoLostClaimBeginsOne) {
 }
 
 }  // namespace
+
+// A question of the page open over the stay: its span stops and the wheel's
+// own bound is kept ahead at every look, however long the question stays
+// open; once answered the span runs on from where it stood. Without a stay
+// a hold is nothing; a takeover under the question still ends it.
+TEST(ArrivalStay, AQuestionHoldsTheSpanAndTheAnswerLetsItRunOn) {
+    Stay s;
+    s.t += 10;  // 20 s of the span left
+    s.stay.hold(s.t);
+    EXPECT_TRUE(s.stay.holding());
+    for (int i = 0; i < 120; ++i) {
+        s.t += 1;
+        EXPECT_EQ(s.look(), End::None) << i;
+    }
+    EXPECT_TRUE(s.wheel.held()) << "two minutes under the question";
+    EXPECT_EQ(s.lines, 0);
+    s.stay.resume(s.t);
+    EXPECT_FALSE(s.stay.holding());
+    s.t += 19.9;
+    EXPECT_EQ(s.look(), End::None) << "the 20 s left before the question";
+    EXPECT_TRUE(s.wheel.held());
+    s.t += 0.1;
+    EXPECT_EQ(s.look(), End::Time);
+    EXPECT_FALSE(s.wheel.held());
+    EXPECT_EQ(s.lines, 0) << "the stay's end, not the wheel's";
+
+    // Nobody looking while the question is open past the wheel's bound:
+    // the answer itself keeps the claim for what is left of the span.
+    Stay quiet;
+    quiet.stay.hold(quiet.t);
+    quiet.t += ArrivalStay::SPAN_S + ArrivalStay::CLAIM_SLACK_S - 1;
+    quiet.stay.resume(quiet.t);
+    EXPECT_TRUE(quiet.wheel.held());
+    quiet.t += ArrivalStay::SPAN_S - 0.5;
+    EXPECT_EQ(quiet.look(), End::None);
+
+    // Out of reach under the question (a teleport): it ends all the same.
+    Stay moved;
+    moved.stay.hold(moved.t);
+    moved.me = shop::GroundXZ{2000.0, 2000.0};
+    EXPECT_EQ(moved.look(), End::OutOfReach);
+    moved.stay.resume(moved.t);
+    EXPECT_FALSE(moved.wheel.held());
+
+    // No stay under way: a hold holds nothing.
+    ArrivalStay none;
+    none.hold(1.0);
+    EXPECT_FALSE(none.holding());
+}

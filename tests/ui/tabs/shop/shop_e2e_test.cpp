@@ -159,8 +159,7 @@ TEST_F(ShopFlows, TheGiftShopWalksToItsNpcAndSpendsGiftSilk) {
     ASSERT_TRUE(wait_until([&] { return sent("shop.info").size() == 2u; }, 5000));
     ASSERT_TRUE(wait_until(
         [&] {
-            return tab->lbl_gift_status->text() == QStringLiteral("Jangan Gift Shop yüklendi (3 ürün) • Satın alım için "
-                                                                  "Jangan Gift Shop NPC yanında olmalısınız.");
+            return tab->lbl_gift_status->text() == QStringLiteral("Jangan Gift Shop yüklendi (3 ürün).");
         },
         5000));
 

@@ -15,7 +15,10 @@
 #include <QTimer>
 #include <boost/json.hpp>
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -24,6 +27,7 @@
 #include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/job_catalog.h"
 #include "ui/tabs/shop/shop_tab.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -564,7 +568,7 @@ TEST_F(ShopGiftTest, TheCatalogueFillsCategoriesAndAGridThatSearchNarrows) {
     EXPECT_TRUE(tab->_gift_loaded_once);
     EXPECT_EQ(tab->lbl_gift_bal->text(), QStringLiteral("🎁 Gift Silk Bakiyesi: 120"));
     EXPECT_EQ(tab->lbl_gift_status->text(),
-              QStringLiteral("Jangan Gift Shop yüklendi (8 ürün) • Satın alım için Jangan Gift Shop NPC yanında olmalısınız."));
+              QStringLiteral("Jangan Gift Shop yüklendi (8 ürün)."));
     ASSERT_EQ(tab->_gift_cat_buttons.size(), 2u);
     EXPECT_TRUE(tab->_gift_cat_buttons.at(QStringLiteral("boxes"))->isChecked());
     EXPECT_EQ(tab->_gift_cat_buttons.at(QStringLiteral("boxes"))->text(), QStringLiteral("Boxes"));
@@ -641,4 +645,231 @@ TEST_F(ShopGiftTest, APurchaseChecksTheGiftSilkAsksAndSends) {
     QTest::mouseClick(tab->_gift_det.buy, Qt::LeftButton);
     EXPECT_EQ(warned.size(), 2);
     EXPECT_TRUE(sent_of("shop.buy").empty());
+}
+
+namespace {
+
+// One of the two Jangan shops under the purchase's checks.
+struct JanganShopCase {
+    const char* name;
+    ShopTab::JanganWalk ShopTab::*walk;
+    shop::DetailWidgets ShopTab::*det;
+    QPushButton* ShopTab::*go;
+    shop::ShopGrid* ShopTab::*cards;
+    const char* npc_id;
+};
+const JanganShopCase kJanganShops[] = {
+    {"job shop", &ShopTab::_job_walk, &ShopTab::_job_det, &ShopTab::btn_go_job, &ShopTab::job_cards, "npc_job_shop"},
+    {"gift shop", &ShopTab::_gift_walk, &ShopTab::_gift_det, &ShopTab::btn_go_gift, &ShopTab::gift_cards,
+     "npc_gift_shop"},
+};
+
+class ShopPurchaseTest : public ShopGiftTest {
+public:
+    // The cases' steps reach these from outside.
+    using ShopGiftTest::h;
+    using ShopGiftTest::tab;
+    ShopPurchaseTest() {
+        tab->on_shop_info(js(R"({"npcId":"npc_job_shop","shop":{"tabs":[{"name":"P","items":[
+            {"itemId":"pot","name":"Pot","priceGold":10}]}]}})").as_object());
+        catalogue(R"({"itemId":"box","name":"Box","price":10})");
+        CharacterStats st = h.ws->stats;
+        st.gold = 1000;
+        st.gift_silk = 1000;
+        tab->update_balances(st);
+    }
+    void shop_npc_at(const JanganShopCase& s, double dx) {
+        if (std::string_view(s.npc_id) == "npc_job_shop")
+            npc_at(dx);
+        else
+            gift_npc_at(dx);
+    }
+    // The walk from 120 m arrives at 10 m: the stay holds her there.
+    void arrive(const JanganShopCase& s) {
+        QTest::mouseClick(((*tab).*s.cards)->cards()[0], Qt::LeftButton);
+        shop_npc_at(s, 120);
+        QTest::mouseClick((*tab).*s.go, Qt::LeftButton);
+        ((*tab).*s.walk).timer->stop();  // the ticks are driven by hand
+        shop_npc_at(s, 10);
+        tab->_on_jangan_walk_tick((*tab).*s.walk);
+        h.sent();
+        h.logs.clear();
+    }
+    // The server's refusal as the dispatcher takes it.
+    void refused(const char* code, const char* key) {
+        bj::object d{{"code", code}};
+        if (key) d["key"] = key;
+        h.ws->handle_message(bj::value(bj::object{{"t", "err"}, {"d", std::move(d)}}));
+    }
+    QString result(const JanganShopCase& s) {
+        const shop::DetailWidgets& d = (*tab).*s.det;
+        return d.result->isHidden() ? QString() : kept_source(d.result).turkish();
+    }
+};
+
+}  // namespace
+
+// The question of the page is open for a minute, past the stay's span and
+// the wheel's own bound: the stay holds, the hunt cannot have her, and Yes
+// buys. Moved out of reach (or the NPC out of view) while the question was
+// open: nothing goes out, the page says why.
+TEST_F(ShopPurchaseTest, TheStayHoldsUnderTheQuestionAndYesChecksTheReachAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(ShopPurchaseTest&, const JanganShopCase&)> meanwhile;
+        int buys;
+        const char* line;  // under the buy button; empty: nothing
+    };
+    const Case cases[] = {
+        {"she stayed", [](ShopPurchaseTest&, const JanganShopCase&) {}, 1, ""},
+        {"moved 40 m off", [](ShopPurchaseTest& t, const JanganShopCase& s) { t.shop_npc_at(s, 40); }, 0,
+         "❌ NPC'den uzaklaştınız (40 m) — satın alma gönderilmedi."},
+        {"the NPC out of view", [](ShopPurchaseTest& t, const JanganShopCase&) { t.h.ws->entities.clear(); }, 0,
+         "❌ NPC görünmüyor — satın alma gönderilmedi."},
+    };
+    for (const JanganShopCase& s : kJanganShops)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(s.name) + ": " + c.name);
+            arrive(s);
+            ASSERT_TRUE(tab->_stay.active());
+            ASSERT_TRUE(((*tab).*s.det).buy->isEnabled());
+            during_ask = [&] {
+                // A minute under the question, the stay's watch ticking.
+                for (int i = 0; i < 60; ++i) {
+                    h.clock += 1.0;
+                    tab->_on_stay_tick();
+                }
+                EXPECT_TRUE(tab->_stay.active()) << "the stay holds under the question";
+                ASSERT_TRUE(h.ws->steering_owner());
+                EXPECT_EQ(h.ws->steering_owner()->kind, SteeringKind::ShopWalk);
+                c.meanwhile(*this, s);
+            };
+            QTest::mouseClick(((*tab).*s.det).buy, Qt::LeftButton);
+            during_ask = nullptr;
+            EXPECT_EQ(int(sent_of("shop.buy").size()), c.buys);
+            EXPECT_EQ(result(s), QString::fromUtf8(c.line));
+            if (c.buys == 0) {
+                EXPECT_EQ(std::count_if(h.logs.begin(), h.logs.end(),
+                                        [&](const QString& l) { return l.contains(QString::fromUtf8(c.line)); }),
+                          1);
+                // Not bought: the stay runs on from where the question found it.
+                EXPECT_TRUE(tab->_stay.active());
+                h.clock += shop::ArrivalStay::SPAN_S;
+                tab->_on_stay_tick();
+            }
+            EXPECT_FALSE(tab->_stay.active());
+            EXPECT_FALSE(h.ws->steering_owner());
+        }
+}
+
+// The server's answer to a purchase shows under its buy button in the
+// user's words; a key the table does not know is shown as given, on one
+// line. The hunt's own refusals, one from before the purchase and one
+// after its answer time answer nothing.
+TEST_F(ShopPurchaseTest, ARefusalOfThePurchaseShowsOnItsPage) {
+    struct Case {
+        const char* name;
+        std::function<void(ShopPurchaseTest&)> answer;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"out of range", [](ShopPurchaseTest& t) { t.refused("ERR_RANGE", "err.shop.too_far"); },
+         "❌ NPC'ye çok uzaksınız — satın alma yapılmadı."},
+        {"a range refusal without a key", [](ShopPurchaseTest& t) { t.refused("ERR_RANGE", nullptr); },
+         "❌ NPC'ye çok uzaksınız — satın alma yapılmadı."},
+        {"too little gold", [](ShopPurchaseTest& t) { t.refused("ERR_SHOP", "err.shop.not_enough_gold"); },
+         "❌ Gold yetmedi — satın alma yapılmadı."},
+        {"in combat", [](ShopPurchaseTest& t) { t.refused("ERR_BUSY", "err.busy.in_combat"); },
+         "❌ Savaş sürerken satın alınamaz — satın alma yapılmadı."},
+        {"a key the table does not know", [](ShopPurchaseTest& t) { t.refused("ERR_GIFT", "err.gift.weekly_cap"); },
+         "❌ Satın alma reddedildi: err.gift.weekly_cap"},
+        {"an unknown key with line breaks", [](ShopPurchaseTest& t) { t.refused("ERR_X", "err.x\nsecond\u2028line"); },
+         "❌ Satın alma reddedildi: err.x second line"},
+        {"no key at all", [](ShopPurchaseTest& t) { t.refused("ERR_SOMETHING", nullptr); },
+         "❌ Satın alma reddedildi: ERR_SOMETHING"},
+        {"the hunt's refusals first", [](ShopPurchaseTest& t) {
+             t.refused("ERR_TARGET_DEAD", "err.combat.target_dead");
+             t.refused("ERR_RANGE", "err.skill.out_of_range");
+             t.refused("ERR_RANGE", "err.shop.too_far");
+         },
+         "❌ NPC'ye çok uzaksınız — satın alma yapılmadı."},
+        {"only the hunt's refusals", [](ShopPurchaseTest& t) { t.refused("ERR_RANGE", "err.skill.out_of_range"); }, ""},
+        {"past the answer time", [](ShopPurchaseTest& t) {
+             t.h.clock += shop::PurchaseWatch::ANSWER_S + 0.1;
+             t.tab->_on_answer_tick();
+             t.refused("ERR_RANGE", "err.shop.too_far");
+         },
+         ""},
+    };
+    for (const JanganShopCase& s : kJanganShops)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(s.name) + ": " + c.name);
+            shop_npc_at(s, 5);
+            QTest::mouseClick(((*tab).*s.cards)->cards()[0], Qt::LeftButton);
+            refused("ERR_RANGE", "err.shop.too_far");  // before the purchase: not its answer
+            QTest::mouseClick(((*tab).*s.det).buy, Qt::LeftButton);
+            ASSERT_EQ(sent_of("shop.buy").size(), 1u);
+            ASSERT_TRUE(tab->_answer_timer->isActive());
+            tab->_on_answer_tick();
+            EXPECT_EQ(result(s), QString()) << "nothing yet";
+            c.answer(*this);
+            tab->_on_answer_tick();
+            EXPECT_EQ(result(s), QString::fromUtf8(c.line));
+            h.clock += shop::PurchaseWatch::ANSWER_S + 0.1;
+            tab->_on_answer_tick();
+            EXPECT_FALSE(tab->_answer_timer->isActive()) << "the watch is bounded";
+            EXPECT_EQ(result(s), QString::fromUtf8(c.line)) << "the line stays until the next purchase";
+            // The next purchase clears it.
+            answer = false;
+            QTest::mouseClick(((*tab).*s.det).buy, Qt::LeftButton);
+            answer = true;
+            EXPECT_EQ(result(s), QString());
+        }
+}
+
+// Each line in every language of the interface: none is left in Turkish.
+TEST_F(ShopPurchaseTest, TheRefusalLinesReadInTheUsersLanguage) {
+    const ServerRefusal refusals[] = {
+        {1, 0, QStringLiteral("ERR_RANGE"), QStringLiteral("err.shop.too_far")},
+        {2, 0, QStringLiteral("ERR_SHOP"), QStringLiteral("err.shop.not_enough_gold")},
+        {3, 0, QStringLiteral("ERR_GIFT_SILK"), QStringLiteral("err.shop.not_enough_gift_silk")},
+        {4, 0, QStringLiteral("ERR_SHOP"), QStringLiteral("err.shop.not_enough_arena")},
+        {5, 0, QStringLiteral("ERR_SHOP"), QStringLiteral("err.shop.not_sold")},
+        {6, 0, QStringLiteral("ERR_BUSY"), QStringLiteral("err.busy.in_combat")},
+        {7, 0, QStringLiteral("ERR_BAG_FULL"), QStringLiteral("err.inv.full")},
+        {8, 0, QStringLiteral("ERR_GIFT"), QStringLiteral("err.gift.weekly_cap")},
+    };
+    std::vector<SourceText> lines;
+    for (const ServerRefusal& r : refusals) lines.push_back(shop::purchase_refusal_text(r));
+    lines.push_back(*ShopTab::out_of_reach_line(40.0));
+    lines.push_back(*ShopTab::out_of_reach_line(std::nullopt));
+    EXPECT_FALSE(ShopTab::out_of_reach_line(ShopTab::NEAR_M));
+    for (const char* lang : {"en", "ar", "vi", "es"})
+        for (const SourceText& l : lines) {
+            const QString shown = render(l, QString::fromLatin1(lang));
+            EXPECT_NE(shown, l.turkish()) << lang << ": " << l.turkish().toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("satın"))) << lang << ": " << shown.toStdString();
+        }
+    EXPECT_EQ(render(lines[7], QStringLiteral("en")), QStringLiteral("❌ Purchase refused: err.gift.weekly_cap"));
+    EXPECT_EQ(render(lines[8], QStringLiteral("en")),
+              QStringLiteral("❌ You moved away from the NPC (40 m) — the purchase was not sent."));
+}
+
+// The status line and the go button tell the same way left as the walk
+// goes on: one line, the current state.
+TEST_F(ShopJobTest, TheStatusLineFollowsTheWayLeftAsTheButtonDoes) {
+    npc_at(100);
+    // The watch runs (the button shows the walk) but its ticks are driven by hand.
+    tab->_job_walk.timer->setInterval(1 << 30);
+    QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+    ASSERT_TRUE(tab->_job_walk.timer->isActive());
+    EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("Job Shop NPC'sine yürünülüyor (100 m)..."));
+    for (double left : {80.0, 57.0}) {
+        npc_at(left);
+        h.clock += 1.0;
+        tab->_on_job_nav_tick();
+        const QString m = QString::number(int(left)) + QStringLiteral(" m");
+        EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("Job Shop NPC'sine yürünülüyor (") + m + QStringLiteral(")..."));
+        EXPECT_TRUE(tab->btn_go_job->text().contains(m)) << tab->btn_go_job->text().toStdString();
+    }
 }
