@@ -1,7 +1,8 @@
 // The tour's bag and storage: the demo world as shipped, the bot hunting.
 // One Shield Elixir of the six sold at the NPC leaves five, then the rest
 // goes; gold and an item paid into the storage and taken back, the bag's
-// and the storage's labels and cells following each step.
+// and the storage's labels and cells following each step; the demo's seal
+// drop picked up by the hunt.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,19 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
     ASSERT_TRUE(settle([&] { return stored_count() == mp_stored; }, 120000))
         << storage_lines() << "\n" << context();
     EXPECT_GE(bag_count(mp), bag_then + 5 - 2) << "five back, at most a potion or two drunk meanwhile";
+    expect_sim_alive();
+}
+
+// Every third Lang drop on the hunting ground is the demo's seal piece,
+// "Blade of the Star": with the pick-up page as shipped (the seal rule on)
+// the hunt picks it up, and the bag holds one more.
+TEST_F(TourBag, TheHuntPicksUpTheDemosSealDrop) {
+    const QString blade = QStringLiteral("blade_seal_08");
+    const qint64 before = bag_count(blade);
+    ASSERT_TRUE(settle([&] { return bag_count(blade) > before; }, 600000))
+        << "bag " << before << " -> " << bag_count(blade) << "\n"
+        << log_lines_with_any({QStringLiteral("Blade of the Star"), QStringLiteral("blade_seal")}) << "\n"
+        << context();
     expect_sim_alive();
 }
 
