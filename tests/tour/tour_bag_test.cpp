@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "tests/tour/tour_fixture.h"
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
 #include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/widgets/inventory/item_slot_rules.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
 
@@ -34,21 +36,35 @@ protected:
         ASSERT_TRUE(settle([&] { return gold() > 0 && !inv->raw_bag_items().empty(); }, 20000)) << context();
     }
     // Sells `qty` of the stack in `slot` through its menu and the sale
-    // dialog (0: "sell all").
-    void sell(int slot, int qty) {
+    // dialog (0: "sell all"); the gold the dialog's total label promises
+    // for that quantity (the price times the quantity), -1 when it showed
+    // none.
+    qint64 sell(int slot, int qty) {
+        qint64 promised = -1;
         ModalAnswers answers;
-        answers.menu(nullptr, orvex::tr(QStringLiteral("💰 Sat (Sell)..."))).then([qty](QWidget* d) {
+        answers.menu(nullptr, orvex::tr(QStringLiteral("💰 Sat (Sell)..."))).then([qty, &promised](QWidget* d) {
             auto* dlg = qobject_cast<SellConfirmDialog*>(d);
             if (!dlg) return;
-            if (qty == 0) {
-                click(dlg->btn_sell_all);
-                return;
-            }
-            dlg->spn_qty->setValue(qty);
-            click(dlg->btn_sell_sel);
+            if (dlg->spn_qty) dlg->spn_qty->setValue(qty == 0 ? dlg->spn_qty->maximum() : qty);
+            static const QRegularExpression gain(QStringLiteral("\\+([0-9,]+)"));
+            const QRegularExpressionMatch m = gain.match(dlg->lbl_total->text());
+            if (m.hasMatch()) promised = m.captured(1).remove(QLatin1Char(',')).toLongLong();
+            click(qty == 0 ? dlg->btn_sell_all : dlg->btn_sell_sel);
         });
         click(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
         EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
+        return promised;
+    }
+    // The count the bag cell of `slot` shows: its count badge, 1 for a
+    // single piece (no badge), 0 for an empty cell.
+    qint64 cell_count(int slot) const {
+        const boost::json::object* item = inv->bag_slots.at(std::size_t(slot))->item_data();
+        if (!item) return 0;
+        const std::optional<inventory::CountBadge> badge = inventory::count_badge(*item);
+        if (!badge) return 1;
+        QString digits = badge->text;
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        return digits.toLongLong();
     }
     // The storage's own lines.
     std::string storage_lines() const {
@@ -65,22 +81,27 @@ TEST_F(TourBag, OneOfSixShieldElixirsSoldLeavesFiveThenTheRestGoes) {
     const QString elixir = QStringLiteral("elixir_shield_01");
     const int slot = bag_slot_of(elixir);
     ASSERT_GE(slot, 0) << context();
-    ASSERT_EQ(count_in_slot(slot), 6);
+    // What the cell shows, what the bag's gold label shows.
+    ASSERT_EQ(cell_count(slot), 6);
     const qint64 gold_before = gold();
-    sell(slot, 1);
-    ASSERT_TRUE(settle([&] { return count_in_slot(slot) != 6; }, 16000)) << context();
-    EXPECT_EQ(count_in_slot(slot), 5) << context();
+    const qint64 one_piece = sell(slot, 1);
+    ASSERT_GT(one_piece, 0) << "the dialog's total for one piece";
+    ASSERT_TRUE(settle([&] { return cell_count(slot) != 6; }, 16000)) << context();
+    EXPECT_EQ(cell_count(slot), 5) << context();
     EXPECT_EQ(bag_count(elixir), 5);
-    ASSERT_TRUE(settle([&] { return gold() > gold_before; }, 16000)) << context();
-    const qint64 one_piece = gold() - gold_before;
-    // The rest: the cell empties and the gold rises by five pieces' price.
+    // The gold rises by the promised price (the hunt only adds to it).
+    EXPECT_TRUE(settle([&] { return gold() >= gold_before + one_piece; }, 16000))
+        << gold_before << " + " << one_piece << " > " << gold() << "\n" << context();
+    // The rest: the cell empties and the gold rises by five pieces' price,
+    // as the dialog promised it.
     QTest::qWait(QApplication::doubleClickInterval() + 30);
     const qint64 gold_then = gold();
-    sell(slot, 0);
-    ASSERT_TRUE(settle([&] { return count_in_slot(slot) == 0; }, 16000)) << context();
+    const qint64 five = sell(slot, 0);
+    EXPECT_EQ(five, 5 * one_piece);
+    ASSERT_TRUE(settle([&] { return cell_count(slot) == 0; }, 16000)) << context();
     EXPECT_EQ(bag_count(elixir), 0);
-    EXPECT_TRUE(settle([&] { return gold() >= gold_then + 5 * one_piece; }, 16000))
-        << gold_then << " + 5 x " << one_piece << " != " << gold() << "\n" << context();
+    EXPECT_TRUE(settle([&] { return gold() >= gold_then + five; }, 16000))
+        << gold_then << " + " << five << " > " << gold() << "\n" << context();
     expect_sim_alive();
 }
 
