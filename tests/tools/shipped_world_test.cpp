@@ -110,11 +110,11 @@ TEST(ShippedWorldClock, AtTheGamesPaceTheDemoRunsOnTheRealClock) {
     // scale 1 the demo's stamps must be on that clock, not years off.
     const double wall = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const SimConfig real = ShippedWorld::config(QString(), 1.0);
-    ASSERT_TRUE(real.clock);
+    ASSERT_TRUE(static_cast<bool>(real.clock));
     EXPECT_NEAR(real.clock(), wall, 5.0);
     // An accelerated demo keeps its own clock, which the client is given.
     const SimConfig fast = ShippedWorld::config(QString(), 4.0);
-    EXPECT_FALSE(fast.clock);
+    EXPECT_FALSE(static_cast<bool>(fast.clock));
 }
 
 }  // namespace

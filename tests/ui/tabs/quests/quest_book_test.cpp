@@ -413,7 +413,7 @@ TEST(QuestAutomation, ACooldownRefusalAsksOnceMoreWhenTheCooldownEnds) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(p.tick(t, true, &told), "accept:d") << i;
         if (p.a.refused(p.b, "d", "err.quest.cooldown", nullptr, t + 0.2, p.wall)) ++lines;
-        t += 36.2;
+        t += 40.0;
     }
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(lines, 5);
