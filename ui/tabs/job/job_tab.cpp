@@ -100,7 +100,7 @@ std::pair<QString, QString> JobTab::route_pair() const {
     return {QStringLiteral("Donwhang"), QStringLiteral("Hotan")};
 }
 
-std::pair<qint64, qint64> JobTab::_get_live_good_prices(const QString& good_id) const {
+std::optional<std::pair<qint64, qint64>> JobTab::_get_live_good_prices(const QString& good_id) const {
     return job::live_good_prices(ws_ ? &ws_->trade_shop_data : nullptr, good_id);
 }
 

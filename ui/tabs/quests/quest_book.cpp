@@ -531,9 +531,9 @@ void Automation::await_states(const QuestBook& book, double now) {
     awaited_since_ = now;
 }
 
-std::optional<SourceText> Automation::refused(const QuestBook& book, const QString& id, const QString& key,
+std::optional<SourceText> Automation::refused(const QuestBook& book, const QString& id, const QString& refusal,
                                               const Json* until, double now, double wall_now) {
-    if (id.isEmpty() || key != QLatin1String("err.quest.cooldown")) return std::nullopt;
+    if (id.isEmpty() || refusal != QLatin1String("err.quest.cooldown")) return std::nullopt;
     // The refusal's own end first, else the one the quest's state holds.
     const Rec* st = book.state(id);
     if (!epoch_seconds(until) && st) until = member(*st, "cooldownUntil");

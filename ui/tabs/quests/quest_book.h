@@ -174,11 +174,11 @@ public:
     void sent(const QuestBook& book, const Request& r, double now);
     // A world entry asked for the lists: taking waits for the state list.
     void await_states(const QuestBook& book, double now);
-    // The server refused a request for `id` with `key`; `until` is the
+    // The server refused a request for `id` with `refusal`; `until` is the
     // cooldown end it gave, if any (epoch seconds or milliseconds). For a
     // cooldown, the time of the one request after it is set and its line
     // returned; other refusals return nothing.
-    std::optional<SourceText> refused(const QuestBook& book, const QString& id, const QString& key,
+    std::optional<SourceText> refused(const QuestBook& book, const QString& id, const QString& refusal,
                                       const Json* until, double now, double wall_now);
     // The seconds a cooldown refusal waits (see the class comment).
     static double cooldown_wait(const Rec* def, const Json* until, double wall_now);
