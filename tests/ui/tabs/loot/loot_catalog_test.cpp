@@ -221,7 +221,7 @@ TEST(LootCatalog, TheDemoDataSetCoversEveryCategoryTypeAndSealAndPicksUpItsPotio
         ASSERT_NE(e, nullptr) << id;
         EXPECT_EQ(e->seal, QLatin1String(grade)) << id;
         EXPECT_EQ(e->default_rule, PICKUP) << id;
-        EXPECT_EQ(seal_label(e->seal), seal_label(QLatin1String(grade))) << id;
+        EXPECT_EQ(seal_label(e->seal), seal_label(QString::fromLatin1(grade))) << id;
     }
     for (const char* id : {"hp_potion_05", "mp_potion_05"}) {
         const LootItem* e = cat->by_id(QLatin1String(id));
