@@ -605,7 +605,9 @@ TEST(DispatchTradeRun, ATripOverTheSocket) {
     const auto& s = h.ws->stats;
     EXPECT_FALSE(s.job_cast_active);
     EXPECT_EQ(s.job_cast_duration_ms, 3000);
-    EXPECT_EQ(s.trade_goods_count, 2);
+    // The two pieces were sold with the delivery: the cargo is empty.
+    EXPECT_EQ(s.trade_goods_count, 0);
+    EXPECT_TRUE(s.mount_bag.empty());
     EXPECT_EQ(s.trade_total_cost, 1000);
     EXPECT_EQ(s.trade_total_payout, 2500);
     EXPECT_EQ(s.trade_total_net_profit, 1500);
