@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/i18n/i18n.h"
 #include "tests/tour/tour_fixture.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 
@@ -90,18 +91,22 @@ TEST_F(TourTest, MarketAutomaticSaleListsTheElixirStackOnceSellsItAndClaimsTheBo
     EXPECT_TRUE(settle([&] { return gold() >= gold_at_sale + in_box; }, 16000))
         << gold_at_sale << " + " << in_box << " > " << gold() << "\n" << context();
     EXPECT_GT(gold_at_sale, 0);
-    EXPECT_EQ(most_listed, 1);
-    EXPECT_EQ(most_counted, 1);
+    // Never listed twice (a quick buyer may take it before the listings'
+    // first refresh shows it).
+    EXPECT_LE(most_listed, 1);
+    EXPECT_LE(most_counted, 1);
     // Sold and claimed: the listing is gone from the own listings, their
     // count says so, also after the listings' own refresh.
     open_tab(tab->market_subtabs, tab->market_subtabs->widget(2));
     EXPECT_TRUE(settle([&] { return tab->tbl_mk_mine->rowCount() == 0 && listed_of(tab->lbl_mk_mine_cnt) == 0; }, 16000))
         << tab->lbl_mk_mine_cnt->text().toStdString() << "\n" << context();
-    // The listings' page has one button, its refresh.
-    const QList<QPushButton*> buttons = tab->lbl_mk_mine_cnt->parentWidget()->findChildren<QPushButton*>();
-    ASSERT_EQ(buttons.size(), 1);
+    // The listings' own refresh button, found by the text a user reads.
+    QPushButton* refresh = nullptr;
+    for (QPushButton* b : tab->lbl_mk_mine_cnt->parentWidget()->findChildren<QPushButton*>())
+        if (b->text() == orvex::tr(QStringLiteral("🔄 İlanlarımı Yenile"))) refresh = b;
+    ASSERT_NE(refresh, nullptr);
     {
-        click(buttons.front());
+        click(refresh);
         let_pass(2.0);
         EXPECT_TRUE(settle([&] { return tab->tbl_mk_mine->rowCount() == 0 && listed_of(tab->lbl_mk_mine_cnt) == 0; }, 16000))
             << tab->lbl_mk_mine_cnt->text().toStdString();

@@ -75,7 +75,9 @@ TEST_F(TourRealClock, TheRepeatableQuestIsClaimedAgainWhenItsCooldownEnds) {
     const auto claims = [&] {
         int n = 0;
         for (const QString& line : log().split(QLatin1Char('\n')))
-            if (line.contains(QStringLiteral("q_daily_report")) && line.contains(QStringLiteral("quest.claim"))) ++n;
+            if (!line.contains(QStringLiteral("[TX]")) && line.contains(QStringLiteral("q_daily_report")) &&
+                line.contains(QStringLiteral("quest.claim")))
+                ++n;
         return n;
     };
     // "Daily Report" is done on acceptance and waits 36 s between claims:
