@@ -151,8 +151,9 @@ TEST(I18nDict, SizesAndShape) {
     // with its target's name as a place, 1, which serves the three rows
     // the demo's monsters had before, -3; the item card's magic option
     // labels with their amounts as places and the option known by its id,
-    // 39; the events page's own row on the damage board, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3258);
+    // 39; the events page's own row on the damage board, 1; the quest
+    // automation's cooldown wait and the caravan's unknown price, 2.
+    EXPECT_EQ(EXACT_DICT().size(), 3260);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
