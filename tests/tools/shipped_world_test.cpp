@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -102,6 +103,18 @@ TEST(SimReferenceDataDamage, ADamagedTableIsEmptyWithOneLineAndTheRestServes) {
     // One line for the table, then the summary.
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
     EXPECT_NE(out.find("[GameData] Veri"), std::string::npos) << out;
+}
+
+TEST(ShippedWorldClock, AtTheGamesPaceTheDemoRunsOnTheRealClock) {
+    // The client compares a quest's cooldown end with its wall clock: at
+    // scale 1 the demo's stamps must be on that clock, not years off.
+    const double wall = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    const SimConfig real = ShippedWorld::config(QString(), 1.0);
+    ASSERT_TRUE(static_cast<bool>(real.clock));
+    EXPECT_NEAR(real.clock(), wall, 5.0);
+    // An accelerated demo keeps its own clock, which the client is given.
+    const SimConfig fast = ShippedWorld::config(QString(), 4.0);
+    EXPECT_FALSE(static_cast<bool>(fast.clock));
 }
 
 }  // namespace

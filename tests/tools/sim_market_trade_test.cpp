@@ -84,6 +84,11 @@ TEST_F(SimMarketTrade, ASaleIsBoughtBySimulatedBuyerAndClaimed) {
         const Event* r = last_of(market, "market.result");
         return r && qtext_of(json::get(r->data, "op")) == QLatin1String("sold");
     }, 8000));
+    // Sold: it left the own listings for the box.
+    const std::size_t listed = market.size();
+    ws->market_mine();
+    ASSERT_TRUE(wait_event(market, "market.mine", listed));
+    EXPECT_TRUE(json::get(last_of(market, "market.mine", listed)->data, "rows")->as_array().empty());
 
     const std::size_t before = market.size();
     ws->market_box();

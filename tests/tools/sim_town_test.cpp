@@ -333,6 +333,39 @@ TEST_F(SimTownRules, TwoOpenInvitationsAreAnsweredEachByItsParty) {
     EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.party.no_invitation");
 }
 
+// The own advert is listed first on the board (the register's answer is
+// the board's first page), once per leader, and leaves it on delete and
+// when the party goes.
+TEST_F(SimTownRules, ThePublishedAdvertStandsOnTheBoardUntilDeleted) {
+    const auto board_rows = [&] { return bj::parse(last("party.matchBoard")).at("rows").as_array(); };
+    request("party.match", R"({"op": "register", "title": "av"})");
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.party.not_leader");
+    EXPECT_EQ(last("party.matchBoard"), "<none>");  // not a leader: nothing listed
+    request("party.create", R"({"expShare": true, "itemShare": true})");
+    request("party.match", R"({"op": "register", "title": "Evening hunt", "raceReq": "european", "minLevel": 45, "maxLevel": 99})");
+    ASSERT_EQ(board_rows().size(), 13u);
+    EXPECT_EQ(json::dump_compact(board_rows().at(0)),
+              R"({"matchId": 8001, "partyId": 8001, "title": "Evening hunt", "leader": "Ayla", "leaderName": "Ayla", )"
+              R"("purpose": "hunt", "memberCount": 1, "maxMembers": 8, "minLevel": 45, "maxLevel": 80, )"
+              R"("expShare": true, "itemShare": true, "raceReq": "european"})");
+    // Published again: replaced, not listed twice; a later board page sees it too.
+    request("party.match", R"({"op": "register", "title": "Night hunt", "minLevel": 1, "maxLevel": 80})");
+    ASSERT_EQ(board_rows().size(), 13u);
+    EXPECT_EQ(board_rows().at(0).at("title").as_string(), "Night hunt");
+    EXPECT_FALSE(board_rows().at(0).as_object().contains("raceReq"));
+    request("party.match", R"({"op": "sub", "page": 1})");
+    EXPECT_EQ(bj::parse(last("party.matchBoard")).at("total").as_int64(), 13);
+    // Deleted: the board answers without it.
+    request("party.match", R"({"op": "unregister"})");
+    ASSERT_EQ(board_rows().size(), 12u);
+    EXPECT_EQ(board_rows().at(0).at("matchId").as_int64(), 9001);
+    // Leaving the party takes a standing advert with it.
+    request("party.match", R"({"op": "register", "title": "av"})");
+    request("party.leave");
+    request("party.match", R"({"op": "sub", "page": 1})");
+    EXPECT_EQ(board_rows().size(), 12u);
+}
+
 TEST_F(SimTownRules, APlayerWhoLeftJoinsAgainWhenInvitedAndOthersApplyToTheAdvert) {
     request("party.create", R"({"expShare": true, "itemShare": true})");
     request("party.invite", R"({"name": "Bora", "charId": 21})");
@@ -730,6 +763,8 @@ TEST_F(SimQuestRules, TheRepeatableQuestWaitsForItsCooldownOnTheSimulatorsClock)
     clock = kNow + 35.0;
     request("quest.accept", R"({"questId": "q_daily_report"})");
     EXPECT_EQ(err_key(), "err.quest.cooldown");
+    // The refusal gives the end, so a client on another clock can wait for it.
+    EXPECT_DOUBLE_EQ(bj::parse(last("err")).at("params").at("cooldownUntil").to_number<double>(), kNow + 36.0);
     clock = kNow + 36.0;
     take();
     request("quest.accept", R"({"questId": "q_daily_report"})");

@@ -1,12 +1,14 @@
 // The tour's bag and storage: the demo world as shipped, the bot hunting.
 // One Shield Elixir of the six sold at the NPC leaves five, then the rest
 // goes; gold and an item paid into the storage and taken back, the bag's
-// and the storage's labels and cells following each step.
+// and the storage's labels and cells following each step; the demo's seal
+// drop picked up by the hunt.
 
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include "tests/tour/tour_fixture.h"
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
 #include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/widgets/inventory/item_slot_rules.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
 
@@ -33,21 +36,35 @@ protected:
         ASSERT_TRUE(settle([&] { return gold() > 0 && !inv->raw_bag_items().empty(); }, 20000)) << context();
     }
     // Sells `qty` of the stack in `slot` through its menu and the sale
-    // dialog (0: "sell all").
-    void sell(int slot, int qty) {
+    // dialog (0: "sell all"); the gold the dialog's total label promises
+    // for that quantity (the price times the quantity), -1 when it showed
+    // none.
+    qint64 sell(int slot, int qty) {
+        qint64 promised = -1;
         ModalAnswers answers;
-        answers.menu(nullptr, orvex::tr(QStringLiteral("💰 Sat (Sell)..."))).then([qty](QWidget* d) {
+        answers.menu(nullptr, orvex::tr(QStringLiteral("💰 Sat (Sell)..."))).then([qty, &promised](QWidget* d) {
             auto* dlg = qobject_cast<SellConfirmDialog*>(d);
             if (!dlg) return;
-            if (qty == 0) {
-                click(dlg->btn_sell_all);
-                return;
-            }
-            dlg->spn_qty->setValue(qty);
-            click(dlg->btn_sell_sel);
+            if (dlg->spn_qty) dlg->spn_qty->setValue(qty == 0 ? dlg->spn_qty->maximum() : qty);
+            static const QRegularExpression gain(QStringLiteral("\\+([0-9,]+)"));
+            const QRegularExpressionMatch m = gain.match(dlg->lbl_total->text());
+            if (m.hasMatch()) promised = m.captured(1).remove(QLatin1Char(',')).toLongLong();
+            click(qty == 0 ? dlg->btn_sell_all : dlg->btn_sell_sel);
         });
         click(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
         EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
+        return promised;
+    }
+    // The count the bag cell of `slot` shows: its count badge, 1 for a
+    // single piece (no badge), 0 for an empty cell.
+    qint64 cell_count(int slot) const {
+        const boost::json::object* item = inv->bag_slots.at(std::size_t(slot))->item_data();
+        if (!item) return 0;
+        const std::optional<inventory::CountBadge> badge = inventory::count_badge(*item);
+        if (!badge) return 1;
+        QString digits = badge->text;
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        return digits.toLongLong();
     }
     // The storage's own lines.
     std::string storage_lines() const {
@@ -64,22 +81,30 @@ TEST_F(TourBag, OneOfSixShieldElixirsSoldLeavesFiveThenTheRestGoes) {
     const QString elixir = QStringLiteral("elixir_shield_01");
     const int slot = bag_slot_of(elixir);
     ASSERT_GE(slot, 0) << context();
-    ASSERT_EQ(count_in_slot(slot), 6);
+    // What the cell shows, what the bag's gold label shows.
+    ASSERT_EQ(cell_count(slot), 6);
     const qint64 gold_before = gold();
-    sell(slot, 1);
-    ASSERT_TRUE(settle([&] { return count_in_slot(slot) != 6; }, 16000)) << context();
-    EXPECT_EQ(count_in_slot(slot), 5) << context();
+    const qint64 promised = sell(slot, 1);
+    ASSERT_TRUE(settle([&] { return cell_count(slot) != 6; }, 16000)) << context();
+    EXPECT_EQ(cell_count(slot), 5) << context();
     EXPECT_EQ(bag_count(elixir), 5);
+    // The gold label rises by the price the dialog promised, when it
+    // showed one (the hunt only adds to it).
     ASSERT_TRUE(settle([&] { return gold() > gold_before; }, 16000)) << context();
-    const qint64 one_piece = gold() - gold_before;
-    // The rest: the cell empties and the gold rises by five pieces' price.
+    const qint64 one_piece = promised > 0 ? promised : gold() - gold_before;
+    EXPECT_TRUE(settle([&] { return gold() >= gold_before + one_piece; }, 16000))
+        << gold_before << " + " << one_piece << " > " << gold() << "\n" << context();
+    // The rest: the cell empties and the gold rises by five pieces' price,
+    // as the dialog promised it.
     QTest::qWait(QApplication::doubleClickInterval() + 30);
     const qint64 gold_then = gold();
-    sell(slot, 0);
-    ASSERT_TRUE(settle([&] { return count_in_slot(slot) == 0; }, 16000)) << context();
+    const qint64 promised_five = sell(slot, 0);
+    if (promised > 0) EXPECT_EQ(promised_five, 5 * promised);
+    const qint64 five = promised_five > 0 ? promised_five : 5 * one_piece;
+    ASSERT_TRUE(settle([&] { return cell_count(slot) == 0; }, 16000)) << context();
     EXPECT_EQ(bag_count(elixir), 0);
-    EXPECT_TRUE(settle([&] { return gold() >= gold_then + 5 * one_piece; }, 16000))
-        << gold_then << " + 5 x " << one_piece << " != " << gold() << "\n" << context();
+    EXPECT_TRUE(settle([&] { return gold() >= gold_then + five; }, 16000))
+        << gold_then << " + " << five << " > " << gold() << "\n" << context();
     expect_sim_alive();
 }
 
@@ -157,6 +182,19 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
     ASSERT_TRUE(settle([&] { return stored_count() == mp_stored; }, 120000))
         << storage_lines() << "\n" << context();
     EXPECT_GE(bag_count(mp), bag_then + 5 - 2) << "five back, at most a potion or two drunk meanwhile";
+    expect_sim_alive();
+}
+
+// Every third Lang drop on the hunting ground is the demo's seal piece,
+// "Blade of the Star": with the pick-up page as shipped (the seal rule on)
+// the hunt picks it up, and the bag holds one more.
+TEST_F(TourBag, TheHuntPicksUpTheDemosSealDrop) {
+    const QString blade = QStringLiteral("blade_seal_08");
+    const qint64 before = bag_count(blade);
+    ASSERT_TRUE(settle([&] { return bag_count(blade) > before; }, 600000))
+        << "bag " << before << " -> " << bag_count(blade) << "\n"
+        << log_lines_with_any({QStringLiteral("Blade of the Star"), QStringLiteral("blade_seal")}) << "\n"
+        << context();
     expect_sim_alive();
 }
 

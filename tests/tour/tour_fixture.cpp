@@ -89,7 +89,9 @@ void TourTest::open_window() {
     MainWindowOptions o;
     o.end_loop_on_close = false;
     o.tray_available = [] { return false; };
-    o.ws_options = accelerated_ws_options(*clock, k_);
+    // At the game's own pace the window keeps its own clocks: the demo
+    // simulator then runs on the real clock, as after ./scripts/run.
+    if (k_ != 1.0) o.ws_options = accelerated_ws_options(*clock, k_);
     w.emplace(std::move(o));
     w->_apply_language_mode(QStringLiteral("en"), false);
     accelerate_and_show(*w, k_, nullptr);

@@ -33,7 +33,8 @@ protected:
     // `time_scale`: how many times faster than real time the game's clock
     // runs (TOUR_TIME_SCALE unless a suite that sets times against each
     // other asks for less: the client's own lag on a loaded machine counts
-    // that many times over on the game's clock).
+    // that many times over on the game's clock). At 1 the simulator and the
+    // window both run on the real clock, as a user's ./scripts/run does.
     explicit TourTest(double time_scale = 0.0) : scale_(time_scale) {}
     void SetUp() override;
     void TearDown() override;

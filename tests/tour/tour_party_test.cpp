@@ -2,7 +2,7 @@
 // party with Aria, the bot hunting. The taxi's advert brings Boran's fare,
 // he is invited and joins and his time counts down, and a restart keeps
 // his paid time and the revenue; the party's advert is
-// published (the board's reader Boran applies), his application taken by
+// published and read on the board (Boran applies), his application taken by
 // the allowed list, and Bora invited automatically joins.
 
 #include <gtest/gtest.h>
@@ -144,7 +144,17 @@ TEST_F(TourParty, AnAdvertBringsAnApplicationTheRulesTakeAndAnAutomaticInvitatio
         click(party->btn_match_register);
         EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
     }
-    // Published: nothing refuses it, and the board's reader applies.
+    // Published: the advert stands on the board under Ayla's name, also
+    // after "Refresh List".
+    const auto advert_row = [&] {
+        const int r = row_with(party->table_match, 1, title);
+        return r >= 0 && cell(party->table_match, r, 2).contains(QStringLiteral("Ayla")) ? r : -1;
+    };
+    ASSERT_TRUE(settle([&] { return advert_row() >= 0; }, 16000)) << party_lines();
+    click(party->btn_match_refresh);
+    ASSERT_TRUE(settle([&] { return advert_row() >= 0; }, 16000)) << party_lines();
+    EXPECT_TRUE(cell(party->table_match, advert_row(), 3).startsWith(QStringLiteral("2 / 8")))
+        << cell(party->table_match, advert_row(), 3).toStdString();
     // Boran applies and the rules take him.
     ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Boran")) >= 0; }, 60000))
         << members().toStdString() << "\n" << party_lines();

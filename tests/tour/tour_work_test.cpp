@@ -59,6 +59,38 @@ TEST_F(TourTest, TheKillQuestIsTakenAndTurnedInByItself) {
     expect_sim_alive();
 }
 
+// The demo as ./scripts/run starts it: the simulator and the window on
+// the real clock.
+class TourRealClock : public TourTest {
+protected:
+    TourRealClock() : TourTest(1.0) {}
+};
+
+TEST_F(TourRealClock, TheRepeatableQuestIsClaimedAgainWhenItsCooldownEnds) {
+    auto* tab = dynamic_cast<QuestsTab*>(w->page_quests);
+    ASSERT_NE(tab, nullptr);
+    show_page("page_quests");
+    for (QCheckBox* box : {tab->chk_auto_accept, tab->chk_auto_turnin, tab->chk_repeatable})
+        if (!box->isChecked()) click(box);
+    const auto claims = [&] {
+        int n = 0;
+        for (const QString& line : log().split(QLatin1Char('\n')))
+            if (!line.contains(QStringLiteral("[TX]")) && line.contains(QStringLiteral("q_daily_report")) &&
+                line.contains(QStringLiteral("quest.claim")))
+                ++n;
+        return n;
+    };
+    // "Daily Report" is done on acceptance and waits 36 s between claims:
+    // claimed, then claimed again once its cooldown ended.
+    ASSERT_TRUE(settle([&] { return claims() >= 1; }, 60000)) << context();
+    ASSERT_TRUE(settle([&] { return claims() >= 2; }, 120000)) << context();
+    // No request the server refused: not the cooldown (the clocks agree),
+    // not the letter quest the book already holds as claimed.
+    EXPECT_EQ(log_lines_with(QStringLiteral("[ERR_QUEST]")), 0) << log_lines_with_any({QStringLiteral("ERR_QUEST")});
+    EXPECT_EQ(log_lines_with(QStringLiteral("3 kez sonuçsuz")), 0);
+    expect_sim_alive();
+}
+
 TEST_F(TourTest, OneCaravanTripFromTheButtonCountsItsProfit) {
     auto* job = dynamic_cast<JobTab*>(w->page_job);
     ASSERT_NE(job, nullptr);
@@ -67,6 +99,8 @@ TEST_F(TourTest, OneCaravanTripFromTheButtonCountsItsProfit) {
     // Ten wanted; the demo pet carries five.
     job->spn_trade_qty->setValue(10);
     ASSERT_TRUE(settle([&] { return job->btn_auto_caravan->isEnabled(); }, 16000)) << context();
+    // Before any trader's list the preview invents no price.
+    EXPECT_TRUE(job->lbl_trade_cost->text().contains(QStringLiteral("unknown"))) << job->lbl_trade_cost->text().toStdString();
     click(job->btn_auto_caravan);
     // "Trips: 1 | Daily | Bought | Sold | Net profit | Per hour".
     ASSERT_TRUE(settle(
@@ -82,6 +116,15 @@ TEST_F(TourTest, OneCaravanTripFromTheButtonCountsItsProfit) {
     EXPECT_GT(cost, 0) << job->lbl_caravan_stats->text().toStdString();
     EXPECT_GT(payout, cost);
     EXPECT_EQ(net, payout - cost);
+    // Sold: the cargo table is empty; the preview prices what the next
+    // purchase takes, the five the cargo holds at the trader's price.
+    EXPECT_TRUE(settle([&] { return job->tbl_pet_bag->rowCount() == 0; }, 16000)) << job->tbl_pet_bag->rowCount();
+    static const QRegularExpression unit(QStringLiteral("\\(([0-9,]+)/"));
+    const QRegularExpressionMatch per = unit.match(job->lbl_trade_cost->text());
+    ASSERT_TRUE(per.hasMatch()) << job->lbl_trade_cost->text().toStdString();
+    const QStringList preview = bold_figures(job->lbl_trade_cost);
+    ASSERT_GE(preview.size(), 1) << job->lbl_trade_cost->text().toStdString();
+    EXPECT_EQ(whole_of(preview[0]), 5 * whole_of(per.captured(1))) << job->lbl_trade_cost->text().toStdString();
     // Fitted to the pet's cargo before the first purchase, never refused for it.
     EXPECT_GE(log_lines_with(QStringLiteral("Pet kargosuna göre adet otomatik uyarlandı: 10 -> 5")), 1)
         << log_lines_with_any({QStringLiteral("Oto Kervan")});

@@ -13,6 +13,7 @@
 
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/game_data/seal_grades.h"
 #include "core/json/json_writer.h"
 #include "tools/datagen/char_looks.h"
 #include "tools/datagen/demo_places.h"
@@ -26,6 +27,9 @@ namespace orvex::datagen {
 namespace bj = boost::json;
 
 namespace {
+
+// The seal the item data writes for grade `i` of the shared table ("Star").
+bj::string_view seal_word(std::size_t i) { return {SEAL_GRADES[i].seal.data(), SEAL_GRADES[i].seal.size()}; }
 
 constexpr const char* kDataDir = "data/vavuvo_extracted/assets/data";
 constexpr const char* kImportedDir = "data/vavuvo_extracted/assets/.godot/imported";
@@ -508,7 +512,7 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
                           {"tradable", true}, {"reqLevel", 40}, {"icon", "zuv_item_mp_potion_05"}}},
         {"sword01", weapon_def()},
         {"blade_seal_08", {{"name", "Blade of the Star"}, {"type", "weapon"}, {"slot", "weapon"},
-                           {"weaponType", "blade"}, {"race", "chinese"}, {"degree", 8}, {"seal", "Star"},
+                           {"weaponType", "blade"}, {"race", "chinese"}, {"degree", 8}, {"seal", seal_word(0)},
                            {"reqLevel", 72}, {"sellPrice", 25000}, {"icon", "Blade_Seal_08"},
                            {"rollRanges", {{"physAtkMin", range(410, 470)}, {"physAtkMax", range(520, 600)},
                                            {"durability", range(80, 110)}}},
@@ -609,7 +613,7 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
                                       {"durability", range(40, 60)}}},
                       {"perPlus", {{"physAtkMin", 5}, {"physAtkMax", 7}}}}},
         {"necklace_star_07", {{"name", "Necklace of the Star"}, {"type", "accessory"}, {"slot", "necklace"},
-                              {"race", "chinese"}, {"degree", 7}, {"reqLevel", 40}, {"seal", "Star"},
+                              {"race", "chinese"}, {"degree", 7}, {"reqLevel", 40}, {"seal", seal_word(0)},
                               {"sellPrice", 15000}, {"icon", "necklace_star_07"},
                               {"rollRanges", {{"magAbsorb", range(4, 6)}}}}},
         {"avatar_dress_01", {{"name", "Festival Dress"}, {"type", "avatar"}, {"slot", "avatarDress"},
@@ -619,10 +623,10 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
         {"magicstone_luck_05", {{"name", "Magic Stone of Luck"}, {"type", "magicstone"}, {"sellPrice", 500},
                                 {"icon", "magicstone_luck"}}},
         {"armor_moon_09", {{"name", "Armour of the Moon"}, {"type", "armor"}, {"slot", "chest"}, {"race", "chinese"},
-                           {"degree", 9}, {"reqLevel", 81}, {"seal", "Moon"}, {"sellPrice", 28000},
+                           {"degree", 9}, {"reqLevel", 81}, {"seal", seal_word(1)}, {"sellPrice", 28000},
                            {"icon", "armor_moon_09"}}},
         {"bow_sun_10", {{"name", "Bow of the Sun"}, {"type", "weapon"}, {"slot", "weapon"}, {"weaponType", "bow"},
-                        {"race", "chinese"}, {"degree", 10}, {"reqLevel", 90}, {"seal", "Sun"}, {"sellPrice", 42000},
+                        {"race", "chinese"}, {"degree", 10}, {"reqLevel", 90}, {"seal", seal_word(2)}, {"sellPrice", 42000},
                         {"icon", "bow_sun_10"}}},
     };
     bj::object magic{

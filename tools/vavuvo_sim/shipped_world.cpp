@@ -1,5 +1,6 @@
 #include "tools/vavuvo_sim/shipped_world.h"
 
+#include <QDateTime>
 #include <utility>
 
 #include "core/game_data/game_data_manager.h"
@@ -34,6 +35,9 @@ SimConfig ShippedWorld::config(const QString& assets, double time_scale) {
     SimConfig config;
     config.assets = assets;
     config.time_scale = time_scale;
+    // At the game's own pace the demo runs on the real clock, so the times
+    // it stamps (a quest's cooldown end) agree with the client's wall clock.
+    if (time_scale == 1.0) config.clock = ScaledClock(1.0, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
     // The demo town talks: a line of its chatter every 20 seconds.
     config.chatter_every_s = 20.0;
     return config;

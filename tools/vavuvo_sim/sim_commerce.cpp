@@ -334,7 +334,12 @@ bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         if ((lo > 0 && p.level < lo) || (hi > 0 && p.level > hi)) return refuse("err.quest.level");
         if (status == QLatin1String("claimed")) {
             if (!repeat_cooldown(*q)) return refuse("err.quest.already_taken");
-            if (ctx.clock < now_state.cooldown_until) return refuse("err.quest.cooldown");
+            if (ctx.clock < now_state.cooldown_until) {
+                // The refusal says when the quest can be taken again.
+                sim_refuse(ctx.send, "ERR_QUEST", "err.quest.cooldown",
+                           bj::object{{"questId", js(id)}, {"cooldownUntil", now_state.cooldown_until}});
+                return true;
+            }
         } else if (!status.isEmpty()) {
             return refuse("err.quest.already_taken");
         }

@@ -196,7 +196,9 @@ bool handle_market(SimTown& town, SimPlayer& p, const QString& type, const bj::v
     if (type == QLatin1String("market.mine")) {
         bj::array rows;
         for (const auto& l : m.listings)
-            if (l.seller_char == p.char_id && l.status != QLatin1String("cancelled")) rows.push_back(listing_row(l, true));
+            // Only what still stands: a sold or cancelled listing has left
+            // for the box.
+            if (l.seller_char == p.char_id && l.status == QLatin1String("active")) rows.push_back(listing_row(l, true));
         ctx.send("market.mine", bj::object{{"rows", std::move(rows)}});
         return true;
     }

@@ -102,6 +102,53 @@ SimOtherPlayer* invite_target(SimTown& town, const bj::value* d) {
     return nullptr;
 }
 
+// One page of the match board.
+void send_board(const SimTown& town, qint64 page, const Send& send) {
+    bj::array rows;
+    for (std::size_t i = std::size_t(page - 1) * kBoardPage; i < town.board.size() && rows.size() < kBoardPage; ++i)
+        rows.push_back(town.board[i].record);
+    send("party.matchBoard",
+         bj::object{{"rows", std::move(rows)}, {"page", page}, {"total", std::int64_t(town.board.size())}});
+}
+
+// The character's own advert leaves the board; true when it had one.
+bool drop_own_advert(SimTown& town, const SimPlayer& p) {
+    const auto own = std::remove_if(town.board.begin(), town.board.end(),
+                                    [&](const SimAdvert& a) { return a.leader_id == p.char_id; });
+    const bool had = own != town.board.end();
+    town.board.erase(own, town.board.end());
+    return had;
+}
+
+// The character's party on the board, first, as the board lists adverts:
+// one per leader, a new registration replacing the old.
+void put_own_advert(SimTown& town, const SimPlayer& p, const bj::value* d) {
+    drop_own_advert(town, p);
+    SimAdvert a;
+    a.key = QString::number(p.party_id);
+    a.party_id = p.party_id;
+    a.leader_id = p.char_id;
+    a.leader_name = p.name;
+    a.leader_level = int(p.level);
+    const qint64 lo = std::clamp<qint64>(json::to_int(json::get(d, "minLevel"), 1), 1, 80);
+    const qint64 hi = std::clamp<qint64>(json::to_int(json::get(d, "maxLevel"), 80), lo, 80);
+    const QString race = text(d, "raceReq");
+    a.record = bj::object{{"matchId", p.party_id},
+                          {"partyId", p.party_id},
+                          {"title", js(text(d, "title"))},
+                          {"leader", js(p.name)},
+                          {"leaderName", js(p.name)},
+                          {"purpose", "hunt"},
+                          {"memberCount", std::int64_t(std::max<qsizetype>(1, p.party_members.size()))},
+                          {"maxMembers", 8},
+                          {"minLevel", lo},
+                          {"maxLevel", hi},
+                          {"expShare", true},
+                          {"itemShare", true}};
+    if (!race.isEmpty() && race != QLatin1String("both")) a.record["raceReq"] = js(race);
+    town.board.insert(town.board.begin(), std::move(a));
+}
+
 void join_party(SimTown& town, SimPlayer& p, const QString& char_id, const Send& send) {
     if (p.party_id == 0 || p.party_members.contains(char_id)) return;
     p.party_members << char_id;
@@ -170,6 +217,7 @@ bool handle_party(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         p.party_leader.clear();
         p.party_members.clear();
         p.match_registered = false;
+        drop_own_advert(town, p);
         ctx.send("party.left", bj::object{{"partyId", id}});
         return true;
     }
@@ -193,18 +241,16 @@ bool handle_party(SimTown& town, SimPlayer& p, const QString& type, const bj::va
     if (type != QLatin1String("party.match")) return false;
     const QString op = text(d, "op");
     if (op == QLatin1String("sub")) {
-        const qint64 page = std::max<qint64>(1, json::to_int(json::get(d, "page"), 1));
-        bj::array rows;
-        for (std::size_t i = std::size_t(page - 1) * kBoardPage; i < town.board.size() && rows.size() < kBoardPage; ++i)
-            rows.push_back(town.board[i].record);
-        ctx.send("party.matchBoard",
-                 bj::object{{"rows", std::move(rows)}, {"page", page}, {"total", std::int64_t(town.board.size())}});
+        send_board(town, std::max<qint64>(1, json::to_int(json::get(d, "page"), 1)), ctx.send);
     } else if (op == QLatin1String("register")) {
         if (!leader) {
             sim_refuse(ctx.send, "ERR_PARTY", "err.party.not_leader");
             return true;
         }
         p.match_registered = true;
+        // Listed on the board, and the board's first page as the answer.
+        put_own_advert(town, p, d);
+        send_board(town, 1, ctx.send);
         // Boran sees the board and applies.
         if (const SimOtherPlayer* o = town.find_by_name(QStringLiteral("Boran")); o && o->answers.party == SimAnswer::Accept) {
             const bj::object applicant{{"charId", js(o->char_id)}, {"name", js(o->name)}, {"level", o->level},
@@ -218,6 +264,7 @@ bool handle_party(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         }
     } else if (op == QLatin1String("unregister")) {
         p.match_registered = false;
+        if (drop_own_advert(town, p)) send_board(town, 1, ctx.send);
     } else if (op == QLatin1String("applyRespond")) {
         const QString cid = text(d, "applicantCharId");
         if (cid.isEmpty() || cid != p.match_applicant) {

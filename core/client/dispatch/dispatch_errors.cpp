@@ -8,6 +8,7 @@
 #include <array>
 
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/world/qjson.h"
 
 namespace orvex {
 
@@ -87,6 +88,13 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
     _last_err_code = code;
     _last_err_key = key;
     _recent_errs.push_back(ServerRefusal{++_err_seq, ts, code, key});
+    // A quest refusal goes to the quest page with the quest's messages, so
+    // its automation learns when to ask again (a cooldown's end).
+    if (key.startsWith(QLatin1String("err.quest.")) && on_quests_update) {
+        bj::object rec{{"_pkt", "quest.refused"}, {"key", to_json_string(key)}};
+        if (json::as_object(params)) rec["params"] = *params;
+        on_quests_update(rec);
+    }
 
     // A refusal shortly after a cast is taken as the answer to that cast.
     if (_last_cast_info && ts - _last_cast_info->ts <= kCastAttributionWindow) {

@@ -192,6 +192,10 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
                 net = sat_sub(payout, estimate);
             }
             _pending_trade_cost = 0;
+            // The goods were sold off the pet: its cargo is empty until the
+            // server says otherwise, so no page shows the sold goods.
+            s.mount_bag = {};
+            s.trade_goods_count = 0;
             s.trade_total_payout = sat_add(s.trade_total_payout, payout);
             s.trade_total_net_profit = sat_add(s.trade_total_net_profit, net);
             if (const bj::object* trips = json::as_object(json::get(d, "trips"))) {

@@ -155,8 +155,10 @@ TEST(I18nDict, SizesAndShape) {
     // refusals (seven known keys and one given as is), its reach checked
     // after Yes (two), the shop's log head, the gift page's loaded line, the
     // defence at an NPC, and the town trip's walk back given up (four lines
-    // and its activity), 18.
-    EXPECT_EQ(EXACT_DICT().size(), 3276);
+    // and its activity), 18; the quest automation's cooldown wait and the
+    // caravan's unknown price, 2; a profile another program holds (its line
+    // and its box's title), 2.
+    EXPECT_EQ(EXACT_DICT().size(), 3280);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

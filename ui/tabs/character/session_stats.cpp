@@ -12,6 +12,14 @@ void SessionStats::follow(std::optional<std::int64_t>& baseline, std::int64_t& g
     if (current >= *baseline) gain = current - *baseline;
 }
 
+void SessionStats::add_rises(std::optional<std::int64_t>& baseline, std::optional<std::int64_t>& last,
+                             std::int64_t& gain, std::int64_t current) {
+    if (!baseline) baseline = current;
+    if (!last) last = *baseline;
+    if (current > *last) gain += current - *last;
+    last = current;
+}
+
 void SessionStats::take_record(const SessionRecord& r) {
     const std::int64_t need = std::max<std::int64_t>(1, r.exp_to_next);
     if (last_level_ && r.level > *last_level_ && initial_exp) {
@@ -26,11 +34,11 @@ void SessionStats::take_record(const SessionRecord& r) {
         exp_offset = 0;
     }
     follow(initial_exp, gained_exp, exp_offset + r.exp);
-    follow(initial_sp, gained_sp, r.sp);
-    follow(initial_gold, gained_gold, r.gold);
+    add_rises(initial_sp, last_sp_, gained_sp, r.sp);
+    add_rises(initial_gold, last_gold_, gained_gold, r.gold);
 }
 
-void SessionStats::take_gold(std::int64_t gold) { follow(initial_gold, gained_gold, gold); }
+void SessionStats::take_gold(std::int64_t gold) { add_rises(initial_gold, last_gold_, gained_gold, gold); }
 
 void SessionStats::reset(const std::optional<SessionRecord>& last) {
     bot_running_seconds = 0;
@@ -43,6 +51,8 @@ void SessionStats::reset(const std::optional<SessionRecord>& last) {
         initial_sp.reset();
         initial_gold.reset();
     }
+    last_sp_ = initial_sp;
+    last_gold_ = initial_gold;
     gained_exp = gained_sp = gained_gold = 0;
     kills = deaths = drops = 0;
     exp_offset = 0;

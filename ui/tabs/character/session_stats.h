@@ -5,10 +5,12 @@
 // drops, and the texts of the statistics card (running time, traffic
 // estimate, experience rates, time to the next level). Widget-free.
 //
-// Gains follow one rule for all three values: an absent baseline is taken
-// from the first value seen; a value at or above the baseline makes the
-// gain value minus baseline; a value below it keeps the last gain (gold
-// spent is never a loss). Experience adds the levels completed in the
+// An absent baseline is taken from the first value seen. Gold and skill
+// points add every rise over the last value seen and nothing for a fall, as
+// the item log counts gold: what the bot spends is never a loss, and what
+// it earns after spending counts at once, also while the balance is still
+// below the baseline. Experience is the value minus the baseline, a value
+// below it keeping the last gain; it adds the levels completed in the
 // session: when a record's level is above the last one seen, the last
 // requirement (and the current one for each level skipped between two
 // records) joins an offset that counts with the current experience.
@@ -40,8 +42,12 @@ struct Rates {
 
 class SessionStats {
 public:
-    // One gain rule: baseline taken when absent, gain kept when below.
+    // The experience rule: baseline taken when absent, gain kept when below.
     static void follow(std::optional<std::int64_t>& baseline, std::int64_t& gain, std::int64_t current);
+    // The gold and skill-point rule: baseline taken when absent, each rise
+    // over `last` added to the gain, a fall only moving `last`.
+    static void add_rises(std::optional<std::int64_t>& baseline, std::optional<std::int64_t>& last,
+                          std::int64_t& gain, std::int64_t current);
 
     // A stats record: baselines, the level offset, the three gains.
     void take_record(const SessionRecord& r);
@@ -68,6 +74,7 @@ public:
 
 private:
     std::optional<int> last_level_;
+    std::optional<std::int64_t> last_sp_, last_gold_;
     std::int64_t last_exp_to_next_ = 1;
 };
 

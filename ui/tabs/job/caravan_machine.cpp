@@ -254,22 +254,16 @@ bool Tick::fit_quantity() {
     // Without a price a shop has sent, the fallback would stop characters
     // who can afford the goods: the wanted quantity stands until the shop
     // answers (BUY_GOODS fits it again then).
-    if (!price || *price <= 0 || st.gold <= 0) {
-        s._caravan_effective_qty = wanted;
-        return true;
-    }
-    const qint64 affordable = st.gold / *price;
-    if (affordable <= 0) {
+    // The cut the page's cost preview shows too.
+    const int affordable = job::fitted_quantity(wanted, std::nullopt, st.gold, price);
+    if (affordable <= 0 && wanted > 0) {
         stop(t("İptal: Yetersiz Gold (Gerekli: {1}, Mevcut: {2}).",
-               {plain(text::grouped(*price)), plain(text::grouped(st.gold))}));
+               {plain(text::grouped(price.value_or(0))), plain(text::grouped(st.gold))}));
         return false;
     }
-    if (affordable < wanted) {
-        s._caravan_effective_qty = int(affordable);
+    if (affordable < wanted)
         port.log(t("[🐪 Oto Kervan] Gold'a göre adet otomatik uyarlandı: {1} -> {2}", {num(wanted), num(affordable)}));
-    } else {
-        s._caravan_effective_qty = wanted;
-    }
+    s._caravan_effective_qty = affordable;
     return true;
 }
 

@@ -69,10 +69,6 @@ inline constexpr std::string_view ROUTE_FROM = "Donwhang";
 inline constexpr std::string_view ROUTE_TO = "Hotan";
 inline constexpr std::string_view ROUTE_LABEL = "Donwhang → Hotan";
 
-// Prices when no shop has answered: gold per unit.
-inline constexpr long long FALLBACK_BUY = 2'000'000;
-inline constexpr long long FALLBACK_SELL = 4'000'000;
-
 // The goods of `city`; a city without an entry gets Donwhang's.
 inline const CityGoods& goods_of(std::string_view city) {
     for (const CityGoods& g : TRADE_GOODS)

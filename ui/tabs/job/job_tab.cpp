@@ -100,7 +100,7 @@ std::pair<QString, QString> JobTab::route_pair() const {
     return {QStringLiteral("Donwhang"), QStringLiteral("Hotan")};
 }
 
-std::pair<qint64, qint64> JobTab::_get_live_good_prices(const QString& good_id) const {
+std::optional<std::pair<qint64, qint64>> JobTab::_get_live_good_prices(const QString& good_id) const {
     return job::live_good_prices(ws_ ? &ws_->trade_shop_data : nullptr, good_id);
 }
 
@@ -121,8 +121,21 @@ void JobTab::_update_trade_cost_preview() {
     ++cost_preview_runs_;
     const QVariant data = cmb_trade_good->currentData();
     const QString gid = data.isValid() ? data.toString() : QStringLiteral("trade_wc_01");
-    const auto [buy, sell] = _get_live_good_prices(gid);
-    set_source_text(lbl_trade_cost, job::cost_preview_text(buy, sell, spn_trade_qty->value()));
+    const auto prices = _get_live_good_prices(gid);
+    if (!prices) {
+        set_source_text(lbl_trade_cost, job::unknown_price_text());
+        return;
+    }
+    // What the next purchase takes: the cargo's free slots (all of them
+    // once goods aboard are sold) and the gold.
+    std::optional<int> free;
+    qint64 gold = 0;
+    if (const CharacterStats* st = _last_stats) {
+        free = st->trade_goods_count > 0 ? job::cargo_slots(*st) : job::free_cargo_slots(*st);
+        gold = st->gold;
+    }
+    const int qty = job::fitted_quantity(spn_trade_qty->value(), free, gold, prices->first);
+    set_source_text(lbl_trade_cost, job::cost_preview_text(prices->first, prices->second, qty));
 }
 
 void JobTab::_on_safe_1star_toggled(bool checked) {

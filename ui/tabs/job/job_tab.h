@@ -146,7 +146,7 @@ public:
     void _on_caravan_dir_changed();
     void _update_trade_cost_preview();
     void _on_safe_1star_toggled(bool checked);
-    std::pair<qint64, qint64> _get_live_good_prices(const QString& good_id) const;
+    std::optional<std::pair<qint64, qint64>> _get_live_good_prices(const QString& good_id) const;
     // The route pair of the combo's current item, else (Donwhang, Hotan).
     std::pair<QString, QString> route_pair() const;
 

@@ -1,5 +1,6 @@
 #include "ui/tabs/job/trade_lookups.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/client/actions/action_support.h"
@@ -39,13 +40,22 @@ const bj::object* first_listing(const bj::object* shop_data, const QString& good
 
 }  // namespace
 
-std::pair<qint64, qint64> live_good_prices(const bj::object* shop_data, const QString& good_id) {
-    if (const bj::object* rec = first_listing(shop_data, good_id)) {
-        const qint64 buy = price_or(json::get(*rec, "price"), FALLBACK_BUY);
-        const qint64 sell = price_or(json::get(*rec, "sellPrice"), buy * 2);
-        return {buy, sell};
-    }
-    return {FALLBACK_BUY, FALLBACK_SELL};
+std::optional<std::pair<qint64, qint64>> live_good_prices(const bj::object* shop_data, const QString& good_id) {
+    const bj::object* rec = first_listing(shop_data, good_id);
+    const qint64 buy = rec ? price_or(json::get(*rec, "price"), 0) : 0;
+    if (buy == 0) return std::nullopt;
+    return std::make_pair(buy, price_or(json::get(*rec, "sellPrice"), buy * 2));
+}
+
+int fitted_quantity(int wanted, std::optional<int> free_slots, qint64 gold, std::optional<qint64> price) {
+    qint64 q = wanted;
+    if (free_slots) q = std::min<qint64>(q, *free_slots);
+    if (price && *price > 0 && gold > 0) q = std::min(q, gold / *price);
+    return int(std::max<qint64>(0, q));
+}
+
+SourceText unknown_price_text() {
+    return SourceText(QStringLiteral("💰 Fiyat, tüccarın listesi okunana kadar bilinmiyor."));
 }
 
 std::optional<qint64> listed_buy_price(const bj::object* shop_data, const QString& good_id) {

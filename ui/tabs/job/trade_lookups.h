@@ -23,10 +23,11 @@ struct TradeDrop;
 
 namespace job {
 
-// (buy, sell) per unit: the first shop record (in map order) listing the
-// good; a missing or zero price is 2,000,000, a missing or zero sell price
-// twice the buy price; without a listing (2,000,000, 4,000,000).
-std::pair<qint64, qint64> live_good_prices(const boost::json::object* shop_data, const QString& good_id);
+// (buy, sell) per unit from the first shop record (in map order) listing
+// the good with a buy price other than 0; a missing or zero sell price is
+// twice the buy price. None before a trader's list gave a price: the page
+// says the price is unknown rather than show a figure of its own.
+std::optional<std::pair<qint64, qint64>> live_good_prices(const boost::json::object* shop_data, const QString& good_id);
 // The buy price a shop has sent for the good: the first listing's price
 // when it is a number other than 0; none before any shop listed it.
 std::optional<qint64> listed_buy_price(const boost::json::object* shop_data, const QString& good_id);
@@ -62,6 +63,12 @@ TradePoints live_trade_points(const EntityTable* entities, const TradeNpc& buy, 
 
 // "💰 Alış Maliyeti: ... | Teslimat: ... | Net Kâr: +..." (rich text).
 SourceText cost_preview_text(qint64 buy, qint64 sell, int qty);
+// The preview before a trader's list gave the good's price.
+SourceText unknown_price_text();
+// What a purchase takes of `wanted`: no more than the free cargo slots
+// (when known) and, with a listed price and gold known, what the gold pays
+// for; never below 0. The caravan's run fits its purchase the same way.
+int fitted_quantity(int wanted, std::optional<int> free_slots, qint64 gold, std::optional<qint64> price);
 
 }  // namespace job
 }  // namespace orvex

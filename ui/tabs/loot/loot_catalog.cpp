@@ -11,6 +11,7 @@
 
 #include "core/assets/asset_pack.h"
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/seal_grades.h"
 #include "core/game_data/item_table.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
@@ -137,7 +138,11 @@ QString category_of(QStringView type) {
 QString seal_label(QStringView seal) { return label_in(SEAL_LABELS, 4, seal, "Normal"); }
 QString race_label(QStringView race) { return label_in(RACE_LABELS, 3, race, "Ortak"); }
 
-bool is_sealed(QStringView seal) { return seal == u"bronze" || seal == u"silver" || seal == u"gold"; }
+bool is_sealed(QStringView seal) {
+    for (const SealGrade& g : SEAL_GRADES)
+        if (seal == QLatin1String(g.grade.data(), qsizetype(g.grade.size()))) return true;
+    return false;
+}
 
 int type_rank(QStringView type) {
     for (std::size_t i = 0; i < std::size(PRIORITY_TYPES); ++i)
@@ -146,10 +151,11 @@ int type_rank(QStringView type) {
 }
 
 int seal_rank(QStringView seal) {
-    if (seal == u"gold") return 0;
-    if (seal == u"silver") return 1;
-    if (seal == u"bronze") return 2;
-    return 3;
+    // The highest grade first.
+    for (std::size_t i = 0; i < SEAL_GRADES.size(); ++i)
+        if (seal == QLatin1String(SEAL_GRADES[i].grade.data(), qsizetype(SEAL_GRADES[i].grade.size())))
+            return int(SEAL_GRADES.size() - 1 - i);
+    return int(SEAL_GRADES.size());
 }
 
 LootRule _default_rule_for_item(QStringView type, QStringView seal) {
@@ -160,7 +166,9 @@ LootRule _default_rule_for_item(QStringView type, QStringView seal) {
 }
 
 LootRule _default_rule_for_item(const bj::object& item) {
-    return _default_rule_for_item(qtext_of(item.if_contains("type")), qtext_of(item.if_contains("seal")));
+    const QString seal = qtext_of(item.if_contains("seal"));
+    const QString grade = seal_grade_of(seal);
+    return _default_rule_for_item(qtext_of(item.if_contains("type")), grade.isEmpty() ? seal : grade);
 }
 
 // The texts of the few-valued fields (type, race, seal), made once per
@@ -226,7 +234,10 @@ void LootCatalog::add(const QString& id, const bj::object& def, SharedTexts& tex
     const qint64 level = whole_of(def.if_contains("reqLevel")).value_or(1);
     e.reqLevel = level == 0 ? 1 : clamp_int(level);
     e.race = texts.of(def.if_contains("race"), {}, true);
+    // The data's seal as its grade ("Star" and "SOS" are "bronze"); a word
+    // of no grade is kept lower-cased, as it was written.
     e.seal = texts.of(def.if_contains("seal"), {}, true);
+    if (QString grade = seal_grade_of(e.seal); !grade.isEmpty()) e.seal = std::move(grade);
     e.sellPrice = whole_of(def.if_contains("sellPrice")).value_or(0);
     e.default_rule = _default_rule_for_item(e.type, e.seal);
     items_.push_back(std::move(e));

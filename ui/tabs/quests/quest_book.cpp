@@ -197,6 +197,8 @@ Json cooldown_or_zero(const Rec& e) {
 
 void ingest_states(QuestBook& b, const Rec& d) {
     const Json* raw = json::first_non_empty(d, {"quests", "states", "mine", "active"});
+    // A list with nothing in it still says what the character holds.
+    ++b.state_lists;
     if (!raw) raw = member(d, "active");
     if (!raw) return;
     b.cut = 0;  // a state list counts afresh
@@ -326,6 +328,19 @@ RepeatRule repeat_rule(const Rec& def) {
 }  // namespace
 
 bool repeats(const Rec& def) { return repeat_rule(def).kind != RepeatRule::once; }
+
+namespace {
+
+// A cooldown end as epoch seconds (milliseconds taken as such); none when
+// it is no number.
+std::optional<double> epoch_seconds(const Json* v) {
+    if (!is_number(v)) return std::nullopt;
+    const double x = number_of(*v);
+    if (!std::isfinite(x)) return std::nullopt;
+    return x > 1e11 ? x / 1000.0 : x;
+}
+
+}  // namespace
 
 std::pair<bool, SourceText> is_repeatable(const Rec& def) {
     const RepeatRule r = repeat_rule(def);
@@ -495,6 +510,40 @@ SourceText give_up_line(const QString& id) {
         {plain(text::plain_line(id))});
 }
 
+SourceText cooldown_retry_line(const QString& id, double wait_s) {
+    return SourceText(QStringLiteral("[📜 Görev] '{1}' bekleme süresinde; {2} sonra yeniden istenecek."),
+                      {plain(text::plain_line(id)), units::duration(std::ceil(wait_s))});
+}
+
+double Automation::cooldown_wait(const Rec* def, const Json* until, double wall_now) {
+    if (const std::optional<double> end = epoch_seconds(until)) {
+        const double left = *end - wall_now;
+        if (left > 0.0 && left <= MAX_SERVER_WAIT_S) return std::max(MIN_RETRY_S, left);
+    }
+    const RepeatRule r = def ? repeat_rule(*def) : RepeatRule{};
+    const double interval = r.cooldown_sec > 0.0 ? r.cooldown_sec : NO_INTERVAL_WAIT_S;
+    return std::max(MIN_RETRY_S, interval);
+}
+
+void Automation::await_states(const QuestBook& book, double now) {
+    awaiting_states_ = true;
+    awaited_lists_ = book.state_lists;
+    awaited_since_ = now;
+}
+
+std::optional<SourceText> Automation::refused(const QuestBook& book, const QString& id, const QString& refusal,
+                                              const Json* until, double now, double wall_now) {
+    if (id.isEmpty() || refusal != QLatin1String("err.quest.cooldown")) return std::nullopt;
+    // The refusal's own end first, else the one the quest's state holds.
+    const Rec* st = book.state(id);
+    if (!epoch_seconds(until) && st) until = member(*st, "cooldownUntil");
+    const double wait = cooldown_wait(book.def(id), until, wall_now);
+    const QString k = key(Kind::accept, id);
+    retry_at_.insert(k, now + wait);
+    tries_.remove(k);
+    return cooldown_retry_line(id, wait);
+}
+
 bool Automation::pass_gate(double now, bool force) {
     if (!force && last_tick_ > 0.0 && now - last_tick_ < TICK_GAP_S) return false;
     last_tick_ = now;
@@ -541,7 +590,9 @@ std::optional<Automation::Request> Automation::next(const QuestBook& book, const
             return Request{Kind::claim, id};
         }
     }
-    if (opt.accept || opt.repeatable) {
+    if (awaiting_states_ && (book.state_lists > awaited_lists_ || now - awaited_since_ >= STATE_WAIT_S))
+        awaiting_states_ = false;
+    if ((opt.accept || opt.repeatable) && !awaiting_states_) {
         for (const QString& id : book.catalog_order) {
             const Rec* dp = book.def(id);
             const Rec& def = dp ? *dp : empty_rec();
@@ -553,7 +604,15 @@ std::optional<Automation::Request> Automation::next(const QuestBook& book, const
                 continue;
             }
             if (!level_window(def).fits(my_level)) continue;
-            if (cooldown_remaining_sec(st, wall_now) > 0) continue;
+            const QString k = key(Kind::accept, id);
+            const auto held = retry_at_.constFind(k);
+            if (held != retry_at_.cend()) {
+                if (now < *held) continue;
+            } else if (const double cd = cooldown_remaining_sec(st, wall_now); cd > 0 && cd <= MAX_SERVER_WAIT_S) {
+                // A cooldown too far ahead to be true is asked about; the
+                // refusal then sets the wait.
+                continue;
+            }
             if (paced(Kind::accept, id, ACCEPT_GAP_S)) continue;
             if (given_up(key(Kind::accept, id), state_signature(st), give_ups, id)) continue;
             return Request{Kind::accept, id};
@@ -565,6 +624,7 @@ std::optional<Automation::Request> Automation::next(const QuestBook& book, const
 void Automation::sent(const QuestBook& book, const Request& r, double now) {
     const QString k = key(r.kind, r.id);
     stamps_.insert(k, now);
+    retry_at_.remove(k);  // the one request after a cooldown went out
     const QString seen = state_signature(book.state(r.id));
     Tries& t = tries_[k];
     if (t.seen != seen || t.n == 0) t = Tries{seen, 0, false};
@@ -574,6 +634,8 @@ void Automation::sent(const QuestBook& book, const Request& r, double now) {
 void Automation::clear() {
     stamps_.clear();
     tries_.clear();
+    retry_at_.clear();
+    awaiting_states_ = false;
 }
 
 // ---- Hunting spots ----------------------------------------------------------------

@@ -54,6 +54,9 @@ struct QuestBook {
     QStringList catalog_order;  // first arrival, each id once
     QHash<QString, Rec> states;
     QStringList state_order;    // first appearance, each id once
+    // State lists read so far: the automation waits for one after a world
+    // entry before it takes a quest the book may not know it holds.
+    qint64 state_lists = 0;
     // Each map holds at most ROW_CAP ids; new ids past that are counted
     // here, not kept: those of the last catalogue or state list, with the
     // progress messages since. A progress message alone brings no cut row
@@ -135,13 +138,25 @@ struct AutoOptions {
 // The automation's pacing on the automation clock: the 3 s tick gate, the
 // 6 s / 8 s stamps per quest (written only for requests that went out) and
 // the give-up count (three automatic requests of one kind for one quest
-// without a change of its state: left alone until it changes).
+// without a change of its state: left alone until it changes). A cooldown
+// refusal is no try: the quest is asked for once more when the cooldown
+// the server gave ends, or after its repeat interval when the server gave
+// none that can be true (past, negative, no number, over 30 days ahead);
+// the wait is at least 1 s. After a world entry nothing is taken until the
+// state list arrived (or STATE_WAIT_S passed), so a quest already held is
+// not asked for again.
 class Automation {
 public:
     static constexpr double TICK_GAP_S = 3.0;
     static constexpr double CLAIM_GAP_S = 6.0;
     static constexpr double ACCEPT_GAP_S = 8.0;
     static constexpr int GIVE_UP_AFTER = 3;
+    static constexpr double STATE_WAIT_S = 15.0;
+    static constexpr double MIN_RETRY_S = 1.0;
+    // A cooldown further ahead than this is taken for a wrong one.
+    static constexpr double MAX_SERVER_WAIT_S = 30.0 * 86400.0;
+    // The wait for a quest whose definition gives no repeat interval.
+    static constexpr double NO_INTERVAL_WAIT_S = 60.0;
 
     enum class Kind { claim, accept };
     struct Request {
@@ -157,6 +172,16 @@ public:
                                 double wall_now, QStringList* give_ups = nullptr);
     // The request went out: its stamp and its count.
     void sent(const QuestBook& book, const Request& r, double now);
+    // A world entry asked for the lists: taking waits for the state list.
+    void await_states(const QuestBook& book, double now);
+    // The server refused a request for `id` with `refusal`; `until` is the
+    // cooldown end it gave, if any (epoch seconds or milliseconds). For a
+    // cooldown, the time of the one request after it is set and its line
+    // returned; other refusals return nothing.
+    std::optional<SourceText> refused(const QuestBook& book, const QString& id, const QString& refusal,
+                                      const Json* until, double now, double wall_now);
+    // The seconds a cooldown refusal waits (see the class comment).
+    static double cooldown_wait(const Rec* def, const Json* until, double wall_now);
     void clear();
 
     double last_tick() const { return last_tick_; }
@@ -174,6 +199,11 @@ private:
     double last_tick_ = 0.0;
     QHash<QString, double> stamps_;
     QHash<QString, Tries> tries_;
+    // Accept requests held until this time (a cooldown refusal's wait).
+    QHash<QString, double> retry_at_;
+    bool awaiting_states_ = false;
+    qint64 awaited_lists_ = 0;
+    double awaited_since_ = 0.0;
 };
 
 // What state change means for the give-up count: the state text, units and
@@ -182,6 +212,8 @@ QString state_signature(const Rec* st);
 
 // "[📜 Görev] '<id>' için otomatik istek 3 kez sonuçsuz kaldı; görev durumu değişene kadar bekleniyor."
 SourceText give_up_line(const QString& id);
+// "[📜 Görev] '<id>' bekleme süresinde; <süre> sonra yeniden istenecek."
+SourceText cooldown_retry_line(const QString& id, double wait_s);
 
 // ---- Hunting spots ----------------------------------------------------------------
 

@@ -239,6 +239,17 @@ int QuestsTab::_my_level() const {
 void QuestsTab::update_quests(const Rec& data) { update_quests(bj::value(data)); }
 
 void QuestsTab::update_quests(const bj::value& data) {
+    if (const bj::object* d = data.if_object(); d && qtext_of(json::get(*d, "_pkt")) == QLatin1String("quest.refused")) {
+        // A refusal changes no state: it only tells the automation when to
+        // ask again.
+        const bj::object* params = json::as_object(json::get(*d, "params"));
+        const QString id = params ? quests::quest_id_of(json::get(*params, "questId")) : QString();
+        const std::optional<SourceText> line =
+            auto_.refused(book_, id, qtext_of(json::get(*d, "key")),
+                          params ? json::get(*params, "cooldownUntil") : nullptr, now(), wall());
+        if (line) log(*line);
+        return;
+    }
     if (!quests::ingest(book_, data)) return;
     if (!book_.reader_line.is_empty()) log(book_.reader_line);
     hints_changed();
@@ -259,7 +270,10 @@ void QuestsTab::update_stats(const CharacterStats& st) {
     _render_tables();
 }
 
-void QuestsTab::on_world_entered() { _action_refresh(); }
+void QuestsTab::on_world_entered() {
+    auto_.await_states(book_, now());
+    _action_refresh();
+}
 
 // ---- Engine inputs ---------------------------------------------------------------------
 

@@ -498,6 +498,28 @@ TEST(DispatchTradeRun, DeliveryTripCounter) {
     }
 }
 
+// A sale empties the pet's cargo (the cargo table follows it at once); a
+// purchase or a refusal leaves it.
+TEST(DispatchTradeRun, ADeliveryEmptiesTheCargo) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"outcome": "delivered", "payout": 900})", true},
+        {R"({"outcome": "stolen_sold", "payout": 900})", true},
+        {R"({"outcome": "bought", "cost": 10})", false},
+        {R"({"outcome": "refused", "why": "busy"})", false},
+    };
+    for (const auto& [data, emptied] : cases) {
+        RunFixture f;
+        CargoSlot slot;
+        slot.name = QStringLiteral("Leather");
+        slot.count = 5;
+        f.ws.stats.mount_bag = {slot};
+        f.ws.stats.trade_goods_count = 5;
+        f.feed("trade.result", data);
+        EXPECT_EQ(f.ws.stats.mount_bag.empty(), emptied) << data;
+        EXPECT_EQ(f.ws.stats.trade_goods_count, emptied ? 0 : 5) << data;
+    }
+}
+
 TEST(DispatchTradeRun, RefusalsAndTheDailyCap) {
     struct Case {
         const char* data;
@@ -583,7 +605,9 @@ TEST(DispatchTradeRun, ATripOverTheSocket) {
     const auto& s = h.ws->stats;
     EXPECT_FALSE(s.job_cast_active);
     EXPECT_EQ(s.job_cast_duration_ms, 3000);
-    EXPECT_EQ(s.trade_goods_count, 2);
+    // The two pieces were sold with the delivery: the cargo is empty.
+    EXPECT_EQ(s.trade_goods_count, 0);
+    EXPECT_TRUE(s.mount_bag.empty());
     EXPECT_EQ(s.trade_total_cost, 1000);
     EXPECT_EQ(s.trade_total_payout, 2500);
     EXPECT_EQ(s.trade_total_net_profit, 1500);

@@ -129,18 +129,43 @@ TEST(CharFigures, AStoredRuleTextNamesItsItem) {
     EXPECT_STREQ(auto_stat_item(9).mode, "Manuel");
 }
 
-TEST(CharSession, GainsFollowTheBaselineAndNeverGoNegative) {
+TEST(CharSession, GoldAndSkillPointsAddEachRiseAndSpendingIsNoLoss) {
+    struct Step {
+        std::int64_t gold, sp;
+        std::int64_t want_gold, want_sp;
+    };
+    // Baseline 1000 gold, 50 SP. A town trip spends below the baseline and
+    // what is earned afterwards counts at once; a fall above it keeps the
+    // gain too.
+    const Step steps[] = {
+        {1000, 50, 0, 0},   {900, 50, 0, 0},     {950, 40, 50, 0},    {1500, 80, 600, 40},
+        {1400, 80, 600, 40}, {200, 10, 600, 40}, {1200, 30, 1600, 60}, {1200, 30, 1600, 60},
+    };
+    SessionStats s;
+    for (const Step& st : steps) {
+        s.take_record({1000, 10000, st.sp, st.gold, 10});
+        EXPECT_EQ(s.gained_gold, st.want_gold) << st.gold;
+        EXPECT_EQ(s.gained_sp, st.want_sp) << st.sp;
+    }
+    // Gold from the inventory counts on the same last value as the records.
+    s.take_gold(1300);
+    EXPECT_EQ(s.gained_gold, 1700);
+    s.take_record({1000, 10000, 30, 1300, 10});
+    EXPECT_EQ(s.gained_gold, 1700);
+    // A reset counts from the record it is given, not from the last value.
+    s.reset(SessionRecord{1000, 10000, 30, 500, 10});
+    s.take_gold(700);
+    EXPECT_EQ(s.gained_gold, 200);
+}
+
+TEST(CharSession, ExperienceFollowsTheBaselineAndNeverGoesNegative) {
     SessionStats s;
     s.take_record({1000, 10000, 50, 1000, 10});
     EXPECT_EQ(s.gained_exp, 0);
-    s.take_gold(900);  // spent: the gain stays
-    EXPECT_EQ(s.gained_gold, 0);
-    s.take_gold(1500);
-    EXPECT_EQ(s.gained_gold, 500);
+    s.take_record({900, 10000, 50, 1000, 10});  // a death's loss: the gain stays
+    EXPECT_EQ(s.gained_exp, 0);
     s.take_record({1600, 10000, 80, 1400, 10});
     EXPECT_EQ(s.gained_exp, 600);
-    EXPECT_EQ(s.gained_sp, 30);
-    EXPECT_EQ(s.gained_gold, 400);
 }
 
 TEST(CharSession, ALevelUpKeepsTheExperienceGainedBeforeIt) {

@@ -468,7 +468,7 @@ TEST_F(CharTab, InventoryUpdatesWriteTheCurrenciesAndArenaCoins) {
     EXPECT_EQ(src(tab->lbl_gold), "900");
     EXPECT_EQ(src(tab->lbl_gift_silk), "12");
     tab->on_inventory_updated(J(R"({"gold": 1500})").as_object());
-    EXPECT_EQ(src(tab->lbl_stat_gained_gold), "500");
+    EXPECT_EQ(src(tab->lbl_stat_gained_gold), "600");  // the rise from 900, spent gold no loss
 
     // Arena Coins: the page's records first, else the client's inventory.
     h->ws->inventory["bag"] = J(R"([{"itemId": "arena_coin", "count": 25}, {"itemId": "Arena_Coin ", "count": 0}])");

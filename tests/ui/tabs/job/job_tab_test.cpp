@@ -86,7 +86,8 @@ TEST_F(JobTabTest, FreshStateAndDefaults) {
     ASSERT_EQ(tab->cmb_trade_good->count(), 4);
     EXPECT_EQ(tab->cmb_trade_good->currentText(), QStringLiteral("Leather (Deri)"));
     EXPECT_EQ(tab->cmb_trade_good->currentData().toString(), QStringLiteral("trade_wc_01"));
-    EXPECT_TRUE(tab->lbl_trade_cost->text().contains(QStringLiteral("10,000,000")));
+    // No trader's list yet: no figure of our own, the price is unknown.
+    EXPECT_EQ(tab->lbl_trade_cost->text(), QStringLiteral("💰 Fiyat, tüccarın listesi okunana kadar bilinmiyor."));
     EXPECT_TRUE(tab->suit_cast_row_widget->isHidden());
     EXPECT_FALSE(tab->pet_body_widget->isEnabled());
     EXPECT_FALSE(tab->lbl_pet_lock_banner->isHidden());
@@ -130,6 +131,39 @@ TEST_F(JobTabTest, SafeOneStarFixesTheQuantity) {
     EXPECT_EQ(tab->spn_trade_qty->value(), 1);
     EXPECT_TRUE(tab->spn_trade_qty->isEnabled());
     EXPECT_GT(edits, 0);
+}
+
+// The cost preview shows what the next purchase takes: the trader's price
+// once listed, the quantity cut to the free cargo (all of it while goods
+// aboard wait for their sale) and to the gold.
+TEST_F(JobTabTest, TheCostPreviewPricesWhatWillBeBought) {
+    CharacterStats& st = ws->stats;
+    st.gold = 10'000'000;
+    st.mount_bag_max = 5;
+    tab->spn_trade_qty->setValue(10);
+    tab->update_stats(st);
+    EXPECT_EQ(tab->lbl_trade_cost->text(), QStringLiteral("💰 Fiyat, tüccarın listesi okunana kadar bilinmiyor."));
+    ws->trade_shop_data = bj::parse(R"({"npc_wc_special": {"goods": [{"id": "trade_wc_01", "price": 100000, "sellPrice": 170000}]}})").as_object();
+    struct Case {
+        qint64 gold;
+        int goods_aboard;  // cargo slots in use by goods
+        const char* cost;  // what the preview shows as the cost
+        const char* net;
+    } cases[] = {
+        {10'000'000, 0, "500,000", "+350,000"},  // 10 wanted, 5 fit the cargo
+        {10'000'000, 3, "500,000", "+350,000"},  // goods aboard: sold first, the whole cargo after
+        {250'000, 0, "200,000", "+140,000"},     // the gold pays for 2
+    };
+    for (const Case& c : cases) {
+        st.gold = c.gold;
+        st.mount_bag.clear();
+        for (int i = 0; i < c.goods_aboard; ++i) st.mount_bag.push_back({bj::value(i), QStringLiteral("Leather"), 1});
+        st.trade_goods_count = c.goods_aboard;
+        tab->update_stats(st);
+        const QString shown = tab->lbl_trade_cost->text();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.cost) + QStringLiteral(" Gold</b> (100,000/ad)"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.net) + QStringLiteral(" Gold"))) << shown.toStdString();
+    }
 }
 
 TEST_F(JobTabTest, DisplayShowsTheRecordAndRefreshesInPlace) {

@@ -79,7 +79,8 @@ TEST(TradeChannel, TheGate) {
 }
 
 TEST(TradeLookups, LivePrices) {
-    EXPECT_EQ(job::live_good_prices(nullptr, QStringLiteral("trade_wc_01")), std::make_pair(qint64(2000000), qint64(4000000)));
+    // Before any trader's list: unknown, never a figure of our own.
+    EXPECT_EQ(job::live_good_prices(nullptr, QStringLiteral("trade_wc_01")), std::nullopt);
     const bj::object shops = bj::parse(R"({
         "npc_a": {"goods": "none"},
         "npc_b": {"goods": [7, {"id": "trade_wc_01", "price": 1500000},
@@ -88,12 +89,13 @@ TEST(TradeLookups, LivePrices) {
                             {"id": "trade_wc_03", "price": "900", "sellPrice": 2500}]},
         "npc_c": {"goods": [{"id": "trade_wc_01", "price": 1, "sellPrice": 2}]}
     })").as_object();
-    const std::pair<const char*, std::pair<qint64, qint64>> cases[] = {
-        {"trade_wc_01", {1500000, 3000000}},  // the first shop in map order; no sell price: twice the buy
-        {"trade_wc_02", {2000000, 4000000}},
-        {"123", {10, 30}},                      // a numeric id matches its digits
-        {"trade_wc_03", {900, 2500}},
-        {"trade_kt_01", {2000000, 4000000}},
+    using Prices = std::optional<std::pair<qint64, qint64>>;
+    const std::pair<const char*, Prices> cases[] = {
+        {"trade_wc_01", std::make_pair(1500000, 3000000)},  // the first shop in map order; no sell price: twice the buy
+        {"trade_wc_02", std::nullopt},                      // listed at 0: no price
+        {"123", std::make_pair(10, 30)},                    // a numeric id matches its digits
+        {"trade_wc_03", std::make_pair(900, 2500)},
+        {"trade_kt_01", std::nullopt},
     };
     for (const auto& [id, want] : cases)
         EXPECT_EQ(job::live_good_prices(&shops, QString::fromUtf8(id)), want) << id;
@@ -101,6 +103,28 @@ TEST(TradeLookups, LivePrices) {
               QStringLiteral("💰 Alış Maliyeti: <b style='color:#F87171;'>10,000,000 Gold</b> (2,000,000/ad)  |  Teslimat: "
                              "<b style='color:#38BDF8;'>20,000,000 Gold</b>  |  Net Kâr: <b "
                              "style='color:#4ADE80;'>+10,000,000 Gold</b>"));
+}
+
+TEST(TradeLookups, TheFittedQuantityTakesTheCargoAndTheGold) {
+    struct Case {
+        int wanted;
+        std::optional<int> free;
+        qint64 gold;
+        std::optional<qint64> price;
+        int want;
+    } cases[] = {
+        {10, 5, 10'000'000, 100'000, 5},     // the cargo cuts
+        {10, 5, 250'000, 100'000, 2},        // the gold cuts
+        {10, std::nullopt, 10'000'000, 100'000, 10},  // cargo unknown
+        {10, 5, 0, 100'000, 5},              // gold unknown: no gold cut
+        {10, 5, 10'000'000, std::nullopt, 5},  // no price: no gold cut
+        {10, 0, 10'000'000, 100'000, 0},     // full cargo
+        {10, 5, 50'000, 100'000, 0},         // not one affordable
+        {3, 5, 10'000'000, 100'000, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(job::fitted_quantity(c.wanted, c.free, c.gold, c.price), c.want)
+            << c.wanted << " " << c.free.value_or(-1) << " " << c.gold;
 }
 
 TEST(TradeLookups, StableKeeperIsAnNpcOrOfUnknownKind) {

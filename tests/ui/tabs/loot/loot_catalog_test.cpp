@@ -22,14 +22,22 @@ namespace {
 const LootRule PICKUP{true, true, false, false};
 const LootRule EMPTY{false, false, false, false};
 
-TEST(LootDefaultRule, FollowsTheTypeAndTheSealAsWritten) {
+// A seal counts by its grade in any of its names ("Star" and "SOS" are the
+// bronze grade), as the demo data and the game's data write them.
+TEST(LootDefaultRule, FollowsTheTypeAndTheSealsGrade) {
     struct Case {
         const char* record;
         LootRule want;
     } cases[] = {
         {R"({})", EMPTY},
         {R"({"type": "ammo"})", PICKUP},
-        {R"({"type": "weapon", "seal": "Gold"})", EMPTY},  // compared as written
+        {R"({"type": "weapon", "seal": "Gold"})", PICKUP},  // any letter case
+        {R"({"type": "weapon", "seal": "Star"})", PICKUP},  // the demo data's words
+        {R"({"type": "armor", "seal": "Moon"})", PICKUP},
+        {R"({"type": "weapon", "seal": " SUN "})", PICKUP},
+        {R"({"type": "weapon", "seal": "SOS"})", PICKUP},
+        {R"({"type": "weapon", "seal": "Stars"})", EMPTY},  // no grade
+        {R"({"type": "weapon", "seal": "rare"})", EMPTY},
         {R"({"type": "weapon", "seal": "gold"})", PICKUP},
         {R"({"type": "armor", "seal": "bronze"})", PICKUP},
         {R"({"type": "shield", "seal": "silver"})", PICKUP},
@@ -43,7 +51,7 @@ TEST(LootDefaultRule, FollowsTheTypeAndTheSealAsWritten) {
         {R"({"type": "auctioneer"})", PICKUP},
         {R"({"type": "statReset"})", PICKUP},
         {R"({"type": "statreset"})", EMPTY},
-        {R"({"type": "etc", "seal": "star"})", EMPTY},
+        {R"({"type": "etc", "seal": "star"})", PICKUP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
@@ -205,6 +213,16 @@ TEST(LootCatalog, TheDemoDataSetCoversEveryCategoryTypeAndSealAndPicksUpItsPotio
         }
     EXPECT_TRUE(races.contains(QStringLiteral("chinese")) && races.contains(QStringLiteral("european")));
     EXPECT_GE(degrees.size(), 3);
+    // The demo data's Star, Moon and Sun pieces are the three grades, picked up.
+    const std::pair<const char*, const char*> graded[] = {
+        {"blade_seal_08", "bronze"}, {"necklace_star_07", "bronze"}, {"armor_moon_09", "silver"}, {"bow_sun_10", "gold"}};
+    for (const auto& [id, grade] : graded) {
+        const LootItem* e = cat->by_id(QLatin1String(id));
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_EQ(e->seal, QLatin1String(grade)) << id;
+        EXPECT_EQ(e->default_rule, PICKUP) << id;
+        EXPECT_EQ(seal_label(e->seal), seal_label(QString::fromLatin1(grade))) << id;
+    }
     for (const char* id : {"hp_potion_05", "mp_potion_05"}) {
         const LootItem* e = cat->by_id(QLatin1String(id));
         ASSERT_NE(e, nullptr) << id;

@@ -19,7 +19,7 @@ namespace {
 const char* const FILE_JSON = R"J({"items": {
     "hp_potion_05": {"name": "Vitality Draught (XL)", "type": "consumable"},
     "sword01": {"name": "Iron Sword", "type": "weapon"},
-    "blade_seal_08": {"name": "Blade of the Star", "type": "weapon", "seal": "gold"},
+    "blade_seal_08": {"name": "Blade of the Star", "type": "weapon", "seal": "Star"},
     "golden_ring": {"name": "Golden Ring", "type": "accessory"},
     "Case_Id": {"name": "Mixed Case", "type": "weapon"}
 }})J";

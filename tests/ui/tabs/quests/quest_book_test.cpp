@@ -363,6 +363,99 @@ TEST(QuestAutomation, GivesUpAfterThreeUntilTheStateChanges) {
               "[📜 Görev] 'k' için otomatik istek 3 kez sonuçsuz kaldı; görev durumu değişene kadar bekleniyor.");
 }
 
+// A cooldown refusal is no try: one request when the cooldown ends. The
+// end the server gave is waited for; one that cannot be true (past,
+// negative, no number, over 30 days ahead) gives the quest's repeat
+// interval (36 s here), never less than 1 s.
+TEST(QuestAutomation, ACooldownRefusalAsksOnceMoreWhenTheCooldownEnds) {
+    const double W = 1.7e9;  // the wall clock at the refusal
+    struct Case {
+        const char* until;  // the refusal's "cooldownUntil" as JSON, or ""
+        const char* def;
+        double want_wait;
+    } cases[] = {
+        {"1700000020", R"({"id":"d","repeat":{"type":"cooldown","hours":0.01}})", 20.0},
+        {"1700000020000", R"({"id":"d","repeat":{"type":"cooldown","hours":0.01}})", 20.0},  // milliseconds
+        {"1700000000.2", R"({"id":"d","repeat":{"type":"cooldown","hours":0.01}})", 1.0},     // at least 1 s
+        {"1699999000", R"({"id":"d","repeat":{"type":"cooldown","hours":0.01}})", 36.0},      // in the past
+        {"-5", R"({"id":"d","repeat":{"type":"cooldown","hours":0.01}})", 36.0},
+        {"1800000000", R"({"id":"d","repeat":{"type":"cooldown","hours":0.01}})", 36.0},      // years ahead
+        {R"("soon")", R"({"id":"d","repeat":{"type":"cooldown","hours":0.01}})", 36.0},
+        {"", R"({"id":"d","repeat":{"type":"cooldown","hours":0.01}})", 36.0},
+        {"", R"({"id":"d","repeat":{"type":"cooldown","hours":0.0001}})", 1.0},  // 0.36 s: at least 1 s
+        {"", R"({"id":"d","repeat":true})", Automation::NO_INTERVAL_WAIT_S},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.until) + " " + c.def);
+        Pass p;
+        p.wall = W;
+        ingest(p.b, js(std::string(R"({"_pkt":"quest.catalog","quests":[)") + c.def + "]}"));
+        ingest(p.b, js(R"({"_pkt":"quest.state","quests":[{"questId":"d","state":"claimed"}]})"));
+        ASSERT_EQ(p.tick(100.0), "accept:d");
+        const bj::value until = *c.until ? js(c.until) : bj::value();
+        const std::optional<SourceText> line =
+            p.a.refused(p.b, "d", "err.quest.cooldown", *c.until ? &until : nullptr, 100.5, W);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(Automation::cooldown_wait(p.b.def("d"), *c.until ? &until : nullptr, W), c.want_wait);
+        // Held until the wait ends (past the 8 s pacing), then asked once.
+        const double at = std::max(100.0 + Automation::ACCEPT_GAP_S, 100.5 + c.want_wait);
+        if (at - 0.1 > 100.0 + Automation::ACCEPT_GAP_S) EXPECT_EQ(p.tick(at - 0.1, true), "");
+        EXPECT_EQ(p.tick(at, true), "accept:d");
+        EXPECT_EQ(p.tick(at + 0.5, true), "");
+    }
+    // Cooldown refusals never reach the give-up count; each says one line.
+    Pass p;
+    ingest(p.b, js(R"({"_pkt":"quest.catalog","quests":[{"id":"d","repeat":{"type":"cooldown","hours":0.01}}]})"));
+    ingest(p.b, js(R"({"_pkt":"quest.state","quests":[{"questId":"d","state":"claimed"}]})"));
+    QStringList told;
+    double t = 10.0;
+    int lines = 0;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(p.tick(t, true, &told), "accept:d") << i;
+        if (p.a.refused(p.b, "d", "err.quest.cooldown", nullptr, t + 0.2, p.wall)) ++lines;
+        t += 40.0;
+    }
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(lines, 5);
+    // Other refusals, and a refusal without a quest, set nothing.
+    EXPECT_FALSE(p.a.refused(p.b, "d", "err.quest.level", nullptr, t, p.wall));
+    EXPECT_FALSE(p.a.refused(p.b, "", "err.quest.cooldown", nullptr, t, p.wall));
+    EXPECT_EQ(cooldown_retry_line("d", 35.2).turkish(), "[📜 Görev] 'd' bekleme süresinde; 36 sn sonra yeniden istenecek.");
+}
+
+// A state cooldown too far ahead to be true does not hold the quest for
+// good: it is asked for, and the refusal then sets a bounded wait.
+TEST(QuestAutomation, AStateCooldownYearsAheadIsAskedAbout) {
+    Pass p;
+    ingest(p.b, js(R"({"_pkt":"quest.catalog","quests":[{"id":"d","repeat":{"type":"cooldown","hours":0.01}}]})"));
+    ingest(p.b, js(R"({"_pkt":"quest.state","quests":[{"questId":"d","state":"claimed","cooldownUntil":1700001000}]})"));
+    EXPECT_EQ(p.tick(10.0), "");  // 1000 s ahead: waited for
+    p.wall = 1.7e9 - 40.0 * 86400.0;  // now 40 days ahead of this clock
+    EXPECT_EQ(p.tick(20.0), "accept:d");
+}
+
+// After a world entry nothing is taken before the state list came, so a
+// quest the character already holds is not asked for; an empty list counts,
+// and without any list the wait ends after STATE_WAIT_S.
+TEST(QuestAutomation, AWorldEntryTakesNothingBeforeTheStateList) {
+    for (const char* states : {R"({"_pkt":"quest.state","quests":[{"questId":1001,"state":"claimed"}]})",
+                               R"({"_pkt":"quest.state","quests":[]})", ""}) {
+        SCOPED_TRACE(states);
+        Pass p;
+        p.a.await_states(p.b, 5.0);
+        ingest(p.b, js(R"({"_pkt":"quest.catalog","quests":[{"id":1001,"name":"Letter"}]})"));
+        EXPECT_EQ(p.tick(6.0, true), "");
+        if (*states) {
+            ingest(p.b, js(states));
+            const bool held = std::string_view(states).find("claimed") != std::string_view::npos;
+            EXPECT_EQ(p.tick(7.0, true), held ? "" : "accept:1001");
+        } else {
+            EXPECT_EQ(p.tick(19.9, true), "");
+            EXPECT_EQ(p.tick(5.0 + Automation::STATE_WAIT_S, true), "accept:1001");
+        }
+    }
+}
+
 // ---- Spots and hints ---------------------------------------------------------------
 
 TEST(QuestSpots, EachSourceInOrder) {

@@ -282,6 +282,43 @@ TEST_F(QuestsTabTest, ANewCharacterStartsCleanAndWorldEntryAsks) {
     EXPECT_EQ(sent, QStringList{"refresh"});
 }
 
+// The client hands a quest refusal over as "quest.refused": a cooldown's
+// wait comes from the end the refusal gives, the quest is asked for once
+// when it ends, with one line; the refusal changes no row.
+TEST_F(QuestsTabTest, ACooldownRefusalWaitsForTheServersEndAndAsksOnce) {
+    tab->chk_auto_turnin->setChecked(false);
+    msg(R"({"_pkt":"quest.catalog","quests":[{"id":"d","title":"Daily","repeat":{"type":"cooldown","hours":0.01}}]})");
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"d","state":"claimed"}]})");
+    ASSERT_EQ(sent, QStringList{"accept:d"});
+    sent.clear();
+    msg(R"({"_pkt":"quest.refused","key":"err.quest.cooldown","params":{"questId":"d","cooldownUntil":1700000030}})");
+    EXPECT_EQ(log, QStringList{"[📜 Görev] 'd' bekleme süresinde; 30 sn sonra yeniden istenecek."});
+    EXPECT_EQ(tab->table_avail->rowCount(), 1);
+    for (int i = 0; i < 20; ++i) {
+        clock += 3.0;
+        wall += 3.0;
+        tab->run_automation_tick();
+        if (!sent.isEmpty()) break;
+    }
+    EXPECT_EQ(sent, QStringList{"accept:d"});
+    EXPECT_GE(wall, 1700000030.0);
+    EXPECT_LT(wall, 1700000034.0);
+    EXPECT_EQ(log.size(), 1);
+}
+
+// A world entry asks for the lists and takes nothing before the state list
+// says what the character holds: the letter quest it already turned in is
+// not asked for again.
+TEST_F(QuestsTabTest, AWorldEntryDoesNotAskForAQuestTheStatesHold) {
+    tab->on_world_entered();
+    EXPECT_EQ(sent, QStringList{"refresh"});
+    msg(R"({"_pkt":"quest.catalog","quests":[{"id":1001,"name":"Letter","autoComplete":true}]})");
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":1001,"state":"claimed"}]})");
+    clock += 10.0;
+    tab->run_automation_tick();
+    EXPECT_EQ(sent, QStringList{"refresh"});
+}
+
 TEST_F(QuestsTabTest, SpotButtonAndEngineReads) {
     tab->chk_auto_accept->setChecked(false);
     QTest::mouseClick(tab->btn_goto, Qt::LeftButton);
