@@ -405,7 +405,8 @@ void install_font_substitutions() {
     // KacstOne only fills in (as the first installed family it would draw
     // every Latin letter).
     QStringList sans{QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
-    const QString general = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+    QString general = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+    if (const qsizetype foundry = general.indexOf(QStringLiteral(" [")); foundry >= 0) general.truncate(foundry);
     if (!general.isEmpty() && !sans.contains(general) && general != QStringLiteral("KacstOne")) sans << general;
     sans << QStringLiteral("KacstOne");
     QFont::insertSubstitutions(QStringLiteral("Segoe UI"), sans);
