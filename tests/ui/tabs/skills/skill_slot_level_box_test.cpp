@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <ostream>
+#include <string>
 
 #include "tests/ui/layout_check.h"
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
@@ -20,6 +22,9 @@ struct LevelCase {
     int alpha;      // alpha's level (3 is its last: "MAX")
     const char* shown;
 };
+
+// The case by the text it shows (test names stay the same on every run).
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.shown; }
 
 class SkillSlotLevelBox : public ::testing::TestWithParam<LevelCase> {};
 
@@ -72,7 +77,10 @@ TEST_P(SkillSlotLevelBox, AWiderFaceGrowsTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SkillSlotLevelBox,
                          ::testing::Values(LevelCase{0, "0"}, LevelCase{1, "1"}, LevelCase{2, "2"},
-                                           LevelCase{3, "MAX"}));
+                                           LevelCase{3, "MAX"}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return std::string("Shows") + info.param.shown;
+                         });
 
 }  // namespace
 }  // namespace orvex::test
