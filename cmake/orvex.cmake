@@ -11,6 +11,17 @@ function(orvex_layer name dir)
   target_link_libraries(${name} PUBLIC orvex_options ${ARGN})
 endfunction()
 
+# orvex_test_environment(OUT) sets OUT to the environment every test runs
+# in (as ./scripts/test runs it).
+function(orvex_test_environment out)
+  set(${out}
+      "QT_QPA_PLATFORM=offscreen"
+      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+      "UBSAN_OPTIONS=print_stacktrace=1"
+      "ORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      PARENT_SCOPE)
+endfunction()
+
 # orvex_test_suite(NAME DIR LIBS...) builds every .cpp below DIR into one
 # GoogleTest executable and registers its tests with CTest.
 function(orvex_test_suite name dir)
@@ -27,11 +38,7 @@ function(orvex_test_suite name dir)
   # Every test's environment, set once its tests are known. Handed through
   # gtest_discover_tests' PROPERTIES the list would be split at its
   # semicolons on the way and only its first entry would reach the tests.
-  set(_env
-      "QT_QPA_PLATFORM=offscreen"
-      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
-      "UBSAN_OPTIONS=print_stacktrace=1"
-      "ORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  orvex_test_environment(_env)
   set(_env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
   file(WRITE "${_env_file}"
        "foreach(_t IN LISTS ${name}_TESTS)\n"
@@ -74,6 +81,23 @@ endfunction()
 # speed.
 function(orvex_test_timeout name seconds)
   orvex_test_property(${name} TIMEOUT ${seconds} ${ARGN})
+endfunction()
+
+# orvex_second_fonts_tests(SUITE SECONDS TEST...) runs each named test of
+# the suite once more under the second font set (tests/fonts/, picked by
+# ORVEX_TEST_FONTS), as "SecondFonts:TEST" with a time-out of SECONDS: a
+# layout that fits only one set's metrics fails one of the two runs.
+function(orvex_second_fonts_tests name seconds)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  orvex_test_environment(_env)
+  foreach(_t IN LISTS ARGN)
+    add_test(NAME "SecondFonts:${_t}"
+             COMMAND ${name} "--gtest_filter=${_t}" --gtest_also_run_disabled_tests)
+    set_tests_properties("SecondFonts:${_t}" PROPERTIES
+                         ENVIRONMENT "${_env};ORVEX_TEST_FONTS=second" TIMEOUT ${seconds})
+  endforeach()
 endfunction()
 
 # orvex_tool_libs(OUT) sets OUT to the tool libraries that exist

@@ -116,6 +116,17 @@ void ProfileDialog::_update_shared_note() {
     lbl_shared->setText(cut_shown(
         fill_placeholders(_s(QStringLiteral("note_account_shared")), {{"other", names.join(QStringLiteral(", "))}})));
     lbl_shared->show();
+    fit_height();
+}
+
+void ProfileDialog::fit_height() {
+    // A window does not grow by itself for a label that wraps onto more
+    // lines: the dialog takes the height its layout needs at its width.
+    QLayout* l = layout();
+    if (!l) return;
+    l->activate();
+    const int need = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    if (height() < need) resize(width(), need);
 }
 
 void ProfileDialog::_validate() {

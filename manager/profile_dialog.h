@@ -52,6 +52,9 @@ public:
     QCheckBox* chk_headless = nullptr;
     QLabel* lbl_shared = nullptr;  // hidden while no other profile shares the account
     std::vector<BotProfile> others_;
+
+private:
+    void fit_height();
 };
 
 inline constexpr const char* PROFILE_DIALOG_WARNING = "Profil adı ve VavUVO hesap adı zorunludur.";

@@ -58,8 +58,12 @@ FirstLaunchLanguageDialog::FirstLaunchLanguageDialog() {
         auto* pill = new QPushButton(lang.native_name.toString(), this);
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
-        pill->setMinimumHeight(36);  // twice the corner radius: a true pill in every font
         pill->setStyleSheet(QString::fromLatin1(PILL_STYLE));
+        // Twice the corner radius (a true pill), or the line of its face,
+        // its padding and the checked border's 1.5 px when taller: a
+        // button's kept size hint does not follow its checked state.
+        pill->ensurePolished();
+        pill->setMinimumHeight(qMax(36, pill->fontMetrics().height() + 2 * 8 + 2 * 2));
         pill->setProperty("_orvex_lang", lang.code.toString());
         pills_->addButton(pill);
         row->addWidget(pill);
@@ -75,6 +79,11 @@ FirstLaunchLanguageDialog::FirstLaunchLanguageDialog() {
     btn_continue_->setStyleSheet(QString::fromLatin1(CONTINUE_STYLE));
     connect(btn_continue_, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(btn_continue_);
+    // 560 x 210, or as large as its texts need in the faces this machine
+    // has (a wider face than the one it was drawn for would cut the line
+    // under the heading).
+    ensurePolished();  // the sheet's fonts measured, not the default one
+    setFixedSize(QSize(560, 210).expandedTo(sizeHint()));
 }
 
 QPushButton* FirstLaunchLanguageDialog::pill(const QString& code) const {

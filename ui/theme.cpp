@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
@@ -400,8 +401,15 @@ void install_font_substitutions() {
     // it lacks. DejaVu Sans has Arabic letters only in its upright faces,
     // so italic Arabic (the login form's hint) comes from KacstOne, which
     // has no italic face and is slanted from its upright one.
-    QFont::insertSubstitutions(QStringLiteral("Segoe UI"),
-                               {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("KacstOne")});
+    // Without Noto or DejaVu Sans the desktop's own sans face draws it:
+    // KacstOne only fills in (as the first installed family it would draw
+    // every Latin letter).
+    QStringList sans{QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
+    QString general = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+    if (const qsizetype foundry = general.indexOf(QStringLiteral(" [")); foundry >= 0) general.truncate(foundry);
+    if (!general.isEmpty() && !sans.contains(general) && general != QStringLiteral("KacstOne")) sans << general;
+    sans << QStringLiteral("KacstOne");
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), sans);
     // The log console needs a face the font database knows as fixed pitch:
     // a family named "Mono" is not always one (a set of extra fonts may
     // bring families that only match by name), so the choice is made here

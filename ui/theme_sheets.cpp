@@ -458,6 +458,12 @@ QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
     background-color: #0B0E16;
     border-color: #161D2B;
 }
+/* A ticked box stays ticked when it is disabled (a stored choice not in
+   effect now): a greyed blue, 3:1 on the unticked disabled fill. */
+QCheckBox::indicator:checked:disabled, QRadioButton::indicator:checked:disabled {
+    background-color: #4A6399;
+    border-color: #5B6F99;
+}
 /* ---- Progress bars ---- */
 QProgressBar {
     border: 1px solid #1A2232;
@@ -963,6 +969,12 @@ QCheckBox:disabled, QRadioButton:disabled {
 QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
     background-color: #F1F5F9;
     border-color: #E2E8F0;
+}
+/* A ticked box stays ticked when it is disabled: a greyed blue, 3:1 on
+   the unticked disabled fill. */
+QCheckBox::indicator:checked:disabled, QRadioButton::indicator:checked:disabled {
+    background-color: #5B8DB8;
+    border-color: #4A7AA5;
 }
 /* ---- Progress bars ---- */
 QProgressBar {

@@ -14,6 +14,8 @@
 
 #include <tuple>
 
+#include "tests/ui/layout_check.h"
+
 namespace orvex {
 namespace {
 
@@ -105,6 +107,32 @@ TEST(ProfileDialog, AnAccountAnotherProfileUsesIsNoted) {
     EXPECT_EQ(d.get_profile().vavuvo_user, QStringLiteral("demo2"));
     d.txt_user->setText(QStringLiteral("other"));
     EXPECT_TRUE(d.lbl_shared->isHidden());
+}
+
+// The note appears in the open dialog: the dialog grows to hold every line
+// of it, in the longest language and with many profiles named.
+TEST(ProfileDialog, TheNoteShownInTheOpenDialogIsWhole) {
+    std::vector<BotProfile> all;
+    for (int i = 0; i < 6; ++i) {
+        BotProfile p = BotProfile::make(QStringLiteral("Farming character %1").arg(i), QStringLiteral("shared"),
+                                        QStringLiteral("pw"));
+        p.uid = QStringLiteral("000000000%1").arg(i);
+        all.push_back(p);
+    }
+    for (const char* lang : {"es", "ar", "en"}) {
+        SCOPED_TRACE(lang);
+        for (const std::size_t others : {std::size_t(1), all.size()}) {
+            ProfileDialog d(QString::fromLatin1(lang));
+            d.set_profiles(std::vector<BotProfile>(all.begin(), all.begin() + std::ptrdiff_t(others)));
+            d.show();
+            QApplication::processEvents();
+            d.txt_user->setText(QStringLiteral("shared"));
+            QApplication::processEvents();
+            ASSERT_FALSE(d.lbl_shared->isHidden());
+            EXPECT_GE(d.lbl_shared->height(), d.lbl_shared->heightForWidth(d.lbl_shared->width())) << others;
+            EXPECT_EQ(test::clipped_lines(test::clipped_texts(&d)), QStringList()) << others;
+        }
+    }
 }
 
 TEST(ProfileDialog, BlankNameOrAccountIsRefusedAndTheDialogStaysOpen) {

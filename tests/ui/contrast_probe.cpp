@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
@@ -184,6 +185,24 @@ std::vector<Blankable> text_widgets(QWidget* root) {
 
 namespace {
 
+// The part of a button's face its caption's words take: the picture before
+// them (an emoji and its space) shows the font's own colours, which would
+// read as the text's. The style centres the caption on the face.
+QRect words_of(const QRect& face, const QString& caption, const QFont& font, Qt::LayoutDirection dir) {
+    qsizetype picture = 0;
+    while (picture < caption.size() && !caption.at(picture).isLetterOrNumber()) ++picture;
+    if (picture == 0) return face;
+    const QFontMetrics fm(font);
+    const int whole = fm.horizontalAdvance(caption);
+    const int skip = fm.horizontalAdvance(caption.left(picture));
+    const int start = face.center().x() - whole / 2;
+    QRect words = face;
+    // One pixel more: the picture's edge blends into the face.
+    if (dir == Qt::RightToLeft) words.setRight(face.center().x() + whole / 2 - skip - 1);
+    else words.setLeft(start + skip + 1);
+    return words;
+}
+
 void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, const QModelIndex& parent,
                 int depth, int& budget, std::vector<TextReading>& out) {
     const QAbstractItemModel* model = view->model();
@@ -206,7 +225,10 @@ void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, c
                 for (int b = 0; b < action->buttons_in(idx) && budget > 0; ++b) {
                     const QString caption = action->caption(idx, b);
                     if (!has_words(caption)) continue;
-                    const QRect face = action->button_rect(whole, idx, b).adjusted(2, 2, -2, -2) & shown;
+                    const QRect face =
+                        words_of(action->button_rect(whole, idx, b).adjusted(2, 2, -2, -2), caption,
+                                 action->caption_font(idx, b), view->layoutDirection()) &
+                        shown;
                     if (face.width() < 3 || face.height() < 3) continue;
                     --budget;
                     TextReading t = read_area(image, on_image(window, vp, face, image));

@@ -8,6 +8,7 @@
 
 #include "core/i18n/i18n.h"
 #include "tests/test_support.h"
+#include "tests/ui/layout_check.h"
 #include "ui/language_dialog.h"
 
 using namespace orvex;
@@ -37,6 +38,18 @@ TEST(LanguageDialog, LayoutAndStartingChoice) {
     EXPECT_EQ(names, QStringList({"English", "العربية", "Türkçe", "Tiếng Việt", "Español"}));
     EXPECT_EQ(d.continue_button()->text(), QString::fromUtf8("Devam Et / Continue  →"));
     EXPECT_EQ(d.continue_button()->height(), 36);
+}
+
+// Its fixed size holds every text whole in the faces found (ctest runs this
+// under both test font sets), and is at least the drawn 560 x 210.
+TEST(LanguageDialog, EveryTextIsWholeInTheFacesFound) {
+    FirstLaunchLanguageDialog d;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(orvex::test::clipped_lines(orvex::test::clipped_texts(&d)), QStringList());
+    EXPECT_GE(d.width(), 560);
+    EXPECT_GE(d.height(), 210);
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
 }
 
 TEST(LanguageDialog, PillsChooseAndOnlyTheButtonCloses) {

@@ -1,7 +1,7 @@
 // Every page of the real window fits: at the default size and at
 // 1280 x 720, in each of the five languages, no page, sub-page or tab
 // cuts a text (tests/ui/layout_check.h) and no page makes the window
-// larger than it was made.
+// larger than it was made. ctest runs it under both test font sets.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "tests/ui/page_walk.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/theme.h"
 
 namespace orvex {
 namespace {
@@ -21,6 +22,7 @@ using namespace orvex::test;
 class LayoutFit : public AcceleratedWorldTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
+    install_font_substitutions();  // the faces the program's start-up picks
     MainWindowOptions o = accelerated_options();
     o.page_factories.clear();
     o.hosted_page_factories.clear();

@@ -53,6 +53,7 @@
 #include "ui/tabs/shop/shop_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/tabs/skills/weapon_combo_card.h"
+#include "ui/theme.h"
 
 namespace orvex {
 namespace {
@@ -325,8 +326,10 @@ TEST_F(PageWalkEndToEnd, EveryPageInArabicAndTheLightThemeKeepsTheSixRules) {
 }
 
 // With the live data in: every page fits at both sizes in English and
-// Spanish, and at the default size in the other three languages.
+// Spanish, and at the default size in the other three languages; ctest
+// runs it under both test font sets.
 TEST_F(PageWalkEndToEnd, EveryPageFitsInFiveLanguages) {
+    install_font_substitutions();  // the faces the program's start-up picks
     live_window_after_a_hunt();
     if (HasFatalFailure()) return;
     for (const char* lang : {"en", "es", "tr", "vi", "ar"}) {

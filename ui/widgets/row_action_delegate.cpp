@@ -99,6 +99,12 @@ QRect RowActionDelegate::button_rect(const QRect& cell, const QModelIndex& index
     return QStyle::visualRect(dir, inner, r);
 }
 
+QFont RowActionDelegate::caption_font(const QModelIndex& index, int button) const {
+    QPushButton* w = look_widget(look_of(index, button));
+    w->ensurePolished();
+    return w->font();
+}
+
 int RowActionDelegate::focused_button(const QModelIndex& index) const {
     const int n = buttons_in(index);
     if (n == 0) return -1;

@@ -21,6 +21,7 @@
 // look through it, so the theme's conversion of sheets reaches the drawn
 // buttons too. Interface thread only.
 
+#include <QFont>
 #include <QPersistentModelIndex>
 #include <QHash>
 #include <QPointer>
@@ -67,6 +68,8 @@ public:
     QString caption(const QModelIndex& index, int button) const;
     // Where button `button` of a cell with the rectangle `cell` is drawn.
     QRect button_rect(const QRect& cell, const QModelIndex& index, int button) const;
+    // The font button `button` of `index`'s cell draws its caption in.
+    QFont caption_font(const QModelIndex& index, int button) const;
     // The button of `index`'s cell that keys act on.
     int focused_button(const QModelIndex& index) const;
 

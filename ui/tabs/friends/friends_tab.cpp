@@ -26,10 +26,12 @@ namespace bj = boost::json;
 
 namespace {
 
+// A disabled row button has the theme's disabled pair, not its own face
+// (the look's text on its background read at 1.4:1 in the light look).
 QString row_look(const char* bg, const char* border) {
     return QStringLiteral("QPushButton { background:%1; border:1px solid %2; border-radius:4px;"
                           " padding:2px 6px; font-size:11px; color:#FFFFFF; }"
-                          " QPushButton:disabled { color:#8491A7; }")
+                          " QPushButton:disabled { background:#0B0E16; border-color:#161D2B; color:#7C8BA1; }")
         .arg(QString::fromLatin1(bg), QString::fromLatin1(border));
 }
 

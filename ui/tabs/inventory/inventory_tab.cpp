@@ -205,9 +205,11 @@ void InventoryTab::_init_ui() {
     _refresh_equip_summary();
 
     tabs = new QTabWidget(this);
+    // Every tab in the selected one's weight: a face whose semi-bold is
+    // narrower than its bold would cut the selected caption.
     tabs->setStyleSheet(QStringLiteral(
         "QTabBar::tab { background: #1E293B; color: #94A3B8; padding: 7px 22px; margin-right: 3px; "
-        "border-top-left-radius: 6px; border-top-right-radius: 6px; font-weight: 600; font-size: 12px; }"
+        "border-top-left-radius: 6px; border-top-right-radius: 6px; font-weight: bold; font-size: 12px; }"
         "QTabBar::tab:selected { background: #2563EB; color: #FFFFFF; font-weight: bold; }"));
     tabs->addTab(_create_bag_page(), QStringLiteral("Çanta"));
     tabs->addTab(_create_storage_page(), QStringLiteral("Depo"));

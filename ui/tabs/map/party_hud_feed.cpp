@@ -172,7 +172,7 @@ std::optional<PartyHudFeed> build_party_hud_rows(const PartyHudInputs& in) {
         const bj::value* name_v = m.if_contains("name");
         const QString mname = name_v ? value_text(*name_v) : QStringLiteral("Bilinmeyen");
         const QString mname_l = folded(mname);
-        const qint64 lvl = integer_at(m, {"level"});
+        qint64 lvl = integer_at(m, {"level"});
 
         const bool is_lead = (leader_txt && mid && *leader_txt == *mid) || truthy(m.if_contains("isLeader"));
         const bool is_self = is_own_member(m, me);
@@ -181,6 +181,9 @@ std::optional<PartyHudFeed> build_party_hud_rows(const PartyHudInputs& in) {
         qint64 max_hp = integer_at(m, {"maxHp", "hpMax", "max_hp"});
         std::optional<double> mx, mz;
         if (is_self && in.stats) {
+            // The party's record keeps the level the member list was sent
+            // with; the own row shows the character's level now.
+            if (in.stats->level > 0) lvl = in.stats->level;
             hp = in.stats->current_hp;
             max_hp = std::max<qint64>(1, in.stats->max_hp);
             mx = me.x;

@@ -141,6 +141,10 @@ QString ProtectionTab::_spin_style() {
     return QStringLiteral(
         "QSpinBox, QDoubleSpinBox { background-color: #0F172A; color: #F8FAFC; font-weight: bold; font-size: 11px;"
         " border: 1px solid #1E293B; border-radius: 4px; padding: 3px 6px; }"
+        // Disabled (a threshold nothing reads): the theme's disabled pair,
+        // which the tab's own background would otherwise cover.
+        " QSpinBox:disabled, QDoubleSpinBox:disabled { background-color: #0B0E16; color: #7C8BA1;"
+        " border-color: #161D2B; }"
         " QSpinBox:focus, QDoubleSpinBox:focus { border: 1px solid #38BDF8; }");
 }
 

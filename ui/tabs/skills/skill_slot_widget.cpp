@@ -3,6 +3,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
+#include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -104,7 +105,29 @@ void SkillSlotWidget::_init_ui() {
     lbl_lv->setGeometry(12, 33, 22, 13);
     lbl_lv->setAlignment(Qt::AlignCenter);
     lbl_lv->setProperty("_orvex_no_i18n", true);  // a level or "MAX"
+    lbl_lv->installEventFilter(this);
     bind();
+}
+
+bool SkillSlotWidget::eventFilter(QObject* o, QEvent* e) {
+    // The sheet's font reaches the box when it is polished, and again when
+    // the sheet or the look changes.
+    if (o == lbl_lv && (e->type() == QEvent::FontChange || e->type() == QEvent::Polish)) place_level_box();
+    return QFrame::eventFilter(o, e);
+}
+
+void SkillSlotWidget::place_level_box() {
+    // 22 x 13 at the bottom centre of the slot, or as large as its text
+    // needs in the face the sheet's "Consolas, monospace" finds on this
+    // machine (the faces differ in width and height by a few pixels).
+    // Measured here, not by the label's size hint: a font change reaches
+    // this filter before the label drops the hint it keeps.
+    const QRect text = lbl_lv->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, lbl_lv->text());
+    const QRect inner = lbl_lv->contentsRect();  // inside the sheet's border
+    const int w = qMin(width() - 4, qMax(22, text.width() + lbl_lv->width() - inner.width()));
+    const int h = qMin(height() - 4, qMax(13, text.height() + lbl_lv->height() - inner.height()));
+    const QRect box((width() - w) / 2, height() - 2 - h, w, h);
+    if (lbl_lv->geometry() != box) lbl_lv->setGeometry(box);
 }
 
 void SkillSlotWidget::rebind(const skills::Cell& cell, int cur_skill_lv, int mastery_lv, int char_lv, qint64 cur_sp,
@@ -161,6 +184,7 @@ void SkillSlotWidget::apply_look() {
     const QString key = look_key(l);
     const QString hover = QString::fromLatin1(hover_key(l.hover_border));
     set_source_text(lbl_lv, SourceText(QStringLiteral("{1}"), {plain(l.level_text)}));
+    place_level_box();
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lbl_icon), static_cast<QWidget*>(lbl_lv)}) {
         const QVariant was = w->property("skillslot");
         if (was.isValid() && was.toString() == key && w->property("slothover").toString() == hover) continue;

@@ -64,6 +64,7 @@ public:
     std::vector<SourceText> menu_texts() const;
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
@@ -72,6 +73,7 @@ private:
     void bind();
     void _setup_tooltip();
     void apply_look();
+    void place_level_box();
     void open_menu(const QPoint& global);
 
     const skills::Cell* cell_;

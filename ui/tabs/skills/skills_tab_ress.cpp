@@ -39,7 +39,8 @@ QWidget* SkillsTab::_create_ress_tab() {
         "QCheckBox { color: #22C55E; font-size: 12px; font-weight: bold; } QCheckBox:disabled { color: #7C8BA1; }"
         "QCheckBox::indicator { width: 15px; height: 15px; border-radius: 3px; border: 1px solid #334155; "
         "background: #070B15; } QCheckBox::indicator:checked { background: #22C55E; border: 1px solid #4ADE80; }"
-        "QCheckBox::indicator:disabled { background: #0B101E; border: 1px solid #1E293B; }"));
+        "QCheckBox::indicator:disabled { background: #0B101E; border: 1px solid #1E293B; }"
+        "QCheckBox::indicator:checked:disabled { background: #4A6399; border: 1px solid #5B6F99; }"));
     auto* lbl = new QLabel(QStringLiteral("Canlandırma Becerisi:"), card);
     lbl->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
     rs.cmb_ress_skill = new QComboBox(card);
@@ -61,7 +62,8 @@ QWidget* SkillsTab::_create_ress_tab() {
         "QCheckBox { color: #CBD5E1; font-size: 11px; } QCheckBox:disabled { color: #7C8BA1; }"
         "QCheckBox::indicator { width: 14px; height: 14px; border-radius: 3px; border: 1px solid #334155; "
         "background: #070B15; } QCheckBox::indicator:checked { background: #0284C7; border: 1px solid #38BDF8; }"
-        "QCheckBox::indicator:disabled { background: #0B101E; border: 1px solid #1E293B; }"));
+        "QCheckBox::indicator:disabled { background: #0B101E; border: 1px solid #1E293B; }"
+        "QCheckBox::indicator:checked:disabled { background: #4A6399; border: 1px solid #5B6F99; }"));
     // The engine resurrects by distance; the order by class cannot be
     // applied, so the box says why instead of doing nothing.
     rs.chk_ress_priority->setEnabled(false);

@@ -163,6 +163,38 @@ TEST(PartyHudFeed, TheOwnRowIsFoundByNameAloneAndTakesTheOwnRecord) {
     EXPECT_TRUE(feed(q, nullptr, &st).rows.at(0).is_self);
 }
 
+// The member list keeps the levels it was sent with (at login); the own
+// row shows the character's level now, another member's the record's.
+TEST(PartyHudFeed, TheOwnRowShowsTheLevelNowOthersTheRecords) {
+    struct Case {
+        const char* what;
+        std::optional<int> record_level;
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"own row, risen since the list", 42, "Ayla", "Ayla [59]"},
+        {"own row, no level in the record", std::nullopt, "Ayla", "Ayla [59]"},
+        {"another member keeps the record's", 42, "Bora", "Bora [42]"},
+        {"another member without a level", std::nullopt, "Bora", "Bora"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeParty p;
+        bj::object m{{"name", c.name}, {"hp", 1}, {"maxHp", 2}};
+        if (c.record_level) m["level"] = *c.record_level;
+        p.members.push_back(m);
+        p.me.name = QStringLiteral("Ayla");
+        CharacterStats st;
+        st.level = 59;
+        st.current_hp = 500;
+        st.max_hp = 1000;
+        const PartyHudFeed f = feed(p, nullptr, &st);
+        ASSERT_EQ(f.rows.size(), 1u);
+        EXPECT_EQ(f.rows[0].disp_name, QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(PartyHudFeed, ALiveEntityGivesHpAndPositionAndTheDistanceFallsBackToIt) {
     EntityTable ents;
     ents.insert_or_assign(entity(900, "Bora", 300, 600, 103.0, 204.0, QStringLiteral("77")));
