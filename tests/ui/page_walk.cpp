@@ -499,6 +499,37 @@ QStringList not_allowed(const QStringList& failures, const QStringList& allowed)
     return out;
 }
 
+namespace {
+
+// Pages still wider than the default window (1220 x 650), by class: the
+// list is to shrink; a page mended is taken out, a new one is mended, not
+// listed.
+const QStringList SIDEWAYS_ALLOWED = {
+    // The attack tab (the picker panel, the weapons card over four skill
+    // cards) and the lure tab (picker, script, rules and log) stand three
+    // panels side by side: 1180-1420 px in every language.
+    QStringLiteral("[orvex::SkillsTab]"),
+    // Three panels side by side in a splitter: 1120-1290 px.
+    QStringLiteral("[orvex::AlchemyTab]"),
+    // The scroll area of its potion and scroll tabs: 1030-1310 px.
+    QStringLiteral("[orvex::ProtectionTab]"),
+    // The mall's card grid scrolls 8 px in its own area.
+    QStringLiteral("[orvex::ShopTab]"),
+    // Español: the job page's own scroll area (1080 px) and the guild's
+    // member actions (5 px).
+    QStringLiteral("es 1220x650  [orvex::JobTab]"),
+    QStringLiteral("es 1220x650 page_char/"),
+};
+
+}  // namespace
+
+QStringList sideways_lines(OrvexMainWindow& w, const QString& at) {
+    const QWidget* page = w.stacked_pages->currentWidget();
+    const QString where = at + QStringLiteral(" [") +
+                          QString::fromLatin1(page ? page->metaObject()->className() : "no page") + u']';
+    return not_allowed(clipped_lines(sideways_scrolls(&w), where), SIDEWAYS_ALLOWED);
+}
+
 sim::SimConfig run_script_sim_config(const QString& assets) {
     sim::SimConfig cfg;
     cfg.assets = assets;
