@@ -161,6 +161,11 @@ QWidget* PartyTab::_create_party_match_page() {
     cmb_filter_mode->addItems(
         {QStringLiteral("Tümü"), QStringLiteral("Yalnızca EXP Paylaşımlı"), QStringLiteral("Yalnızca Serbest EXP")});
     row1->addWidget(cmb_filter_mode, 1);
+    fl->addLayout(row1);
+    // The rest on a row of its own: one row of all the filters is wider
+    // than the page in most languages.
+    row1 = new QHBoxLayout();
+    row1->setSpacing(6);
     chk_filter_empty_only = new QCheckBox(QStringLiteral("Yalnızca Boş Yeri Olanlar"), filters);
     chk_filter_empty_only->setObjectName(QStringLiteral("chk_filter_empty_only"));
     row1->addWidget(chk_filter_empty_only);
@@ -175,6 +180,7 @@ QWidget* PartyTab::_create_party_match_page() {
     for (const auto& [text, key, asc] : sorts)
         cmb_sort_by->addItem(QString::fromUtf8(text), QVariantList{QString::fromUtf8(key), asc});
     row1->addWidget(cmb_sort_by, 1);
+    row1->addStretch(1);
     fl->addLayout(row1);
 
     auto* row2 = new QHBoxLayout();
@@ -229,7 +235,7 @@ QWidget* PartyTab::_create_party_match_page() {
     table_match->setStyleSheet(QStringLiteral(
         "QTableWidget { gridline-color: #1E293B; border: 1px solid #1E293B; border-radius: 4px; } "
         "QTableWidget::item { padding: 4px 6px; } QHeaderView::section { background: "
-        "#1E293B; color: #94A3B8; font-weight: bold; padding: 5px; border: 1px solid #0F172A; }"));
+        "#1E293B; color: #94A3B8; font-weight: bold; padding: 5px 2px; border: 1px solid #0F172A; }"));
     lay->addWidget(table_match);
     lbl_match_cut = make_cut_label(page);
     lay->addWidget(lbl_match_cut);
