@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
@@ -285,8 +286,9 @@ inline std::vector<ClippedText> clipped_texts_with_popups(QWidget* root) {
 // shown area whose horizontal range is not empty, so that part of what it
 // holds (a page, a table's columns, a line) stands past its right edge
 // until the user scrolls. An area whose bar is turned off counts too: its
-// content is cut there instead. Each: where, the width its content takes
-// and the viewport's.
+// content is cut there instead. A page area is measured as if its
+// vertical bar were shown (a page grows taller with its rows). Each: where,
+// the width its content takes and the room it has.
 inline std::vector<ClippedText> sideways_scrolls(QWidget* root) {
     std::vector<ClippedText> out;
     if (!root || !root->isVisible()) return out;
@@ -296,11 +298,21 @@ inline std::vector<ClippedText> sideways_scrolls(QWidget* root) {
     for (QAbstractScrollArea* a : areas) {
         if (!a->isVisible() || !a->viewport()->isVisible()) continue;
         const QScrollBar* bar = a->horizontalScrollBar();
-        const int room = a->viewport()->width();
-        const int need = room + std::max(0, bar->maximum() - bar->minimum());
+        int room = a->viewport()->width();
+        const int over = std::max(0, bar->maximum() - bar->minimum());
+        int need = over > 0 ? room + over : 0;
+        // A page that fits only while it is short: once it grows a row the
+        // vertical bar takes its width from the page.
+        const QScrollBar* down = a->verticalScrollBar();
+        if (const auto* sa = qobject_cast<const QScrollArea*>(a);
+            sa && sa->widget() && sa->widgetResizable() && !down->isVisible() &&
+            a->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            room -= down->sizeHint().width();
+            need = std::max(need, sa->widget()->minimumSizeHint().expandedTo(sa->widget()->minimumSize()).width());
+        }
         if (need > room)
             layout_detail::add(out, a, {}, QStringLiteral("scrolls sideways"), QSize(need, a->viewport()->height()),
-                               a->viewport()->size());
+                               QSize(room, a->viewport()->height()));
     }
     return out;
 }

@@ -210,9 +210,20 @@ TEST_P(SidewaysCheck, NamesTheAreaThatScrollsSidewaysAndPassesTheOneThatFits) {
             ASSERT_EQ(found.size(), 1u) << GetParam().name << ":\n" << lines.toStdString();
             EXPECT_TRUE(found.front().where.contains(QStringLiteral("#probe"))) << lines.toStdString();
             EXPECT_GT(found.front().needed.width(), found.front().given.width());
-            EXPECT_EQ(found.front().given.width(), area->viewport()->width());
+            EXPECT_LE(found.front().given.width(), area->viewport()->width());
         } else {
             EXPECT_TRUE(found.empty()) << GetParam().name << ":\n" << lines.toStdString();
+        }
+        if (!wide) {
+            // A page just as wide as its area, short: it scrolls once its
+            // vertical bar comes.
+            if (auto* sa = qobject_cast<QScrollArea*>(area); sa && sa->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+                sa->widget()->setMinimumWidth(sa->viewport()->width());
+                drain();
+                EXPECT_EQ(sideways_scrolls(&host).size(), 1u) << GetParam().name;
+                sa->widget()->setMinimumWidth(0);
+                drain();
+            }
         }
         // Out of sight (another tab's), it is no one's to scroll.
         area->hide();

@@ -122,6 +122,14 @@ QString record_id(const QTableWidgetItem* it) {
     return rec.value(QStringLiteral("id")).toString();
 }
 
+// The board's columns: the title takes what is left; the sharing rules and
+// the purpose, the longest words, keep their title's width and elide the
+// rest (the whole text in the cell's tip); the others fit their contents.
+QHeaderView::ResizeMode match_column_mode(int column) {
+    if (column == 1) return QHeaderView::Stretch;
+    return column >= 5 && column <= 7 ? QHeaderView::Interactive : QHeaderView::ResizeToContents;
+}
+
 QString selected_id(const QTableWidget* t) {
     const int row = t->currentRow();
     return row < 0 ? QString() : record_id(t->item(row, 0));
@@ -218,9 +226,7 @@ QWidget* PartyTab::_create_party_match_page() {
                                             QStringLiteral("Seviye Aralığı"), QStringLiteral("EXP Dağıtımı"),
                                             QStringLiteral("Eşya Dağıtımı"), QStringLiteral("Amaç"),
                                             QStringLiteral("Durum")});
-    for (int c = 0; c < 9; ++c)
-        table_match->horizontalHeader()->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch
-                                                                        : QHeaderView::ResizeToContents);
+    for (int c = 0; c < 9; ++c) table_match->horizontalHeader()->setSectionResizeMode(c, match_column_mode(c));
     // Fitting measures the rows in sight and 100 more, not every row of a
     // board shown whole ("all" a page).
     table_match->horizontalHeader()->setResizeContentsPrecision(100);
@@ -427,7 +433,7 @@ void PartyTab::_render_match_table() {
         }
     }
     for (int c = 0; c < 9; ++c)
-        if (c != 1) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        if (c != 1) header->setSectionResizeMode(c, match_column_mode(c));
     table_match->setUpdatesEnabled(true);
 
     btn_page_first->setEnabled(_match_page > 1);
