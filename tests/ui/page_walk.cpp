@@ -522,9 +522,10 @@ const QStringList SIDEWAYS_ALLOWED = {
     // category, degree and seal columns measured for the widest of the
     // five languages: about 10 px once the page's bar is shown.
     QStringLiteral("[orvex::LootTab]"),
-    // Español: the trade tab's four panels and the party page (1 px each
-    // once the page's bar is shown), the job page's own scroll area
-    // (1080 px), the guild's member actions (5 px).
+    // Español: the trade tab's four panels (1 px once the page's bar is
+    // shown), the party page (1 px, 36 px with the board's rows in: its
+    // content-fitted columns), the job page's own scroll area (1080 px),
+    // the guild's member actions (5 px).
     QStringLiteral("es 1220x650 page_commerce"),
     QStringLiteral("es 1220x650 page_party"),
     QStringLiteral("es 1220x650  [orvex::JobTab]"),
