@@ -18,11 +18,15 @@
 //  - a menu is wider than its screen's available width.
 // An ElidingLabel (ui/widgets/eliding_label.h: outside text, elided with
 // the whole text in its tool tip) is not cut.
+// Apart from the cut texts, sideways_scrolls() names every shown scroll
+// area that scrolls sideways: a page wider than the window, a table whose
+// columns pass its width.
 //
 // Header only: the bot's and the manager's test programs both use it.
 // Interface thread only.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,6 +38,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -272,6 +278,41 @@ inline std::vector<ClippedText> clipped_texts_with_popups(QWidget* root) {
         if (top == root || !top->isVisible() || (root && root->isAncestorOf(top))) continue;
         const std::vector<ClippedText> more = clipped_texts(top);
         out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+// The scroll areas below `root` (root included) that scroll sideways: a
+// shown area whose horizontal range is not empty, so that part of what it
+// holds (a page, a table's columns, a line) stands past its right edge
+// until the user scrolls. An area whose bar is turned off counts too: its
+// content is cut there instead. A page area is measured as if its
+// vertical bar were shown (a page grows taller with its rows). Each: where,
+// the width its content takes and the room it has.
+inline std::vector<ClippedText> sideways_scrolls(QWidget* root) {
+    std::vector<ClippedText> out;
+    if (!root || !root->isVisible()) return out;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<QAbstractScrollArea*> areas = root->findChildren<QAbstractScrollArea*>();
+    if (auto* self = qobject_cast<QAbstractScrollArea*>(root)) areas.prepend(self);
+    for (QAbstractScrollArea* a : areas) {
+        if (!a->isVisible() || !a->viewport()->isVisible()) continue;
+        const QScrollBar* bar = a->horizontalScrollBar();
+        int room = a->viewport()->width();
+        const int over = std::max(0, bar->maximum() - bar->minimum());
+        int need = over > 0 ? room + over : 0;
+        // A page that fits only while it is short: once it grows a row the
+        // vertical bar takes its width from the page.
+        const QScrollBar* down = a->verticalScrollBar();
+        if (const auto* sa = qobject_cast<const QScrollArea*>(a);
+            sa && sa->widget() && sa->widgetResizable() && !down->isVisible() &&
+            a->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            room -= down->sizeHint().width();
+            need = std::max(need, sa->widget()->minimumSizeHint().expandedTo(sa->widget()->minimumSize()).width());
+        }
+        if (need > room)
+            layout_detail::add(out, a, {}, QStringLiteral("scrolls sideways"), QSize(need, a->viewport()->height()),
+                               QSize(room, a->viewport()->height()));
     }
     return out;
 }

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -113,6 +115,15 @@ const Case CASES[] = {
      }},
 };
 
+// A case's name as gtest takes it.
+template <class C>
+std::string case_name(const ::testing::TestParamInfo<C>& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (c == ' ') c = '_';
+    return n;
+}
+
 class LayoutCheck : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LayoutCheck, FindsTheCutTextAndPassesTheWholeOne) {
@@ -142,12 +153,86 @@ TEST_P(LayoutCheck, FindsTheCutTextAndPassesTheWholeOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, LayoutCheck, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+                         case_name<Case>);
+
+// The sideways check: each kind of scroll area once holding more than its
+// width and once holding what fits.
+struct SidewaysCase {
+    const char* name;
+    std::function<QAbstractScrollArea*(QWidget* host, bool wide)> build;
+};
+
+QScrollArea* page_area(QWidget* host, bool wide, Qt::ScrollBarPolicy policy) {
+    auto* area = new QScrollArea(host);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(policy);
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    for (int i = 0; i < (wide ? 12 : 2); ++i) row->addWidget(new QPushButton(QStringLiteral("Column %1").arg(i), page));
+    area->setWidget(page);
+    return area;
+}
+
+const SidewaysCase SIDEWAYS[] = {
+    {"page", [](QWidget* h, bool wide) { return page_area(h, wide, Qt::ScrollBarAsNeeded); }},
+    // Its bar off, the page is cut at the edge instead.
+    {"page with its bar off", [](QWidget* h, bool wide) { return page_area(h, wide, Qt::ScrollBarAlwaysOff); }},
+    {"table",
+     [](QWidget* h, bool wide) {
+         auto* t = new QTableWidget(2, 3, h);
+         for (int c = 0; c < 3; ++c) t->horizontalHeader()->resizeSection(c, wide ? 300 : 80);
+         return t;
+     }},
+    {"unwrapped text",
+     [](QWidget* h, bool wide) {
+         auto* e = new QPlainTextEdit(h);
+         e->setLineWrapMode(QPlainTextEdit::NoWrap);
+         e->setPlainText(wide ? LONG + u' ' + LONG + u' ' + LONG : QStringLiteral("short"));
+         return e;
+     }},
+};
+
+class SidewaysCheck : public ::testing::TestWithParam<SidewaysCase> {};
+
+TEST_P(SidewaysCheck, NamesTheAreaThatScrollsSidewaysAndPassesTheOneThatFits) {
+    for (const bool wide : {true, false}) {
+        QWidget host;
+        auto* col = new QVBoxLayout(&host);
+        QAbstractScrollArea* area = GetParam().build(&host, wide);
+        area->setObjectName(QStringLiteral("probe"));
+        col->addWidget(area);
+        host.resize(600, 300);
+        host.show();
+        drain();
+        const std::vector<ClippedText> found = sideways_scrolls(&host);
+        const QString lines = clipped_lines(found).join(u'\n');
+        if (wide) {
+            ASSERT_EQ(found.size(), 1u) << GetParam().name << ":\n" << lines.toStdString();
+            EXPECT_TRUE(found.front().where.contains(QStringLiteral("#probe"))) << lines.toStdString();
+            EXPECT_GT(found.front().needed.width(), found.front().given.width());
+            EXPECT_LE(found.front().given.width(), area->viewport()->width());
+        } else {
+            EXPECT_TRUE(found.empty()) << GetParam().name << ":\n" << lines.toStdString();
+        }
+        if (!wide) {
+            // A page just as wide as its area, short: it scrolls once its
+            // vertical bar comes.
+            if (auto* sa = qobject_cast<QScrollArea*>(area); sa && sa->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+                sa->widget()->setMinimumWidth(sa->viewport()->width());
+                drain();
+                EXPECT_EQ(sideways_scrolls(&host).size(), 1u) << GetParam().name;
+                sa->widget()->setMinimumWidth(0);
+                drain();
+            }
+        }
+        // Out of sight (another tab's), it is no one's to scroll.
+        area->hide();
+        EXPECT_TRUE(sideways_scrolls(&host).empty()) << GetParam().name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, SidewaysCheck, ::testing::ValuesIn(SIDEWAYS),
+                         case_name<SidewaysCase>);
 
 TEST(LayoutCheck, OnlyVisibleWidgetsCount) {
     QWidget host;

@@ -1,7 +1,8 @@
 // Every page of the real window fits: at the default size and at
 // 1280 x 720, in each of the five languages, no page, sub-page or tab
 // cuts a text (tests/ui/layout_check.h) and no page makes the window
-// larger than it was made. ctest runs it under both test font sets.
+// larger than it was made; at the default size none scrolls sideways.
+// ctest runs it under both test font sets.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
                                                               .arg(w->width())
                                                               .arg(w->height());
             cut << clipped_lines(clipped_texts(&*w), at + u' ' + where);
+            if (size == QSize(1220, 650)) cut << sideways_lines(*w, at + u' ' + where);
         }, true);
     }
     cut.removeDuplicates();

@@ -499,6 +499,48 @@ QStringList not_allowed(const QStringList& failures, const QStringList& allowed)
     return out;
 }
 
+namespace {
+
+// Pages still wider than the default window (1220 x 650), by class: the
+// list is to shrink; a page mended is taken out, a new one is mended, not
+// listed.
+const QStringList SIDEWAYS_ALLOWED = {
+    // The attack tab (the picker panel, the weapons card over four skill
+    // cards) and the lure tab (picker, script, rules and log) stand three
+    // panels side by side: 1180-1420 px in every language.
+    QStringLiteral("[orvex::SkillsTab]"),
+    // Three panels side by side in a splitter: 1120-1290 px.
+    QStringLiteral("[orvex::AlchemyTab]"),
+    // The scroll area of its potion and scroll tabs: 1030-1310 px.
+    QStringLiteral("[orvex::ProtectionTab]"),
+    // The mall's card grid and its product card.
+    QStringLiteral("[orvex::ShopTab]"),
+    // The equipment group's fixed 316 px beside the twelve bag columns of
+    // 44 px leave the bag's rows some 20-100 px short.
+    QStringLiteral("[orvex::InventoryTab]"),
+    // The item table's four action columns of a fixed 86 px beside the
+    // category, degree and seal columns measured for the widest of the
+    // five languages: about 10 px once the page's bar is shown.
+    QStringLiteral("[orvex::LootTab]"),
+    // Español: the trade tab's four panels (1 px once the page's bar is
+    // shown), the party page (1 px, 36 px with the board's rows in: its
+    // content-fitted columns), the job page's own scroll area (1080 px),
+    // the guild's member actions (5 px).
+    QStringLiteral("es 1220x650 page_commerce"),
+    QStringLiteral("es 1220x650 page_party"),
+    QStringLiteral("es 1220x650  [orvex::JobTab]"),
+    QStringLiteral("es 1220x650 page_char"),
+};
+
+}  // namespace
+
+QStringList sideways_lines(OrvexMainWindow& w, const QString& at) {
+    const QWidget* page = w.stacked_pages->currentWidget();
+    const QString where = at + QStringLiteral(" [") +
+                          QString::fromLatin1(page ? page->metaObject()->className() : "no page") + u']';
+    return not_allowed(clipped_lines(sideways_scrolls(&w), where), SIDEWAYS_ALLOWED);
+}
+
 sim::SimConfig run_script_sim_config(const QString& assets) {
     sim::SimConfig cfg;
     cfg.assets = assets;

@@ -116,6 +116,12 @@ QStringList theme_changes(const Look& before, const Look& after);
 // text); a failure matches the first entry it contains.
 QStringList not_allowed(const QStringList& failures, const QStringList& allowed);
 
+// The scroll areas of the window's shown page that scroll sideways
+// (tests/ui/layout_check.h, sideways_scrolls), one line each after `at`
+// and the page's class, less the pages still too wide for the default
+// window that SIDEWAYS_ALLOWED (page_walk.cpp) names with their reasons.
+QStringList sideways_lines(OrvexMainWindow& w, const QString& at);
+
 // The simulator's settings as ./scripts/run starts it: the demo world
 // over the demo data set at `assets` (a pack or a loose tree).
 sim::SimConfig run_script_sim_config(const QString& assets);

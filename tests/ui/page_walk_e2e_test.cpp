@@ -13,7 +13,8 @@
 // the six rules of tests/ui/page_walk.h; and no pop-up cuts a text
 // (tests/ui/layout_check.h) at the default size, nor any page, sub-page or
 // tab with its live data at the default size in the five languages and at
-// 1280 x 720 in English and Español. A second walk, in English, reads
+// 1280 x 720 in English and Español, nor scrolls sideways at the default
+// size. A second walk, in English, reads
 // every label, button and shown table row of every page in the dark and
 // the light look as painted (tests/ui/contrast_probe.h): each at 4.5:1 or
 // more on what it is drawn on.
@@ -234,7 +235,8 @@ protected:
         drain();
     }
     // The texts every page, sub-page and tab cuts at `size` in the language
-    // shown (tests/ui/layout_check.h), and a window grown past `size`.
+    // shown (tests/ui/layout_check.h), a window grown past `size`, and at
+    // the default size every one that scrolls sideways.
     QStringList cut_at(const QSize size) {
         QStringList out;
         w->resize(size);
@@ -245,6 +247,7 @@ protected:
             [&](const QString& where) {
                 if (w->size() != size) out << at + u' ' + where + QStringLiteral(": the window grew");
                 out << clipped_lines(clipped_texts(&*w), at + u' ' + where);
+                if (size == DEFAULT_SIZE) out << sideways_lines(*w, at + u' ' + where);
             },
             true);
         return out;

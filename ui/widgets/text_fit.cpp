@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include "ui/page_sight.h"
+#include "ui/widgets/elided_cells.h"
 
 namespace orvex {
 
@@ -207,6 +208,7 @@ void keep_texts_fitting(QWidget* root) {
     keep_all_sections_fitting(root);
     follow_combo_contents(root);
     fit_text_widths(root);
+    tip_all_elided_cells(root);
 }
 
 }  // namespace orvex

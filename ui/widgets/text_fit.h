@@ -36,7 +36,8 @@ void follow_combo_contents(QWidget* root);
 // raised when too small. Run again after a change of language or look.
 void fit_text_widths(QWidget* root);
 
-// All of the above for a window's widgets.
+// All of the above for a window's widgets, and the whole text of every
+// elided cell in its tool tip (ui/widgets/elided_cells.h).
 void keep_texts_fitting(QWidget* root);
 
 // Widens the sections of `header` that are below their title's size; true

@@ -29,6 +29,7 @@
 #include "ui/tabs/commerce/item_presentation.h"
 #include "ui/row_cap.h"
 #include "ui/widgets/row_action_delegate.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
 
@@ -79,12 +80,12 @@ QWidget* CommerceTab::_build_market_page() {
     auto* gb = new QGroupBox(QStringLiteral("🤖 Market Otomasyonu"), page);
     auto* h = new QHBoxLayout(gb);
     h->setSpacing(10);
-    chk_market_auto_claim = new QCheckBox(QStringLiteral("📦 Market kutusuna gelen eşya & parayı otomatik çek"), gb);
-    chk_market_auto_relist = new QCheckBox(
+    // Side by side they share the row; a long caption wraps.
+    chk_market_auto_claim = new WrappingCheckBox(QStringLiteral("📦 Market kutusuna gelen eşya & parayı otomatik çek"), gb);
+    chk_market_auto_relist = new WrappingCheckBox(
         QStringLiteral("🔄 Otomatik satış (aşağıdaki eşya adı/fiyat kuralıyla çantadan otomatik listele)"), gb);
-    h->addWidget(chk_market_auto_claim);
-    h->addWidget(chk_market_auto_relist);
-    h->addStretch();
+    h->addWidget(chk_market_auto_claim, 1);
+    h->addWidget(chk_market_auto_relist, 1);
     v->addWidget(gb);
     return page;
 }

@@ -74,6 +74,7 @@ QWidget* CommerceTab::_build_trade_page() {
     v->addWidget(gb);
 
     auto* split = new QSplitter(Qt::Horizontal, page);
+    split->setHandleWidth(4);  // the four panels share a narrow window
     auto* g1 = new QGroupBox(QStringLiteral("🎒 Çantam (Takasa Ekle)"), split);
     auto* v1 = new QVBoxLayout(g1);
     tbl_tr_bag = commerce::make_table(g1, {QStringLiteral("Slot"), QStringLiteral("Eşya"), QStringLiteral("Adet")}, 1, {44, 0, 50});

@@ -230,7 +230,9 @@ QWidget* InventoryTab::_create_bag_page() {
     txt_bag_search->setPlaceholderText(QStringLiteral("Eşya adı, degree veya özellik ara..."));
     txt_bag_search->setClearButtonEnabled(true);
     connect(txt_bag_search, &QLineEdit::textChanged, this, &InventoryTab::_on_search_changed);
-    top->addWidget(txt_bag_search, 1);
+    // The search on a row of its own, the category buttons under it: on
+    // one row they are wider than the page beside the equipment.
+    lay->addWidget(txt_bag_search);
     for (const auto& [label, key] : CATEGORIES) {
         auto* b = new QPushButton(page);
         set_source_text(b, QString::fromUtf8(label));
@@ -242,6 +244,7 @@ QWidget* InventoryTab::_create_bag_page() {
         connect(b, &QPushButton::clicked, this, [this, cat] { _on_cat_filter_clicked(cat); });
         cat_buttons[cat] = b;
     }
+    top->addStretch(1);
     lay->addLayout(top);
 
     auto* second = new QHBoxLayout;

@@ -28,6 +28,7 @@
 #include "ui/tabs/loot/loot_header_view.h"
 #include "ui/tabs/loot/loot_summary_label.h"
 #include "ui/message_box.h"
+#include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -67,8 +68,9 @@ constexpr Bulk BULK_DEFS[] = {
     {"🏦 +Depo", "store", true, "btn_bulk_store_on"},    {"💰 +Sat", "sell", true, "btn_bulk_sell_on"},
 };
 
+// Its caption wraps when the page is narrower than the rules' long lines.
 QCheckBox* switch_box(QWidget* parent, const char* name, const char* text, bool on) {
-    auto* b = new QCheckBox(QString::fromUtf8(text), parent);
+    auto* b = new WrappingCheckBox(QString::fromUtf8(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setChecked(on);
     return b;
@@ -171,6 +173,7 @@ QWidget* LootTab::_create_pick_filter_page() {
         });
     }
     QCheckBox* boxes[] = {chk_gold, chk_sos, chk_elixir, chk_stones, chk_pots, chk_equip, chk_quest, chk_use_pet};
+    for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, 1);  // the four share the width
     for (int i = 0; i < 8; ++i) {
         grid->addWidget(boxes[i], i / 4, i % 4);
         connect(boxes[i], &QCheckBox::toggled, this, [this] { settings_changed(); });
@@ -241,7 +244,9 @@ QWidget* LootTab::_create_pick_filter_page() {
     cmb_action_filter->addItem(QStringLiteral("🐾 Petle Toplanan"), QStringLiteral("pet"));
     cmb_action_filter->addItem(QStringLiteral("🏦 Depoya Atılan"), QStringLiteral("store"));
     cmb_action_filter->addItem(QStringLiteral("💰 Satılan"), QStringLiteral("sell"));
-    row_filter->addWidget(edt_search, 3);
+    // The search has a row of its own: its placeholder and the five
+    // filters would not share one row in every language.
+    v->addWidget(edt_search);
     row_filter->addWidget(cmb_category, 1);
     for (QComboBox* c : {cmb_degree, cmb_race, cmb_seal, cmb_action_filter}) row_filter->addWidget(c);
     connect(edt_search, &QLineEdit::textChanged, this, [this] { _apply_filters(); });

@@ -122,6 +122,14 @@ QString record_id(const QTableWidgetItem* it) {
     return rec.value(QStringLiteral("id")).toString();
 }
 
+// The board's columns: the title takes what is left; the sharing rules and
+// the purpose, the longest words, keep their title's width and elide the
+// rest (the whole text in the cell's tip); the others fit their contents.
+QHeaderView::ResizeMode match_column_mode(int column) {
+    if (column == 1) return QHeaderView::Stretch;
+    return column >= 5 && column <= 7 ? QHeaderView::Interactive : QHeaderView::ResizeToContents;
+}
+
 QString selected_id(const QTableWidget* t) {
     const int row = t->currentRow();
     return row < 0 ? QString() : record_id(t->item(row, 0));
@@ -161,6 +169,11 @@ QWidget* PartyTab::_create_party_match_page() {
     cmb_filter_mode->addItems(
         {QStringLiteral("Tümü"), QStringLiteral("Yalnızca EXP Paylaşımlı"), QStringLiteral("Yalnızca Serbest EXP")});
     row1->addWidget(cmb_filter_mode, 1);
+    fl->addLayout(row1);
+    // The rest on a row of its own: one row of all the filters is wider
+    // than the page in most languages.
+    row1 = new QHBoxLayout();
+    row1->setSpacing(6);
     chk_filter_empty_only = new QCheckBox(QStringLiteral("Yalnızca Boş Yeri Olanlar"), filters);
     chk_filter_empty_only->setObjectName(QStringLiteral("chk_filter_empty_only"));
     row1->addWidget(chk_filter_empty_only);
@@ -175,6 +188,7 @@ QWidget* PartyTab::_create_party_match_page() {
     for (const auto& [text, key, asc] : sorts)
         cmb_sort_by->addItem(QString::fromUtf8(text), QVariantList{QString::fromUtf8(key), asc});
     row1->addWidget(cmb_sort_by, 1);
+    row1->addStretch(1);
     fl->addLayout(row1);
 
     auto* row2 = new QHBoxLayout();
@@ -212,9 +226,7 @@ QWidget* PartyTab::_create_party_match_page() {
                                             QStringLiteral("Seviye Aralığı"), QStringLiteral("EXP Dağıtımı"),
                                             QStringLiteral("Eşya Dağıtımı"), QStringLiteral("Amaç"),
                                             QStringLiteral("Durum")});
-    for (int c = 0; c < 9; ++c)
-        table_match->horizontalHeader()->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch
-                                                                        : QHeaderView::ResizeToContents);
+    for (int c = 0; c < 9; ++c) table_match->horizontalHeader()->setSectionResizeMode(c, match_column_mode(c));
     // Fitting measures the rows in sight and 100 more, not every row of a
     // board shown whole ("all" a page).
     table_match->horizontalHeader()->setResizeContentsPrecision(100);
@@ -229,7 +241,7 @@ QWidget* PartyTab::_create_party_match_page() {
     table_match->setStyleSheet(QStringLiteral(
         "QTableWidget { gridline-color: #1E293B; border: 1px solid #1E293B; border-radius: 4px; } "
         "QTableWidget::item { padding: 4px 6px; } QHeaderView::section { background: "
-        "#1E293B; color: #94A3B8; font-weight: bold; padding: 5px; border: 1px solid #0F172A; }"));
+        "#1E293B; color: #94A3B8; font-weight: bold; padding: 5px 2px; border: 1px solid #0F172A; }"));
     lay->addWidget(table_match);
     lbl_match_cut = make_cut_label(page);
     lay->addWidget(lbl_match_cut);
@@ -421,7 +433,7 @@ void PartyTab::_render_match_table() {
         }
     }
     for (int c = 0; c < 9; ++c)
-        if (c != 1) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        if (c != 1) header->setSectionResizeMode(c, match_column_mode(c));
     table_match->setUpdatesEnabled(true);
 
     btn_page_first->setEnabled(_match_page > 1);

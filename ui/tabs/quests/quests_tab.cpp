@@ -130,10 +130,13 @@ void QuestsTab::_init_ui() {
         connect(c, &QCheckBox::toggled, this, [this](bool) { settings_changed(); });
     connect(chk_auto_target_quest_mob, &QCheckBox::toggled, this, [this](bool) { hints_changed(); });
 
-    auto* bar = new QHBoxLayout();
+    // The status line above the buttons, wrapping: beside them a long
+    // status would widen the page past the window.
     lbl_status = new QLabel(
         QStringLiteral("Durum: <span style='color:#94A3B8;'>Sunucudan görev kataloğu bekleniyor...</span>"), this);
-    bar->addWidget(lbl_status);
+    lbl_status->setWordWrap(true);
+    outer->addWidget(lbl_status);
+    auto* bar = new QHBoxLayout();
     bar->addStretch();
     const auto button = [&](const QString& text, const QString& sh) {
         auto* b = new QPushButton(text, this);

@@ -91,7 +91,9 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
     auto* bar = new QFrame(page);
     bar->setStyleSheet(
         QStringLiteral("background-color: #070B14; border: 1px solid #1E293B; border-radius: 5px;"));
-    auto* bl = new QHBoxLayout(bar);
+    // The total under the buttons: beside seven masteries it would pass
+    // the window's width.
+    auto* bl = new QVBoxLayout(bar);
     bl->setContentsMargins(8, 4, 8, 4);
     bl->setSpacing(6);
     mastery_btn_container = new QWidget(bar);
@@ -101,9 +103,8 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
     mastery_btn_layout->setSpacing(6);
     lbl_mastery_cap = new QLabel(QStringLiteral("📊 Toplam Ustalık: 0 / 300"), bar);
     lbl_mastery_cap->setObjectName(QStringLiteral("lbl_mastery_cap"));
-    bl->addWidget(mastery_btn_container);
-    bl->addStretch(1);
-    bl->addWidget(lbl_mastery_cap);
+    bl->addWidget(mastery_btn_container, 0, Qt::AlignLeft);
+    bl->addWidget(lbl_mastery_cap, 0, Qt::AlignRight);
     lay->addWidget(bar);
 
     auto* content = new QHBoxLayout();
@@ -151,6 +152,7 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
                                                       "Sunucu Cap: {1}"),
                                        {plain(QString::number(server_max_cap))}));
     footer->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px; padding: 2px 4px;"));
+    footer->setWordWrap(true);  // narrower than its line in most languages
     lay->addWidget(footer);
 
     connect(btn_tree_raise_m, &QPushButton::clicked, this, [this] { _action_raise_mastery(); });

@@ -35,6 +35,7 @@
 #include "ui/page_sight.h"
 #include "ui/tabs/party/match_board.h"
 #include "ui/widgets/row_select.h"
+#include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -81,8 +82,9 @@ QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi, int step, int 
     return s;
 }
 
+// Its caption wraps when the two columns of the page share a narrow window.
 QCheckBox* check(QWidget* parent, const char* name, const QString& text, bool on) {
-    auto* c = new QCheckBox(text, parent);
+    auto* c = new WrappingCheckBox(text, parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setChecked(on);
     return c;
@@ -228,7 +230,13 @@ void TaxiTab::_init_ui() {
     auto* btn_kick = button(gb_cust, "btn_kick", QStringLiteral("🚫 Partiden At"),
                             QStringLiteral("QPushButton { background:#7F1D1D; border:1px solid #EF4444; }"
                                            " QPushButton:hover { background:#991B1B; }"));
-    for (QPushButton* b : {btn_p30, btn_p60, btn_m15, btn_vip, btn_kick}) ctrl_hl->addWidget(b);
+    // The time buttons on one row, the member's on the next: the five side
+    // by side are wider than the column.
+    for (QPushButton* b : {btn_p30, btn_p60, btn_m15}) ctrl_hl->addWidget(b);
+    vl_c->addLayout(ctrl_hl);
+    ctrl_hl = new QHBoxLayout();
+    ctrl_hl->setSpacing(5);
+    for (QPushButton* b : {btn_vip, btn_kick}) ctrl_hl->addWidget(b);
     vl_c->addLayout(ctrl_hl);
     right_vl->addWidget(gb_cust, 3);
 

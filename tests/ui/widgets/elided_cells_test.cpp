@@ -1,0 +1,82 @@
+// Cells sharing their table's width: an elided cell shows its whole text in
+// a tool tip, a cell shown whole or with a tip of its own keeps its own,
+// in either layout direction.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QTableWidget>
+#include <QToolTip>
+
+#include "tests/ui/scoped_language.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/widgets/elided_cells.h"
+
+using namespace orvex;
+using namespace orvex::test;
+
+namespace {
+
+const QString LONG = QStringLiteral("Store in the storage automatically the items of this list");
+
+TEST(ElidedCells, AnElidedCellShowsItsWholeTextInItsTip) {
+    struct Case {
+        const char* name;
+        QString text;
+        QString own_tip;
+        QString want;  // the tip shown; empty: the elided-cell tip stays out
+    };
+    const Case cases[] = {
+        {"elided", LONG, {}, LONG},
+        {"whole", QStringLiteral("Wolf"), {}, {}},
+        {"its own tip", LONG, QStringLiteral("Kept apart"), {}},
+        {"empty", {}, {}, {}},
+    };
+    ScopedLanguage language;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QGuiApplication::setLayoutDirection(direction);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " rtl " << (direction == Qt::RightToLeft));
+            QTableWidget t(1, 2);
+            t.horizontalHeader()->resizeSection(0, 80);
+            auto* it = new QTableWidgetItem(c.text);
+            if (!c.own_tip.isEmpty()) it->setToolTip(c.own_tip);
+            t.setItem(0, 0, it);
+            t.resize(400, 200);
+            tip_all_elided_cells(&t);
+            tip_all_elided_cells(&t);  // once per view
+            t.show();
+            drain();
+            const QPoint at = t.visualRect(t.model()->index(0, 0)).center();
+            EXPECT_EQ(elided_cell_text(&t, at), c.want);
+            QHelpEvent tip(QEvent::ToolTip, at, t.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(t.viewport(), &tip);
+            const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+            EXPECT_EQ(shown, c.want.isEmpty() ? c.own_tip : c.want);
+            QToolTip::hideText();
+            drain();
+            // Past the last row: nothing.
+            EXPECT_EQ(elided_cell_text(&t, QPoint(at.x(), t.viewport()->height() - 2)), QString());
+        }
+    }
+}
+
+// The column given room again, the same cell reads whole: no tip.
+TEST(ElidedCells, AWiderColumnDropsTheTip) {
+    QTableWidget t(1, 1);
+    t.setItem(0, 0, new QTableWidgetItem(LONG));
+    t.horizontalHeader()->resizeSection(0, 60);
+    t.resize(900, 200);
+    t.show();
+    drain();
+    const auto at = [&] { return t.visualRect(t.model()->index(0, 0)).center(); };
+    EXPECT_EQ(elided_cell_text(&t, at()), LONG);
+    t.horizontalHeader()->resizeSection(0, t.fontMetrics().horizontalAdvance(LONG) + 40);
+    drain();
+    EXPECT_EQ(elided_cell_text(&t, at()), QString());
+}
+
+}  // namespace
