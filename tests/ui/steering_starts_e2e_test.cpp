@@ -23,6 +23,7 @@
 #include "ui/tabs/quests/quests_tab.h"
 #include "ui/tabs/shop/shop_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex::test {
 namespace {
@@ -69,10 +70,12 @@ TEST_F(SteeringStarts, EachUserStartIsRefusedWhileAnotherOwnerSteers) {
                           (const void*)job, (const void*)protect, (const void*)alchemy, (const void*)map})
         ASSERT_NE(p, nullptr);
     follow->txt_target_player->setText(QStringLiteral("Bora"));
+    const auto console = [&] { return log_text(); };
     const struct {
         const char* name;
         std::function<void()> press;
         const char* refusal;  // the start of its line, the owner named after it
+        std::function<QString()> shown = {};  // where the line shows; empty: the log console
     } starts[] = {
         {"a click on the map", [&] { w->map_widget()->on_click_move(9700.0, 1628.0); },
          "[-] Harita yürüyüşü başlamadı: karakteri şu an Etkinlik"},
@@ -101,19 +104,21 @@ TEST_F(SteeringStarts, EachUserStartIsRefusedWhileAnotherOwnerSteers) {
              alchemy->_on_slot_clicked(QStringLiteral("equip"), QStringLiteral("weapon"));
              alchemy->_action_start_enhance();
          },
-         "[!] Simya başlamadı: karakteri şu an Etkinlik"},
+         "[!] Simya başlamadı: karakteri şu an Etkinlik",
+         [&] { return kept_source(alchemy->lbl_alc_state).turkish(); }},
     };
     SteeringToken event = w->ws->claim_steering(SteeringKind::Event);
     ASSERT_TRUE(event.held());
     for (const auto& s : starts) {
         SCOPED_TRACE(s.name);
         const QString refusal = QString::fromUtf8(s.refusal);
-        const qsizetype lines_before = log_text().count(refusal);
+        const std::function<QString()> shown = s.shown ? s.shown : std::function<QString()>(console);
+        const qsizetype lines_before = shown().count(refusal);
         run_for(0.5);
         sim_->clear_records();
         s.press();
         run_for(2.0);
-        EXPECT_EQ(log_text().count(refusal) - lines_before, 1) << log_text().right(1500).toStdString();
+        EXPECT_EQ(shown().count(refusal) - lines_before, 1) << shown().right(1500).toStdString();
         EXPECT_EQ(moving_frames(), 0);
         ASSERT_TRUE(w->ws->steering_owner());
         EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::Event);
