@@ -783,7 +783,9 @@ TEST_F(MapNavigation, ReturnToTownIsRefusedWhileAnotherOwnerSteers) {
         EXPECT_FALSE(log().contains(starts)) << log().toStdString();
         const QString line = QStringLiteral("[-] Şehre dönüş başlamadı: karakteri şu an Lure döngüsü yönetiyor");
         EXPECT_EQ(log().count(line), 1);
-        EXPECT_EQ(w->status_bar->currentMessage(), orvex::render(SourceText(line)));
+        EXPECT_EQ(w->status_bar->currentMessage(),
+                  orvex::render(SourceText(QStringLiteral("[-] Şehre dönüş başlamadı: karakteri şu an {1} yönetiyor"),
+                                           {steering_kind_text(SteeringKind::Lure)})));
         EXPECT_TRUE(lure.held());
     }
     SteeringToken stay = w->ws->claim_steering(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
