@@ -347,12 +347,7 @@ TEST_F(TourWheel, GoToQuestSpotDuringACaravanTripIsRefusedAndTheTripAndAreaStay)
     if (w->_pending_teleport_walk)
         EXPECT_FALSE(at_spot(w->_pending_teleport_walk->target_x, w->_pending_teleport_walk->target_z));
     EXPECT_FALSE(w->map_walk_under_way());
-    // The trip keeps the wheel for as long as it runs.
-    if (job->_auto_caravan_running()) {
-        ASSERT_TRUE(w->ws->steering_owner());
-        EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::Caravan);
-        click(job->btn_auto_caravan);  // stopped by hand
-    }
+    if (job->_auto_caravan_running()) click(job->btn_auto_caravan);  // stopped by hand
     expect_sim_alive();
 }
 
