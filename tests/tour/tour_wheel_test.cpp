@@ -341,11 +341,14 @@ TEST_F(TourWheel, GoToQuestSpotDuringACaravanTripIsRefusedAndTheTripAndAreaStay)
     // No walk was planned to the spot (the caravan's own routes lead to
     // its stable and town): no route on the map ends there, no hop waits for it.
     const auto at_spot = [&](double x, double z) { return std::hypot(x - spot->x, z - spot->z) < 1.0; };
-    if (const TacticalMapWidget* map = w->map_widget())
-        if (const std::optional<GroundPoint> dst = map->destination_point())
+    if (const TacticalMapWidget* map = w->map_widget()) {
+        if (const std::optional<GroundPoint> dst = map->destination_point()) {
             EXPECT_FALSE(at_spot(dst->first, dst->second)) << dst->first << ", " << dst->second;
-    if (w->_pending_teleport_walk)
+        }
+    }
+    if (w->_pending_teleport_walk) {
         EXPECT_FALSE(at_spot(w->_pending_teleport_walk->target_x, w->_pending_teleport_walk->target_z));
+    }
     EXPECT_FALSE(w->map_walk_under_way());
     if (job->_auto_caravan_running()) click(job->btn_auto_caravan);  // stopped by hand
     expect_sim_alive();
