@@ -57,6 +57,7 @@
 #include "ui/session_kill_count.h"
 #include "ui/tab_hooks.h"
 #include "ui/teleport_walk.h"
+#include "ui/user_walk.h"
 
 class QAbstractButton;
 class QAction;
@@ -486,6 +487,12 @@ public:
     bool _reconnect_pending = false;
     std::atomic<bool> _in_auto_reconnect{false};
     bool _auto_started_bot_once = false;
+    // The bot ran when the connection dropped: the automatic reconnect's
+    // world entry starts it again, however it was started (a stop by hand
+    // meanwhile clears it). `resume_start_due_`: that start waits for the
+    // automatic start's timer.
+    bool _resume_bot_after_reconnect = false;
+    bool resume_start_due_ = false;
     // The waits of the reconnect and of the automatic start (tests shorten them).
     ReconnectTimings reconnect_timings;
     Q_INVOKABLE void _schedule_auto_reconnect(const QString& reason);
@@ -550,6 +557,12 @@ public:
     // refused with one line naming it and nothing is sent. A click during
     // the map's own walk re-aims it.
     void _action_map_walk(double target_x, double target_z);
+    // A walk the user asked for from another page ("🧭 Görev Slotuna Git"):
+    // it takes the map walk's claim as a click would. Refused while another
+    // owner steers or the window closes, not sent again while the same
+    // walk runs, never planned to a point no zone holds; each with one line
+    // in the log and on the status bar, handed back for the page.
+    UserWalk _action_user_walk(double target_x, double target_z);
     // The map walk's claim goes once nothing of its route is left (none on
     // the map, no plan, hop or held walk): the status tick's step.
     void end_finished_map_walk();
@@ -689,8 +702,16 @@ private:
     double arrival_zone_at_ = 0.0;
     // The zone of the last report (normalised key); empty before the first.
     QString reported_zone_key_;
-    // Held while a walk the user clicked on the map is under way.
+    // Held while a walk the user clicked on the map (or asked for from a
+    // page) is under way, and where it leads.
     SteeringToken map_walk_claim_;
+    std::optional<GroundPoint> map_walk_target_;
+    // The map walk's claim, taken unless held already; while another owner
+    // holds it, the line `refused` ("{1}" the owner), on the log and the
+    // status bar.
+    std::optional<SourceText> take_map_walk_claim(const QString& refused);
+    // A line on the log and, for a while, on the status bar.
+    void log_and_show(const SourceText& line);
     Task<> navigate_task(double tx, double tz, NavPoint start, std::optional<double> py, bool allow_teleport);
     Task<> arrival_walk_task(PendingTeleportWalk walk, double cur_x, double cur_z, std::optional<double> cur_y);
     void start_walk(const std::vector<GroundPoint>& path, GroundPoint destination);

@@ -98,11 +98,17 @@ void OrvexMainWindow::_on_engine_running_changed(bool active) {
     _pending_teleport_walk.reset();
     // The engine's own session check: the disconnection's report, when it
     // comes later, finds nothing to stop and keeps its line here.
-    if (!ws || !ws->connected_for_requests())
+    if (!ws || !ws->connected_for_requests()) {
         _append_log(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
+        _resume_bot_after_reconnect = true;
+    }
 }
 
 void OrvexMainWindow::_action_stop_bot() {
+    // A stop, the user's or the drop's own, leaves nothing to resume; the
+    // drop marks the resume after it.
+    _resume_bot_after_reconnect = false;
+    resume_start_due_ = false;
     is_bot_running = false;
     if (bot_engine) bot_engine->stop();
     drop_navigation();

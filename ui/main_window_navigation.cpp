@@ -305,28 +305,73 @@ void OrvexMainWindow::give_up_stale_teleport_walk() {
     _append_log(QStringLiteral("[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı."));
 }
 
+void OrvexMainWindow::log_and_show(const SourceText& line) {
+    _append_log(line);
+    if (status_bar) status_bar->showMessage(orvex::render(line), START_REFUSED_SHOWN_MS);
+}
+
+std::optional<SourceText> OrvexMainWindow::take_map_walk_claim(const QString& refused) {
+    if (map_walk_claim_.held()) return std::nullopt;
+    map_walk_claim_ = ws->claim_steering(SteeringKind::MapWalk);
+    if (map_walk_claim_) return std::nullopt;
+    const std::optional<SteeringOwner> owner = ws->steering_owner();
+    // (A claim refused with nobody holding it cannot happen on this thread.)
+    const SourceText line = owner ? SourceText(refused, {steering_owner_text(*owner)})
+                                  : SourceText(QStringLiteral("[-] Yürüyüş başlamadı."));
+    log_and_show(line);
+    return line;
+}
+
 void OrvexMainWindow::_action_map_walk(double target_x, double target_z) {
-    if (!map_walk_claim_.held()) {
-        map_walk_claim_ = ws->claim_steering(SteeringKind::MapWalk);
-        if (!map_walk_claim_) {
-            if (const std::optional<SteeringOwner> owner = ws->steering_owner()) {
-                const SourceText line(QStringLiteral("[-] Harita yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"),
-                                      {steering_owner_text(*owner)});
-                _append_log(line);
-                if (status_bar) status_bar->showMessage(orvex::render(line), START_REFUSED_SHOWN_MS);
-            }
-            return;
-        }
-    }
+    if (closed_ || !ws) return;
+    if (take_map_walk_claim(QStringLiteral("[-] Harita yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"))) return;
+    map_walk_target_ = GroundPoint{target_x, target_z};
     _action_navigate_to(target_x, target_z);
     end_finished_map_walk();
 }
 
+UserWalk OrvexMainWindow::_action_user_walk(double target_x, double target_z) {
+    // The page's press may come after the close began (a queued click, a
+    // page timer): nothing of the window may send then.
+    if (closed_ || !ws) {
+        const SourceText line(QStringLiteral("[-] Yürüyüş başlamadı: pencere kapanıyor."));
+        _append_log(line);
+        return {UserWalk::Outcome::Refused, line};
+    }
+    if (!finite_pair(target_x, target_z) || NAV_MESH().zone_for_coords(target_x, target_z).isEmpty()) {
+        const SourceText line(QStringLiteral("[-] Yürüyüş başlamadı: ({1}) bilinen bir bölgede değil."),
+                              {plain(xz(target_x, target_z))});
+        log_and_show(line);
+        return {UserWalk::Outcome::NoPlace, line};
+    }
+    end_finished_map_walk();
+    // A second press while the walk there runs: the walk goes on as it is.
+    constexpr double SAME_TARGET_M = 1.0;
+    if (map_walk_claim_.held() && map_walk_target_ &&
+        std::hypot(map_walk_target_->first - target_x, map_walk_target_->second - target_z) <= SAME_TARGET_M) {
+        const SourceText line(QStringLiteral("[*] Bu noktaya yürüyüş zaten sürüyor: ({1})"),
+                              {plain(xz(target_x, target_z))});
+        log_and_show(line);
+        return {UserWalk::Outcome::UnderWay, line};
+    }
+    if (std::optional<SourceText> refused =
+            take_map_walk_claim(QStringLiteral("⚠️ Karakteri şu an {1} yönetiyor — yürüyüş başlatılmadı.")))
+        return {UserWalk::Outcome::Refused, *refused};
+    map_walk_target_ = GroundPoint{target_x, target_z};
+    _action_navigate_to(target_x, target_z);
+    end_finished_map_walk();
+    return {};
+}
+
 void OrvexMainWindow::end_finished_map_walk() {
-    if (!map_walk_claim_.held()) return;
+    if (!map_walk_claim_.held()) {
+        map_walk_target_.reset();
+        return;
+    }
     if (nav_task_.is_active() || _pending_teleport_walk || _deferred_walk_after_buff) return;
     if (const TacticalMapWidget* map = map_widget(); map && (!map->waypoints().empty() || map->teleport_hop)) return;
     map_walk_claim_.release();
+    map_walk_target_.reset();
 }
 
 void OrvexMainWindow::_action_nav_stop() {
@@ -338,6 +383,14 @@ void OrvexMainWindow::_action_nav_stop() {
 }
 
 void OrvexMainWindow::_action_return_town() {
+    if (closed_ || !ws) return;
+    // Like a click on the map: refused while another owner steers (the hunt
+    // never claims; the map's own walk is what the return ends). The claim
+    // is taken only to learn that, and to take over a stay that gives way:
+    // the return itself holds none.
+    if (take_map_walk_claim(QStringLiteral("[-] Şehre dönüş başlamadı: karakteri şu an {1} yönetiyor"))) return;
+    map_walk_claim_.release();
+    map_walk_target_.reset();
     drop_navigation();
     clear_route();
     _append_log(QStringLiteral("[*] Şehre dönüş başlatılıyor (return.start)..."));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QTimer>
+#include <utility>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/units.h"
@@ -57,6 +58,9 @@ void OrvexMainWindow::_on_in_world_reported() {
     // The count of attempts stays until this connection has held a while.
     const bool entered = ws && !_in_world_since;
     if (entered) _in_world_since = ws->now();
+    // Only the automatic reconnect's own entry brings the bot back; a login
+    // by hand ended that cycle and leaves the start to the user.
+    const bool resume = std::exchange(_resume_bot_after_reconnect, false) && _in_auto_reconnect.load();
     _settle_reconnect_count();
     _reconnect_pending = false;
     _in_auto_reconnect = false;
@@ -72,9 +76,15 @@ void OrvexMainWindow::_on_in_world_reported() {
             if (QWidget** field = page_field(row.attribute); field && *field)
                 if (auto* hook = dynamic_cast<WorldEntryHook*>(*field)) hook->on_world_entered();
     QCheckBox* box = auto_start_box();
-    if (!box || !box->isChecked() || _auto_started_bot_once || is_bot_running) return;
+    const bool auto_start = box && box->isChecked();
+    if ((!auto_start && !resume) || _auto_started_bot_once || is_bot_running) return;
     _auto_started_bot_once = true;
-    _append_log(QStringLiteral("[⚡ Oto Başlat] İlk giriş tamamlandı, bot 1.2 saniye içinde otomatik başlatılıyor..."));
+    if (auto_start) {
+        _append_log(QStringLiteral("[⚡ Oto Başlat] İlk giriş tamamlandı, bot 1.2 saniye içinde otomatik başlatılıyor..."));
+    } else {
+        resume_start_due_ = true;
+        _append_log(QStringLiteral("[🔄 Oto Bağlan] Bağlantı koptuğunda çalışan bot 1.2 saniye içinde yeniden başlatılıyor..."));
+    }
     if (!auto_start_timer_) auto_start_timer_ = single_shot(this, [this] { _try_auto_start_bot_on_login(); });
     auto_start_timer_->start(reconnect_timings.auto_start_ms);
 }
@@ -86,10 +96,12 @@ void OrvexMainWindow::_on_disconnect_reported() {
     // The automatic start belongs to the connection that just ended; left
     // running it would start the engine during the next handshake.
     if (auto_start_timer_) auto_start_timer_->stop();
+    resume_start_due_ = false;
     // A switch stopped the engine itself and keeps the bot's flag.
     if (is_bot_running && !_channel_switch_active) {
         _action_stop_bot();
         _append_log(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
+        _resume_bot_after_reconnect = true;
     }
     CaravanView* job = pages_.job_caravan;
     const bool switching = job && job->_switching_to_trade_ch();
@@ -121,7 +133,10 @@ void OrvexMainWindow::_on_disconnect_reported() {
         show_notice(QStringLiteral("kick"),
                     SourceText(QStringLiteral("Hesaba başka bir yerden giriş yapıldı; bu bağlantı kapatıldı ve yeniden "
                                               "bağlanılmayacak.")));
-    if (manual || switching || code == 1000 || code == 4009) return;
+    if (manual || switching || code == 1000 || code == 4009) {
+        _resume_bot_after_reconnect = false;
+        return;
+    }
     schedule_auto_reconnect_for(code != 0 ? SourceText(QStringLiteral("Beklenmedik kopma (Kod {1})"),
                                                        {plain(QString::number(code))})
                                           : SourceText(QStringLiteral("Beklenmedik kopma")));
@@ -174,7 +189,7 @@ void OrvexMainWindow::end_reconnect_cycle() {
 
 void OrvexMainWindow::_try_auto_start_bot_on_login() {
     QCheckBox* box = auto_start_box();
-    if (!box || !box->isChecked()) return;
+    if (!std::exchange(resume_start_due_, false) && (!box || !box->isChecked())) return;
     if (is_bot_running) return;
     if (!ws || !ws->is_running.load()) return;
     // One steers the character at a time: a caravan run (its own channel

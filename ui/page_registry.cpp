@@ -147,7 +147,7 @@ const std::vector<PageRow>& page_rows() {
                  w.training_area->move_z(z);
                  w.training_area->move_range(radius);
              };
-             h.navigate_to = [&w](double x, double z) { w._action_navigate_to(x, z); };
+             h.walk_to = [&w](double x, double z) { return w._action_user_walk(x, z); };
              return new QuestsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},

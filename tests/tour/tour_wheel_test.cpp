@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -25,10 +26,14 @@
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/tabs/job/job_tab.h"
+#include "ui/tabs/quests/quests_tab.h"
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_tab.h"
 #include "ui/tabs/skills/lure_runner.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/map/tactical_map_widget.h"
+#include "ui/training_area.h"
 #include "ui/window_translator.h"
 
 namespace orvex::test {
@@ -288,6 +293,64 @@ TEST_F(TourWheel, TheLureLoopAloneFightsWhatItPulledAndGoesRound) {
     EXPECT_TRUE(skills->_lure_running());
     click(skills->lu.btn_lure_stop);
     EXPECT_FALSE(w->ws->steering_owner());
+    expect_sim_alive();
+}
+
+// "🧭 Görev Slotuna Git" during a caravan trip, the bot hunting before it:
+// refused with the caravan's line on the quests page and the status bar;
+// the training area stays, nothing goes out towards the quest's spot, and
+// the trip goes on with the claim.
+TEST_F(TourWheel, GoToQuestSpotDuringACaravanTripIsRefusedAndTheTripAndAreaStay) {
+    auto* quests = dynamic_cast<QuestsTab*>(w->page_quests);
+    auto* job = dynamic_cast<JobTab*>(w->page_job);
+    ASSERT_NE(quests, nullptr);
+    ASSERT_NE(job, nullptr);
+    show_page("page_quests");
+    if (!quests->chk_auto_accept->isChecked()) click(quests->chk_auto_accept);
+    ASSERT_TRUE(wait_for_the_hunt()) << context();
+    // The kill quest is taken by itself: its spot is where the button leads.
+    ASSERT_TRUE(settle([&] { return quests->get_active_quest_target_spot().has_value(); }, 60000)) << context();
+
+    show_page("page_job");
+    if (job->chk_auto_caravan->isChecked()) click(job->chk_auto_caravan);  // one trip
+    ASSERT_TRUE(settle([&] { return job->btn_auto_caravan->isEnabled(); }, 16000)) << context();
+    click(job->btn_auto_caravan);
+    ASSERT_TRUE(w->ws->steering_owner()) << context();
+    ASSERT_EQ(w->ws->steering_owner()->kind, SteeringKind::Caravan);
+
+    show_page("page_quests");
+    const auto spot = quests->get_active_quest_target_spot();
+    ASSERT_TRUE(spot);
+    const double ax = w->training_area->spn_x(), az = w->training_area->spn_z();
+    const int ar = w->training_area->spn_range();
+    click(quests->btn_goto);
+    ASSERT_TRUE(w->ws->steering_owner());
+    EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::Caravan) << "the press took nothing";
+    EXPECT_FALSE(w->map_walk_under_way());
+    EXPECT_TRUE(kept_source(quests->lbl_goto).turkish().startsWith(QStringLiteral("<span style='color:#F87171;'>⚠️ Karakteri şu an Kervan")))
+        << kept_source(quests->lbl_goto).turkish().toStdString();
+    EXPECT_TRUE(quests->lbl_goto->isVisible());
+    EXPECT_TRUE(w->status_bar->currentMessage().startsWith(QStringLiteral("⚠️ Caravan")) &&
+                w->status_bar->currentMessage().contains(QStringLiteral("is steering the character")))
+        << w->status_bar->currentMessage().toStdString();
+    let_pass(5.0);
+    EXPECT_EQ(w->training_area->spn_x(), ax);
+    EXPECT_EQ(w->training_area->spn_z(), az);
+    EXPECT_EQ(w->training_area->spn_range(), ar);
+    EXPECT_EQ(log_lines_with(QStringLiteral("[🧭 Görev Rotası]")), 0) << context();
+    // No walk was planned to the spot (the caravan's own routes lead to
+    // its stable and town): no route on the map ends there, no hop waits for it.
+    const auto at_spot = [&](double x, double z) { return std::hypot(x - spot->x, z - spot->z) < 1.0; };
+    if (const TacticalMapWidget* map = w->map_widget()) {
+        if (const std::optional<GroundPoint> dst = map->destination_point()) {
+            EXPECT_FALSE(at_spot(dst->first, dst->second)) << dst->first << ", " << dst->second;
+        }
+    }
+    if (w->_pending_teleport_walk) {
+        EXPECT_FALSE(at_spot(w->_pending_teleport_walk->target_x, w->_pending_teleport_walk->target_z));
+    }
+    EXPECT_FALSE(w->map_walk_under_way());
+    if (job->_auto_caravan_running()) click(job->btn_auto_caravan);  // stopped by hand
     expect_sim_alive();
 }
 

@@ -3,6 +3,8 @@
 // its port) and a data folder deleted while the window runs each raise one
 // non-modal notice in the status bar and, while the window is hidden, one
 // tray message in the language shown; no box opens from a server event.
+// After such an outage a bot that ran at the drop runs again, however it
+// was started, and a stopped one stays stopped.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <boost/json.hpp>
+#include <functional>
 #include <memory>
 
+#include "bot/bot_engine.h"
 #include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
@@ -62,6 +66,17 @@ protected:
         return n;
     }
     QString notice() const { return kept_source(w.lbl_st_notice).turkish(); }
+    // The simulator goes away until the window has tried twice, then comes
+    // back on its port; true once the window is in the world again.
+    bool outage(const std::function<void()>& meanwhile) {
+        const quint16 port = sim->port();
+        sim.reset();
+        if (!wait_until([&] { return settled() && w._reconnect_attempt >= 2; }, 15000)) return false;
+        meanwhile();
+        if (!start_sim(port)) return false;
+        return wait_until([&] { return settled() && in_world() && w._in_world_since.has_value(); }, 15000);
+    }
+    QString log_text() const { return kept_console_text(w); }
 
     static MainWindowOptions recording_tray(QStringList& out) {
         MainWindowOptions o = fake_window_options();
@@ -172,6 +187,55 @@ TEST_F(WindowNotices, ADeletedDataFolderShowsOneNoticePerLoss) {
         EXPECT_EQ(raised("data_folder"), loss);
     }
     EXPECT_TRUE(boxes.seen.isEmpty());
+}
+
+// The bot after the outage: one that ran when the connection dropped runs
+// again once the automatic reconnect is back in the world (the automatic
+// start off as well as on); one stopped before the drop, or by hand during
+// the outage, stays stopped.
+TEST_F(WindowNotices, ABotRunningAtTheDropRunsAgainAfterTheReconnectAndAStoppedOneStaysStopped) {
+    const QString resumed = QStringLiteral(
+        "[🔄 Oto Bağlan] Bağlantı koptuğunda çalışan bot 1.2 saniye içinde yeniden başlatılıyor...");
+    w.reconnect_timings.auto_start_ms = 50;
+    const struct {
+        const char* name;
+        bool auto_start;      // the login page's automatic start
+        bool run_before;      // the bot runs when the server goes away
+        bool stop_in_outage;  // "Botu Durdur" pressed while it is away
+        bool runs_after;
+    } cases[] = {
+        {"started by hand, running", false, true, false, true},
+        {"started by hand, stopped by hand in the outage", false, true, true, false},
+        {"never started", false, false, false, false},
+        {"started automatically, running", true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->chk_auto_start_bot->setChecked(c.auto_start);
+        enter_ayla();
+        if (HasFatalFailure()) return;
+        if (c.run_before) {
+            if (!w.is_bot_running) w._action_start_bot();
+            ASSERT_TRUE(w.is_bot_running);
+        } else if (w.is_bot_running) {
+            w._action_stop_bot();
+        }
+        const qsizetype resumed_before = log_text().count(resumed);
+        ASSERT_TRUE(outage([&] {
+            EXPECT_FALSE(w.is_bot_running) << "stopped with the connection";
+            if (c.stop_in_outage) w._action_stop_bot();
+        }));
+        // The start waits its 50 ms after the entry; the margin is four
+        // times the slowest wait for an answer that comes at once.
+        const bool ran = wait_until([&] { return w.is_bot_running && w.bot_engine->is_active(); },
+                                    c.runs_after ? 16000 : 1000);
+        EXPECT_EQ(ran, c.runs_after) << log_text().toStdString();
+        // One line says why it runs again (the automatic start has its own).
+        EXPECT_EQ(log_text().count(resumed) - resumed_before, c.runs_after && !c.auto_start ? 1 : 0);
+        if (w.is_bot_running) w._action_stop_bot();
+        w.ws->stop(1.0);
+        ASSERT_TRUE(wait_until([&] { return settled() && !w.ws->is_running.load(); }, 10000));
+    }
 }
 
 }  // namespace orvex::test

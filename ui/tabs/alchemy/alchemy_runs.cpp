@@ -38,8 +38,11 @@ bool AlchemyTab::worn_run_refused(const std::optional<TargetItem>& t) {
     if (!t || t->source != QLatin1String("equip") || !ws || wheel_) return false;
     const std::optional<SteeringOwner> owner = ws->steering_owner();
     if (!owner) return false;
-    _append_log(SourceText(QStringLiteral("[!] Simya başlamadı: karakteri şu an {1} yönetiyor (giyili ekipman çıkarılamaz)."),
-                           {steering_owner_text(*owner)}));
+    const SourceText line(QStringLiteral("[!] Simya başlamadı: karakteri şu an {1} yönetiyor (giyili ekipman çıkarılamaz)."),
+                          {steering_owner_text(*owner)});
+    _append_log(line);
+    // Where the user pressed too: the log is a sub-tab away.
+    _set_state_text(SourceText(QStringLiteral("<span style='color:#F87171; font-weight:bold;'>{1}</span>"), {line}));
     return true;
 }
 

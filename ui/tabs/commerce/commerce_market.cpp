@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -44,7 +45,15 @@ void CommerceTab::on_enter_tab() {
     if (!market.take_auto_open(now())) return;
     set_source_text(lbl_mk_page, SourceText("Yükleniyor..."));
     ws_->market_open();
-    schedule(150, [this] { _search_market(std::max(market.page, market.first_valid_page())); });
+    // The page shown again: `page` is the last reply's, which auto-fill
+    // moves on, so asking for it moved the pager one page on at every
+    // entry. Before the first search the order chooses its first page.
+    schedule(150, [this] {
+        if (market.last_flt_sig)
+            _search_market(market.view_page, true);
+        else
+            _search_market(market.first_valid_page());
+    });
     schedule(450, [this] {
         if (connected()) ws_->market_mine();
     });
@@ -65,6 +74,12 @@ void CommerceTab::_search_market(std::int64_t page, bool explicit_page, bool app
 void CommerceTab::_search_market_step(int delta) {
     const commerce::SearchControls c = search_controls();
     _search_market(market.step_page(c.order, delta), true, false);
+}
+
+void CommerceTab::update_market_pager() {
+    const QString order = search_controls().order;
+    btn_mk_next->setEnabled(market.step_page(order, +1) != market.view_page);
+    btn_mk_prev->setEnabled(market.step_page(order, -1) != market.view_page);
 }
 
 void CommerceTab::market_search_expired() {
@@ -109,6 +124,7 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
         _render_market_browse();
         const commerce::MarketState::Next next = market.after_render(tbl_mk_browse->rowCount(), order);
         set_source_text(lbl_mk_page, next.label);
+        update_market_pager();
         if (next.kind == commerce::MarketState::Next::Autofill) {
             const int gen = market.generation;
             const std::int64_t target = next.page;

@@ -92,6 +92,8 @@ public:
     // ---- Market (commerce_market.cpp, commerce_market_browse.cpp, commerce_market_pages.cpp) ----
     void _search_market(std::int64_t page = 1, bool explicit_page = false, bool append = false);
     void _search_market_step(int delta);
+    // The pager's buttons: a step that stays on the page shown is disabled.
+    void update_market_pager();
     void _render_market_browse();
     // Both draw their records only once their sub-page is built.
     void _render_market_mine();

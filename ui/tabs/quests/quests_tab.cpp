@@ -153,6 +153,10 @@ void QuestsTab::_init_ui() {
     connect(btn_claim_all, &QPushButton::clicked, this, [this] { _action_claim_all(); });
     connect(btn_accept_all, &QPushButton::clicked, this, [this] { _action_accept_all(); });
     outer->addLayout(bar);
+    lbl_goto = new QLabel(this);
+    lbl_goto->setWordWrap(true);
+    lbl_goto->hide();
+    outer->addWidget(lbl_goto);
 
     tabs = new QTabWidget(this);
     const auto page = [&](QTableWidget*& table, const QStringList& headers, const QHeaderView::ResizeMode (&modes)[6],
@@ -380,15 +384,29 @@ void QuestsTab::_action_accept_all() {
     }
 }
 
+void QuestsTab::show_goto_line(const SourceText& line) {
+    if (line.is_empty()) {
+        lbl_goto->hide();
+        return;
+    }
+    set_source_text(lbl_goto, SourceText(QStringLiteral("<span style='color:#F87171;'>{1}</span>"), {line}));
+    lbl_goto->show();
+}
+
 void QuestsTab::_action_goto_selected_quest_slot() {
     const std::optional<QuestTargetSpot> spot = get_active_quest_target_spot();
     if (!spot) {
-        log(QStringLiteral("[🧭 Görev] Aktif görev veya eşleşen slot bulunamadı."));
+        const SourceText line(QStringLiteral("[🧭 Görev] Aktif görev veya eşleşen slot bulunamadı."));
+        log(line);
+        show_goto_line(line);
         return;
     }
+    // The walk first: refused, the training area stays where it is.
+    const UserWalk walk = hooks_.walk_to ? hooks_.walk_to(spot->x, spot->z) : UserWalk{};
+    show_goto_line(walk.line);
+    if (!walk.started()) return;
     if (hooks_.set_training_area) hooks_.set_training_area(spot->x, spot->z, int(std::lround(spot->radius)));
-    if (!hooks_.navigate_to) return;
-    hooks_.navigate_to(spot->x, spot->z);
+    if (!hooks_.walk_to) return;
     log(SourceText(QStringLiteral("[🧭 Görev Rotası] '{1}' görevi için slota gidiliyor: {2} ({3}, {4})"),
                    {plain(text::plain_line(spot->quest_id)), spot->label,
                     plain(QString::number(std::llround(spot->x))), plain(QString::number(std::llround(spot->z)))}));

@@ -26,6 +26,7 @@
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/quests/quest_book.h"
+#include "ui/user_walk.h"
 
 class QCheckBox;
 class QLabel;
@@ -63,8 +64,9 @@ public:
         std::function<bool(const SourceText&, const SourceText&)> ask;
         // The training tab's centre and radius; absent: left unchanged.
         std::function<void(double, double, int)> set_training_area;
-        // The window's route navigation to a point; absent: no route.
-        std::function<void(double, double)> navigate_to;
+        // The window's walk to a point as the user asks for it (it takes
+        // the map walk's claim); absent: no walk.
+        std::function<UserWalk(double, double)> walk_to;
     };
 
     explicit QuestsTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -115,6 +117,8 @@ public:
     QCheckBox* chk_auto_target_quest_mob = nullptr;
     QCheckBox* chk_auto_goto_slot_box = nullptr;
     QLabel* lbl_status = nullptr;
+    // Why the last "🧭 Görev Slotuna Git" did not walk; hidden after one that did.
+    QLabel* lbl_goto = nullptr;
     QPushButton* btn_goto = nullptr;
     QPushButton* btn_refresh = nullptr;
     QPushButton* btn_claim_all = nullptr;
@@ -139,6 +143,8 @@ private:
     bool running() const;
     bool gate() const;
     void log(const SourceText& line) const;
+    // Shows `line` under the buttons; an empty line hides it.
+    void show_goto_line(const SourceText& line);
     QString selected_quest() const;
     void hints_changed() { hints_stale_ = true; }
 

@@ -98,7 +98,10 @@ BerserkDevilPanel::BerserkDevilPanel(const BerserkDevilPanelLook& look, std::fun
     refs.button->setStyleSheet(QStringLiteral(
                                    "QPushButton { background: #111C33; color: %1; border: 1px solid %1; "
                                    "border-radius: 5px; font-weight: bold; font-size: 11px; padding: 0 10px; }"
-                                   "QPushButton:hover { background: %1; color: #070B15; }")
+                                   "QPushButton:hover { background: %1; color: #070B15; }"
+                                   // Not ready: greyed, so it does not look like it would act.
+                                   "QPushButton:disabled { background: #1E293B; color: #8491A7; "
+                                   "border: 1px solid #334155; }")
                                    .arg(look.accent));
     connect(refs.button, &QPushButton::clicked, this, [cb = std::move(on_button)] {
         if (cb) cb();

@@ -378,6 +378,10 @@ TEST_F(AlchemyTabTest, AWornPieceHoldsTheSteeringClaimFromItsTakeOffToItsReWear)
             << log_lines().last().toStdString();
         EXPECT_TRUE(tab->loop().mode.isEmpty());
         EXPECT_EQ(client.steering_owner()->kind, SteeringKind::MapWalk);
+        // The status the user sees beside the button says so too.
+        EXPECT_TRUE(kept_source(tab->lbl_alc_state).turkish().contains(
+            "Simya başlamadı: karakteri şu an Harita yürüyüşü yönetiyor"))
+            << kept_source(tab->lbl_alc_state).turkish().toStdString();
     }
     // Nobody steers: the take-off takes the claim and the run keeps it.
     tab->_action_start_enhance();

@@ -131,6 +131,48 @@ TEST_F(CommerceTabTest, EnteringThePageOpensTheMarketOnceInTenSeconds) {
     EXPECT_EQ(sent_types().size(), 4u);
 }
 
+// Entering the page again asks for the page shown, not the one auto-fill
+// reached last: the label and the first row stay as they were, at every
+// entry (the cheapest page first, 9,000 gold; page 2 starts at 115,000).
+TEST_F(CommerceTabTest, EnteringThePageAgainKeepsThePageShown) {
+    const auto asked_pages = [this] {
+        std::vector<std::int64_t> out;
+        for (const SentFrame& f : sent_of("market.list")) out.push_back(f.data.as_object().at("page").to_number<std::int64_t>());
+        return out;
+    };
+    const auto reply = [this](int page, int n, int price) {
+        bj::array rows;
+        for (int i = 0; i < n; ++i)
+            rows.push_back(bj::object{{"id", page * 100 + i}, {"itemId", "a"}, {"price", price + i * 1000}});
+        tab->on_market_event(QStringLiteral("market.list"), bj::object{{"page", page}, {"pages", 5}, {"rows", rows}});
+    };
+    // Page 1 holds five listings: auto-fill takes page 2's fifteen too.
+    const auto enter_and_answer = [&] {
+        tab->on_enter_tab();
+        QTest::qWait(300);
+        EXPECT_EQ(asked_pages(), std::vector<std::int64_t>{1});
+        reply(1, 5, 9000);
+        QTest::qWait(500);
+        EXPECT_EQ(asked_pages(), std::vector<std::int64_t>{2}) << "auto-fill";
+        reply(2, 15, 115000);
+        QTest::qWait(900);
+        h.sent();
+    };
+    enter_and_answer();
+    const QString label = tab->lbl_mk_page->text();
+    ASSERT_EQ(label, QStringLiteral("Sayfa 1 / 5 (20 ilan)"));
+    ASSERT_GT(tab->tbl_mk_browse->rowCount(), 0);
+    const QString first = tab->tbl_mk_browse->item(0, 3)->text();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("9,000"))) << first.toStdString();
+    for (int entry = 2; entry <= 3; ++entry) {
+        SCOPED_TRACE(entry);
+        h.clock += 11.0;  // past the ten seconds that keep a fresh result
+        enter_and_answer();
+        EXPECT_EQ(tab->lbl_mk_page->text(), label);
+        EXPECT_EQ(tab->tbl_mk_browse->item(0, 3)->text(), first);
+    }
+}
+
 // A market result refreshes the own listings and the box only after a
 // market request of ours (within 10 s) or when it names one of our
 // listings; a flood of results gives one refresh, a second after the last.
@@ -202,17 +244,27 @@ TEST_F(CommerceTabTest, ThePagerMovesOnePagePerPress) {
         std::int64_t asks;
         const char* label;
     };
+    // A press past the last or the first page finds its button disabled
+    // and asks nothing (`asks` 0).
     const Press presses[] = {
         {tab->btn_mk_next, 2, "Sayfa 2 / 3 (20 ilan)"}, {tab->btn_mk_next, 3, "Sayfa 3 / 3 (20 ilan)"},
-        {tab->btn_mk_next, 3, "Sayfa 3 / 3 (20 ilan)"}, {tab->btn_mk_prev, 2, "Sayfa 2 / 3 (20 ilan)"},
-        {tab->btn_mk_prev, 1, "Sayfa 1 / 3 (20 ilan)"}, {tab->btn_mk_prev, 1, "Sayfa 1 / 3 (20 ilan)"},
+        {tab->btn_mk_next, 0, "Sayfa 3 / 3 (20 ilan)"}, {tab->btn_mk_prev, 2, "Sayfa 2 / 3 (20 ilan)"},
+        {tab->btn_mk_prev, 1, "Sayfa 1 / 3 (20 ilan)"}, {tab->btn_mk_prev, 0, "Sayfa 1 / 3 (20 ilan)"},
     };
+    EXPECT_FALSE(tab->btn_mk_prev->isEnabled()) << "on the first page";
     for (const Press& p : presses) {
+        SCOPED_TRACE(p.label);
+        EXPECT_EQ(p.button->isEnabled(), p.asks != 0);
         p.button->click();
-        EXPECT_EQ(asked_pages(), std::vector<std::int64_t>{p.asks});
-        reply(int(p.asks), 3);
+        if (p.asks == 0) {
+            EXPECT_TRUE(asked_pages().empty());
+        } else {
+            EXPECT_EQ(asked_pages(), std::vector<std::int64_t>{p.asks});
+            reply(int(p.asks), 3);
+        }
         EXPECT_EQ(tab->lbl_mk_page->text(), QString::fromUtf8(p.label));
         EXPECT_EQ(tab->tbl_mk_browse->rowCount(), 20);
+        EXPECT_EQ(tab->btn_mk_next->isEnabled(), !QString::fromUtf8(p.label).startsWith(QStringLiteral("Sayfa 3 /")));
     }
     tab->btn_mk_next->click();
     EXPECT_EQ(asked_pages(), std::vector<std::int64_t>{2});

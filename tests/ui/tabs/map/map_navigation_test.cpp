@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTimer>
+#include <limits>
 #include <memory>
 
 #include "bot/bot_engine.h"
 #include "core/async/task_wait.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
 #include "tests/test_support.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/map/tactical_map_widget.h"
@@ -683,6 +686,123 @@ TEST_F(MapNavigation, AZoneChangeEndsTheWalksOfTheOldZone) {
     pending_at(188.25, 12.45, 200.0, 20.0);
     w->_on_zone_changed(QStringLiteral("Hotan"));
     EXPECT_TRUE(w->_pending_teleport_walk);
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// A walk the user asks for from a page ("🧭 Görev Slotuna Git") takes the map
+// walk's claim: refused while another owner holds it (the owner's line in
+// the log and on the status bar, nothing planned or moved), started
+// otherwise; a second ask for the same point while that walk runs keeps
+// it, and a point no zone holds or a closing window starts nothing. The
+// engine's own far return asks nothing of the claim.
+TEST_F(MapNavigation, AWalkAskedFromAPageTakesTheMapWalksClaimOrSaysWhyNot) {
+    next_route = walk_of({{9680.0, 1628.0}, {9700.0, 1628.0}});
+    {
+        SteeringToken caravan = w->ws->claim_steering(SteeringKind::Caravan);
+        const UserWalk refused = w->_action_user_walk(9700.0, 1628.0);
+        drain();
+        EXPECT_EQ(refused.outcome, UserWalk::Outcome::Refused);
+        EXPECT_EQ(refused.line.turkish(), QStringLiteral("⚠️ Karakteri şu an Kervan yönetiyor — yürüyüş başlatılmadı."));
+        EXPECT_TRUE(plans.empty());
+        EXPECT_FALSE(move_target());
+        EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::Caravan);
+        EXPECT_EQ(log().count(refused.line.turkish()), 1);
+        EXPECT_EQ(w->status_bar->currentMessage(), orvex::render(refused.line));
+    }
+    const UserWalk started = w->_action_user_walk(9700.0, 1628.0);
+    drain();
+    EXPECT_TRUE(started.started());
+    EXPECT_TRUE(started.line.is_empty());
+    ASSERT_TRUE(w->ws->steering_owner());
+    EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::MapWalk);
+    ASSERT_EQ(plans.size(), 1u);
+    ASSERT_TRUE(move_target());
+
+    // The same point again while she walks there: nothing planned or sent again.
+    w->ws->stats.motion.reset();
+    const UserWalk again = w->_action_user_walk(9700.4, 1628.0);
+    drain();
+    EXPECT_EQ(again.outcome, UserWalk::Outcome::UnderWay);
+    EXPECT_EQ(again.line.turkish(), QStringLiteral("[*] Bu noktaya yürüyüş zaten sürüyor: (9700.4, 1628.0)"));
+    EXPECT_EQ(plans.size(), 1u);
+    EXPECT_FALSE(move_target());
+    // Another point re-aims the walk, as a second click on the map does.
+    EXPECT_TRUE(w->_action_user_walk(9720.0, 1628.0).started());
+    drain();
+    EXPECT_EQ(plans.size(), 2u);
+
+    // Where no zone of the data lies: refused before the claim is asked.
+    w->_action_nav_stop();
+    ASSERT_FALSE(w->ws->steering_owner());
+    plans.clear();
+    for (const double far : {2.5e6, std::numeric_limits<double>::quiet_NaN()}) {
+        const UserWalk nowhere = w->_action_user_walk(far, 10.0);
+        drain();
+        EXPECT_EQ(nowhere.outcome, UserWalk::Outcome::NoPlace);
+        EXPECT_TRUE(nowhere.line.turkish().endsWith(QStringLiteral("bilinen bir bölgede değil.")))
+            << nowhere.line.turkish().toStdString();
+        EXPECT_FALSE(w->ws->steering_owner());
+        EXPECT_TRUE(plans.empty());
+    }
+
+    // The engine's far return is the hunt's own: planned, no claim taken,
+    // also while another owner holds one.
+    {
+        SteeringToken lure = w->ws->claim_steering(SteeringKind::Lure);
+        w->_action_navigate_to(9700.0, 1628.0);
+        drain();
+        EXPECT_EQ(plans.size(), 1u);
+        EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::Lure);
+    }
+
+    // Once the window's close began, a page's ask starts nothing.
+    w->_action_nav_stop();
+    plans.clear();
+    w->close();
+    const UserWalk closing = w->_action_user_walk(9700.0, 1628.0);
+    drain();
+    EXPECT_EQ(closing.outcome, UserWalk::Outcome::Refused);
+    EXPECT_EQ(closing.line.turkish(), QStringLiteral("[-] Yürüyüş başlamadı: pencere kapanıyor."));
+    EXPECT_TRUE(plans.empty());
+    EXPECT_FALSE(w->ws->steering_owner());
+}
+
+// The map's "🔄 Şehre Dön" is refused like a click while another owner
+// steers (nothing of the return starts), goes while nobody does, takes
+// over a stay that gives way and ends the map's own walk.
+TEST_F(MapNavigation, ReturnToTownIsRefusedWhileAnotherOwnerSteers) {
+    const QString starts = QStringLiteral("[*] Şehre dönüş başlatılıyor (return.start)...");
+    {
+        SteeringToken lure = w->ws->claim_steering(SteeringKind::Lure);
+        w->_action_return_town();
+        EXPECT_FALSE(log().contains(starts)) << log().toStdString();
+        const QString line = QStringLiteral("[-] Şehre dönüş başlamadı: karakteri şu an Lure döngüsü yönetiyor");
+        EXPECT_EQ(log().count(line), 1);
+        EXPECT_EQ(w->status_bar->currentMessage(),
+                  orvex::render(SourceText(QStringLiteral("[-] Şehre dönüş başlamadı: karakteri şu an {1} yönetiyor"),
+                                           {steering_kind_text(SteeringKind::Lure)})));
+        EXPECT_TRUE(lure.held());
+    }
+    SteeringToken stay = w->ws->claim_steering(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
+    stay.give_way();
+    w->_action_return_town();
+    EXPECT_EQ(log().count(starts), 1);
+    EXPECT_FALSE(stay.held());
+    EXPECT_FALSE(w->ws->steering_owner()) << "the return itself holds no claim";
+
+    next_route = walk_of({{9700.0, 1628.0}});
+    map->on_click_move(9700.0, 1628.0);
+    drain();
+    ASSERT_TRUE(w->map_walk_under_way());
+    w->_action_return_town();
+    EXPECT_EQ(log().count(starts), 2);
+    EXPECT_FALSE(w->map_walk_under_way());
+    EXPECT_TRUE(map->waypoints().empty());
 }
 
 }  // namespace

@@ -55,7 +55,10 @@ protected:
             return answer;
         };
         h.set_training_area = [this](double x, double z, int r) { area = QString("%1,%2,%3").arg(x).arg(z).arg(r); };
-        h.navigate_to = [this](double x, double z) { routes << QString("%1,%2").arg(x).arg(z); };
+        h.walk_to = [this](double x, double z) {
+            routes << QString("%1,%2").arg(x).arg(z);
+            return walk_answer;
+        };
         tab = std::make_unique<QuestsTab>(nullptr, std::move(h));
         tab->attach_settings("quests", [this](const QString& l) { log << l; }, [this] { ++saves; });
         tab->resize(900, 600);
@@ -82,6 +85,7 @@ protected:
     bool answer = false;
     QString area;
     int saves = 0;
+    UserWalk walk_answer;  // what the window answers to a walk
     std::unique_ptr<QuestsTab> tab;
 };
 
@@ -343,6 +347,43 @@ TEST_F(QuestsTabTest, SpotButtonAndEngineReads) {
     QTest::mouseClick(tab->chk_auto_goto_slot_box, Qt::LeftButton);
     EXPECT_TRUE(tab->chk_auto_goto_slot());
     EXPECT_GE(saves, 2);
+}
+
+// A walk the window does not start (another owner steers, the walk there
+// runs already, the spot lies in no known zone) leaves the training area
+// where it was, logs nothing of a route and shows the window's line under
+// the buttons; the next walk that starts takes the line away.
+TEST_F(QuestsTabTest, AWalkTheWindowDoesNotStartLeavesTheAreaAndShowsWhy) {
+    tab->chk_auto_accept->setChecked(false);
+    tab->show();
+    msg(R"({"_pkt":"quest.catalog","quests":[{"id":"p","title":"Point","objective":{"x":9230.4,"z":1840.6}}]})");
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"p"}]})");
+    const struct {
+        UserWalk::Outcome outcome;
+        const char* line;
+    } cases[] = {
+        {UserWalk::Outcome::Refused, "⚠️ Karakteri şu an Kervan yönetiyor — yürüyüş başlatılmadı."},
+        {UserWalk::Outcome::UnderWay, "[*] Bu noktaya yürüyüş zaten sürüyor: (9230.4, 1840.6)"},
+        {UserWalk::Outcome::NoPlace, "[-] Yürüyüş başlamadı: (9230.4, 1840.6) bilinen bir bölgede değil."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        walk_answer = UserWalk{c.outcome, SourceText(QString::fromUtf8(c.line))};
+        log.clear();
+        routes.clear();
+        QTest::mouseClick(tab->btn_goto, Qt::LeftButton);
+        EXPECT_EQ(routes, QStringList{"9230.4,1840.6"}) << "asked once";
+        EXPECT_TRUE(area.isEmpty()) << area.toStdString();
+        EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+        EXPECT_TRUE(tab->lbl_goto->isVisible());
+        EXPECT_TRUE(kept_source(tab->lbl_goto).turkish().contains(QString::fromUtf8(c.line)))
+            << kept_source(tab->lbl_goto).turkish().toStdString();
+    }
+    walk_answer = UserWalk{};
+    QTest::mouseClick(tab->btn_goto, Qt::LeftButton);
+    EXPECT_EQ(area, "9230.4,1840.6,65");
+    EXPECT_EQ(log, QStringList{"[🧭 Görev Rotası] 'p' görevi için slota gidiliyor: Point (9230, 1841)"});
+    EXPECT_FALSE(tab->lbl_goto->isVisible());
 }
 
 TEST_F(QuestsTabTest, SettingsThroughTheReader) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -294,6 +295,25 @@ TEST(BerserkDevilButtons, AreDisabledWithTheStatusAsTheirTipWhileNotReady) {
             EXPECT_EQ(p->refs.button->toolTip(), ready ? QString() : "Hazır değil: " + b.status(p));
         }
     }
+    // Greyed as it paints, not only disabled: at 0/5 it looks unlike the
+    // ready button.
+    st = CharacterStats{};
+    st.zerk_points = 5;
+    b.page->_on_berserk_devil_tick();
+    ASSERT_TRUE(b.zerk->refs.button->isEnabled());
+    const QImage ready = b.zerk->refs.button->grab().toImage();
+    st = CharacterStats{};
+    b.page->_on_berserk_devil_tick();
+    ASSERT_FALSE(b.zerk->refs.button->isEnabled());
+    const QImage greyed = b.zerk->refs.button->grab().toImage();
+    ASSERT_EQ(ready.size(), greyed.size());
+    const auto centre_row = [](const QImage& img) {
+        QList<QRgb> row;
+        for (int x = 0; x < img.width(); ++x) row << img.pixel(x, img.height() / 2);
+        return row;
+    };
+    EXPECT_NE(centre_row(ready), centre_row(greyed));
+    EXPECT_EQ(b.zerk->refs.button->toolTip(), "Hazır değil: " + b.status(b.zerk));
     // A greyed button sends nothing.
     st = CharacterStats{};
     b.page->_on_berserk_devil_tick();
