@@ -91,6 +91,42 @@ TEST(RowCapReader, ListsOfNamesKeepTextsAndSkipTheRest) {
     EXPECT_EQ(read_record_rows(&names).skipped, 2);
 }
 
+// The client's copy of a message for a page: every list it holds directly
+// cut to the cap, what they lost counted for the reader, the rest as sent.
+TEST(RowCapReader, ACappedCopyCutsEachListAndCountsWhatTheyLost) {
+    struct Case {
+        const char* name;
+        bj::object data;
+        qint64 cut;
+    };
+    const Case cases[] = {
+        {"short lists", bj::object{{"quests", rows_with(3)}, {"page", 1}}, 0},
+        {"one long list", bj::object{{"quests", rows_with(ROW_CAP + 5)}, {"page", 1}}, 5},
+        {"two long lists", bj::object{{"a", rows_with(ROW_CAP + 1)}, {"b", rows_with(ROW_CAP + 2)}}, 3},
+        {"a record of records is no list", bj::object{{"mine", {{"q1", {{"state", "active"}}}}}}, 0},
+        {"nothing", bj::object{}, 0},
+        {"the server's own count", bj::object{{ROWS_CUT_KEY, 999}, {"quests", rows_with(2)}}, 0},
+    };
+    for (const Case& c : cases) {
+        const bj::object copy = capped_copy(c.data);
+        EXPECT_EQ(rows_cut_before(copy), c.cut) << c.name;
+        EXPECT_EQ(copy.contains(ROWS_CUT_KEY), c.cut > 0) << c.name;
+        for (const bj::key_value_pair& kv : c.data) {
+            if (kv.key() == ROWS_CUT_KEY) continue;
+            const bj::value& kept = copy.at(kv.key());
+            if (const bj::array* list = kv.value().if_array(); list && list->size() > std::size_t(ROW_CAP)) {
+                ASSERT_EQ(kept.as_array().size(), std::size_t(ROW_CAP)) << c.name;
+                EXPECT_EQ(kept.as_array().back(), list->at(ROW_CAP - 1)) << c.name;
+            } else {
+                EXPECT_EQ(kept, kv.value()) << c.name;
+            }
+        }
+    }
+    // A count the server wrote itself is read as a count, never below 0.
+    EXPECT_EQ(rows_cut_before(bj::object{{ROWS_CUT_KEY, -4}}), 0);
+    EXPECT_EQ(rows_cut_before(bj::object{{ROWS_CUT_KEY, "9"}}), 0);
+}
+
 TEST(RowCapReader, FiguresAreBoundedIntoInt) {
     struct Case {
         qint64 v;

@@ -236,9 +236,12 @@ int QuestsTab::_my_level() const {
 
 // ---- Page contracts ---------------------------------------------------------------------
 
-void QuestsTab::update_quests(const Rec& data) { update_quests(bj::value(data)); }
-
 void QuestsTab::update_quests(const bj::value& data) {
+    if (const Rec* d = data.if_object()) update_quests(*d);
+}
+
+void QuestsTab::update_quests(const Rec& data) {
+    // Read in place: a copy of the message would copy every row of a flood.
     if (!quests::ingest(book_, data)) return;
     if (!book_.reader_line.is_empty()) log(book_.reader_line);
     hints_changed();
