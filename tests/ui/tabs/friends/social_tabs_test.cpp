@@ -296,7 +296,7 @@ TEST_F(FriendsTabTest, RowButtonsFitInEveryLanguageAndALongNameElides) {
         EXPECT_EQ(clipped_lines(clipped_texts(tab.get()), QString::fromLatin1(lang)), QStringList());
         EXPECT_EQ(tab->width(), 1037);
     }
-    EXPECT_EQ(tab->table->item(0, 0)->toolTip(), name);
+    EXPECT_EQ(tab->table->item(0, 0)->toolTip(), "<p>" + name + "</p>");
 }
 
 }  // namespace
