@@ -132,7 +132,10 @@ TEST(DispatchRankingsMarketEvents, UnreadStallListsGoOnCutToTheRowCap) {
         bj::object m{{"t", c.type}, {"d", bj::object{{"ownerId", 7}, {"stalls", std::move(stalls)}}}};
         f.ws.handle_message(bj::value(std::move(m)));
         EXPECT_EQ(sizes, std::vector<std::size_t>{c.handed}) << c.type;
-        EXPECT_EQ(kept_keys, (QStringList{"ownerId", "stalls"})) << c.type;
+        // A cut list's count goes along with it.
+        const QStringList keys = c.handed == SENT ? QStringList{"ownerId", "stalls"}
+                                                  : QStringList{"ownerId", "stalls", "_rowsCut"};
+        EXPECT_EQ(kept_keys, keys) << c.type;
     }
 }
 
