@@ -387,7 +387,7 @@ TEST(QuestAutomation, OnlyAnIdOfTheCataloguesKindIsAcceptedAndSent) {
 // ones the book left out itself.
 TEST(QuestIngest, ACataloguesCutCountsWhatTheClientLeftOut) {
     QuestBook b;
-    ingest(b, js(R"({"_pkt":"quest.catalog","_rowsCut":99500,"quests":[{"id":"a"},{"id":"b"}]})"));
+    ingest(b, js(R"({"_pkt":"quest.catalog","_rowsCut":{"quests":99500},"quests":[{"id":"a"},{"id":"b"}]})"));
     EXPECT_EQ(b.cut, 99500);
     ingest(b, js(R"({"_pkt":"quest.catalog","quests":[{"id":"a"}]})"));
     EXPECT_EQ(b.cut, 0);

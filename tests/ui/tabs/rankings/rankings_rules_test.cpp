@@ -105,7 +105,7 @@ TEST(RankingsRules, TheCacheKeepsAtMostTheCapOfEachListAndCountsTheShownListsCut
     RankingsCache cache;
     EXPECT_EQ(cache.cut("player"), 0);
     // A board the client passed on cut counts its cut with the cache's own.
-    cache.store("unique", bj::object{{"rows", numbers(ROW_CAP)}, {ROWS_CUT_KEY, 99500}});
+    cache.store("unique", bj::object{{"rows", numbers(ROW_CAP)}, {ROWS_CUT_KEY, {{"rows", 99500}}}});
     EXPECT_EQ(cache.cut("unique"), 99500);
     EXPECT_FALSE(cache.find("unique")->contains(ROWS_CUT_KEY));
     cache.store("player", bj::object{{"rows", numbers(ROW_CAP + 2)}});
