@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -356,6 +357,9 @@ void BM_FloodResidentMemory(benchmark::State& state) {
         QThread::msleep(50);
     }
     bench::at_most("flood_rss_growth_mb", resident_mb() - before, 50.0);
+    // Beside it, what the pages hold: the allocator's free pages given back.
+    malloc_trim(0);
+    bench::figure("flood_rss_growth_trimmed_mb", resident_mb() - before);
 }
 BENCHMARK(BM_FloodResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFlood100k)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "core/row_cap.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -8,6 +9,18 @@
 namespace orvex {
 
 namespace bj = boost::json;
+
+namespace {
+
+std::atomic<std::uint64_t> cut_so_far{0};
+
+void count_cut(qint64 n) {
+    if (n > 0) cut_so_far.fetch_add(std::uint64_t(n), std::memory_order_relaxed);
+}
+
+}  // namespace
+
+std::uint64_t rows_cut_so_far() { return cut_so_far.load(std::memory_order_relaxed); }
 
 RecordRows read_record_rows(const bj::value* rows, RowValues values) {
     RecordRows out;
@@ -27,6 +40,7 @@ RecordRows read_record_rows(const bj::value* rows, RowValues values) {
             ++out.cut;  // counted, never copied
         }
     }
+    count_cut(out.cut);
     return out;
 }
 
@@ -54,6 +68,7 @@ std::optional<bj::object> lists_capped(const bj::object& data) {
         if (kv.key() == ROWS_CUT_KEY) continue;  // the client's count, never the server's
         if (long_list(kv.value())) {
             CappedRows c = cap_rows(&kv.value().get_array());
+            count_cut(c.cut);
             cut[kv.key()] = c.cut;
             out.emplace(kv.key(), std::move(c.kept));
         } else {

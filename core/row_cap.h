@@ -11,6 +11,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -87,6 +88,11 @@ boost::json::object capped_copy(const boost::json::object& data);
 // (0 when nothing).
 qint64 rows_cut_before(const boost::json::object& data, std::string_view key);
 qint64 rows_cut_before(const boost::json::object& data);
+
+// How many rows the readers and capped copies have cut so far, in this
+// process: a change says a flood came (the window gives its memory back
+// once it is over, ui/flood_memory.h). Any thread.
+std::uint64_t rows_cut_so_far();
 
 // A figure a reply states (a page, a total, a page size) as an int between
 // `lo` and `hi`: nothing the server sends overflows the paging arithmetic.
