@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -125,6 +126,18 @@ TEST(RowCapReader, ACappedCopyCutsEachListAndCountsWhatTheyLost) {
     // A count the server wrote itself is read as a count, never below 0.
     EXPECT_EQ(rows_cut_before(bj::object{{ROWS_CUT_KEY, -4}}), 0);
     EXPECT_EQ(rows_cut_before(bj::object{{ROWS_CUT_KEY, "9"}}), 0);
+}
+
+// The process's count of cut rows, which tells the window a flood came.
+TEST(RowCapReader, EveryCutIsCountedOnce) {
+    const std::uint64_t before = rows_cut_so_far();
+    const bj::value rows = rows_with(ROW_CAP + 3);
+    (void)read_record_rows(&rows);
+    (void)lists_capped(bj::object{{"a", rows}, {"b", rows_with(2)}});
+    (void)read_record_rows(&rows);  // a second reading counts again
+    EXPECT_EQ(rows_cut_so_far() - before, 9u);
+    (void)lists_capped(bj::object{{"b", rows_with(2)}});
+    EXPECT_EQ(rows_cut_so_far() - before, 9u);
 }
 
 TEST(RowCapReader, FiguresAreBoundedIntoInt) {
