@@ -249,6 +249,24 @@ constexpr Board BOARDS[] = {
     {"rich", "", "rich"},            {"arena", "", "arena"},
 };
 
+const char* sim_list_name(sim::SimFloodList kind) {
+    switch (kind) {
+    case sim::SimFloodList::MarketBrowse: return "market_browse";
+    case sim::SimFloodList::MarketMine: return "market_mine";
+    case sim::SimFloodList::MarketBox: return "market_box";
+    case sim::SimFloodList::GuildDirectory: return "guild_directory";
+    case sim::SimFloodList::GuildLog: return "guild_log";
+    case sim::SimFloodList::GuildApplications: return "guild_applications";
+    case sim::SimFloodList::QuestStates: return "quest_states";
+    case sim::SimFloodList::QuestCatalog: return "quest_catalog";
+    case sim::SimFloodList::EventList: return "event_list";
+    case sim::SimFloodList::Friends: return "friends";
+    case sim::SimFloodList::BlockList: return "block_list";
+    case sim::SimFloodList::PartyBoard: return "party_board";
+    default: return "list";
+    }
+}
+
 std::string rank_list_text(const char* type, int rows) {
     bj::array list;
     list.reserve(std::size_t(rows));
@@ -325,15 +343,15 @@ void BM_FloodResidentMemory(benchmark::State& state) {
           sim::SimFloodList::GuildDirectory, sim::SimFloodList::GuildLog, sim::SimFloodList::GuildApplications,
           sim::SimFloodList::QuestStates, sim::SimFloodList::QuestCatalog, sim::SimFloodList::EventList,
           sim::SimFloodList::Friends, sim::SimFloodList::BlockList, sim::SimFloodList::PartyBoard}) {
-        frames.push_back({"list", [kind] {
+        frames.push_back({sim_list_name(kind), [kind] {
                               bj::array batch;
                               for (sim::SimFloodMessage& m : sim::flood_list_messages(kind, FLOOD))
                                   batch.push_back(bj::object{{"t", bj::string_view(m.type)}, {"d", std::move(m.data)}});
                               return json::dump_compact(batch);
                           }});
     }
-    for (const Board& b : BOARDS) frames.push_back({"ranking", [type = b.type] { return rank_list_text(type, FLOOD); }});
-    frames.push_back({"party", [] { return party_text(20'000); }});
+    for (const Board& b : BOARDS) frames.push_back({b.type, [type = b.type] { return rank_list_text(type, FLOOD); }});
+    frames.push_back({"party_20000", [] { return party_text(20'000); }});
     // What the window holds once built and idle.
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
@@ -342,10 +360,19 @@ void BM_FloodResidentMemory(benchmark::State& state) {
     const double before = resident_mb();
     for (auto _ : state) {
         std::size_t board = 0;
-        for (auto& [kind, text] : frames) {
+        for (auto& [name, text] : frames) {
             // Each board while it is the one in sight: its rows are drawn.
-            if (std::string_view(kind) == "ranking") s.show_board(BOARDS[board++]);
+            const bool ranking =
+                std::any_of(std::begin(BOARDS), std::end(BOARDS), [&](const Board& b) { return std::string_view(b.type) == name; });
+            if (ranking) s.show_board(BOARDS[board++]);
+            const double at = resident_mb();
             s.handle(ShippedWindow::parsed(text));
+            // What the frame left, once the window has given its flood back.
+            for (int i = 0; i < 30; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(50);
+            }
+            bench::figure(std::string("flood_rss_frame_") + name + "_mb", resident_mb() - at);
         }
     }
     // The messages are gone; what the pages hold stays, and what the
