@@ -1,11 +1,16 @@
-// One list message of 100,000 rows delivered to each page that holds
-// server rows, on shown pages. Targets:
-// - "list_flood_100k_<table>_ms": the message read and its table drawn
-//   (the events of the turn processed too), at most 200 ms each;
-// - "list_flood_100k_rss_growth_mb": resident memory 5 s after all of
-//   them (the allocator's free pages given back), less than 50 MB above
-//   what it was before the first; the figure before giving them back is
-//   printed beside it.
+// List messages of 100,000 rows, and a party of 20,000 members. Targets:
+// - "list_flood_100k_<table>_ms": one message delivered to each page that
+//   holds server rows, on shown pages: the message read and its table
+//   drawn (the events of the turn processed too), at most 200 ms each;
+// - "rankings_100000_ms": a board of 100,000 rows of each ranking, as the
+//   socket hands it over, through the window with its shipped pages and
+//   the board in sight: the slowest board, at most 200 ms (each printed);
+// - "flood_rss_growth_mb": one round of every capped list, every ranking
+//   and the party through the same window, each message parsed on a thread
+//   of its own as the socket thread parses it; resident memory a few
+//   seconds after the round, the allocator left as the program leaves it
+//   (nothing trimmed), less than 50 MB above what it was before the round.
+//   It runs first: a round before it would leave the heap its free pages.
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +19,12 @@
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QThread>
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <malloc.h>
 #include <memory>
-#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -25,6 +32,7 @@
 #include "bench/full_data_set.h"
 #include "bench/ui_bench_main.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_writer.h"
 #include "core/net/ws_frame.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/main_window.h"
@@ -35,6 +43,8 @@
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/quests/quests_tab.h"
+#include "ui/tabs/rankings/rankings_tab.h"
+#include "tools/vavuvo_sim/sim_flood.h"
 
 namespace bj = boost::json;
 using namespace orvex;
@@ -212,7 +222,6 @@ void BM_ListFlood100k(benchmark::State& state) {
              });
          }},
     };
-    const double before = resident_mb();
     for (auto _ : state) {
         for (const Case& c : cases) {
             std::function<void()> deliver = c.prepare(*p);
@@ -224,21 +233,178 @@ void BM_ListFlood100k(benchmark::State& state) {
             bench::at_most(std::string("list_flood_100k_") + c.name + "_ms", ms, 200.0);
         }
     }
-    // The messages are gone; what the pages hold stays. The allocator
-    // keeps freed pages of the messages mapped until asked to give them
-    // back: trimmed, the figure is what the pages hold.
+}
+
+// ---- Through the window, as the socket hands the messages over ----------------
+
+// The rankings' boards: the category and job that show each, and its type.
+struct Board {
+    const char* main;
+    const char* job;  // the job's page, or empty
+    const char* type;
+};
+constexpr Board BOARDS[] = {
+    {"player", "", "player"},        {"unique", "", "unique"},         {"job", "thief", "job_thief"},
+    {"job", "hunter", "job_hunter"}, {"job", "trader", "job_trader"}, {"guild", "", "guild"},
+    {"rich", "", "rich"},            {"arena", "", "arena"},
+};
+
+const char* sim_list_name(sim::SimFloodList kind) {
+    switch (kind) {
+    case sim::SimFloodList::MarketBrowse: return "market_browse";
+    case sim::SimFloodList::MarketMine: return "market_mine";
+    case sim::SimFloodList::MarketBox: return "market_box";
+    case sim::SimFloodList::GuildDirectory: return "guild_directory";
+    case sim::SimFloodList::GuildLog: return "guild_log";
+    case sim::SimFloodList::GuildApplications: return "guild_applications";
+    case sim::SimFloodList::QuestStates: return "quest_states";
+    case sim::SimFloodList::QuestCatalog: return "quest_catalog";
+    case sim::SimFloodList::EventList: return "event_list";
+    case sim::SimFloodList::Friends: return "friends";
+    case sim::SimFloodList::BlockList: return "block_list";
+    case sim::SimFloodList::PartyBoard: return "party_board";
+    default: return "list";
+    }
+}
+
+std::string rank_list_text(const char* type, int rows) {
+    bj::array list;
+    list.reserve(std::size_t(rows));
+    for (int i = 0; i < rows; ++i)
+        list.push_back(bj::object{{"rank", i + 1}, {"name", "Name" + padded(i)}, {"level", 80}, {"points", 900000 - i},
+                                  {"guildName", "Guild"}, {"gold", 1000 + i}, {"silk", i}});
+    return json::dump_compact(bj::object{{"t", "rank.list"}, {"d", {{"type", type}, {"rows", std::move(list)}}}});
+}
+
+std::string party_text(int members) {
+    bj::array list;
+    list.reserve(std::size_t(members));
+    for (int i = 0; i < members; ++i)
+        list.push_back(bj::object{{"charId", 800000 + i}, {"name", "Member" + padded(i)}, {"level", 40 + i % 40},
+                                  {"hp", 100}, {"maxHp", 100}, {"online", true}});
+    return json::dump_compact(bj::object{
+        {"t", "party.update"}, {"d", {{"partyId", 5}, {"leaderId", 800000}, {"members", std::move(list)}}}});
+}
+
+// The window with its shipped pages, shown, over a client that is not
+// connected (nothing is sent).
+struct ShippedWindow {
+    test::ScopedUserDir home;
+    std::unique_ptr<OrvexMainWindow> w;
+    ShippedWindow() {
+        bench::loaded_data_set(false);
+        MainWindowOptions o = test::fake_window_options();
+        o.page_factories.clear();  // the shipped pages
+        o.ws_options = options();
+        w = std::make_unique<OrvexMainWindow>(std::move(o));
+        w->resize(1280, 860);
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    RankingsTab* rankings() const { return dynamic_cast<RankingsTab*>(w->page_rankings); }
+    void show_board(const Board& b) {
+        RankingsTab* r = rankings();
+        if (!r) return;
+        r->_select_main(QString::fromLatin1(b.main));
+        if (b.job[0]) r->_select_job(QString::fromLatin1(b.job));
+        QCoreApplication::processEvents();
+    }
+    // The messages of one frame, parsed on a thread of their own as the
+    // socket thread parses them (its heap, not the interface thread's).
+    static std::vector<bj::value> parsed(std::function<std::string()> text) {
+        return std::async(std::launch::async, [text = std::move(text)] {
+                   const std::string frame = text();
+                   std::vector<bj::value> out;
+                   net::for_each_message(frame, [&out](bj::value&& m) { out.push_back(std::move(m)); });
+                   return out;
+               })
+            .get();
+    }
+    // Handled as the interface thread handles them; the milliseconds taken
+    // to handle them and the events they posted. The messages go after.
+    double handle(std::vector<bj::value> messages) {
+        QElapsedTimer t;
+        t.start();
+        for (const bj::value& m : messages) w->ws->handle_message(m);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        messages.clear();
+        return ms;
+    }
+};
+
+void BM_FloodResidentMemory(benchmark::State& state) {
+    ShippedWindow s;
+    // The frames of the round, each built when it is sent.
+    std::vector<std::pair<const char*, std::function<std::string()>>> frames;
+    for (const sim::SimFloodList kind :
+         {sim::SimFloodList::MarketBrowse, sim::SimFloodList::MarketMine, sim::SimFloodList::MarketBox,
+          sim::SimFloodList::GuildDirectory, sim::SimFloodList::GuildLog, sim::SimFloodList::GuildApplications,
+          sim::SimFloodList::QuestStates, sim::SimFloodList::QuestCatalog, sim::SimFloodList::EventList,
+          sim::SimFloodList::Friends, sim::SimFloodList::BlockList, sim::SimFloodList::PartyBoard}) {
+        frames.push_back({sim_list_name(kind), [kind] {
+                              bj::array batch;
+                              for (sim::SimFloodMessage& m : sim::flood_list_messages(kind, FLOOD))
+                                  batch.push_back(bj::object{{"t", bj::string_view(m.type)}, {"d", std::move(m.data)}});
+                              return json::dump_compact(batch);
+                          }});
+    }
+    for (const Board& b : BOARDS) frames.push_back({b.type, [type = b.type] { return rank_list_text(type, FLOOD); }});
+    frames.push_back({"party_20000", [] { return party_text(20'000); }});
+    // What the window holds once built and idle.
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    const double before = resident_mb();
+    for (auto _ : state) {
+        std::size_t board = 0;
+        for (auto& [name, text] : frames) {
+            // Each board while it is the one in sight: its rows are drawn.
+            const bool ranking =
+                std::any_of(std::begin(BOARDS), std::end(BOARDS), [&](const Board& b) { return std::string_view(b.type) == name; });
+            if (ranking) s.show_board(BOARDS[board++]);
+            const double at = resident_mb();
+            s.handle(ShippedWindow::parsed(text));
+            // What the frame left, once the window has given its flood back.
+            for (int i = 0; i < 30; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(50);
+            }
+            bench::figure(std::string("flood_rss_frame_") + name + "_mb", resident_mb() - at);
+        }
+    }
+    // The messages are gone; what the pages hold stays, and what the
+    // allocator keeps of the messages' memory.
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 5000) {
         QCoreApplication::processEvents();
         QThread::msleep(50);
     }
-    const double untrimmed = resident_mb();
+    bench::at_most("flood_rss_growth_mb", resident_mb() - before, 50.0);
+    // Beside it, what the pages hold: the allocator's free pages given back.
     malloc_trim(0);
-    bench::figure("list_flood_100k_rss_untrimmed_mb", untrimmed - before);
-    bench::at_most("list_flood_100k_rss_growth_mb", resident_mb() - before, 50.0);
+    bench::figure("flood_rss_growth_trimmed_mb", resident_mb() - before);
 }
+BENCHMARK(BM_FloodResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFlood100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Rankings100kThroughWindow(benchmark::State& state) {
+    ShippedWindow s;
+    for (auto _ : state) {
+        double slowest = 0.0;
+        for (const Board& b : BOARDS) {
+            s.show_board(b);
+            const double ms = s.handle(ShippedWindow::parsed([type = b.type] { return rank_list_text(type, FLOOD); }));
+            bench::figure(std::string("rankings_100000_") + b.type + "_ms", ms);
+            slowest = std::max(slowest, ms);
+        }
+        bench::at_most("rankings_100000_ms", slowest, 200.0);
+    }
+}
+BENCHMARK(BM_Rankings100kThroughWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // "stall.board" of 10,000 and of 100,000 stalls as the socket hands the
 // text over, through the window with its shipped pages: no page draws the

@@ -1,12 +1,26 @@
 #include "core/row_cap.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "core/json/json_read.h"
 #include "core/text.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
+
+namespace {
+
+std::atomic<std::uint64_t> cut_so_far{0};
+
+void count_cut(qint64 n) {
+    if (n > 0) cut_so_far.fetch_add(std::uint64_t(n), std::memory_order_relaxed);
+}
+
+}  // namespace
+
+std::uint64_t rows_cut_so_far() { return cut_so_far.load(std::memory_order_relaxed); }
 
 RecordRows read_record_rows(const bj::value* rows, RowValues values) {
     RecordRows out;
@@ -26,22 +40,71 @@ RecordRows read_record_rows(const bj::value* rows, RowValues values) {
             ++out.cut;  // counted, never copied
         }
     }
+    count_cut(out.cut);
     return out;
+}
+
+RecordRows read_record_rows(const bj::object& data, std::string_view key, RowValues values) {
+    RecordRows out = read_record_rows(data.if_contains(key), values);
+    out.cut += rows_cut_before(data, key);
+    return out;
+}
+
+RecordRows read_record_rows(const bj::object& data, std::initializer_list<std::string_view> keys, RowValues values) {
+    for (std::string_view k : keys)
+        if (const bj::value* v = data.if_contains(k); v && !json::is_empty(v)) return read_record_rows(data, k, values);
+    return {};
 }
 
 std::optional<bj::object> lists_capped(const bj::object& data) {
     const auto long_list = [](const bj::value& v) { return v.is_array() && v.get_array().size() > std::size_t(ROW_CAP); };
-    if (std::none_of(data.begin(), data.end(), [&](const bj::key_value_pair& kv) { return long_list(kv.value()); }))
+    if (!data.contains(ROWS_CUT_KEY) &&
+        std::none_of(data.begin(), data.end(), [&](const bj::key_value_pair& kv) { return long_list(kv.value()); }))
         return std::nullopt;
     bj::object out;
-    out.reserve(data.size());
+    out.reserve(data.size() + 1);
+    bj::object cut;
     for (const bj::key_value_pair& kv : data) {
-        if (long_list(kv.value()))
-            out.emplace(kv.key(), cap_rows(&kv.value().get_array()).kept);
-        else
+        if (kv.key() == ROWS_CUT_KEY) continue;  // the client's count, never the server's
+        if (long_list(kv.value())) {
+            CappedRows c = cap_rows(&kv.value().get_array());
+            count_cut(c.cut);
+            cut[kv.key()] = c.cut;
+            out.emplace(kv.key(), std::move(c.kept));
+        } else {
             out.emplace(kv.key(), kv.value());
+        }
     }
+    if (!cut.empty()) out[ROWS_CUT_KEY] = std::move(cut);
     return out;
+}
+
+std::optional<bj::value> value_capped(const bj::value& data) {
+    const bj::object* o = data.if_object();
+    if (!o) return std::nullopt;
+    std::optional<bj::object> capped = lists_capped(*o);
+    if (!capped) return std::nullopt;
+    return bj::value(std::move(*capped));
+}
+
+bj::object capped_copy(const bj::object& data) {
+    std::optional<bj::object> capped = lists_capped(data);
+    return capped ? std::move(*capped) : data;
+}
+
+qint64 rows_cut_before(const bj::object& data, std::string_view key) {
+    const bj::value* counts = data.if_contains(ROWS_CUT_KEY);
+    const bj::value* n = counts && counts->is_object() ? counts->get_object().if_contains(key) : nullptr;
+    return n && n->is_int64() ? std::max<qint64>(0, n->get_int64()) : 0;
+}
+
+qint64 rows_cut_before(const bj::object& data) {
+    const bj::value* counts = data.if_contains(ROWS_CUT_KEY);
+    if (!counts || !counts->is_object()) return 0;
+    qint64 total = 0;
+    for (const bj::key_value_pair& kv : counts->get_object())
+        if (kv.value().is_int64()) total += std::max<qint64>(0, kv.value().get_int64());
+    return total;
 }
 
 SourceText rows_reader_line(const QString& packet, const RecordRows& rows) {

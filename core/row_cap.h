@@ -11,7 +11,10 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "core/i18n/source_text.h"
 
@@ -53,14 +56,43 @@ enum class RowValues { Records, RecordsOrTexts };
 
 // Reads `rows` (null or absent: no rows). Only the kept rows are copied.
 RecordRows read_record_rows(const boost::json::value* rows, RowValues values = RowValues::Records);
+// Reads the list `key` of `data` (as the first form reads it), the values
+// the client cut of it before (ROWS_CUT_KEY) counted as cut too.
+RecordRows read_record_rows(const boost::json::object& data, std::string_view key,
+                            RowValues values = RowValues::Records);
+// The same of the first of `keys` that is not empty (none: no rows).
+RecordRows read_record_rows(const boost::json::object& data, std::initializer_list<std::string_view> keys,
+                            RowValues values = RowValues::Records);
 
 // The one reader line a message of `packet` is worth when its rows were
 // not a list or held values that are not records; empty when neither.
 SourceText rows_reader_line(const QString& packet, const RecordRows& rows);
 
-// `data` with each list it holds directly cut to its first ROW_CAP values;
-// none when no list is longer (nothing to copy then).
+// The key of a record the client passes on cut: a record naming each
+// list that lost values to the cap with how many it lost (absent when none
+// did). The reader of a list adds its count to the rows it cuts itself.
+inline constexpr std::string_view ROWS_CUT_KEY = "_rowsCut";
+
+// `data` with each list it holds directly cut to its first ROW_CAP values,
+// the values left out counted under ROWS_CUT_KEY (a count the server wrote
+// there is dropped); none when no list is longer and no count was written
+// (nothing to copy then). What the client hands a page of a message, and
+// what the bridge copies of it, is bounded by the cap.
 std::optional<boost::json::object> lists_capped(const boost::json::object& data);
+// The same for a message's value: none unless it is such a record.
+std::optional<boost::json::value> value_capped(const boost::json::value& data);
+// `data` copied, capped as lists_capped caps it.
+boost::json::object capped_copy(const boost::json::object& data);
+
+// What a capped copy recorded for the list `key`, or for all its lists
+// (0 when nothing).
+qint64 rows_cut_before(const boost::json::object& data, std::string_view key);
+qint64 rows_cut_before(const boost::json::object& data);
+
+// How many rows the readers and capped copies have cut so far, in this
+// process: a change says a flood came (the window gives its memory back
+// once it is over, ui/flood_memory.h). Any thread.
+std::uint64_t rows_cut_so_far();
 
 // A figure a reply states (a page, a total, a page size) as an int between
 // `lo` and `hi`: nothing the server sends overflows the paging arithmetic.

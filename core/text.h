@@ -67,20 +67,52 @@ inline QString coordinate_pair(double x, double z) {
     return QLatin1Char('(') + fixed(x, 1) + QStringLiteral(", ") + fixed(z, 1) + QLatin1Char(')');
 }
 
+// Where the first `n` characters of `s` end, counted in code points: a
+// character outside the basic plane is never cut in half.
+inline qsizetype code_points_end(QStringView s, qsizetype n) {
+    qsizetype i = 0;
+    for (qsizetype taken = 0; i < s.size() && taken < n; ++taken)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return i;
+}
+
 // Text from outside (a server name, an error message) made fit for one log
 // line: every control character (line breaks and tabs included), the line
-// and paragraph separators and the direction embeddings, overrides and
-// isolates become a blank, so the text can neither start a line of its own
-// on screen nor turn the direction of what follows it.
+// and paragraph separators, the direction marks (U+200E, U+200F, U+061C)
+// and the direction embeddings, overrides and isolates become a blank, so
+// the text can neither start a line of its own on screen nor turn the
+// direction of what follows it.
 inline QString plain_line(QStringView s) {
     QString out = s.toString();
     for (QChar& c : out) {
         const char16_t u = c.unicode();
         if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
-            (u >= 0x2066 && u <= 0x2069))
+            (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C)
             c = u' ';
     }
     return out;
+}
+
+// The most characters of outside text a dialog, notice, tip or status
+// text shows of one name, and of one longer text (a title, a message).
+inline constexpr qsizetype SHOWN_NAME_CHARS = 48;
+inline constexpr qsizetype SHOWN_TEXT_CHARS = 240;
+// A tool tip holds a cut text whole, up to this bound: a 100 kB name would
+// make a tip as large as the screen.
+inline constexpr qsizetype SHOWN_TIP_CHARS = 1000;
+
+// Outside text as a dialog, notice, tip or status text shows it: one plain
+// line of at most `cap` characters (code points), "…" in place of the
+// rest. Only the part kept is read, so a 100 kB name costs its cap.
+inline QString shown_line(QStringView s, qsizetype cap = SHOWN_NAME_CHARS) {
+    const qsizetype i = code_points_end(s, cap);
+    if (i >= s.size()) return plain_line(s);
+    return plain_line(s.left(i)) + QChar(0x2026);
+}
+
+// Whether `shown_line(s, cap)` leaves part of `s` out.
+inline bool cut_when_shown(QStringView s, qsizetype cap = SHOWN_NAME_CHARS) {
+    return code_points_end(s, cap) < s.size();
 }
 
 // One diagnostic line (prefix + text) on standard output, flushed: the
@@ -116,11 +148,6 @@ inline double round2(double v) { return round_to(v, 2); }
 
 // The first `n` characters of `s`, counted in code points: a character
 // outside the basic plane is never cut in half.
-inline QString first_code_points(const QString& s, qsizetype n) {
-    qsizetype i = 0;
-    for (qsizetype taken = 0; i < s.size() && taken < n; ++taken)
-        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
-    return s.left(i);
-}
+inline QString first_code_points(const QString& s, qsizetype n) { return s.left(code_points_end(s, n)); }
 
 }  // namespace orvex::text

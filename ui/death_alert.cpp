@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "core/i18n/source_text.h"
+#include "core/nav/zone_title.h"
+#include "core/text.h"
 #include "ui/desktop_alert.h"
 #include "core/settings/settings_files.h"
 #include "core/world/qjson.h"
@@ -19,7 +21,8 @@ namespace {
 // The record's text as given, or our word when it has none.
 SourceText member(const bj::object& o, std::string_view key, const char* dflt) {
     const QString t = settings::text_member(o, key);
-    return t.isEmpty() ? SourceText(QString::fromUtf8(dflt)) : as_given(t);
+    // The server's words in a desktop notice: one plain line of a bounded length.
+    return t.isEmpty() ? SourceText(QString::fromUtf8(dflt)) : as_given(text::shown_line(t));
 }
 
 }  // namespace
@@ -27,9 +30,10 @@ SourceText member(const bj::object& o, std::string_view key, const char* dflt) {
 DeathAlertSteps trigger_death_alert(QWidget* window, QSystemTrayIcon*& tray, const bj::object& rec) {
     const SourceText name = member(rec, "char_name", "Karakter");
     const SourceText killer = member(rec, "killer", "Bilinmeyen");
-    const QString type = settings::text_member(rec, "killer_type");
-    const QString zone = settings::text_member(rec, "zone");
-    const QString channel = settings::text_member(rec, "channel");
+    const QString type = text::shown_line(settings::text_member(rec, "killer_type"));
+    const QString given_zone = settings::text_member(rec, "zone");
+    const QString zone = given_zone.isEmpty() ? QString() : zone_as_shown(given_zone);
+    const QString channel = text::shown_line(settings::text_member(rec, "channel"));
     const QString place = !zone.isEmpty() && !channel.isEmpty() && channel != u"-"
                               ? zone + QStringLiteral(" (") + channel + u')'
                               : zone;

@@ -17,6 +17,7 @@
 #include "core/nav/attach_navigation.h"
 #include "core/net/vavuvo_api_client.h"
 #include "ui/bridge_signals.h"
+#include "ui/flood_memory.h"
 #include "ui/page_sight.h"
 #include "ui/settings_controller.h"
 #include "ui/training_area.h"
@@ -64,6 +65,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] { run_guarded([this] { _tick_status_bar(); }); });
     timer->start(1000);
+    watch_flood_memory(this);
     // The motion tick runs only while something moves: the client's
     // `on_motion_started` starts it, the tick that finds nothing left stops it.
     _motion_timer = new QTimer(this);

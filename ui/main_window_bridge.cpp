@@ -3,15 +3,38 @@
 
 #include <QTimer>
 #include <cstring>
+#include <optional>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/crash_log.h"
+#include "core/row_cap.h"
 #include "core/world/bot_state.h"
 #include "ui/bridge_signals.h"
 #include "ui/main_window.h"
 
 namespace orvex {
+
+namespace {
+
+// Hands `emit` the message with its lists cut to the row cap, or the
+// message itself when none is longer (no copy then).
+template <class Emit>
+void with_lists_capped(const boost::json::value& d, Emit&& emit) {
+    if (std::optional<boost::json::value> capped = value_capped(d))
+        emit(*capped);
+    else
+        emit(d);
+}
+template <class Emit>
+void with_lists_capped(const boost::json::object& d, Emit&& emit) {
+    if (std::optional<boost::json::object> capped = lists_capped(d))
+        emit(*capped);
+    else
+        emit(d);
+}
+
+}  // namespace
 
 QObject* OrvexMainWindow::bridge_target(const BridgeRow& row) const {
     if (!row.page[0]) {
@@ -56,27 +79,44 @@ void OrvexMainWindow::set_client_relays() {
     c.on_unique_timers = [s](const boost::json::object& d) { Q_EMIT s->unique_timers_signal(d); };
     c.on_unique_damage = [s](const boost::json::object& d) { Q_EMIT s->unique_damage_signal(d); };
     c.on_rankings_update = [s](const boost::json::object& d) { Q_EMIT s->rankings_signal(d); };
-    c.on_market_event = [s](const QString& t, const boost::json::value& d) { Q_EMIT s->market_event_signal(t, d); };
+    // The bridge copies what it hands on: a message's lists go cut to the
+    // row cap, their cuts counted for the pages' lines (core/row_cap.h), so
+    // a flood costs the interface thread no copy of its surplus.
+    c.on_market_event = [s](const QString& t, const boost::json::value& d) {
+        with_lists_capped(d, [&](const boost::json::value& v) { Q_EMIT s->market_event_signal(t, v); });
+    };
     c.on_stall_event = [s](const QString& t, const boost::json::value& d) { Q_EMIT s->stall_event_signal(t, d); };
-    c.on_event_packet = [s](const QString& t, const boost::json::value& d) { Q_EMIT s->event_packet_signal(t, d); };
+    c.on_event_packet = [s](const QString& t, const boost::json::value& d) {
+        with_lists_capped(d, [&](const boost::json::value& v) { Q_EMIT s->event_packet_signal(t, v); });
+    };
     c.on_quests_update = [s](const boost::json::object& d) { Q_EMIT s->quests_signal(d); };
     c.on_alchemy_event = [s](const QString& t, const boost::json::value& d) { Q_EMIT s->alchemy_event_signal(t, d); };
     c.on_social_event = [s](const QString& t, const boost::json::value& d) { Q_EMIT s->social_event_signal(t, d); };
     c.on_party_update = [s](const boost::json::object& d) { Q_EMIT s->party_signal(d); };
-    c.on_party_match_board = [s](const boost::json::value& d) { Q_EMIT s->party_match_signal(d); };
+    c.on_party_match_board = [s](const boost::json::value& d) {
+        with_lists_capped(d, [&](const boost::json::value& v) { Q_EMIT s->party_match_signal(v); });
+    };
     c.on_party_invite = [s](const boost::json::object& d) { Q_EMIT s->party_invite_signal(d); };
     c.on_party_application = [s](const boost::json::object& d) { Q_EMIT s->party_application_signal(d); };
     c.on_p2p_trade_event = [s](const QString& t, const boost::json::value& d) { Q_EMIT s->p2p_trade_signal(t, d); };
-    c.on_guild_state = [s](const boost::json::object& d) { Q_EMIT s->guild_state_signal(d); };
-    c.on_guild_log = [s](const boost::json::object& d) { Q_EMIT s->guild_log_signal(d); };
+    c.on_guild_state = [s](const boost::json::object& d) {
+        with_lists_capped(d, [&](const boost::json::object& v) { Q_EMIT s->guild_state_signal(v); });
+    };
+    c.on_guild_log = [s](const boost::json::object& d) {
+        with_lists_capped(d, [&](const boost::json::object& v) { Q_EMIT s->guild_log_signal(v); });
+    };
     c.on_guild_invite = [s](const boost::json::object& d) { Q_EMIT s->guild_invite_signal(d); };
     c.on_guild_rankings = [s](const boost::json::object& d) { Q_EMIT s->guild_rankings_signal(d); };
     c.on_player_death = [s](const DeathRecord& r) { Q_EMIT s->player_death_signal(r); };
     c.on_drop_event = [s](const QString& n, const SourceText& t, const SourceText& r, const SourceText& p) {
         Q_EMIT s->drop_event_signal(n, t, r, p);
     };
-    c.on_guild_directory = [s](const boost::json::object& d) { Q_EMIT s->guild_directory_signal(d); };
-    c.on_guild_applications = [s](const boost::json::object& d) { Q_EMIT s->guild_applications_signal(d); };
+    c.on_guild_directory = [s](const boost::json::object& d) {
+        with_lists_capped(d, [&](const boost::json::object& v) { Q_EMIT s->guild_directory_signal(v); });
+    };
+    c.on_guild_applications = [s](const boost::json::object& d) {
+        with_lists_capped(d, [&](const boost::json::object& v) { Q_EMIT s->guild_applications_signal(v); });
+    };
     c.on_buffs_update = [s](const boost::json::array& d) { Q_EMIT s->buffs_signal(d); };
     c.on_combat_death = [s](const boost::json::object& d) { Q_EMIT s->combat_death_signal(d); };
     c.on_target_lost = [this, s](std::optional<qint64> id) {

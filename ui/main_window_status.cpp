@@ -25,6 +25,7 @@
 #include "core/i18n/i18n.h"
 #include "core/nav/nav_mesh.h"
 #include "core/nav/zone_title.h"
+#include "core/outside_words.h"
 #include "core/text.h"
 #include "core/world/bot_state.h"
 #include "ui/login_page.h"
@@ -88,8 +89,10 @@ void OrvexMainWindow::_init_status_bar() {
 void OrvexMainWindow::show_notice(const QString& kind, const SourceText& text) {
     const bool fresh = notice_kind_ != kind;
     notice_kind_ = kind;
+    // A notice may carry a server's words: each one plain line of a bounded length.
+    const SourceText shown = mended(text, &dialog_line);
     if (lbl_st_notice) {
-        set_source_text(lbl_st_notice, SourceText(QStringLiteral("   ⚠️ {1}"), {text}));
+        set_source_text(lbl_st_notice, SourceText(QStringLiteral("   ⚠️ {1}"), {shown}));
         lbl_st_notice->show();
     }
     if (!fresh) return;
@@ -97,8 +100,8 @@ void OrvexMainWindow::show_notice(const QString& kind, const SourceText& text) {
     notices_raised_.push_back({kind, hidden});
     if (!hidden) return;
     const QString title = QStringLiteral("ORVEX");
-    if (options_.tray_message) options_.tray_message(title, orvex::render(text));
-    else if (_main_tray_icon) _main_tray_icon->showMessage(title, orvex::render(text), QSystemTrayIcon::Warning, 8000);
+    if (options_.tray_message) options_.tray_message(title, orvex::render(shown));
+    else if (_main_tray_icon) _main_tray_icon->showMessage(title, orvex::render(shown), QSystemTrayIcon::Warning, 8000);
 }
 
 void OrvexMainWindow::clear_notice(const QString& kind) {
@@ -391,7 +394,7 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
     if (lbl_st_zone) guarded_step([&] {
             const QString key = NAV_MESH().current_zone();
             if (key.isEmpty() || shown.zone.unchanged(key, lbl_st_zone->text())) return;
-            const QString z = zone_title(key);
+            const QString z = text::shown_line(zone_title(key));
             set_source_text(lbl_st_zone, SourceText(QStringLiteral("   Bölge: {1}"), {plain(z)}));
             shown.zone.remember(key, lbl_st_zone->text());
         });
@@ -421,8 +424,11 @@ void OrvexMainWindow::_update_entities_ui(const EntityTable& ents) {
 
 void OrvexMainWindow::_on_zone_changed(const QString& zone_name) {
     if (lbl_st_zone) {
-        lbl_st_zone->setTextFormat(Qt::PlainText);  // the server's name
-        set_source_text(lbl_st_zone, SourceText(QStringLiteral("   Bölge: {1}"), {plain(zone_name)}));
+        // A zone's key as a person reads it ("Donwhang", as the statistics'
+        // redraw names it); another name is the server's: one plain line of
+        // a bounded length.
+        lbl_st_zone->setTextFormat(Qt::PlainText);
+        set_source_text(lbl_st_zone, SourceText(QStringLiteral("   Bölge: {1}"), {plain(zone_as_shown(zone_name))}));
     }
     // The route goes at the report, not after the build: the world
     // activation that follows a teleport may start a new walk meanwhile.

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/i18n/i18n.h"
+#include "core/outside_words.h"
+#include "ui/outside_tip.h"
 
 namespace orvex {
 
@@ -23,8 +25,18 @@ constexpr std::array<std::pair<QMessageBox::StandardButton, const char*>, 5> BUT
 // default one marked, shown modal. `plain_text` also keeps markup out.
 MsgBox::Button show(QMessageBox::Icon icon, QWidget* parent, const SourceText& title, const SourceText& text,
                     MsgBox::Buttons buttons, MsgBox::Button default_button, bool plain_text) {
-    QMessageBox box(icon, MsgBox::shown_text(title), MsgBox::shown_text(text), buttons, parent);
-    if (plain_text) box.setTextFormat(Qt::PlainText);
+    // A box for outside words shows each of them as one plain line of a
+    // bounded length, whoever built it (a name may hold a line separator,
+    // a direction override or 100 kB); a value cut shows whole in the
+    // box's tool tip.
+    const SourceText shown_title = plain_text ? mended(title, &dialog_line) : title;
+    const SourceText shown_body = plain_text ? mended(text, &dialog_line) : text;
+    QMessageBox box(icon, MsgBox::shown_text(shown_title), MsgBox::shown_text(shown_body), buttons, parent);
+    if (plain_text) {
+        box.setTextFormat(Qt::PlainText);
+        if (const SourceText whole = mended(text, &tip_line); whole != shown_body)
+            box.setToolTip(plain_tip(MsgBox::shown_text(whole)));
+    }
     MsgBox::name_buttons(box);
     if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
     const int r = box.exec();

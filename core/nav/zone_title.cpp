@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace orvex {
 
 namespace {
@@ -30,13 +32,21 @@ constexpr std::array<ZoneName, 12> ZONE_NAMES = {{
 
 }  // namespace
 
-QString zone_title(const QString& key) {
-    const QString k = key.trimmed();
-    if (k.isEmpty()) return QStringLiteral("—");
-    const QString low = k.toLower();
+std::optional<QString> known_zone_title(const QString& key) {
+    const QString low = key.trimmed().toLower();
     for (const ZoneName& z : ZONE_NAMES)
         if (low == QLatin1String(z.key.data(), qsizetype(z.key.size())))
             return QString::fromLatin1(z.title.data(), qsizetype(z.title.size()));
+    return std::nullopt;
+}
+
+QString zone_as_shown(const QString& name) { return known_zone_title(name).value_or(text::shown_line(name)); }
+
+QString zone_title(const QString& key) {
+    const QString k = key.trimmed();
+    if (k.isEmpty()) return QStringLiteral("—");
+    if (std::optional<QString> title = known_zone_title(k)) return *title;
+    const QString low = k.toLower();
     return low.left(1).toUpper() + low.mid(1);
 }
 

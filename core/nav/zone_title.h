@@ -7,9 +7,18 @@
 // Pure; any thread.
 
 #include <QString>
+#include <optional>
 
 namespace orvex {
 
 QString zone_title(const QString& key);
+
+// The game's name of `key` when it is one of the known zones (any case,
+// blanks around it); none for another key.
+std::optional<QString> known_zone_title(const QString& key);
+
+// A zone the server names, as a label shows it: a known zone's name, else
+// the server's words as one plain line of a bounded length.
+QString zone_as_shown(const QString& name);
 
 }  // namespace orvex

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -89,6 +90,54 @@ TEST(RowCapReader, ListsOfNamesKeepTextsAndSkipTheRest) {
     // A record reader skips the same texts.
     const bj::value names = bj::array{"a", "b", bj::object{}};
     EXPECT_EQ(read_record_rows(&names).skipped, 2);
+}
+
+// The client's copy of a message for a page: every list it holds directly
+// cut to the cap, what they lost counted for the reader, the rest as sent.
+TEST(RowCapReader, ACappedCopyCutsEachListAndCountsWhatTheyLost) {
+    struct Case {
+        const char* name;
+        bj::object data;
+        qint64 cut;
+    };
+    const Case cases[] = {
+        {"short lists", bj::object{{"quests", rows_with(3)}, {"page", 1}}, 0},
+        {"one long list", bj::object{{"quests", rows_with(ROW_CAP + 5)}, {"page", 1}}, 5},
+        {"two long lists", bj::object{{"a", rows_with(ROW_CAP + 1)}, {"b", rows_with(ROW_CAP + 2)}}, 3},
+        {"a record of records is no list", bj::object{{"mine", {{"q1", {{"state", "active"}}}}}}, 0},
+        {"nothing", bj::object{}, 0},
+        {"the server's own count", bj::object{{ROWS_CUT_KEY, 999}, {"quests", rows_with(2)}}, 0},
+    };
+    for (const Case& c : cases) {
+        const bj::object copy = capped_copy(c.data);
+        EXPECT_EQ(rows_cut_before(copy), c.cut) << c.name;
+        EXPECT_EQ(copy.contains(ROWS_CUT_KEY), c.cut > 0) << c.name;
+        for (const bj::key_value_pair& kv : c.data) {
+            if (kv.key() == ROWS_CUT_KEY) continue;
+            const bj::value& kept = copy.at(kv.key());
+            if (const bj::array* list = kv.value().if_array(); list && list->size() > std::size_t(ROW_CAP)) {
+                ASSERT_EQ(kept.as_array().size(), std::size_t(ROW_CAP)) << c.name;
+                EXPECT_EQ(kept.as_array().back(), list->at(ROW_CAP - 1)) << c.name;
+            } else {
+                EXPECT_EQ(kept, kv.value()) << c.name;
+            }
+        }
+    }
+    // A count the server wrote itself is read as a count, never below 0.
+    EXPECT_EQ(rows_cut_before(bj::object{{ROWS_CUT_KEY, -4}}), 0);
+    EXPECT_EQ(rows_cut_before(bj::object{{ROWS_CUT_KEY, "9"}}), 0);
+}
+
+// The process's count of cut rows, which tells the window a flood came.
+TEST(RowCapReader, EveryCutIsCountedOnce) {
+    const std::uint64_t before = rows_cut_so_far();
+    const bj::value rows = rows_with(ROW_CAP + 3);
+    (void)read_record_rows(&rows);
+    (void)lists_capped(bj::object{{"a", rows}, {"b", rows_with(2)}});
+    (void)read_record_rows(&rows);  // a second reading counts again
+    EXPECT_EQ(rows_cut_so_far() - before, 9u);
+    (void)lists_capped(bj::object{{"b", rows_with(2)}});
+    EXPECT_EQ(rows_cut_so_far() - before, 9u);
 }
 
 TEST(RowCapReader, FiguresAreBoundedIntoInt) {

@@ -49,6 +49,33 @@ TEST(TextRoundTo, IsTheFixedTextReadBack) {
 }  // namespace
 }  // namespace orvex
 
+// Outside text in a dialog, notice, tip or status text: one plain line of
+// at most the cap, counted in code points, "…" marking a cut; only the
+// kept part is read.
+TEST(TextShownLine, OnePlainLineOfAtMostTheCap) {
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    const struct {
+        QString in;
+        qsizetype cap;
+        QString out;
+        bool cut;
+    } cases[] = {
+        {QStringLiteral("Ayla"), 4, QStringLiteral("Ayla"), false},
+        {QStringLiteral("Ayla!"), 4, QStringLiteral("Ayla…"), true},
+        {QStringLiteral("A\u202Eyla"), 48, QStringLiteral("A yla"), false},
+        {QStringLiteral("A\u2028B"), 2, QStringLiteral("A …"), true},
+        {QStringLiteral("{1} %1 <b>x</b>"), 48, QStringLiteral("{1} %1 <b>x</b>"), false},
+        {clef + clef + clef, 2, clef + clef + QStringLiteral("…"), true},
+        {QString(), 4, QString(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(orvex::text::shown_line(c.in, c.cap), c.out) << c.in.toStdString();
+        EXPECT_EQ(orvex::text::cut_when_shown(c.in, c.cap), c.cut) << c.in.toStdString();
+    }
+    const QString huge(100 * 1024, u'x');
+    EXPECT_EQ(orvex::text::shown_line(huge).size(), orvex::text::SHOWN_NAME_CHARS + 1);
+}
+
 TEST(TextGrouped, CommasEveryThreeDigitsFromTheRight) {
     const std::pair<std::int64_t, const char*> cases[] = {
         {0, "0"},          {999, "999"},           {1000, "1,000"},
@@ -70,7 +97,8 @@ TEST(TextPlainLine, LineBreaksAndDirectionControlsBecomeBlanks) {
         {QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee"), QStringLiteral(" a b c d e")},
         {QStringLiteral("\u2066x\u2067y\u2068z\u2069"), QStringLiteral(" x y z ")},
         {QStringLiteral("tab\there\nand\r\x7f"), QStringLiteral("tab here and  ")},
-        {QStringLiteral("\u200Ejoin\u200F \u2065 \u206A"), QStringLiteral("\u200Ejoin\u200F \u2065 \u206A")},
+        {QStringLiteral("\u200Ejoin\u200F \u2065 \u206A"), QStringLiteral(" join  \u2065 \u206A")},
+        {QStringLiteral("a\u061Cb\u200Fc"), QStringLiteral("a b c")},
         {QStringLiteral("Gölge Lonca 龍 مرحبا"), QStringLiteral("Gölge Lonca 龍 مرحبا")},
         {QString(), QString()},
     };

@@ -137,7 +137,8 @@ TEST_F(DeathLogViewTest, AlertStepsWithoutATray) {
     EXPECT_EQ(named.size(), 5u);
     EXPECT_EQ(named.at("char_name"), bj::value("Kim"));
     bj::object ch{{"zone", "hotan"}, {"channel", "-"}};
-    EXPECT_EQ(trigger_death_alert(&window, tray, ch).message, "Öldüren: Bilinmeyen\nKonum: hotan");
+    // A zone's key reads as the zone's name.
+    EXPECT_EQ(trigger_death_alert(&window, tray, ch).message, "Öldüren: Bilinmeyen\nKonum: Hotan");
 }
 
 // The notification reads in the language in force; the record's names as
@@ -154,7 +155,7 @@ TEST_F(DeathLogViewTest, TheAlertReadsInTheCurrentLanguage) {
         {"en", bj::object{{"char_name", "Aktif"}, {"killer", "Tiger Girl"}, {"killer_type", "monster"}, {"zone", "Hotan"},
                           {"channel", "CH 2"}},
          "💀 Aktif Died!", "Killer: Tiger Girl (monster)\nPosition: Hotan (CH 2)"},
-        {"es", bj::object{{"zone", "hotan"}}, "💀 ¡Personaje ha muerto!", "Asesino: Desconocido\nPosición: hotan"},
+        {"es", bj::object{{"zone", "hotan"}}, "💀 ¡Personaje ha muerto!", "Asesino: Desconocido\nPosición: Hotan"},
     };
     for (const Case& c : cases) {
         set_language_code(QString::fromLatin1(c.lang));

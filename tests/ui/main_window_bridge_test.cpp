@@ -8,9 +8,11 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <vector>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/crash_log.h"
+#include "core/row_cap.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/bridge_signals.h"
 
@@ -243,4 +245,43 @@ TEST(MainWindowBridge, SnapshotsAreCoalescedAndHandedOverLiveWithoutACopy) {
     f.w.ws->on_stats_update(f.w.ws->stats);
     drain();
     EXPECT_EQ(shop->balances, 2);
+}
+
+namespace {
+
+// The market's page, keeping what reaches it.
+class SeenCommercePage : public FakeCommercePage {
+public:
+    using FakeCommercePage::FakeCommercePage;
+    void on_market_event(const QString&, const boost::json::value& d) override { seen.push_back(d); }
+    static inline std::vector<boost::json::value> seen;
+};
+
+}  // namespace
+
+// The bridge copies what it hands on: a list past the row cap goes cut, its
+// cut counted for the page's line; a message with no long list goes as
+// sent, and a count the server wrote itself never reaches a page.
+TEST(MainWindowBridge, AFloodsSurplusIsNeverCopiedForThePages) {
+    namespace bj = boost::json;
+    MainWindowOptions o = fake_window_options();
+    o.page_factories["page_commerce"] = [](OrvexMainWindow& w) { return new SeenCommercePage(&w); };
+    ScopedUserDir home;
+    OrvexMainWindow w(std::move(o));
+    SeenCommercePage::seen.clear();
+    bj::array rows;
+    for (int i = 0; i < ROW_CAP + 4; ++i) rows.push_back(bj::object{{"id", i}});
+    w.ws->on_market_event("market.list", bj::object{{"rows", rows}, {"page", 2}});
+    w.ws->on_market_event("market.mine", bj::object{{"rows", bj::array{1, 2}}});
+    w.ws->on_market_event("market.box", bj::object{{"rows", bj::array{1}}, {ROWS_CUT_KEY, {{"rows", 9}}}});
+    drain();
+    ASSERT_EQ(SeenCommercePage::seen.size(), 3u);
+    const bj::object& flood = SeenCommercePage::seen[0].as_object();
+    EXPECT_EQ(flood.at("rows").as_array().size(), std::size_t(ROW_CAP));
+    EXPECT_EQ(flood.at("rows").as_array().back(), rows.at(ROW_CAP - 1));
+    EXPECT_EQ(flood.at("page"), 2);
+    EXPECT_EQ(read_record_rows(flood, "rows").cut, 4);
+    EXPECT_EQ(SeenCommercePage::seen[1], (bj::object{{"rows", bj::array{1, 2}}}));
+    EXPECT_EQ(SeenCommercePage::seen[2], (bj::object{{"rows", bj::array{1}}}));
+    SeenCommercePage::seen.clear();
 }

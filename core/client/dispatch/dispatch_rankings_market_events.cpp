@@ -16,7 +16,10 @@ void VavUvoWsClient::dispatch_rankings_market_events(std::string_view t, const J
     if (!data) return;
 
     if (t == "rank.list" || t == "unique.board") {
-        bj::object rec = *data;
+        // A board goes on cut to the row cap, its cut counted: the pages
+        // keep no more, and the bridge's copy of a flood would be as long
+        // as its parse.
+        bj::object rec = capped_copy(*data);
         if (t == "unique.board") {
             const Json* kind = json::get(rec, "kind");
             const QString k = json::truthy(kind) ? qtext_of(kind).trimmed().toLower() : QString();
@@ -63,7 +66,9 @@ void VavUvoWsClient::dispatch_rankings_market_events(std::string_view t, const J
     }
     if (t.starts_with("quest.")) {
         if (!on_quests_update) return;
-        bj::object rec = *data;
+        // Copied to be named; a list past the row cap is cut in the copy
+        // (a catalogue of 100,000 quests costs 500), its cut counted.
+        bj::object rec = capped_copy(*data);
         rec["_pkt"] = bj::string(t);
         on_quests_update(rec);
         return;

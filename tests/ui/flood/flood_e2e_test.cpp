@@ -19,9 +19,11 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -43,6 +45,7 @@
 #include "ui/row_cap.h"
 #include "ui/tabs/party/invite_question.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/tabs/rankings/rankings_tab.h"
 #include "ui/tabs/taxi/taxi_tab.h"
 #include "ui/theme.h"
 
@@ -235,13 +238,24 @@ protected:
     }
     // One list message of `rows` rows of `c`, then an ordinary message.
     FloodOutcome flood(const ListCase& c, int rows) {
+        return flood_written(c.name, rows, [&] { write_flood(c.kind, rows); }, [&] {
+            // The party board's page is built when first looked at: its line
+            // is there once the user opens it.
+            if (c.kind == SimFloodList::PartyBoard)
+                if (auto* party = dynamic_cast<PartyTab*>(w->page_party)) party->tabs->setCurrentIndex(1);
+        });
+    }
+    // What `write` sends, `rows` rows, then an ordinary message; `looked_at`
+    // opens what the user would look at before reading the cut lines.
+    FloodOutcome flood_written(const char* name, int rows, const std::function<void()>& write,
+                               const std::function<void()>& looked_at = [] {}) {
         FloodOutcome out;
         const double t0 = sim_->now();
         const auto lines_before = cut_texts(*w);
         const int connections = sim_->connections_accepted();
         QElapsedTimer written;
         written.start();
-        write_flood(c.kind, rows);
+        write();
         const qint64 written_ms = written.elapsed();
         // From the moment the simulator has written it: a drain that the
         // flood holds counts whole, however the waits below poll.
@@ -252,16 +266,13 @@ protected:
         out.ping_ms = taken(settle([&] { return frames_after("ping", t0) > 0; }, ANSWER_MS));
         out.attack_ms = taken(settle([&] { return attacks_after(t0) > 0; }, ANSWER_MS));
         std::tie(out.most, out.view) = views->largest();
-        // The party board's page is built when first looked at: its line
-        // is there once the user opens it.
-        if (c.kind == SimFloodList::PartyBoard)
-            if (auto* party = dynamic_cast<PartyTab*>(w->page_party)) party->tabs->setCurrentIndex(1);
+        looked_at();
         // The page's own rows come on top of the flood's.
         out.cut = says_cut(*w, lines_before, rows - ROW_CAP, rows);
         out.reconnected = sim_->connections_accepted() - connections;
         std::printf("[ flood ] %-18s %d rows: written in %lld ms; message %lld ms, ping %lld ms, attack %lld ms; "
                     "largest view %d; %d new connections\n",
-                    c.name, rows, written_ms, out.handled_ms, out.ping_ms, out.attack_ms, out.most, out.reconnected);
+                    name, rows, written_ms, out.handled_ms, out.ping_ms, out.attack_ms, out.most, out.reconnected);
         if (!out.answered()) std::printf("%s\n", warning_lines().c_str());
         return out;
     }
@@ -273,21 +284,29 @@ protected:
     // four times the speed), and the client rightly left the connection,
     // the ordinary message after the flood going to the one it left.
     void write_flood(SimFloodList kind, int rows) {
-        std::future<std::vector<QString>> built = std::async(std::launch::async, [kind, rows] {
+        const std::vector<QString> texts = built_texts([kind, rows] {
+            std::vector<sim::SimFloodMessage> out = sim::flood_list_messages(kind, rows);
+            return out;
+        });
+        // Several messages (the chat's lines) go out in one turn of the
+        // simulator's loop, as its own flood sends them; they are small.
+        if (texts.size() != 1) return sim_->flood_list(kind, rows);
+        sim_->push_text(texts.front());
+    }
+    // The texts of the messages `build` makes, put into text on a thread of
+    // their own while the window runs on.
+    std::vector<QString> built_texts(std::function<std::vector<sim::SimFloodMessage>()> build) {
+        std::future<std::vector<QString>> built = std::async(std::launch::async, [build = std::move(build)] {
             std::vector<QString> texts;
-            for (sim::SimFloodMessage& m : sim::flood_list_messages(kind, rows)) {
+            for (sim::SimFloodMessage& m : build()) {
                 bj::object env{{"t", bj::string_view(m.type)}, {"d", std::move(m.data)}};
                 texts.push_back(to_qstring(json::dump_compact(env)));
             }
             return texts;
         });
-        ASSERT_TRUE(settle([&] { return built.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        EXPECT_TRUE(settle([&] { return built.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                            10 * ANSWER_MS));
-        const std::vector<QString> texts = built.get();
-        // Several messages (the chat's lines) go out in one turn of the
-        // simulator's loop, as its own flood sends them; they are small.
-        if (texts.size() != 1) return sim_->flood_list(kind, rows);
-        sim_->push_text(texts.front());
+        return built.get();
     }
     static void expect_answered(const FloodOutcome& o) {
         EXPECT_TRUE(o.answered()) << "after the flood: message " << o.handled_ms << " ms, ping " << o.ping_ms
@@ -311,6 +330,54 @@ TEST_F(ListFloods, EveryCappedListHoldsTheCapWithItsLineAndTheWindowKeepsAnsweri
         const FloodOutcome o = flood(cases[i], rows);
         expect_answered(o);
         EXPECT_LE(o.most, ROW_CAP) << o.view.toStdString();
+        EXPECT_TRUE(o.cut) << "no line for " << rows - ROW_CAP << " rows not shown; lines: "
+                           << cut_lines(*w).toStdString();
+    }
+}
+
+// A board of 100,000 rows of each ranking, each while it is the board in
+// sight: the rankings page draws and keeps the cap with its line (the
+// guild board's panel on the character page too), and the window keeps
+// answering.
+TEST_F(ListFloods, EveryRankingBoardHoldsTheCapWithItsLineAndTheWindowKeepsAnswering) {
+    auto* rankings = dynamic_cast<RankingsTab*>(w->page_rankings);
+    ASSERT_NE(rankings, nullptr);
+    struct Board {
+        const char* main;
+        const char* job;
+        const char* type;
+    };
+    const Board boards[] = {{"player", "", "player"},        {"unique", "", "unique"},
+                            {"job", "thief", "job_thief"},   {"job", "hunter", "job_hunter"},
+                            {"job", "trader", "job_trader"}, {"guild", "", "guild"},
+                            {"rich", "", "rich"},            {"arena", "", "arena"}};
+    for (std::size_t i = 0; i < std::size(boards); ++i) {
+        const Board& b = boards[i];
+        SCOPED_TRACE(b.type);
+        rankings->_select_main(QString::fromLatin1(b.main));
+        if (b.job[0]) rankings->_select_job(QString::fromLatin1(b.job));
+        // The page asks for the board it shows: the world's own answer comes
+        // first, the flood after it.
+        const QString key = rankings->_current_key();
+        settle([&] { return rankings->cache().find(key) != nullptr; }, 5000);
+        const int rows = 100'000 + int(i) + 1;
+        const std::string type = b.type;
+        const FloodOutcome o = flood_written(b.type, rows, [&] {
+            const std::vector<QString> texts = built_texts([type, rows] {
+                bj::array list;
+                list.reserve(std::size_t(rows));
+                for (int r = 0; r < rows; ++r)
+                    list.push_back(bj::object{{"rank", r + 1}, {"name", "Flood" + std::to_string(r)}, {"level", 80},
+                                              {"points", rows - r}});
+                std::vector<sim::SimFloodMessage> out;
+                out.push_back({"rank.list", bj::object{{"type", type}, {"rows", std::move(list)}}});
+                return out;
+            });
+            if (!texts.empty()) sim_->push_text(texts.front());
+        });
+        expect_answered(o);
+        EXPECT_LE(o.most, ROW_CAP) << o.view.toStdString();
+        EXPECT_EQ(rankings->table->rowCount(), ROW_CAP);
         EXPECT_TRUE(o.cut) << "no line for " << rows - ROW_CAP << " rows not shown; lines: "
                            << cut_lines(*w).toStdString();
     }

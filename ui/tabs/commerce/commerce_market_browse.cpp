@@ -164,7 +164,8 @@ void CommerceTab::_action_market_buy(int row) {
     else
         balance = silk ? ws_->stats.silk : ws_->stats.gold;
     const QString code = cur.toUpper();
-    const QString name = tbl_mk_browse->item(row, 0) ? tbl_mk_browse->item(row, 0)->text() : QString();
+    // The listing's name is the server's: one plain line of a bounded length.
+    const QString name = text::shown_line(tbl_mk_browse->item(row, 0) ? tbl_mk_browse->item(row, 0)->text() : QString());
     const QString qty = tbl_mk_browse->item(row, 2) ? tbl_mk_browse->item(row, 2)->text() : QStringLiteral("1");
     // The box is written once, in the language shown; the listing's name,
     // figures and currency code as given.

@@ -115,7 +115,7 @@ MarketState::Next MarketState::take_list(const bj::object& data, const QString& 
     }
     fetched_pages.insert(page);
     last_reply_without_id = 0;
-    RecordRows in = read_record_rows(json::get(data, "rows"));
+    RecordRows in = read_record_rows(data, "rows");
     reader_line = rows_reader_line(QStringLiteral("market.list"), in);
     rows_cut += in.cut;
     for (bj::value& v : in.kept) {
@@ -177,7 +177,7 @@ bool MarketState::expire(double now) {
 }
 
 std::int64_t MarketState::take_mine(const bj::object& data) {
-    RecordRows in = read_record_rows(json::get(data, "rows"));
+    RecordRows in = read_record_rows(data, "rows");
     reader_line = rows_reader_line(QStringLiteral("market.mine"), in);
     mine = std::move(in.kept);
     mine_cut = in.cut;
@@ -189,7 +189,7 @@ std::int64_t MarketState::take_mine(const bj::object& data) {
 }
 
 void MarketState::take_box(const bj::object& data) {
-    RecordRows in = read_record_rows(json::get(data, "rows"));
+    RecordRows in = read_record_rows(data, "rows");
     reader_line = rows_reader_line(QStringLiteral("market.box"), in);
     box = std::move(in.kept);
     box_cut = in.cut;

@@ -962,7 +962,7 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
     const double t = wall();
     const QString& type = pkt_type;
     if (type == u"event.list") {
-        const RecordRows read = read_record_rows(json::first_non_empty(*data, {"events", "list"}));
+        const RecordRows read = read_record_rows(*data, {"events", "list"});
         if (const SourceText line = rows_reader_line(QStringLiteral("event.list"), read); !line.is_empty())
             _append_history(line);
         sched_.take_refused();

@@ -16,6 +16,8 @@
 #include "core/world/qjson.h"
 #include "ui/tabs/friends/social_rows.h"
 #include "ui/tabs/friends/social_widgets.h"
+#include "core/outside_words.h"
+#include "ui/outside_tip.h"
 #include "ui/row_cap.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
@@ -114,7 +116,8 @@ void FriendsTab::_render() {
         const social::FriendRow& r = rows[size_t(i)];
         auto* name = new QTableWidgetItem();
         set_source_text(name, as_given(r.name));
-        set_source_text(name, as_given(r.name), TextRole::ToolTip);  // a long name elides
+        // A long name elides: the tip holds it as one plain line, never as markup.
+        set_source_text(name, as_given(plain_tip(tip_line(r.name))), TextRole::ToolTip);
         table->setItem(i, 0, name);
         auto* state = new QTableWidgetItem();
         set_source_text(state, SourceText(r.online ? QStringLiteral("🟢 Çevrimiçi") : QStringLiteral("⚪ Çevrimdışı")));
@@ -123,7 +126,7 @@ void FriendsTab::_render() {
         table->setItem(i, 1, state);
         auto* detail = new QTableWidgetItem();
         set_source_text(detail, as_given(r.detail));
-        set_source_text(detail, as_given(r.detail), TextRole::ToolTip);
+        set_source_text(detail, as_given(plain_tip(tip_line(r.detail))), TextRole::ToolTip);
         table->setItem(i, 2, detail);
 
         // Whispers and invitations need her online; removing works always.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/json/json_read.h"
+#include "core/nav/zone_title.h"
 #include "core/world/qjson.h"
 
 namespace orvex::social {
@@ -24,7 +25,8 @@ QString friend_detail(const bj::object& entry) {
     QStringList parts;
     if (const QString lv = part_of(entry, "level"); !lv.isEmpty()) parts << QStringLiteral("Lv.") + lv;
     if (const QString ch = part_of(entry, "channel"); !ch.isEmpty()) parts << QStringLiteral("CH ") + ch;
-    if (const QString zone = part_of(entry, "zone"); !zone.isEmpty()) parts << zone;
+    // The zone as a person reads it ("Jangan", not the key "jangan").
+    if (const QString zone = part_of(entry, "zone"); !zone.isEmpty()) parts << zone_as_shown(zone);
     return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" · "));
 }
 

@@ -83,7 +83,7 @@ void GuildTab::_load_log_page(int page) {
 }
 
 void GuildTab::update_guild_log(const bj::object& data) {
-    RecordRows read = read_record_rows(json::get(data, "entries"));
+    RecordRows read = read_record_rows(data, "entries");
     note_rows_read(QStringLiteral("guild.log"), read);
     const bj::array& entries = read.kept;
     _log_cut = read.cut;

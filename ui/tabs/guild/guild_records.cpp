@@ -120,7 +120,7 @@ GuildStateRead read_guild_state(const bj::object& state, const bj::array* kept) 
         const std::optional<double> d = p->is_bool() ? std::nullopt : json::try_float(p);
         out.penalty_until = d ? *d : 0.0;
     }
-    out.applications = read_record_rows(json::get(state, "applications"));
+    out.applications = read_record_rows(state, "applications");
     return out;
 }
 
@@ -178,7 +178,7 @@ DirectoryFlags directory_flags(const bj::object& entry, bool full_dflt) {
 
 GuildDirectoryPage read_directory_page(const bj::object& data) {
     GuildDirectoryPage out;
-    out.guilds = read_record_rows(json::first_non_empty(data, {"guilds", "rows", "list"}));
+    out.guilds = read_record_rows(data, {"guilds", "rows", "list"});
     if (const bj::value* p = json::get(data, "page")) out.page = int_or(p, 0);
     const qint64 sent = qint64(out.guilds.kept.size()) + out.guilds.cut;
     out.total = nonzero_int(json::get(data, "total")).value_or(sent);
@@ -236,6 +236,7 @@ GuildOwnApplications read_own_applications(const bj::object& data) {
     const bj::value* mine = json::get(data, "mine");
     if (!json::as_array(mine) && json::as_array(json::get(data, "applications"))) mine = json::get(data, "applications");
     out.mine = read_record_rows(mine);
+    out.mine.cut += rows_cut_before(data, mine == json::get(data, "mine") ? "mine" : "applications");
     out.max = nonzero_int(json::first_present(data, {"max", "maxPending"}));
     return out;
 }
@@ -420,7 +421,7 @@ GuildLogRow guild_log_row(const bj::value& entry) {
 }
 
 RecordRows guild_ranking_entries(const bj::object& data) {
-    return read_record_rows(json::first_non_empty(data, {"rows", "guilds", "list"}));
+    return read_record_rows(data, {"rows", "guilds", "list"});
 }
 
 SourceText guild_ranking_status(const bj::object& data, std::size_t n) {

@@ -16,6 +16,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "ui/tabs/item_logs/seal_rule.h"
 #include "ui/window_translator.h"
 
@@ -182,7 +183,8 @@ void ItemLogsTab::_send_sos_notification(const QString& item_name, const SourceT
     DesktopAlert alert;
     alert.sound = AlertSoundKind::asterisk;
     alert.title = orvex::render(SourceText(QStringLiteral("✨ {1} Eşya Düştü!"), {rarity}));
-    alert.message = orvex::render(SourceText(QStringLiteral("{1} ({2})"), {item_name_text(item_name), item_type})) +
+    // The item's name is the server's: one plain line of a bounded length.
+    alert.message = orvex::render(SourceText(QStringLiteral("{1} ({2})"), {item_name_text(text::shown_line(item_name)), item_type})) +
                     u'\n' + orvex::render(SourceText(QStringLiteral("Durum: {1}"), {picker}));
     alert.balloon_icon = QSystemTrayIcon::Information;
     QSystemTrayIcon* tray = _ensure_tray_icon();

@@ -8,6 +8,9 @@
 #include <cmath>
 
 #include "core/i18n/units.h"
+#include "core/outside_words.h"
+#include "core/text.h"
+#include "ui/outside_tip.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -23,8 +26,13 @@ InviteQuestion::InviteQuestion(const QString& inviter, double seconds_left, QWid
     // The inviter's name is the server's text: never read as markup.
     lbl_question->setTextFormat(Qt::PlainText);
     lbl_question->setWordWrap(true);
+    // One plain line of a bounded length (a direction override, a line
+    // separator or 100 kB cannot turn, split or widen the question); a name
+    // cut shows whole in the tool tip.
     set_source_text(lbl_question, SourceText(QStringLiteral("{1} sizi partiye davet etti. Katılmak istiyor musunuz?"),
-                                             {plain(inviter)}));
+                                             {plain(text::shown_line(inviter))}));
+    if (text::cut_when_shown(inviter))
+        set_source_text(lbl_question, as_given(plain_tip(tip_line(inviter))), TextRole::ToolTip);
     lbl_left = new QLabel(this);
     lbl_left->setObjectName(QStringLiteral("lbl_left"));
     lbl_left->setTextFormat(Qt::PlainText);

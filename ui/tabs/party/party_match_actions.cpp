@@ -68,7 +68,8 @@ void PartyTab::_action_join_selected_match() {
     const QString title = rec.contains(QStringLiteral("title")) && !rec.value(QStringLiteral("title")).isNull()
                               ? rec.value(QStringLiteral("title")).toString()
                               : QStringLiteral("Parti #") + qtext_of(&*id);
-    QString question = QStringLiteral("<b>") + title.toHtmlEscaped() +
+    // The advert's title is the server's: one plain line of a bounded length.
+    QString question = QStringLiteral("<b>") + text::shown_line(title, text::SHOWN_TEXT_CHARS).toHtmlEscaped() +
                        QStringLiteral("</b> partisine katılma başvurusu gönderilsin mi?");
     // The server moves a character that joins out of her party: say so.
     if (ws_ && (ws_->in_party || !members_.empty()))

@@ -324,6 +324,8 @@ void PartyTab::update_party_match(const bj::value& board) {
     if (const SourceText line = rows_reader_line(QStringLiteral("party.matchBoard"), read); !line.is_empty())
         log_line(line);
     match_entries_ = std::move(read.kept);
+    // The board the client passed on cut counts what it left out.
+    if (const bj::object* o = board.if_object()) read.cut += rows_cut_before(*o);
     match_cut_ = read.cut;
     if (lbl_match_cut) show_rows_cut(lbl_match_cut, match_cut_);
     _last_match_refresh = ws_ ? ws_->now() : 0.0;

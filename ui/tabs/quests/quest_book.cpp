@@ -94,7 +94,19 @@ const Rec& objective_of(const Rec& def) {
     return o ? *o : empty_rec();
 }
 
-QString quest_id_of(const Json* v) { return json::is_empty(v) ? QString() : qtext_of(v).trimmed(); }
+QString quest_id_of(const QString& given) {
+    const QString id = given.trimmed();
+    if (id.size() > MAX_QUEST_ID_CHARS || text::plain_line(id) != id) return {};
+    return id;
+}
+
+QString quest_id_of(const Json* v) {
+    if (json::is_empty(v)) return {};
+    if (v->is_int64()) return v->get_int64() >= 0 ? QString::number(v->get_int64()) : QString();
+    if (v->is_uint64()) return QString::number(v->get_uint64());
+    if (const bj::string* s = v->if_string()) return quest_id_of(QString::fromUtf8(s->data(), qsizetype(s->size())));
+    return {};
+}
 
 QString state_text(const Rec* st) {
     if (!st) return {};
@@ -173,7 +185,7 @@ bool add_definition(QuestBook& b, const QString& id, const Rec& def) {
 }
 
 void ingest_catalog(QuestBook& b, const Rec& d) {
-    const RecordRows read = read_record_rows(member(d, "quests"));
+    const RecordRows read = read_record_rows(d, "quests");
     b.reader_line = rows_reader_line(QStringLiteral("quest.catalog"), read);
     b.cut = read.cut;  // a catalogue counts afresh
     for (const Json& e : read.kept) {
@@ -206,7 +218,7 @@ void ingest_states(QuestBook& b, const Rec& d) {
     if (!raw->is_object()) {
         const RecordRows read = read_record_rows(raw);
         b.reader_line = rows_reader_line(QStringLiteral("quest.state"), read);
-        b.cut += read.cut;
+        b.cut += read.cut + rows_cut_before(d);
         for (const Json& e : read.kept) {
             const Rec* el = &e.get_object();
             const QString id = quest_id_of(json::first_non_empty(*el, {"questId", "id"}));
@@ -228,7 +240,7 @@ void ingest_states(QuestBook& b, const Rec& d) {
         for (const auto& kv : raw->get_object()) {
             const Rec* el = kv.value().if_object();
             if (!el) continue;
-            const QString id = QString::fromUtf8(kv.key().data(), qsizetype(kv.key().size())).trimmed();
+            const QString id = quest_id_of(QString::fromUtf8(kv.key().data(), qsizetype(kv.key().size())));
             if (id.isEmpty()) continue;
             const Json* s = member(*el, "state");
             const QString state = json::is_empty(s) ? QStringLiteral("active") : lower_text(s);
@@ -271,7 +283,11 @@ void ingest_progress(QuestBook& b, const Rec& d) {
 
 bool ingest(QuestBook& book, const Json& data) {
     const Rec* d = data.if_object();
-    if (!d) return false;
+    return d && ingest(book, *d);
+}
+
+bool ingest(QuestBook& book, const Rec& rec) {
+    const Rec* d = &rec;
     book.reader_line = {};
     const Json* p = member(*d, "_pkt");
     const QString pkt = json::is_empty(p) ? QString() : lower_text(p);

@@ -40,8 +40,15 @@ std::optional<std::int64_t> whole_of(const Json* v);
 std::int64_t first_whole(const Rec& obj, std::initializer_list<std::string_view> keys, std::int64_t dflt);
 // The quest's objective record; an empty one when it is not an object.
 const Rec& objective_of(const Rec& def);
-// A quest id as the tab keys it: the text form, trimmed.
+// A quest id as the tab keys it: the text form, trimmed. Only a text or a
+// whole number at or above 0 is an id, and a text only of at most
+// MAX_QUEST_ID_CHARS characters none of which is a control or direction
+// mark: anything else gives an empty id (the entry is skipped), so nothing
+// but an id of the catalogue's kind is ever sent back in "quest.accept".
+inline constexpr qsizetype MAX_QUEST_ID_CHARS = 64;
 QString quest_id_of(const Json* v);
+// The same rule for an id given as a text (a key of a state record).
+QString quest_id_of(const QString& given);
 // The state text: the record's "state" as text, lower-cased (not trimmed).
 QString state_text(const Rec* st);
 // Whether the state text is `word` (lower case; empty: no state).
@@ -79,6 +86,7 @@ struct QuestBook {
 // Merges one quest message ("_pkt" names its type). False: `data` was not
 // an object (nothing is redrawn then).
 bool ingest(QuestBook& book, const Json& data);
+bool ingest(QuestBook& book, const Rec& data);
 
 // The definition's unit count: "targetUnits", else the objective's
 // "count", else 0.

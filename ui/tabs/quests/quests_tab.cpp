@@ -243,20 +243,23 @@ int QuestsTab::_my_level() const {
 
 // ---- Page contracts ---------------------------------------------------------------------
 
-void QuestsTab::update_quests(const Rec& data) { update_quests(bj::value(data)); }
-
 void QuestsTab::update_quests(const bj::value& data) {
-    if (const bj::object* d = data.if_object(); d && qtext_of(json::get(*d, "_pkt")) == QLatin1String("quest.refused")) {
+    if (const Rec* d = data.if_object()) update_quests(*d);
+}
+
+void QuestsTab::update_quests(const Rec& data) {
+    if (qtext_of(json::get(data, "_pkt")) == QLatin1String("quest.refused")) {
         // A refusal changes no state: it only tells the automation when to
         // ask again.
-        const bj::object* params = json::as_object(json::get(*d, "params"));
+        const bj::object* params = json::as_object(json::get(data, "params"));
         const QString id = params ? quests::quest_id_of(json::get(*params, "questId")) : QString();
         const std::optional<SourceText> line =
-            auto_.refused(book_, id, qtext_of(json::get(*d, "key")),
+            auto_.refused(book_, id, qtext_of(json::get(data, "key")),
                           params ? json::get(*params, "cooldownUntil") : nullptr, now(), wall());
         if (line) log(*line);
         return;
     }
+    // Read in place: a copy of the message would copy every row of a flood.
     if (!quests::ingest(book_, data)) return;
     if (!book_.reader_line.is_empty()) log(book_.reader_line);
     hints_changed();

@@ -12,6 +12,7 @@
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/rankings/rankings_tab.h"
 #include "ui/widgets/updates_held.h"
 #include "ui/window_translator.h"
@@ -50,6 +51,7 @@ void RankingsTab::_render_current() {
     const bj::object* data = _cache.find(key);
     if (!data) {
         table->setRowCount(0);
+        show_rows_cut(lbl_cut, 0);
         set_source_text(lbl_self_rank, QStringLiteral("⭐ Senin Sıran: —"));
         set_source_text(lbl_updated, QStringLiteral("Son güncelleme: Yenile'ye tıklayın"));
         set_source_text(lbl_empty, rankings::empty_message(key).value_or(QStringLiteral("Veri bekleniyor...")));
@@ -77,7 +79,9 @@ void RankingsTab::_render_current() {
         set_source_text(lbl_self_rank, rankings::self_rank_text(bj::object{{"self", with_own_level(*self)}}, key));
     else
         set_source_text(lbl_self_rank, rankings::self_rank_text(*data, key));
-    set_source_text(lbl_updated, rankings::updated_text(*data, qsizetype(rows.size())));
+    const qint64 cut = _cache.cut(key);
+    set_source_text(lbl_updated, rankings::updated_text(*data, qsizetype(rows.size()) + cut));
+    show_rows_cut(lbl_cut, cut);
 
     struct Row {
         SourceText cells[4];

@@ -37,6 +37,7 @@ void RankingsTab::refresh_current() {
 }
 
 void RankingsTab::update_rankings(const boost::json::object& payload) {
+    // Kept cut to the row cap: a board of 100,000 rows costs 500 kept and drawn.
     const QString key = rankings::cache_key(payload, _current_key());
     _cache.store(key, payload);
     if (key == _current_key()) _render_current();

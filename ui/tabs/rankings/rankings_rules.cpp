@@ -10,6 +10,7 @@
 
 #include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
+#include "core/row_cap.h"
 
 namespace orvex::rankings {
 
@@ -95,9 +96,22 @@ QString cache_key(const bj::object& payload, const QString& shown) {
     return shown;
 }
 
-void RankingsCache::store(const QString& key, bj::object payload) {
+void RankingsCache::store(const QString& key, const bj::object& payload) {
+    Entry e;
+    e.payload.reserve(payload.size());
+    for (const bj::key_value_pair& kv : payload) {
+        if (kv.key() == ROWS_CUT_KEY) continue;
+        const bool rows = kv.key() == "rows" || kv.key() == "board" || kv.key() == "list";
+        if (rows && kv.value().is_array())
+            e.payload.emplace(kv.key(), cap_rows(&kv.value().get_array()).kept);
+        else
+            e.payload.emplace(kv.key(), kv.value());
+    }
+    // The rows the client cut before, and the ones cut here.
+    e.cut = rows_cut_before(payload);
+    if (const bj::array* shown = payload_rows(payload)) e.cut += std::max<qint64>(0, qint64(shown->size()) - ROW_CAP);
     const std::string k = key.toStdString();
-    entries_[k] = std::move(payload);
+    entries_[k] = std::move(e);
     if (is_shown_key(key)) return;
     others_.erase(std::remove(others_.begin(), others_.end(), k), others_.end());
     others_.push_back(k);
@@ -109,7 +123,12 @@ void RankingsCache::store(const QString& key, bj::object payload) {
 
 const bj::object* RankingsCache::find(const QString& key) const {
     const auto it = entries_.find(key.toStdString());
-    return it == entries_.end() ? nullptr : &it->second;
+    return it == entries_.end() ? nullptr : &it->second.payload;
+}
+
+qint64 RankingsCache::cut(const QString& key) const {
+    const auto it = entries_.find(key.toStdString());
+    return it == entries_.end() ? 0 : it->second.cut;
 }
 
 QString text_of(const bj::value* v) { return QString::fromStdString(json::text_of(v)); }

@@ -61,16 +61,25 @@ QString current_key(const QString& active_main, const QString& active_job);
 QString cache_key(const boost::json::object& payload, const QString& shown);
 
 // The last answer of each ranking: the eight shown keys always, and at
-// most MAX_OTHER_KEYS others (the one stored longest ago goes first).
+// most MAX_OTHER_KEYS others (the one stored longest ago goes first). An
+// answer is kept with each of its row lists cut to its first ROW_CAP
+// values (core/row_cap.h); the rows past the cap of the list the page
+// shows are counted, never copied.
 class RankingsCache {
 public:
     static constexpr std::size_t MAX_OTHER_KEYS = 16;
-    void store(const QString& key, boost::json::object payload);
+    void store(const QString& key, const boost::json::object& payload);
     const boost::json::object* find(const QString& key) const;
+    // The rows of `key`'s shown list left out by the cap (0 when none or no answer).
+    qint64 cut(const QString& key) const;
     std::size_t size() const { return entries_.size(); }
 
 private:
-    std::unordered_map<std::string, boost::json::object> entries_;
+    struct Entry {
+        boost::json::object payload;
+        qint64 cut = 0;
+    };
+    std::unordered_map<std::string, Entry> entries_;
     std::deque<std::string> others_;  // other keys, oldest first
 };
 

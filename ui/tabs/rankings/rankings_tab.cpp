@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/row_cap.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -143,6 +144,8 @@ void RankingsTab::_init_ui() {
     h->setSectionResizeMode(3, QHeaderView::Fixed);
     table->setColumnWidth(3, 150);
     root->addWidget(table, 1);
+    lbl_cut = make_cut_label(this);
+    root->addWidget(lbl_cut);
 
     lbl_empty = new QLabel(this);
     lbl_empty->setAlignment(Qt::AlignCenter);

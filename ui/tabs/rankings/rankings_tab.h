@@ -73,6 +73,7 @@ public:
     QLabel* lbl_self_rank = nullptr;
     QLabel* lbl_updated = nullptr;
     QTableWidget* table = nullptr;
+    QLabel* lbl_cut = nullptr;  // "… N more not shown" under the table
     QLabel* lbl_empty = nullptr;
 
 private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/json/json_read.h"
 #include "core/row_cap.h"
 #include "core/world/qjson.h"
@@ -67,6 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"quest.state", R"({"states": [], "_pkt": "old"})", R"(quests {"states": [], "_pkt": "quest.state"})"},
         FamilyCase{"quest.progress", R"({"questId": 3})", R"(quests {"questId": 3, "_pkt": "quest.progress"})"}));
 
+// A quest message and a board are copied to be named: their lists past the
+// row cap are cut in the copy, and what they lost is counted for the page.
+TEST(DispatchRankingsMarketEvents, QuestAndBoardFloodsReachThePagesCutAndCounted) {
+    DispatchFixture f;
+    std::vector<bj::object> quests, boards;
+    f.ws.on_quests_update = [&](const bj::object& r) { quests.push_back(r); };
+    f.ws.on_rankings_update = [&](const bj::object& r) { boards.push_back(r); };
+    bj::array many;
+    for (int i = 0; i < ROW_CAP + 3; ++i) many.push_back(bj::object{{"id", i}});
+    f.ws.handle_message(bj::object{{"t", "quest.catalog"}, {"d", {{"quests", many}, {"_rowsCut", 7}}}});
+    f.ws.handle_message(bj::object{{"t", "rank.list"}, {"d", {{"type", "player"}, {"rows", many}}}});
+    ASSERT_EQ(quests.size(), 1u);
+    EXPECT_EQ(quests[0].at("quests").as_array().size(), std::size_t(ROW_CAP));
+    EXPECT_EQ(quests[0].at("quests").as_array().back(), many.at(ROW_CAP - 1));
+    EXPECT_EQ(rows_cut_before(quests[0]), 3);  // the server's own count is not taken
+    EXPECT_EQ(quests[0].at("_pkt"), "quest.catalog");
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].at("rows").as_array().size(), std::size_t(ROW_CAP));
+    EXPECT_EQ(rows_cut_before(boards[0]), 3);
+}
+
 TEST(DispatchRankingsMarketEvents, UniqueDamageIsKeptWithoutTheSlot) {
     DispatchFixture f;
     f.feed("unique.damage", R"({"top": [{"name": "A"}]})");
@@ -109,7 +132,10 @@ TEST(DispatchRankingsMarketEvents, UnreadStallListsGoOnCutToTheRowCap) {
         bj::object m{{"t", c.type}, {"d", bj::object{{"ownerId", 7}, {"stalls", std::move(stalls)}}}};
         f.ws.handle_message(bj::value(std::move(m)));
         EXPECT_EQ(sizes, std::vector<std::size_t>{c.handed}) << c.type;
-        EXPECT_EQ(kept_keys, (QStringList{"ownerId", "stalls"})) << c.type;
+        // A cut list's count goes along with it.
+        const QStringList keys = c.handed == SENT ? QStringList{"ownerId", "stalls"}
+                                                  : QStringList{"ownerId", "stalls", "_rowsCut"};
+        EXPECT_EQ(kept_keys, keys) << c.type;
     }
 }
 

@@ -33,8 +33,13 @@ TEST(FriendRows, DetailsAndOddEntries) {
         const char* entry;
         const char* detail;
     } cases[] = {
-        {R"({"name":"a","level":61,"channel":2,"zone":"jangan"})", "Lv.61 · CH 2 · jangan"},
-        {R"({"name":"a","level":0,"channel":0,"zone":"jangan"})", "jangan"},
+        // A zone's key reads as the zone's name; another name is the
+        // server's, one plain line.
+        {R"({"name":"a","level":40,"channel":1,"zone":"jangan"})", "Lv.40 · CH 1 · Jangan"},
+        {R"({"name":"a","level":0,"channel":0,"zone":" DONWHANG "})", "Donwhang"},
+        {R"({"name":"a","zone":"sook_ctf"})", "Capture the Flag (So-Ok)"},
+        {R"({"name":"a","zone":"Yeni Vadi"})", "Yeni Vadi"},
+        {R"({"name":"a","zone":"Vadi\u2028[!]\u202Ex"})", "Vadi [!] x"},
         {R"({"name":"a","online":false})", "—"},
         {R"({"name":"a","level":"57","channel":null,"zone":""})", "Lv.57"},
         {R"({"name":"a","level":{"x":1},"channel":[2]})", "—"},

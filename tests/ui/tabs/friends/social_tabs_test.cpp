@@ -80,7 +80,7 @@ TEST_F(FriendsTabTest, RowsOnlineFirstWithTheirOwnButtons) {
     EXPECT_EQ(tab->table->item(0, 0)->text(), "Ada");
     EXPECT_EQ(tab->table->item(1, 0)->text(), "cem");
     EXPECT_EQ(tab->table->item(2, 0)->text(), "bora");
-    EXPECT_EQ(tab->table->item(0, 2)->text(), "Lv.61 · CH 2 · jangan");
+    EXPECT_EQ(tab->table->item(0, 2)->text(), "Lv.61 · CH 2 · Jangan");
     EXPECT_EQ(tab->table->item(2, 1)->text(), "⚪ Çevrimdışı");
     EXPECT_EQ(tab->table->item(2, 2)->text(), "—");
     EXPECT_EQ(tab->lbl_count->text(), "Çevrimiçi: <b style='color:#10B981;'>2 / 3</b>");
@@ -296,7 +296,7 @@ TEST_F(FriendsTabTest, RowButtonsFitInEveryLanguageAndALongNameElides) {
         EXPECT_EQ(clipped_lines(clipped_texts(tab.get()), QString::fromLatin1(lang)), QStringList());
         EXPECT_EQ(tab->width(), 1037);
     }
-    EXPECT_EQ(tab->table->item(0, 0)->toolTip(), name);
+    EXPECT_EQ(tab->table->item(0, 0)->toolTip(), "<p>" + name + "</p>");
 }
 
 }  // namespace

@@ -344,6 +344,55 @@ TEST(QuestAutomation, AcceptRules) {
     }
 }
 
+// An id is sent back as the server gave it only when it is one of the
+// catalogue's kind: a text of at most 64 characters, plain, or a whole
+// number from 0. Any other value names no quest: the entry is skipped, and
+// nothing of it goes out in "quest.accept".
+TEST(QuestAutomation, OnlyAnIdOfTheCataloguesKindIsAcceptedAndSent) {
+    const std::string longest(std::size_t(MAX_QUEST_ID_CHARS), 'q');
+    struct Case {
+        std::string id;   // the JSON value of "id"
+        const char* sent;  // the id accepted ("" none)
+    };
+    const Case cases[] = {
+        {R"(" q7 ")", "q7"},
+        {"77", "77"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"\"" + longest + "\"", nullptr},  // the longest text, filled in below
+        {"\"" + longest + "x\"", ""},
+        {R"({"a":1})", ""},
+        {"[1]", ""},
+        {"true", ""},
+        {"1.5", ""},
+        {"-3", ""},
+        {R"("q\u202Ex")", ""},
+        {R"("q\n2")", ""},
+        {R"("q\u200F")", ""},
+    };
+    for (const Case& c : cases) {
+        Pass p;
+        p.opt = {true, true, true};
+        ingest(p.b, js(R"({"_pkt":"quest.catalog","quests":[{"id":)" + c.id + "}]}"));
+        const QString want = c.sent ? QString::fromUtf8(c.sent) : QString::fromStdString(longest);
+        EXPECT_EQ(p.tick(50.0), want.isEmpty() ? QString() : "accept:" + want) << c.id;
+        EXPECT_EQ(p.b.catalog.size(), want.isEmpty() ? 0 : 1) << c.id;
+    }
+    // The keys of a record of states follow the same rule.
+    QuestBook b;
+    ingest(b, js(R"({"_pkt":"quest.state","states":{")" + longest + R"(x":{"state":"active"},"ok":{"state":"active"}}})"));
+    EXPECT_EQ(b.state_order, QStringList{"ok"});
+}
+
+// A catalogue the client passed on cut counts the quests it lost with the
+// ones the book left out itself.
+TEST(QuestIngest, ACataloguesCutCountsWhatTheClientLeftOut) {
+    QuestBook b;
+    ingest(b, js(R"({"_pkt":"quest.catalog","_rowsCut":{"quests":99500},"quests":[{"id":"a"},{"id":"b"}]})"));
+    EXPECT_EQ(b.cut, 99500);
+    ingest(b, js(R"({"_pkt":"quest.catalog","quests":[{"id":"a"}]})"));
+    EXPECT_EQ(b.cut, 0);
+}
+
 TEST(QuestAutomation, GivesUpAfterThreeUntilTheStateChanges) {
     Pass p;
     ingest(p.b, js(R"({"_pkt":"quest.catalog","quests":[{"id":"k","targetUnits":2}]})"));

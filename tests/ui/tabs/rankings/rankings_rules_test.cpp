@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/json/json_read.h"
+#include "core/row_cap.h"
 
 namespace orvex::rankings {
 namespace {
@@ -66,6 +67,50 @@ TEST(RankingsRules, TheCacheKeepsTheShownBoardsAndAtMostSixteenOthers) {
     // A new answer replaces the old one whole.
     cache.store("player", rec(R"({"rows": [2]})"));
     EXPECT_EQ(bj::serialize(*cache.find("player")), R"({"rows":[2]})");
+}
+
+// An answer is kept with each row list cut to the cap; the cut of the list
+// the page shows (rows, else board, else list) is counted.
+TEST(RankingsRules, TheCacheKeepsAtMostTheCapOfEachListAndCountsTheShownListsCut) {
+    const auto numbers = [](int n) {
+        bj::array a;
+        for (int i = 0; i < n; ++i) a.push_back(i);
+        return a;
+    };
+    struct Case {
+        const char* what;
+        bj::object payload;
+        qint64 cut;
+    };
+    const Case cases[] = {
+        {"rows past the cap", bj::object{{"rows", numbers(ROW_CAP + 7)}, {"self", {{"rank", 3}}}}, 7},
+        {"rows at the cap", bj::object{{"rows", numbers(ROW_CAP)}}, 0},
+        {"empty rows, then a board", bj::object{{"rows", bj::array{}}, {"board", numbers(ROW_CAP + 1)}}, 1},
+        {"a list beside short rows", bj::object{{"rows", numbers(3)}, {"list", numbers(ROW_CAP * 2)}}, 0},
+        {"rows that are no list", bj::object{{"rows", "many"}}, 0},
+    };
+    for (const Case& c : cases) {
+        RankingsCache cache;
+        cache.store("player", c.payload);
+        const bj::object* kept = cache.find("player");
+        ASSERT_NE(kept, nullptr) << c.what;
+        EXPECT_EQ(cache.cut("player"), c.cut) << c.what;
+        for (const bj::key_value_pair& kv : *kept)
+            if (const bj::array* a = kv.value().if_array()) EXPECT_LE(a->size(), std::size_t(ROW_CAP)) << c.what;
+        // The rest of the answer as sent; the kept rows the first ones.
+        EXPECT_EQ(kept->size(), c.payload.size()) << c.what;
+        if (const bj::array* rows = payload_rows(*kept); rows && !rows->empty())
+            EXPECT_EQ(rows->front(), payload_rows(c.payload)->front()) << c.what;
+    }
+    RankingsCache cache;
+    EXPECT_EQ(cache.cut("player"), 0);
+    // A board the client passed on cut counts its cut with the cache's own.
+    cache.store("unique", bj::object{{"rows", numbers(ROW_CAP)}, {ROWS_CUT_KEY, {{"rows", 99500}}}});
+    EXPECT_EQ(cache.cut("unique"), 99500);
+    EXPECT_FALSE(cache.find("unique")->contains(ROWS_CUT_KEY));
+    cache.store("player", bj::object{{"rows", numbers(ROW_CAP + 2)}});
+    cache.store("player", bj::object{{"rows", numbers(1)}});
+    EXPECT_EQ(cache.cut("player"), 0);  // a new answer counts afresh
 }
 
 TEST(RankingsRules, FiguresAreGroupedWholeNumbersOrOneDecimal) {

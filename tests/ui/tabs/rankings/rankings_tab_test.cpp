@@ -18,6 +18,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/row_cap.h"
 #include "core/theme/theme_colors.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/kept_text_check.h"
@@ -321,6 +322,55 @@ TEST(RankingsTab, TheBoardFollowsEachLanguageAndKeepsTheServersNames) {
     EXPECT_EQ(f.column(3), (QStringList{"40 Puntos"}));
     EXPECT_EQ(f.tab->lbl_updated->text(), "Total: 1 registros");
     EXPECT_EQ(test::texts_after_switches(f.tab.get(), {"ar", "vi"}), QStringList());
+}
+
+
+// A board of 100,000 rows, of each ranking: the page keeps and draws the
+// first ROW_CAP in the server's order, says how many more there were, and
+// counts them all; a smaller answer hides the line again.
+TEST(RankingsTab, EveryBoardOfAHundredThousandRowsKeepsTheCapWithItsLine) {
+    RankingsFixture f;
+    constexpr int ROWS = 100'000;
+    const auto flood = [](const char* type) {
+        bj::array rows;
+        rows.reserve(ROWS);
+        for (int i = 0; i < ROWS; ++i)
+            rows.push_back(bj::object{{"rank", i + 1}, {"name", "P" + std::to_string(i)}, {"level", 50}, {"points", i}});
+        return bj::object{{"type", type}, {"rows", std::move(rows)}};
+    };
+    struct Board {
+        const char* main;
+        const char* job;
+        const char* type;
+    };
+    const Board boards[] = {{"player", "", "player"},        {"unique", "", "unique"},
+                            {"job", "thief", "job_thief"},   {"job", "hunter", "hunter"},
+                            {"job", "trader", "job_trader"}, {"guild", "", "guild"},
+                            {"rich", "", "rich"},            {"arena", "", "arena"}};
+    for (const Board& b : boards) {
+        SCOPED_TRACE(b.type);
+        f.tab->_select_main(b.main);
+        if (b.job[0]) f.tab->_select_job(b.job);
+        f.tab->update_rankings(flood(b.type));
+        ASSERT_EQ(f.tab->table->rowCount(), ROW_CAP);
+        EXPECT_EQ(f.cell(0, 1), "P0");
+        EXPECT_EQ(f.cell(ROW_CAP - 1, 0), "#500");
+        EXPECT_FALSE(f.tab->lbl_cut->isHidden());
+        EXPECT_EQ(f.tab->lbl_cut->text(), "… 99,500 tane daha gösterilmiyor");
+        EXPECT_EQ(f.tab->lbl_updated->text(), "Toplam: 100000 kayıt");
+        // Only what is shown is kept.
+        const bj::array* kept = rankings::payload_rows(*f.tab->cache().find(f.tab->_current_key()));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->size(), std::size_t(ROW_CAP));
+    }
+    f.answer(PLAYERS);  // the player board is not the one in sight
+    f.tab->_select_main("player");
+    EXPECT_TRUE(f.tab->lbl_cut->isHidden());
+    EXPECT_EQ(f.tab->table->rowCount(), 4);
+    // The search reads the kept rows.
+    f.tab->update_rankings(flood("player"));
+    f.tab->txt_search->setText("P49");
+    EXPECT_EQ(f.tab->table->rowCount(), 11);  // P49, P490..P499
 }
 
 }  // namespace
