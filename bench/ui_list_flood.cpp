@@ -5,16 +5,21 @@
 // - "list_flood_100k_rss_growth_mb": resident memory 5 s after all of
 //   them (the allocator's free pages given back), less than 50 MB above
 //   what it was before the first; the figure before giving them back is
-//   printed beside it.
+//   printed beside it;
+// - "party_20000_update_ms" and "taxi_greetings_per_s" (their functions
+//   below say what they measure).
 
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTabWidget>
 #include <QThread>
+#include <algorithm>
 #include <fstream>
+#include <string_view>
 #include <malloc.h>
 #include <memory>
 #include <functional>
@@ -35,6 +40,8 @@
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/quests/quests_tab.h"
+#include "ui/tabs/taxi/taxi_tab.h"
+#include "tools/vavuvo_sim/loopback_peer.h"
 
 namespace bj = boost::json;
 using namespace orvex;
@@ -240,21 +247,55 @@ void BM_ListFlood100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFlood100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The window with its shipped pages over the full data set, shown.
+struct ShippedWindow {
+    static MainWindowOptions shipped_options() {
+        bench::loaded_data_set(false);
+        MainWindowOptions o = test::fake_window_options();
+        o.page_factories.clear();  // the shipped pages
+        o.ws_options = options();
+        return o;
+    }
+    ShippedWindow() : w(shipped_options()) {
+        w.resize(1280, 860);
+        w.show();
+        QCoreApplication::processEvents();
+    }
+    test::ScopedUserDir home;  // before the window, which reads its folder
+    OrvexMainWindow w;
+};
+
+// A frame's text parsed as the socket thread parses it, then handled as
+// the interface thread handles it (the turn's events too): the two parts
+// are measured apart.
+struct Delivery {
+    double parse_ms = 0.0;
+    double handle_ms = 0.0;
+};
+Delivery parse_and_handle(OrvexMainWindow& w, const std::string& frame) {
+    Delivery d;
+    QElapsedTimer t;
+    t.start();
+    std::vector<bj::value> messages;
+    net::for_each_message(frame, [&messages](bj::value&& m) { messages.push_back(std::move(m)); });
+    d.parse_ms = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    for (const bj::value& m : messages) w.ws->handle_message(m);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    messages.clear();
+    d.handle_ms = double(t.nsecsElapsed()) / 1e6;
+    return d;
+}
+
 // "stall.board" of 10,000 and of 100,000 stalls as the socket hands the
 // text over, through the window with its shipped pages: no page draws the
 // board, so dispatch and the bridge are all it may cost the interface
 // thread. Targets "stall_board_<n>_interface_ms", at most 200 ms each; the
 // parse (the socket thread's) is printed beside them.
 void BM_StallBoardThroughWindow(benchmark::State& state) {
-    bench::loaded_data_set(false);
-    test::ScopedUserDir home;
-    MainWindowOptions o = test::fake_window_options();
-    o.page_factories.clear();  // the shipped pages
-    o.ws_options = options();
-    OrvexMainWindow w(std::move(o));
-    w.resize(1280, 860);
-    w.show();
-    QCoreApplication::processEvents();
+    ShippedWindow shipped;
+    OrvexMainWindow& w = shipped.w;
     for (auto _ : state) {
         for (const int n : {10'000, FLOOD}) {
             std::string frame = R"({"t":"stall.board","d":{"stalls":[)";
@@ -263,26 +304,110 @@ void BM_StallBoardThroughWindow(benchmark::State& state) {
                          R"(,"name":"Seller)" + padded(i) + R"(","title":"Cheap swords","x":)" + std::to_string(i % 300) +
                          R"(,"z":12.5,"items":[{"slot":0,"itemId":"ch_sword_x_08","price":1000,"qty":1}]})";
             frame += "]}}";
-            // Parsed as the socket thread parses, then handled as the
-            // interface thread handles it: the two parts are printed apart.
-            QElapsedTimer t;
-            t.start();
-            std::vector<bj::value> messages;
-            net::for_each_message(frame, [&messages](bj::value&& m) { messages.push_back(std::move(m)); });
-            const double parse_ms = double(t.nsecsElapsed()) / 1e6;
-            t.restart();
-            for (const bj::value& m : messages) w.ws->handle_message(m);
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-            messages.clear();
-            const double handle_ms = double(t.nsecsElapsed()) / 1e6;
+            const Delivery d = parse_and_handle(w, frame);
             const std::string name = "stall_board_" + std::to_string(n);
-            bench::figure(name + "_parse_ms", parse_ms);
-            bench::at_most(name + "_interface_ms", handle_ms, 200.0);
+            bench::figure(name + "_parse_ms", d.parse_ms);
+            bench::at_most(name + "_interface_ms", d.handle_ms, 200.0);
         }
     }
 }
 BENCHMARK(BM_StallBoardThroughWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A "party.update" of 20,000 members as the socket hands the text over,
+// through the window with its shipped pages and the taxi running: the
+// client keeps the game's party size of members, so every reader of the
+// party (the party and taxi pages, the map's panel, the buffs, follow)
+// reads eight. Target "party_20000_update_ms", at most 200 ms for the
+// interface thread's part; the parse (the socket thread's) beside it.
+void BM_Party20000Update(benchmark::State& state) {
+    ShippedWindow shipped;
+    OrvexMainWindow& w = shipped.w;
+    w.ws->stats.name = QStringLiteral("Ayla");
+    w.ws->stats.char_id = QStringLiteral("1");
+    auto* party = dynamic_cast<PartyTab*>(w.page_party);
+    auto* taxi = party ? dynamic_cast<TaxiTab*>(party->taxi_tab()) : nullptr;
+    if (taxi && !taxi->_taxi_active()) taxi->_toggle_taxi();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        std::string frame = R"({"t":"party.update","d":{"partyId":5,"leaderCharId":"1","members":[)";
+        for (int i = 0; i < 20'000; ++i)
+            frame += std::string(i ? "," : "") + R"({"charId":)" + std::to_string(i + 1) + R"(,"name":"Member)" +
+                     padded(i) + R"(","level":40,"hp":900,"maxHp":1000})";
+        frame += "]}}";
+        const Delivery d = parse_and_handle(w, frame);
+        bench::figure("party_20000_parse_ms", d.parse_ms);
+        bench::at_most("party_20000_update_ms", d.handle_ms, 200.0);
+    }
+}
+BENCHMARK(BM_Party20000Update)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The running taxi flooded with joining players: twenty party records a
+// second for twenty seconds of the automation clock, each with seven new
+// members, over a real session to a loopback peer. Target
+// "taxi_greetings_per_s": the most greetings the peer received for any
+// one second of the clock, at most 5 (the bound on automatic answers).
+void BM_TaxiGreetingsPerSecond(benchmark::State& state) {
+    sim::LoopbackPeer peer;
+    double clock = 1.7e9;
+    net::WsSessionOptions opts;
+    opts.wall_now = [&clock] { return clock; };
+    opts.monotonic_now = [&clock] { return clock; };
+    opts.silence_timeout_s = 1e12;
+    opts.logout_pause_ms = 0;
+    VavUvoWsClient ws(peer.url(), opts);
+    ws.stats.name = QStringLiteral("Ayla");
+    ws.stats.char_id = QStringLiteral("1");
+    TaxiTab taxi(&ws);
+    taxi._tick_timer->stop();  // driven by the clock below
+    ws.on_party_update = [&taxi](const bj::object& d) { taxi.update_party_members(d); };
+    ws.start(QStringLiteral("ticket"), peer.url());
+    QElapsedTimer wait;
+    wait.start();
+    while (!ws.has_ws() && wait.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ws.in_party = true;
+    taxi._toggle_taxi();
+    const auto greetings = [&peer] {
+        int n = 0;
+        for (const sim::SentFrame& f : peer.frames)
+            if (f.type == QLatin1String("chat.send") && f.data.is_object()) {
+                const bj::value* text = f.data.get_object().if_contains("text");
+                n += text && text->is_string() && std::string_view(text->get_string()).find("Hos geldin") != std::string_view::npos;
+            }
+        return n;
+    };
+    // What the peer has, once it stops growing.
+    const auto settled = [&] {
+        int seen = -1;
+        for (int quiet = 0; quiet < 3;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+            const int now = greetings();
+            quiet = now == seen ? quiet + 1 : 0;
+            seen = now;
+        }
+        return seen;
+    };
+    for (auto _ : state) {
+        int most = 0;
+        int id = 100;
+        for (int second = 0; second < 20; ++second) {
+            const int before = settled();
+            for (int m = 0; m < 20; ++m) {
+                bj::array members{bj::object{{"charId", "1"}, {"name", "Ayla"}}};
+                for (int i = 0; i < 7; ++i, ++id)
+                    members.push_back(bj::object{{"charId", id}, {"name", "Rider" + std::to_string(id)}});
+                ws.handle_message(bj::value(bj::object{
+                    {"t", "party.update"}, {"d", bj::object{{"leaderCharId", "1"}, {"members", std::move(members)}}}}));
+            }
+            taxi._on_taxi_tick();
+            most = std::max(most, settled() - before);
+            clock += 1.0;
+        }
+        bench::at_most("taxi_greetings_per_s", most, 5.0);
+    }
+    ws.stop(1.0);
+}
+BENCHMARK(BM_TaxiGreetingsPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
