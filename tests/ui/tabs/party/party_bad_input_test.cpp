@@ -21,6 +21,8 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_limits.h"
 #include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 #include "tests/action_harness.h"
@@ -203,7 +205,8 @@ TEST_F(PartyBadInput, HostilePartyRecordsKeepTheWindowAnsweringAndWhatGoesOutBou
         {"empty and 100 kB names",
          [&] {
              bj::array others{member(QString(), bj::value(500)), member(QStringLiteral("   "), bj::value(501))};
-             for (int i = 0; i < 5; ++i) others.push_back(member(huge + QString::number(i), bj::value(502 + i)));
+             // Told apart in their first characters, which are what goes out.
+             for (int i = 0; i < 5; ++i) others.push_back(member(QString::number(i) + huge, bj::value(502 + i)));
              return std::vector<bj::object>{led_party(std::move(others))};
          },
          8, 5},

@@ -209,8 +209,9 @@ TEST_F(TaxiFlows, InAPartyAnotherLeadsTheFareIsCancelledAndNothingIsCredited) {
     const QString bora = QStringLiteral("Bora");
     // Bora's advert: Ayla joins as a member, Bora leads.
     ASSERT_TRUE(w->ws->join_party_match(bj::value(9001)));
-    ASSERT_TRUE(settle([&] { return w->ws->party_members.size() == 2 && row_of(bora) >= 0; }));
+    ASSERT_TRUE(settle([&] { return w->ws->party_members.size() == 2; }));
     taxi->btn_toggle_taxi->click();
+    EXPECT_GE(row_of(bora), 0) << "the book catches up with the party at the start";
     EXPECT_TRUE(sent("party.create").empty());
     trade_offer(bora, 2'500'000);
     ASSERT_TRUE(settle([&] { return !sim_->frames(QStringLiteral("trade.cancel")).empty(); }));
