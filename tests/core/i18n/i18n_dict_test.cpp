@@ -151,8 +151,11 @@ TEST(I18nDict, SizesAndShape) {
     // with its target's name as a place, 1, which serves the three rows
     // the demo's monsters had before, -3; the item card's magic option
     // labels with their amounts as places and the option known by its id,
-    // 39; the events page's own row on the damage board, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3258);
+    // 39; the events page's own row on the damage board, 1; a party
+    // record's dropped members, an invitation to a name no character can
+    // have, the taxi's messages as a kind and a member the taxi keeps out
+    // of the automatic invitations, 4.
+    EXPECT_EQ(EXACT_DICT().size(), 3262);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
