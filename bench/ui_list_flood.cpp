@@ -11,6 +11,8 @@
 //   seconds after the round, the allocator left as the program leaves it
 //   (nothing trimmed), less than 50 MB above what it was before the round.
 //   It runs first: a round before it would leave the heap its free pages.
+// - "party_20000_update_ms" and "taxi_greetings_per_s" (their functions
+//   below say what they measure).
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -44,6 +47,8 @@
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/quests/quests_tab.h"
 #include "ui/tabs/rankings/rankings_tab.h"
+#include "ui/tabs/taxi/taxi_tab.h"
+#include "tools/vavuvo_sim/loopback_peer.h"
 #include "tools/vavuvo_sim/sim_flood.h"
 
 namespace bj = boost::json;
@@ -449,6 +454,104 @@ void BM_StallBoardThroughWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StallBoardThroughWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A "party.update" of 20,000 members as the socket hands the text over,
+// through the window with its shipped pages and the taxi running: the
+// client keeps the game's party size of members, so every reader of the
+// party (the party and taxi pages, the map's panel, the buffs, follow)
+// reads eight. Target "party_20000_update_ms", at most 200 ms for the
+// interface thread's part; the parse (the socket thread's) beside it.
+void BM_Party20000Update(benchmark::State& state) {
+    ShippedWindow shipped;
+    OrvexMainWindow& w = *shipped.w;
+    w.ws->stats.name = QStringLiteral("Ayla");
+    w.ws->stats.char_id = QStringLiteral("1");
+    auto* party = dynamic_cast<PartyTab*>(w.page_party);
+    auto* taxi = party ? dynamic_cast<TaxiTab*>(party->taxi_tab()) : nullptr;
+    if (taxi && !taxi->_taxi_active()) taxi->_toggle_taxi();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        std::string frame = R"({"t":"party.update","d":{"partyId":5,"leaderCharId":"1","members":[)";
+        for (int i = 0; i < 20'000; ++i)
+            frame += std::string(i ? "," : "") + R"({"charId":)" + std::to_string(i + 1) + R"(,"name":"Member)" +
+                     padded(i) + R"(","level":40,"hp":900,"maxHp":1000})";
+        frame += "]}}";
+        QElapsedTimer parse;
+        parse.start();
+        std::vector<bj::value> messages = ShippedWindow::parsed([&frame] { return frame; });
+        bench::figure("party_20000_parse_ms", double(parse.nsecsElapsed()) / 1e6);
+        bench::at_most("party_20000_update_ms", shipped.handle(std::move(messages)), 200.0);
+    }
+}
+BENCHMARK(BM_Party20000Update)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The running taxi flooded with joining players: twenty party records a
+// second for twenty seconds of the automation clock, each with seven new
+// members, over a real session to a loopback peer. Target
+// "taxi_greetings_per_s": the most greetings the peer received for any
+// one second of the clock, at most 5 (the bound on automatic answers).
+void BM_TaxiGreetingsPerSecond(benchmark::State& state) {
+    sim::LoopbackPeer peer;
+    double clock = 1.7e9;
+    net::WsSessionOptions opts;
+    opts.wall_now = [&clock] { return clock; };
+    opts.monotonic_now = [&clock] { return clock; };
+    opts.silence_timeout_s = 1e12;
+    opts.logout_pause_ms = 0;
+    VavUvoWsClient ws(peer.url(), opts);
+    ws.stats.name = QStringLiteral("Ayla");
+    ws.stats.char_id = QStringLiteral("1");
+    TaxiTab taxi(&ws);
+    taxi._tick_timer->stop();  // driven by the clock below
+    ws.on_party_update = [&taxi](const bj::object& d) { taxi.update_party_members(d); };
+    ws.start(QStringLiteral("ticket"), peer.url());
+    QElapsedTimer wait;
+    wait.start();
+    while (!ws.has_ws() && wait.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ws.in_party = true;
+    taxi._toggle_taxi();
+    const auto greetings = [&peer] {
+        int n = 0;
+        for (const sim::SentFrame& f : peer.frames)
+            if (f.type == QLatin1String("chat.send") && f.data.is_object()) {
+                const bj::value* text = f.data.get_object().if_contains("text");
+                n += text && text->is_string() && std::string_view(text->get_string()).find("Hos geldin") != std::string_view::npos;
+            }
+        return n;
+    };
+    // What the peer has, once it stops growing.
+    const auto settled = [&] {
+        int seen = -1;
+        for (int quiet = 0; quiet < 3;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+            const int now = greetings();
+            quiet = now == seen ? quiet + 1 : 0;
+            seen = now;
+        }
+        return seen;
+    };
+    for (auto _ : state) {
+        int most = 0;
+        int id = 100;
+        for (int second = 0; second < 20; ++second) {
+            const int before = settled();
+            for (int m = 0; m < 20; ++m) {
+                bj::array members{bj::object{{"charId", "1"}, {"name", "Ayla"}}};
+                for (int i = 0; i < 7; ++i, ++id)
+                    members.push_back(bj::object{{"charId", id}, {"name", "Rider" + std::to_string(id)}});
+                ws.handle_message(bj::value(bj::object{
+                    {"t", "party.update"}, {"d", bj::object{{"leaderCharId", "1"}, {"members", std::move(members)}}}}));
+            }
+            taxi._on_taxi_tick();
+            most = std::max(most, settled() - before);
+            clock += 1.0;
+        }
+        bench::at_most("taxi_greetings_per_s", most, 5.0);
+    }
+    ws.stop(1.0);
+}
+BENCHMARK(BM_TaxiGreetingsPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -237,6 +237,9 @@ public:
     virtual bool _taxi_active() const = 0;
     virtual void update_party_members(const boost::json::object& data) = 0;
     virtual void on_trade_event(const QString& pkt_type, const boost::json::value& data) = 0;
+    // Whether the running taxi removed the player of `name` (letter case
+    // aside): the automatic invitations do not bring him back.
+    virtual bool removed_by_taxi(const QString& name) const = 0;
 };
 
 class PartyView : public PartyUpdates {

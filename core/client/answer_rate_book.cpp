@@ -15,6 +15,9 @@ SourceText kind_word(AnswerRateBook::Kind kind) {
     case AnswerRateBook::Kind::Application: return SourceText(QStringLiteral("parti başvurusu"));
     case AnswerRateBook::Kind::ReviveOffer: return SourceText(QStringLiteral("diriltme teklifi"));
     case AnswerRateBook::Kind::TradeRequest: return SourceText(QStringLiteral("takas isteği"));
+    case AnswerRateBook::Kind::TaxiGreeting:
+    case AnswerRateBook::Kind::TaxiReminder:
+    case AnswerRateBook::Kind::TaxiRemoval: return SourceText(QStringLiteral("taksi mesajı"));
     }
     return SourceText(QStringLiteral("parti daveti"));
 }
@@ -56,6 +59,18 @@ AnswerRateBook::Verdict AnswerRateBook::take(Kind kind, const QString& id, doubl
         l.left = 0;
     }
     return v;
+}
+
+bool AnswerRateBook::take_kept(Kind kind, const QString& id, double now, bool per_id) {
+    Ledger& l = ledgers_[std::size_t(kind)];
+    forget_old(l, now);
+    if (int(l.recent.size()) >= ANSWERS_PER_SECOND || (per_id && l.last_answer.contains(id))) return false;
+    l.recent.push_back(now);
+    if (per_id) {
+        l.by_time.emplace_back(now, id);
+        l.last_answer.insert(id, now);
+    }
+    return true;
 }
 
 SourceText AnswerRateBook::left_line(Kind kind, qint64 left) {

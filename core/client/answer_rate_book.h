@@ -26,8 +26,11 @@ namespace orvex {
 
 class AnswerRateBook {
 public:
-    enum class Kind { PartyInvite, Application, ReviveOffer, TradeRequest };
-    static constexpr int KIND_COUNT = 4;
+    // The last three are the taxi's own messages to its customers: its
+    // greeting, its reminder before the paid time ends, and its removal
+    // (the goodbye line with the "party.kick").
+    enum class Kind { PartyInvite, Application, ReviveOffer, TradeRequest, TaxiGreeting, TaxiReminder, TaxiRemoval };
+    static constexpr int KIND_COUNT = 7;
     static constexpr double ANSWER_ID_SECONDS = 30.0;
     static constexpr int ANSWERS_PER_SECOND = 5;
     static constexpr double REPORT_SECONDS = 60.0;
@@ -40,6 +43,13 @@ public:
     // Whether an answer to offer `id` of `kind` may go out at `now`. An
     // empty id (the offer named none) counts under one shared key.
     Verdict take(Kind kind, const QString& id, double now);
+
+    // For a message its sender keeps and offers again later (the taxi's
+    // greeting, reminder and removal wait in the customer's record): the
+    // same bounds, but a refusal is neither counted nor told, since nothing
+    // is left unsent for good. With `per_id` false only the bound per
+    // second applies (a repeat of a request already counted under its id).
+    bool take_kept(Kind kind, const QString& id, double now, bool per_id = true);
 
     // The line for `left` offers of `kind` left unanswered.
     static SourceText left_line(Kind kind, qint64 left);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_limits.h"
 #include "core/json/json_read.h"
 
 namespace orvex {
@@ -68,11 +69,32 @@ bool same_index_keys(const bj::object& index, const bj::array& members) {
 
 }  // namespace
 
-void PartyState::set_party(const bj::object& record) {
+qint64 PartyState::set_party(const bj::object& record) {
     const bj::array* members = json::as_array(json::get(record, "members"));
+    qint64 dropped = 0;
+    bj::object kept;
+    kept.reserve(record.size());
+    for (const bj::key_value_pair& kv : record) {
+        if (kv.key() != "members" || !members) {
+            kept.emplace(kv.key(), kv.value());
+            continue;
+        }
+        // Copies only what is kept: a flood's surplus is counted, never held.
+        bj::array list;
+        list.reserve(std::min(members->size(), std::size_t(game::PARTY_SIZE)));
+        for (const bj::value& m : *members) {
+            if (m.is_object() && list.size() < std::size_t(game::PARTY_SIZE))
+                list.push_back(m);
+            else
+                ++dropped;
+        }
+        kept.emplace(kv.key(), std::move(list));
+    }
+    members = json::as_array(json::get(kept, "members"));
     in_party = members && !members->empty();
-    party_data = record;
+    party_data = std::move(kept);
     reindex();
+    return dropped;
 }
 
 void PartyState::clear_party() {

@@ -6,11 +6,14 @@
 // through them, never by hand. Owner (interface) thread.
 
 #include <QString>
+#include <QtGlobal>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "core/client/line_budget.h"
 
 namespace orvex {
 
@@ -37,8 +40,16 @@ struct PartyState {
     double _last_match_board_log = 0.0;
     std::optional<PendingTradeRequest> pending_trade_request;
 
-    // A new party record: in a party when it lists members.
-    void set_party(const boost::json::object& record);
+    // A new party record: in a party when it lists members. The record is
+    // kept with at most the game's party size of members (the first
+    // records of its list, in order); entries past that, and entries that
+    // are not records, are dropped, and their number is given back. Every
+    // reader of the party (the party and taxi pages, the map's panel, the
+    // buffs, follow) reads the kept list.
+    qint64 set_party(const boost::json::object& record);
+    // The one line a dropped part of a record of `packet` is worth; the
+    // lines are bounded (a flood of such records tells a few a minute).
+    bool take_party_cut_line(double now) { return party_cut_lines_.take(now); }
     // The party is gone: no record, no members.
     void clear_party();
     // Merges `fields` into the indexed member `id` (the last record of the
@@ -67,10 +78,18 @@ struct PartyState {
     void note_kicked(const QString& char_id, double now);
     bool kicked_recently(const QString& char_id, double now) const;
 
+    // The board is asked for by subscribing, and the first board after
+    // that ends the subscription: one "unsub" a subscription, however
+    // many boards the server pushes.
+    void note_match_subscribed() { match_subscribed_ = true; }
+    bool take_match_subscription() { return std::exchange(match_subscribed_, false); }
+
 private:
     void reindex();
     boost::json::object members_by_id_;
     std::vector<std::pair<QString, double>> kicked_;
+    LineBudget party_cut_lines_{5, 60.0};
+    bool match_subscribed_ = false;
 };
 
 }  // namespace orvex

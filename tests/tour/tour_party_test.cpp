@@ -3,7 +3,8 @@
 // he is invited and joins and his time counts down, and a restart keeps
 // his paid time and the revenue; the party's advert is
 // published and read on the board (Boran applies), his application taken by
-// the allowed list, and Bora invited automatically joins.
+// the allowed list, and Bora invited automatically joins; Bora removed by
+// the taxi for not paying is not invited back while it runs.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -165,6 +168,41 @@ TEST_F(TourParty, AnAdvertBringsAnApplicationTheRulesTakeAndAnAutomaticInvitatio
     ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Bora")) >= 0; }, 60000))
         << members().toStdString() << "\n" << party_lines();
     EXPECT_EQ(member_row(QStringLiteral("self")), -1) << members().toStdString();
+    expect_sim_alive();
+}
+
+// The taxi and the automatic invitation: Bora, invited automatically,
+// joins the running taxi's party, does not pay and is removed at the end of
+// his grace; the automatic invitations then pass him over (one line) while
+// the taxi runs, instead of bringing him back within seconds. Aria, the
+// party mate on the taxi's free list, stays.
+TEST_F(TourParty, OneTheTaxiRemovedIsNotInvitedBackAutomaticallyWhileItRuns) {
+    auto* taxi = dynamic_cast<TaxiTab*>(party->taxi_tab());
+    ASSERT_NE(taxi, nullptr);
+    ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Ayla")) >= 0 && member_row(QStringLiteral("Aria")) >= 0; },
+                       20000))
+        << members().toStdString() << "\n" << context();
+    const QString bora = QStringLiteral("Bora");
+    party->tabs->setCurrentWidget(taxi);
+    taxi->txt_vip_list->setPlainText(QStringLiteral("Aria"));
+    taxi->spn_grace_min->setValue(1);
+    if (!taxi->chk_auto_kick_expired->isChecked()) click(taxi->chk_auto_kick_expired);
+    click(taxi->btn_toggle_taxi);
+    ASSERT_TRUE(taxi->_taxi_active());
+    party->tabs->setCurrentIndex(2);
+    party->txt_allowed_nick->setText(bora);
+    QTest::keyClick(party->txt_allowed_nick, Qt::Key_Return);
+    if (!party->chk_auto_send_invites->isChecked()) click(party->chk_auto_send_invites);
+    ASSERT_TRUE(settle([&] { return member_row(bora) >= 0; }, 60000)) << members().toStdString() << "\n" << party_lines();
+    // A minute of the game's clock to pay, then removed.
+    ASSERT_TRUE(settle([&] { return member_row(bora) < 0; }, 60000)) << members().toStdString() << "\n" << context();
+    EXPECT_EQ(log_lines_with(QStringLiteral("ÖDEME YOK: 'Bora'")), 1) << context();
+    // The automatic invitations run every five seconds and would ask him
+    // again at once: two minutes of the game's clock without him.
+    EXPECT_FALSE(settle([&] { return member_row(bora) >= 0; }, int(120'000 / k()) + 10'000))
+        << "invited back: " << members().toStdString() << "\n" << party_lines();
+    EXPECT_EQ(log_lines_with(QStringLiteral("[👥 Oto Davet] 'Bora' taksiden çıkarıldı")), 1) << party_lines();
+    EXPECT_GE(member_row(QStringLiteral("Aria")), 0) << members().toStdString();
     expect_sim_alive();
 }
 

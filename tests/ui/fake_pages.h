@@ -125,6 +125,7 @@ public:
     void on_trade_event(const QString& t, const boost::json::value&) override {
         rec("taxi.on_trade_event(" + t + ")");
     }
+    bool removed_by_taxi(const QString&) const override { return false; }
 };
 
 class FakePartyPage : public QWidget, public PartyView, public TabEnterHook, public TabLeaveHook {

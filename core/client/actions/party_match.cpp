@@ -49,6 +49,7 @@ bool VavUvoWsClient::unregister_party_match() {
 bool VavUvoWsClient::request_party_match_list(int page) {
     if (!requests_reach_server()) return false;
     if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "sub"}, {"action", "list"}, {"page", page}}))) return false;
+    note_match_subscribed();
     log(QStringLiteral("[🔍 Eşleşme] Sunucudan Parti Eşleşme listesi talep edildi (op: sub)."));
     return true;
 }
@@ -57,6 +58,7 @@ void VavUvoWsClient::unsubscribe_party_match() {
     // Logged only when it left: a subscription the server never heard of
     // ending is no news.
     if (!requests_reach_server() || !_send_msg(kPartyMatch, Json(bj::object{{"op", "unsub"}}))) return;
+    take_match_subscription();  // ended: a board after this ends nothing more
     log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme yayını durduruldu (op: unsub)."));
 }
 

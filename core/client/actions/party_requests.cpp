@@ -4,6 +4,7 @@
 
 #include "core/client/actions/action_support.h"
 #include "core/client/actions/request_support.h"
+#include "core/game_limits.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 
@@ -106,6 +107,15 @@ void VavUvoWsClient::invite_party(const Json& target_name_or_id, std::function<v
     // Nobody to look up: skipped before a party is created for it.
     if (qtext_of(&target_name_or_id).trimmed().isEmpty()) {
         log(skip_line(QString()));
+        if (on_outcome) on_outcome(false);
+        return;
+    }
+    // A name the game could not have given a character (too long, or with
+    // line breaks or direction marks in it) names nobody: never sent.
+    if (const QString name = qtext_of(&target_name_or_id).trimmed();
+        target_name_or_id.is_string() && !text::is_digits(QStringView(name)) && !game::is_character_name(name)) {
+        log(party_line(QStringLiteral("'{1}' bir karakter adı olamaz (en çok {2} karakter, tek satır); davet atlandı."),
+                       {plain(game::sent_name(name)), plain(QString::number(game::NAME_CHARS))}));
         if (on_outcome) on_outcome(false);
         return;
     }

@@ -5,6 +5,7 @@
 // (core/client/party_state.h), which keep `party_members` in line.
 
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/game_limits.h"
 
 namespace orvex {
 
@@ -27,8 +28,9 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
                            {orvex::plain(QString::number(count))}));
         }
         if (on_party_match_board) on_party_match_board(d);
-        // The board is asked for by subscribing; each board ends the subscription.
-        unsubscribe_party_match();
+        // The board is asked for by subscribing; the first board after it
+        // ends the subscription, boards nobody asked for end nothing.
+        if (take_match_subscription()) unsubscribe_party_match();
         return;
     }
 
@@ -44,7 +46,10 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
     if (!data) return;
 
     if (t == "party.update" || t == "party.members") {
-        set_party(*data);
+        if (const qint64 dropped = set_party(*data); dropped > 0 && take_party_cut_line(now()))
+            log(SourceText(QStringLiteral("[!] {1}: {2} üye girdisi atıldı (kayıt değil ya da parti {3} kişiyi aşıyor)."),
+                           {orvex::plain(to_qstring(t)), orvex::plain(text::grouped(dropped)),
+                            orvex::plain(QString::number(game::PARTY_SIZE))}));
         _enrich_party_member_distances();
         if (on_party_update) on_party_update(party_data);
         return;

@@ -157,8 +157,11 @@ TEST(I18nDict, SizesAndShape) {
     // defence at an NPC, and the town trip's walk back given up (four lines
     // and its activity), 18; the quest automation's cooldown wait and the
     // caravan's unknown price, 2; a profile another program holds (its line
-    // and its box's title), 2.
-    EXPECT_EQ(EXACT_DICT().size(), 3280);
+    // and its box's title), 2; a party record's dropped members, an
+    // invitation to a name no character can have, the taxi's messages as a
+    // kind and a member the taxi keeps out of the automatic invitations, 4;
+    // OTHER_ROWS_COMMENT
+    EXPECT_EQ(EXACT_DICT().size(), 9999);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -17,9 +17,11 @@
 #include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/game_limits.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
+#include "ui/tabs/party/allowed_players.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/theme.h"
 #include "ui/window_translator.h"
@@ -40,6 +42,22 @@ void PartyTab::invite_counted(const QString& name) {
         if (self->ws_) self->last_auto_invite_at_ = self->ws_->now();
         self->log_line(party::invited_line(name));
     });
+}
+
+bool PartyTab::kept_out_by_taxi(const QString& name) {
+    const TaxiView* taxi = taxi_tab();
+    if (!taxi || !taxi->_taxi_active()) {
+        taxi_skip_told_.clear();
+        return false;
+    }
+    if (!taxi->removed_by_taxi(name)) return false;
+    // One line a name while the taxi keeps him out.
+    if (!taxi_skip_told_.contains(party::fold_name(name))) {
+        taxi_skip_told_.insert(party::fold_name(name));
+        log_line(SourceText(QStringLiteral("[👥 Oto Davet] '{1}' taksiden çıkarıldı — taksi çalışırken otomatik davet edilmiyor."),
+                            {plain(game::sent_name(name))}));
+    }
+    return true;
 }
 
 bool PartyTab::auto_invites_rest() {
@@ -83,6 +101,7 @@ void PartyTab::_tick_auto_send_party_invites() {
     const double now = ws_->now();
     const party::ShareFlags flags = _get_desired_party_share_flags();
     for (const QString& name : candidates) {
+        if (kept_out_by_taxi(name)) continue;
         const party::InviteBook::Verdict v = invite_book_.verdict(name, now);
         if (v == party::InviteBook::Verdict::Wait) continue;
         if (v == party::InviteBook::Verdict::Rest) {

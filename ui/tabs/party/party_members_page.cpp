@@ -421,7 +421,7 @@ void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_w
             if (name.isEmpty() || party::fold_name(name) == me || now_keys.contains(party::fold_name(name))) continue;
             // A member this client removed stays out.
             const QString cid = qtext_of(json::first_non_empty(m.get_object(), {"charId", "id"})).trimmed();
-            if (ws_->kicked_recently(cid, now)) continue;
+            if (ws_->kicked_recently(cid, now) || kept_out_by_taxi(name)) continue;
             switch (invite_book_.verdict(name, now)) {
             case party::InviteBook::Verdict::Wait: break;
             case party::InviteBook::Verdict::Rest:

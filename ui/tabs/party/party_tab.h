@@ -16,6 +16,7 @@
 // The client is the window's (never replaced). Interface thread.
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -286,6 +287,10 @@ private:
     // Automatic invitations rest (one line) in a party led by another, or
     // after the server refused one because the character does not lead.
     bool auto_invites_rest();
+    // Whether the running taxi removed `name`, who is then not invited
+    // automatically (one line a name).
+    bool kept_out_by_taxi(const QString& name);
+    QSet<QString> taxi_skip_told_;  // folded names the line was written for
 
     VavUvoWsClient* ws_ = nullptr;
     Hooks hooks_;

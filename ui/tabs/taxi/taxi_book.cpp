@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_limits.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -37,10 +38,19 @@ CustomerStatus customer_status(const TaxiCustomer& c, double now) {
 }
 
 TaxiCustomer* TaxiBook::find(const QString& name) {
-    const QString key = name.trimmed().toLower();
-    for (TaxiCustomer& c : customers_)
-        if (c.name.toLower() == key) return &c;
-    return nullptr;
+    const auto it = index_.constFind(name.trimmed().toLower());
+    return it == index_.cend() ? nullptr : &customers_[it.value()];
+}
+
+void TaxiBook::reindex() {
+    index_.clear();
+    index_.reserve(qsizetype(customers_.size()));
+    for (std::size_t i = 0; i < customers_.size(); ++i) index_.insert(customers_[i].name.toLower(), i);
+}
+
+QString send_key(const TaxiCustomer& c) {
+    const QString id = id_text(c.char_id);
+    return id.isEmpty() ? c.name.toLower() : id;
 }
 
 namespace {
@@ -92,6 +102,7 @@ SyncResult TaxiBook::sync(const bj::object& data, const OwnCharacter& me, const 
                 n.grace_until = now + grace_seconds;
                 n.is_vip = free.contains(key);
                 n.in_party = true;
+                index_.insert(key, customers_.size());
                 customers_.push_back(std::move(n));
                 if (!customers_.back().is_vip) out.new_paying.push_back(key);
                 continue;
@@ -102,9 +113,10 @@ SyncResult TaxiBook::sync(const bj::object& data, const OwnCharacter& me, const 
             c->in_party = true;
         }
     }
-    std::erase_if(customers_, [&](const TaxiCustomer& c) {
-        return !present.contains(c.name.toLower()) && !(c.expires_at > now);
-    });
+    if (std::erase_if(customers_, [&](const TaxiCustomer& c) {
+            return !present.contains(c.name.toLower()) && !(c.expires_at > now);
+        }) > 0)
+        reindex();
     return out;
 }
 
@@ -119,6 +131,7 @@ Payment TaxiBook::credit(const QString& payer, qint64 gold, qint64 hourly, doubl
         n.joined_at = now;
         n.expires_at = now + seconds;
         n.paid_gold = gold;
+        index_.insert(n.name.toLower(), customers_.size());
         customers_.push_back(std::move(n));
         c = &customers_.back();
     } else {
@@ -140,6 +153,10 @@ void TaxiBook::tick(double now, const TickRules& r) {
             continue;
         }
         const QString name = text::plain_line(c.name);
+        // What goes out carries the name as the game could have given it.
+        const QString sent = game::sent_name(c.name);
+        const QString key = send_key(c);
+        const auto may = [&](Send kind) { return !r.may_send || r.may_send(kind, key); };
         const bool kickable = r.can_kick && !id_text(c.char_id).isEmpty() && r.kick;
         auto remove = [&](const QString& goodbye) {
             if (!kickable) return;
@@ -151,34 +168,38 @@ void TaxiBook::tick(double now, const TickRules& r) {
         if (c.expires_at > 0.0) {
             const double remaining = c.expires_at - now;
             if (remaining > 0.0 && remaining <= r.warn_window && !c.warned) {
+                // Over the bound the reminder waits for a later tick.
+                if (!may(Send::Reminder)) continue;
                 c.warned = true;
                 const qint64 minutes = std::max<qint64>(1, static_cast<qint64>(remaining / 60.0));
                 if (r.log) r.log(SourceText(QStringLiteral("UYARI: '{1}' kalan süresi {2}!"), {plain(name), units::minutes(double(minutes))}));
                 if (r.party)
+                    // One pass over the template: a "%1" in the name stays text.
                     r.party(QStringLiteral("[TAXI] %1 kalan sureniz %2 dk! Devam etmek icin trade atabilirsiniz.")
-                                .arg(c.name)
-                                .arg(minutes));
+                                .arg(sent, QString::number(minutes)));
                 continue;
             }
             if (remaining <= 0.0 && !c.kicked) {
+                if (kickable && !may(Send::Removal)) continue;
                 c.kicked = true;
                 if (r.log) r.log(SourceText(QStringLiteral("SÜRE DOLDU: '{1}' süresi bitti."), {plain(name)}));
-                remove(QStringLiteral("[TAXI] %1 sureniz doldu, tesekkurler!").arg(c.name));
+                remove(QStringLiteral("[TAXI] %1 sureniz doldu, tesekkurler!").arg(sent));
                 continue;
             }
         } else if (c.grace_until > 0.0 && now >= c.grace_until && !c.kicked) {
+            if (kickable && !may(Send::Removal)) continue;
             c.kicked = true;
             if (r.log)
                 r.log(SourceText(QStringLiteral("ÖDEME YOK: '{1}' {2} içinde ödeme yapmadı."),
                              {plain(name), units::minutes(double(r.grace_min))}));
-            remove(QStringLiteral("[TAXI] %1 odeme suresi doldugu icin partiden cikariliyorsunuz.").arg(c.name));
+            remove(QStringLiteral("[TAXI] %1 odeme suresi doldugu icin partiden cikariliyorsunuz.").arg(sent));
             continue;
         }
         // A removal that could not go out: again every 10 s, three times, while still in the party.
         if (c.kick_pending) {
             if (!c.in_party || !kickable) {
                 c.kick_pending = false;
-            } else if (now - c.last_kick_try >= KICK_RETRY_GAP) {
+            } else if (now - c.last_kick_try >= KICK_RETRY_GAP && may(Send::RemovalRetry)) {
                 c.last_kick_try = now;
                 ++c.kick_retries;
                 if (r.kick(c.char_id)) {
@@ -189,6 +210,21 @@ void TaxiBook::tick(double now, const TickRules& r) {
                 }
             }
         }
+    }
+    greet(r);
+}
+
+void TaxiBook::greet(const TickRules& r) {
+    for (TaxiCustomer& c : customers_) {
+        if (!c.greet_pending) continue;
+        // Paid, free, removed or gone meanwhile: the welcome has no point.
+        if (!c.in_party || c.kicked || c.is_vip || c.expires_at > 0.0) {
+            c.greet_pending = false;
+            continue;
+        }
+        if (r.may_send && !r.may_send(Send::Greeting, send_key(c))) continue;
+        c.greet_pending = false;
+        if (r.party && r.greeting) r.party(r.greeting(game::sent_name(c.name)));
     }
 }
 
@@ -232,7 +268,7 @@ bj::array TaxiBook::stored() const {
 
 TaxiBook::Loaded TaxiBook::load(const bj::value& stored, double now) {
     Loaded out;
-    customers_.clear();
+    clear();
     const bj::array* list = stored.if_array();
     if (!list) return out;
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -257,6 +293,7 @@ TaxiBook::Loaded TaxiBook::load(const bj::value& stored, double now) {
             ++out.expired;
             continue;
         }
+        index_.insert(c.name.toLower(), customers_.size());
         customers_.push_back(std::move(c));
         ++out.kept;
     }

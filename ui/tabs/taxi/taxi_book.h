@@ -6,6 +6,7 @@
 // in seconds of the automation clock `ws.now()`, given by the caller.
 // Interface thread only.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <boost/json/object.hpp>
@@ -33,6 +34,10 @@ struct TaxiCustomer {
     int kick_retries = 0;
     double last_kick_try = 0.0;
     bool in_party = false;        // listed by the last party update
+    // Joined while the taxi runs and not greeted yet: the greeting waits
+    // for the bound on the taxi's messages, and goes while the customer is
+    // in the party, unpaid and not removed.
+    bool greet_pending = false;
 };
 
 // The text of an id for comparing (a number 123 and a text "123" are equal);
@@ -67,6 +72,11 @@ struct Payment {
     qint64 minutes_left = 0;
 };
 
+// The taxi's messages to a customer, each bounded per customer and per
+// second (the client's answer rate book): one refused waits in the record
+// and is offered again at the next tick.
+enum class Send { Greeting, Reminder, Removal, RemovalRetry };
+
 // What the tick needs of the page and the client.
 struct TickRules {
     QSet<QString> free;
@@ -77,7 +87,16 @@ struct TickRules {
     std::function<void(const QString&)> party;  // party chat, sent as written
     // Whether "party.kick" went out.
     std::function<bool(const boost::json::value&)> kick;
+    // Whether a message of `kind` to the customer of `id` may go now
+    // (counted when yes); empty: always.
+    std::function<bool(Send kind, const QString& id)> may_send;
+    // The greeting's party line for a name made fit to send.
+    std::function<QString(const QString& name)> greeting;
 };
+
+// The key a customer's messages are bounded under: the character id's
+// text, else the lower-cased name.
+QString send_key(const TaxiCustomer& c);
 
 class TaxiBook {
 public:
@@ -85,20 +104,28 @@ public:
     static constexpr int KICK_RETRIES = 3;
 
     const std::vector<TaxiCustomer>& customers() const { return customers_; }
+    // By name, trimmed and lower-cased; one look-up in the index.
     TaxiCustomer* find(const QString& name);
-    void clear() { customers_.clear(); }
+    void clear() {
+        customers_.clear();
+        index_.clear();
+    }
 
     // Brings the book in line with a party record (members that are not
     // records or have no name are skipped; the own row never becomes a
-    // customer). Absent customers without time left at `now` go.
+    // customer). Absent customers without time left at `now` go. Linear
+    // in the members and the customers.
     SyncResult sync(const boost::json::object& data, const OwnCharacter& me, const QSet<QString>& free,
                     double grace_seconds, double now);
 
     // Books a completed payment of `gold` at `hourly` gold per hour.
     Payment credit(const QString& payer, qint64 gold, qint64 hourly, double now);
 
-    // Warnings, expiry, non-payment and the bounded retry of removals.
+    // Warnings, expiry, non-payment and the bounded retry of removals;
+    // then the greetings that wait.
     void tick(double now, const TickRules& rules);
+    // The greetings that wait, as far as the bound lets them go.
+    void greet(const TickRules& rules);
 
     // The manual time change: from the later of now and the end, never before now.
     bool adjust(const QString& name, int delta_minutes, double now);
@@ -124,7 +151,9 @@ public:
     Loaded load(const boost::json::value& stored, double now);
 
 private:
+    void reindex();
     std::vector<TaxiCustomer> customers_;
+    QHash<QString, std::size_t> index_;  // lower-cased name -> position in customers_
 };
 
 }  // namespace orvex::taxi

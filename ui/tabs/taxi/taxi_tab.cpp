@@ -27,6 +27,7 @@
 #include <limits>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/game_limits.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -344,6 +345,8 @@ void TaxiTab::check_character() {
     trade_ = taxi::TaxiTrade();
     sent_invites_.clear();
     party_members_.clear();
+    last_party_.clear();
+    removed_.clear();
     is_party_leader_ = false;
     if (taxi_active_) {
         taxi_active_ = false;
@@ -360,7 +363,11 @@ void TaxiTab::_toggle_taxi() {
     taxi_active_ = !taxi_active_;
     set_status_look();
     if (taxi_active_) {
-        // Members seen while the taxi was off get their whole grace now.
+        removed_.clear();
+        // The book follows the party only while the taxi runs: it catches
+        // up with the last party record now, and every member in it gets
+        // a whole grace from now (no greeting: they were there before).
+        sync_book(false);
         const int graced = book_.start_grace(now(), spn_grace_min->value() * 60.0);
         _taxi_log(SourceText(QStringLiteral("Taxi motoru başlatıldı! Saatlik: {1} Gold | Min: {2} Gold | "
                                             "Ödeme süresi başlayan üye: {3}"),
@@ -392,31 +399,88 @@ void TaxiTab::_reset_revenue() {
 
 void TaxiTab::update_party_members(const bj::object& data) {
     check_character();
+    // The client keeps at most the game's party size of members, so the
+    // copy is small; the book syncs with it only while the taxi runs.
+    last_party_ = data;
     const bj::array* members = json::as_array(json::get(data, "members"));
     party_members_ = members ? *members : bj::array();
     party_max_.reset();
     if (const bj::value* cap = json::first_non_empty(data, {"maxMembers", "max", "capacity"}))
         party_max_ = party::whole_number(cap);
+    if (!taxi_active_) return;
+    sync_book(true);
+    _render_customers_table();
+}
+
+void TaxiTab::sync_book(bool greet_new) {
     const std::size_t before = book_.customers().size();
     const taxi::OwnCharacter me{_get_my_name().toLower(), ws_ ? ws_->stats.char_id.trimmed() : QString()};
-    const taxi::SyncResult r = book_.sync(data, me, _get_vip_names(), spn_grace_min->value() * 60.0, now());
+    const taxi::SyncResult r = book_.sync(last_party_, me, _get_vip_names(), spn_grace_min->value() * 60.0, now());
     is_party_leader_ = r.is_party_leader;
-    if (taxi_active_) {
+    if (greet_new) {
         for (const QString& key : r.new_paying) {
-            const taxi::TaxiCustomer* c = book_.find(key);
+            taxi::TaxiCustomer* c = book_.find(key);
             if (!c) continue;
             _taxi_log(SourceText(QStringLiteral("Yeni üye '{1}' (Lv.{2}) partiye katıldı — {3} ödeme süresi başladı."),
                                  {plain(text::plain_line(c->name)), plain(QString::number(c->level)),
                                   units::minutes(spn_grace_min->value())}));
-            _announce_party(QStringLiteral("[TAXI] Hos geldin %1! Saatlik %2 Gold (Min %3). Lutfen %4 dk icinde trade atin.")
-                                .arg(c->name, text::grouped(spn_hourly_price->value()),
-                                     text::grouped(spn_min_payment->value()))
-                                .arg(spn_grace_min->value()));
+            c->greet_pending = true;
         }
+        book_.greet(tick_rules());
     }
     // A customer whose paid time ended left the party: the book saves.
     if (book_.customers().size() < before) book_changed();
-    _render_customers_table();
+}
+
+taxi::TickRules TaxiTab::tick_rules() {
+    taxi::TickRules rules;
+    rules.free = _get_vip_names();
+    rules.warn_window = spn_warn_min->value() * 60.0;
+    rules.grace_min = spn_grace_min->value();
+    rules.can_kick = chk_auto_kick_expired->isChecked() && is_party_leader_ && ws_;
+    rules.log = [this](const SourceText& line) { _taxi_log(line); };
+    rules.party = [this](const QString& line) { _announce_party(line); };
+    rules.kick = [this](const bj::value& id) {
+        if (!connected() || !ws_->kick_party_member(id)) return false;
+        note_removed(id);
+        return true;
+    };
+    // The greetings, reminders and removals are bounded like the answers
+    // to other players: per customer and per second.
+    rules.may_send = [this](taxi::Send kind, const QString& key) {
+        if (!ws_) return true;
+        using K = AnswerRateBook::Kind;
+        switch (kind) {
+        case taxi::Send::Greeting: return ws_->answer_book.take_kept(K::TaxiGreeting, key, ws_->now());
+        case taxi::Send::Reminder: return ws_->answer_book.take_kept(K::TaxiReminder, key, ws_->now());
+        case taxi::Send::Removal: return ws_->answer_book.take_kept(K::TaxiRemoval, key, ws_->now());
+        case taxi::Send::RemovalRetry: return ws_->answer_book.take_kept(K::TaxiRemoval, key, ws_->now(), false);
+        }
+        return true;
+    };
+    rules.greeting = [this](const QString& name) {
+        // One pass over the template: a "%1" in the name stays text.
+        return QStringLiteral("[TAXI] Hos geldin %1! Saatlik %2 Gold (Min %3). Lutfen %4 dk icinde trade atin.")
+            .arg(name, text::grouped(spn_hourly_price->value()), text::grouped(spn_min_payment->value()),
+                 QString::number(spn_grace_min->value()));
+    };
+    return rules;
+}
+
+void TaxiTab::note_removed(const bj::value& id) {
+    const QString cid = taxi::id_text(id);
+    for (const taxi::TaxiCustomer& c : book_.customers()) {
+        if (taxi::id_text(c.char_id) != cid) continue;
+        const QString key = c.name.trimmed().toLower();
+        removed_.removeAll(key);
+        removed_.append(key);
+        while (removed_.size() > REMOVED_KEPT) removed_.removeFirst();
+        return;
+    }
+}
+
+bool TaxiTab::removed_by_taxi(const QString& name) const {
+    return taxi_active_ && removed_.contains(name.trimmed().toLower());
 }
 
 // ---- Trades --------------------------------------------------------------------------
@@ -510,9 +574,10 @@ void TaxiTab::credit_payment(const QString& payer, qint64 gold) {
                          {plain(text::plain_line(name)), plain(text::grouped(gold)), units::minutes(p.minutes_bought, 1),
                           units::minutes(double(p.minutes_left))}));
     book_changed();
+    // A payer pays for his ride: the taxi's own removal no longer keeps him out.
+    removed_.removeAll(name.toLower());
     _announce_party(QStringLiteral("[TAXI] Tesekkurler %1! +%2 dk eklendi (Toplam kalan: %3 dk).")
-                        .arg(name, text::fixed(p.minutes_bought, 0))
-                        .arg(p.minutes_left));
+                        .arg(game::sent_name(name), text::fixed(p.minutes_bought, 0), QString::number(p.minutes_left)));
     if (chk_auto_invite_payer->isChecked() && ws_) {
         if (!payer_in_party(name)) {
             QPointer<TaxiTab> self(this);
@@ -569,7 +634,6 @@ void TaxiTab::_on_taxi_tick() {
     check_character();
     const double t = now();
     check_invite_answers(t);
-    const QSet<QString> free = _get_vip_names();
     if (taxi_active_) {
         if (chk_auto_ad->isChecked() && connected()) {
             const double gap = spn_ad_interval->value() * 60.0;
@@ -582,17 +646,7 @@ void TaxiTab::_on_taxi_tick() {
                 }
             }
         }
-        taxi::TickRules rules;
-        rules.free = free;
-        rules.warn_window = spn_warn_min->value() * 60.0;
-        rules.grace_min = spn_grace_min->value();
-        rules.can_kick = chk_auto_kick_expired->isChecked() && is_party_leader_ && ws_;
-        rules.log = [this](const SourceText& line) { _taxi_log(line); };
-        rules.party = [this](const QString& line) { _announce_party(line); };
-        rules.kick = [this](const bj::value& id) {
-            return connected() && ws_->kick_party_member(id);
-        };
-        book_.tick(t, rules);
+        book_.tick(t, tick_rules());
     }
     // The book's rules ran above; its table only while seen.
     if (!in_sight(this)) {
@@ -643,6 +697,7 @@ void TaxiTab::_kick_selected_customer() {
     const taxi::TaxiCustomer* c = book_.find(name);
     if (!c || taxi::id_text(c->char_id).isEmpty() || !ws_) return;
     if (connected() && ws_->kick_party_member(c->char_id)) {
+        note_removed(c->char_id);
         _taxi_log(SourceText(QStringLiteral("'{1}' partiden manuel olarak atıldı."), {plain(text::plain_line(name))}));
     } else {
         not_connected_line();

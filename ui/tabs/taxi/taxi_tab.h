@@ -5,7 +5,11 @@
 // handed over in a pure-payment player trade buys party time at an hourly
 // price; a one-second timer counts down, warns, removes members whose time
 // ran out (a removal that did not go out is tried again, bounded) and posts
-// the advert. The book and the trade rules are widget-free (taxi_book.h,
+// the advert. The book follows the party only while the taxi runs; its
+// greetings, reminders and removals are bounded per customer and per
+// second by the client's answer rate book, and those it removed are kept
+// out of the party page's automatic invitations while it runs. The book
+// and the trade rules are widget-free (taxi_book.h,
 // taxi_trade.h). Every time is on the automation clock `ws.now()`. The taxi
 // has its own switch; its automatic work needs the world. Customers belong
 // to one character: entering with another clears them and stops the taxi.
@@ -18,6 +22,7 @@
 // change. Interface thread only.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -56,6 +61,7 @@ public:
     // ---- Page contracts ----------------------------------------------------
     bool _taxi_active() const override { return taxi_active_; }
     void update_party_members(const boost::json::object& data) override;
+    bool removed_by_taxi(const QString& name) const override;
     void on_trade_event(const QString& evt_type, const boost::json::value& data) override;
 
     // ---- Actions -------------------------------------------------------------
@@ -123,6 +129,13 @@ private:
     void check_invite_answers(double now);
     // The book or the revenue changed: the section saves.
     void book_changed() { settings_changed(); }
+    // Brings the book in line with the last party record; with `greet_new`
+    // the new paying members are logged and their greetings wait.
+    void sync_book(bool greet_new);
+    // The tick's rules, the bounds on the taxi's messages among them.
+    taxi::TickRules tick_rules();
+    // A "party.kick" for the customer of `id` went out.
+    void note_removed(const boost::json::value& id);
 
     VavUvoWsClient* ws_ = nullptr;
     bool taxi_active_ = false;
@@ -133,7 +146,13 @@ private:
     taxi::TaxiTrade trade_;
     double last_ad_time_ = 0.0;
     bool ad_sent_once_ = false;  // since the taxi started
+    boost::json::object last_party_;  // the last party record (the client's, capped)
     boost::json::array party_members_;
+    // The names (lower-cased) of those the taxi removed since it started,
+    // newest last, at most REMOVED_KEPT: the automatic invitations leave
+    // them out while the taxi runs.
+    static constexpr int REMOVED_KEPT = 64;
+    QStringList removed_;
     bool is_party_leader_ = false;
     std::optional<qint64> party_max_;  // the record's size limit, if given
     QString book_char_id_;  // the character the customers belong to

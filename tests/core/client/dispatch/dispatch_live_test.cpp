@@ -110,13 +110,43 @@ TEST_F(DispatchLive, AReviveOfferFloodIsAcceptedOncePerDeath) {
         << logs.mid(lines_before).join('\n').toStdString();
 }
 
-TEST_F(DispatchLive, EveryBoardIsFollowedByAnUnsubscription) {
-    sim.push(bj::parse(R"({"t": "party.matchBoard", "d": {"rows": [1, 2]}})"));
-    sim.push(bj::parse(R"({"t": "party.board", "d": [1]})"));
+// The board is asked for by subscribing and the first board after that
+// ends the subscription: boards nobody asked for send nothing, and a flood
+// of boards after one subscription sends one "unsub".
+TEST_F(DispatchLive, OneUnsubscriptionForEachSubscriptionHoweverManyBoardsCome) {
+    // Frames are read in order: once the MP shows, every board before it was read.
+    int mark = 0;
+    const auto read_all = [&] {
+        ++mark;
+        sim.push(bj::parse(R"({"t": "vitals.update", "d": {"mp": )" + std::to_string(mark) + "}}"));
+        return wait_until([&] { return ws->stats.current_mp == mark; }, 5000);
+    };
+    const auto boards = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            sim.push(bj::parse(i % 2 ? R"({"t": "party.board", "d": [1]})" : R"({"t": "party.matchBoard", "d": {"rows": [1, 2]}})"));
+    };
+    boards(50);
+    ASSERT_TRUE(read_all());
+    EXPECT_TRUE(sent("party.match").empty()) << "boards nobody asked for";
+
+    ASSERT_TRUE(ws->request_party_match_list());  // the simulator answers with a board
     ASSERT_TRUE(wait_sent("party.match", 2));
-    EXPECT_EQ(sent("party.match"), (std::vector<std::string>{R"({"op": "unsub"})", R"({"op": "unsub"})"}));
-    EXPECT_EQ(logs.count(QStringLiteral("[🔍 Eşleşme] Sunucudan parti eşleşme listesi alındı (2 aktif ilan).")), 1);
-    EXPECT_EQ(logs.count(QStringLiteral("[🔍 Eşleşme] Parti eşleşme yayını durduruldu (op: unsub).")), 2);
+    boards(50);
+    ASSERT_TRUE(read_all());
+    EXPECT_EQ(sent("party.match"), (std::vector<std::string>{R"({"op": "sub", "action": "list", "page": 1})",
+                                                               R"({"op": "unsub"})"}));
+    EXPECT_EQ(logs.count(QStringLiteral("[🔍 Eşleşme] Parti eşleşme yayını durduruldu (op: unsub).")), 1);
+
+    // The next subscription ends once more; an unsubscription by hand ends
+    // it as well, and the board after that sends nothing.
+    ASSERT_TRUE(ws->request_party_match_list(2));
+    ASSERT_TRUE(wait_sent("party.match", 4));
+    ASSERT_TRUE(ws->request_party_match_list(3));
+    ws->unsubscribe_party_match();
+    ASSERT_TRUE(wait_sent("party.match", 6));
+    boards(10);
+    ASSERT_TRUE(read_all());
+    EXPECT_EQ(sent("party.match").size(), 6u) << sent("party.match").back();
 }
 
 TEST_F(DispatchLive, PartyMatchRequests) {

@@ -72,6 +72,55 @@ TEST(DispatchParty, CompletePartyIndexesMembersByTextId) {
                                   R"({"id": "12", "distance": null}, {"name": "C", "distance": null}]})");
 }
 
+// A party record is read with at most the game's party size of members:
+// the first records of the list, in order; the rest, and entries that are
+// not records, are dropped with one line (a few a minute at most). Every
+// reader gets the kept record.
+TEST(DispatchParty, AMemberListIsCutToThePartySizeWithOneLine) {
+    const auto members = [](int n, const char* extra = "") {
+        std::string out = R"({"partyId": 3, "leaderCharId": 1, "members": [)";
+        for (int i = 0; i < n; ++i) out += (i ? ", " : "") + std::string(R"({"charId": )") + std::to_string(i + 1) + "}";
+        return out + extra + "]}";
+    };
+    struct Case {
+        const char* name;
+        std::string record;
+        std::size_t kept;
+        const char* line;  // empty: none
+    };
+    const Case cases[] = {
+        {"none", members(0), 0, ""},
+        {"eight", members(8), 8, ""},
+        {"nine", members(9), 8, "[!] party.update: 1 üye girdisi atıldı (kayıt değil ya da parti 8 kişiyi aşıyor)."},
+        {"20,000", members(20'000), 8,
+         "[!] party.update: 19,992 üye girdisi atıldı (kayıt değil ya da parti 8 kişiyi aşıyor)."},
+        {"not records", members(2, R"(, 7, "x", null)"), 2,
+         "[!] party.update: 3 üye girdisi atıldı (kayıt değil ya da parti 8 kişiyi aşıyor)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartyFixture f;
+        f.feed("party.update", c.record.c_str());
+        const bj::array* kept = json::as_array(json::get(f.ws.party_data, "members"));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->size(), c.kept);
+        EXPECT_EQ(f.ws.party_members.size(), c.kept);
+        EXPECT_EQ(f.ws.in_party, c.kept > 0);
+        if (c.kept > 0) EXPECT_EQ(json::dump_compact(kept->back()), R"({"charId": )" + std::to_string(c.kept) + R"(, "distance": null})");
+        EXPECT_EQ(json::dump_compact(*json::get(f.ws.party_data, "leaderCharId")), "1") << "the other keys as sent";
+        ASSERT_EQ(f.party_updates.size(), 1u);
+        EXPECT_EQ(f.party_updates[0], json::dump_compact(f.ws.party_data)) << "the reader gets the kept record";
+        EXPECT_EQ(f.logs.filter(QStringLiteral("üye girdisi")), *c.line ? QStringList{QString::fromUtf8(c.line)} : QStringList());
+    }
+    // A flood of such records: a few lines a minute.
+    PartyFixture f;
+    for (int i = 0; i < 50; ++i) f.feed("party.members", members(9).c_str());
+    EXPECT_EQ(f.logs.filter(QStringLiteral("üye girdisi")).size(), 5);
+    f.clock += 60.0;
+    f.feed("party.members", members(9).c_str());
+    EXPECT_EQ(f.logs.filter(QStringLiteral("üye girdisi")).size(), 6);
+}
+
 TEST(DispatchParty, EmptyPartyMeansNotInAParty) {
     PartyFixture f;
     f.feed("party.members", R"({"members": [], "leaderId": 3})");

@@ -209,8 +209,9 @@ TEST_F(TaxiFlows, InAPartyAnotherLeadsTheFareIsCancelledAndNothingIsCredited) {
     const QString bora = QStringLiteral("Bora");
     // Bora's advert: Ayla joins as a member, Bora leads.
     ASSERT_TRUE(w->ws->join_party_match(bj::value(9001)));
-    ASSERT_TRUE(settle([&] { return w->ws->party_members.size() == 2 && row_of(bora) >= 0; }));
+    ASSERT_TRUE(settle([&] { return w->ws->party_members.size() == 2; }));
     taxi->btn_toggle_taxi->click();
+    EXPECT_GE(row_of(bora), 0) << "the book catches up with the party at the start";
     EXPECT_TRUE(sent("party.create").empty());
     trade_offer(bora, 2'500'000);
     ASSERT_TRUE(settle([&] { return !sim_->frames(QStringLiteral("trade.cancel")).empty(); }));
@@ -230,10 +231,12 @@ TEST_F(TaxiFlows, MembersPresentAtTheStartGetAWholeGraceFromTheStart) {
     const QString bora = QStringLiteral("Bora");
     taxi->spn_grace_min->setValue(1);
     w->ws->invite_party(bj::value(bj::string_view("Bora")));
-    ASSERT_TRUE(settle([&] { return row_of(bora) >= 0; }));
+    ASSERT_TRUE(settle([&] { return w->ws->party_members.size() == 2u; }));
     run_for(70.0);  // beyond the grace while the taxi is off
     taxi->_on_taxi_tick();
+    EXPECT_LT(row_of(bora), 0) << "the book follows the party only while the taxi runs";
     taxi->btn_toggle_taxi->click();
+    EXPECT_GE(row_of(bora), 0) << "caught up at the start";
     EXPECT_EQ(log_with("Ödeme süresi başlayan üye: 1"), 1) << taxi->txt_taxi_log->toPlainText().toStdString();
     taxi->_on_taxi_tick();
     run_for(50.0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 
+#include "core/client/answer_rate_book.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "ui/tabs/taxi/taxi_book.h"
@@ -316,6 +317,119 @@ TEST(TaxiTick, FreeNamesAndVip) {
     EXPECT_TRUE(t.log.isEmpty());
     EXPECT_TRUE(b.adjust("KAAN", -15, T0));
     EXPECT_EQ(b.find("kaan")->expires_at, T0);
+}
+
+// The taxi's own messages wait for the client's bound on automatic
+// answers: at most five of a kind in any second and one a customer in 30 s;
+// what waits goes at a later tick, each message once.
+TEST(TaxiTick, GreetingsRemindersAndRemovalsWaitForTheBoundAndEachGoesOnce) {
+    AnswerRateBook book;
+    double now = T0;
+    const auto bounded = [&](TickLog& t) {
+        TickRules r = t.rules();
+        r.greeting = [](const QString& name) { return QStringLiteral("hi ") + name; };
+        r.may_send = [&](Send kind, const QString& key) {
+            using K = AnswerRateBook::Kind;
+            const K k = kind == Send::Greeting ? K::TaxiGreeting : kind == Send::Reminder ? K::TaxiReminder : K::TaxiRemoval;
+            return book.take_kept(k, key, now, kind != Send::RemovalRetry);
+        };
+        return r;
+    };
+    TaxiBook b;
+    std::string members;
+    for (int i = 0; i < 12; ++i)
+        members += (i ? "," : "") + std::string(R"({"name":"M)") + std::to_string(i) + R"(","charId":)" +
+                   std::to_string(100 + i) + "}";
+    sync(b, (R"({"members":[)" + members + "]}").c_str());
+    for (int i = 0; i < 12; ++i) b.find(QStringLiteral("m%1").arg(i))->greet_pending = true;
+    TickLog t;
+    std::vector<int> greeted;
+    for (int second = 0; second < 4; ++second) {
+        now = T0 + second;
+        b.greet(bounded(t));
+        b.greet(bounded(t));  // the same second: nothing more
+        greeted.push_back(int(t.party.size()));
+    }
+    EXPECT_EQ(greeted, (std::vector<int>{5, 10, 12, 12}));
+    EXPECT_EQ(QSet<QString>(t.party.begin(), t.party.end()).size(), 12) << "each greeted once";
+
+    // The grace ends for all twelve at once: five removals a second.
+    t.party.clear();
+    std::vector<std::size_t> kicked;
+    for (int second = 181; second < 185; ++second) {
+        now = T0 + second;
+        b.tick(now, bounded(t));
+        kicked.push_back(t.kicks.size());
+    }
+    EXPECT_EQ(kicked, (std::vector<std::size_t>{5, 10, 12, 12}));
+    EXPECT_EQ(t.party.size(), 12);
+    EXPECT_EQ(t.log.filter(QStringLiteral("ÖDEME YOK")).size(), 12) << "told when handled, once each";
+
+    // Twelve reminders due in one second: five, then the rest.
+    TaxiBook paid;
+    sync(paid, (R"({"members":[)" + members + "]}").c_str());
+    for (int i = 0; i < 12; ++i) paid.find(QStringLiteral("m%1").arg(i))->expires_at = T0 + 2000;
+    TickLog w;
+    for (int second = 0; second < 3; ++second) {
+        now = T0 + 1800 + second;
+        paid.tick(now, bounded(w));
+    }
+    EXPECT_EQ(w.log.filter(QStringLiteral("UYARI")).size(), 12);
+    EXPECT_EQ(w.party.size(), 12);
+
+    // A customer whose name changes keeps his id: greeted once in 30 s.
+    TaxiBook renamed;
+    TickLog g;
+    for (int i = 0; i < 6; ++i) {
+        now = T0 + 5 * i;
+        sync(renamed, (std::string(R"({"members":[{"name":"Kaan)") + std::to_string(i % 2) + R"(","charId":55}]})").c_str(),
+             {"ayla", "7"}, {}, now);
+        renamed.find(QStringLiteral("kaan%1").arg(i % 2))->greet_pending = true;
+        renamed.greet(bounded(g));
+    }
+    EXPECT_EQ(g.party, QStringList{"hi Kaan0"});
+    now = T0 + 31;
+    sync(renamed, R"({"members":[{"name":"Kaan9","charId":55}]})", {"ayla", "7"}, {}, now);
+    renamed.find("kaan9")->greet_pending = true;
+    renamed.greet(bounded(g));
+    EXPECT_EQ(g.party, (QStringList{"hi Kaan0", "hi Kaan9"}));
+}
+
+// A name goes into a party line as the game could have given it: one
+// plain line of at most 16 characters; a "%1" or "{1}" in it stays text.
+TEST(TaxiTick, NamesInThePartyLinesAreCutToTheGamesLengthAndMadePlain) {
+    struct Case {
+        QString name;
+        QString sent;
+    };
+    const Case cases[] = {
+        {QString(100'000, QLatin1Char('x')), QString(16, QLatin1Char('x'))},
+        {QStringLiteral("Ali\u202Eevil"), QStringLiteral("Ali evil")},
+        {QStringLiteral("Ali\u2028[TAXI] fake"), QStringLiteral("Ali [TAXI] fake")},
+        {QStringLiteral("%1%2"), QStringLiteral("%1%2")},
+        {QStringLiteral("{1}"), QStringLiteral("{1}")},
+        {QStringLiteral("<b>Bold</b>"), QStringLiteral("<b>Bold</b>")},
+        {QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"), QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent.toStdString());
+        bj::object rec{{"members", bj::array{bj::object{{"name", bj::string_view(c.name.toStdString())}, {"charId", 5}}}}};
+        TaxiBook b;
+        b.sync(rec, {"ayla", "7"}, {}, 180.0, T0);
+        ASSERT_EQ(b.customers().size(), 1u);
+        b.find(c.name)->greet_pending = true;
+        TickLog t;
+        TickRules r = t.rules();
+        r.greeting = [](const QString& name) { return QStringLiteral("[TAXI] Hos geldin ") + name + QStringLiteral("!"); };
+        b.greet(r);
+        b.find(c.name)->expires_at = T0 + 100;
+        b.tick(T0 + 1, r);    // the reminder
+        b.tick(T0 + 100, r);  // the end and the goodbye
+        EXPECT_EQ(t.party, (QStringList{QStringLiteral("[TAXI] Hos geldin %1!").arg(c.sent),
+                                        QStringLiteral("[TAXI] %1 kalan sureniz 1 dk! Devam etmek icin trade atabilirsiniz.")
+                                            .arg(c.sent),
+                                        QStringLiteral("[TAXI] %1 sureniz doldu, tesekkurler!").arg(c.sent)}));
+    }
 }
 
 constexpr const char* PAY = R"({"partnerName":"Kaan","rev":4,"other":{"gold":1000000,"approved":true},
