@@ -126,7 +126,7 @@ TEST(DispatchJob, JobRecordsMergeAndRaiseTheEvent) {
         f.feed(t, R"({"jobType": "MERCHANT ", "on": true, "alias": "Kervan", "level": 3, "rank": 2,
                        "xp": 40, "xpToNext": 0})");
         const auto& s = f.ws.stats;
-        EXPECT_EQ(s.job_type, QStringLiteral("trader")) << t;
+        EXPECT_EQ(s.job_type, QStringLiteral("merchant")) << t;  // the server's word, shown as the trader
         EXPECT_TRUE(s.job_active);
         EXPECT_EQ(s.job_name, QStringLiteral("Kervan"));
         EXPECT_EQ(s.job_level, 3);
@@ -143,7 +143,7 @@ TEST(DispatchJob, JobRecordFieldRules) {
         std::function<void(const CharacterStats&)> check;
     };
     const Case cases[] = {
-        {R"({"type": "scholar"})", [](const CharacterStats& s) { EXPECT_EQ(s.job_type, QStringLiteral("Scholar")); }},
+        {R"({"type": "scholar"})", [](const CharacterStats& s) { EXPECT_EQ(s.job_type, QStringLiteral("scholar")); }},
         {R"({"jobType": null, "job": 0})",
          [](const CharacterStats& s) {
              EXPECT_EQ(s.job_type, QString());
