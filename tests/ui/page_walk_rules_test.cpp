@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         // far end.
         RuleCase{"brackets_inside_the_isolate", "ar",
                  [](QWidget* h) {
-                     label(h, SourceText(QStringLiteral("Konum: {1}"), {plain(QStringLiteral("(9685.5, 1438.5)"))}));
+                     label(h, as_given(QChar(0x2066) + QStringLiteral("(9685.5, 1438.5)") + QChar(0x2069)));
                  },
                  "rule 7"},
         RuleCase{"thousands_are_no_pair", "ar", [](QWidget* h) { label(h, as_given(QStringLiteral("1,200"))); }, ""}),
