@@ -33,9 +33,9 @@ void BM_ChatBatch(benchmark::State& state) {
         t.start();
         for (int i = 0; i < lines; ++i) {
             if (i % 10 == 9)
-                tab.append_chat(QStringLiteral("party"), QStringLiteral("Bora"), QStringLiteral("parti %1").arg(i));
+                tab.append_chat(QStringLiteral("party"), as_given(QStringLiteral("Bora")), QStringLiteral("parti %1").arg(i));
             else
-                tab.append_chat(QStringLiteral("local"), QStringLiteral("Kaan"), QStringLiteral("satır %1").arg(i));
+                tab.append_chat(QStringLiteral("local"), as_given(QStringLiteral("Kaan")), QStringLiteral("satır %1").arg(i));
         }
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

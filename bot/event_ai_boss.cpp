@@ -22,12 +22,10 @@ constexpr double kHideoutPlayerRadius = 55.0;
 constexpr double kHideoutMobRadius = 90.0;
 
 // The character's job key from its display label.
-QString own_job_key(const QString& label) {
-    const QString l = label.trimmed();
-    if (l == QStringLiteral("Tüccar (Trader)")) return QStringLiteral("trader");
-    if (l == QStringLiteral("Avcı (Hunter)")) return QStringLiteral("hunter");
-    if (l == QStringLiteral("Hırsız (Thief)")) return QStringLiteral("thief");
-    return l.toLower();
+// The own job as the server names it ("merchant" is the trader).
+QString own_job_key(const QString& word) {
+    const QString w = word.trimmed().toLower();
+    return w == QLatin1String("merchant") ? QStringLiteral("trader") : w;
 }
 
 // Traders and hunters never fight each other; nobody fights his own job.

@@ -1,6 +1,7 @@
 #include "manager/card_values.h"
 
 #include "core/i18n/i18n.h"
+#include "core/i18n/text_direction.h"
 #include "core/telemetry/activity_text.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "core/text.h"
@@ -105,15 +106,22 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
     rows.emplace_back(QStringLiteral("stat_char"),
                       text_value(rec, "name", p.char_name.isEmpty() ? dash : p.char_name));
     rows.emplace_back(QStringLiteral("stat_zone"), text_value(rec, "zone", dash));
-    rows.emplace_back(QStringLiteral("stat_level"), QStringLiteral("Lv. ") + plain_value(rec, "level", dash) +
-                                                         QStringLiteral("  (") + plain("exp_pct") +
-                                                         QStringLiteral("%)"));
-    rows.emplace_back(QStringLiteral("stat_hp_mp"), g("hp") + QStringLiteral(" / ") + g("max_hp") +
-                                                    QStringLiteral("   |   ") + g("mp") + QStringLiteral(" / ") +
-                                                    g("max_mp"));
-    rows.emplace_back(QStringLiteral("stat_money"), g("gold") + QStringLiteral(" Gold  •  ") + g("silk") +
-                                                              QStringLiteral(" Silk  •  ") + g("sp") +
-                                                              QStringLiteral(" SP"));
+    // The words around the figures are the table's; a pair of figures
+    // (now / most) stays one left-to-right value in a right-to-left text.
+    const QString shown_lang = manager_lang(lang);
+    const auto words = [&](const char* key, std::initializer_list<std::pair<const char*, QString>> values) {
+        return fill_placeholders(manager_text(shown_lang, QString::fromLatin1(key)), values);
+    };
+    const bool rtl = is_right_to_left(shown_lang);
+    const auto pair = [&](const char* now, const char* most) {
+        const QString p = g(now) + QStringLiteral(" / ") + g(most);
+        return rtl ? text::ltr_isolate(p) : p;
+    };
+    rows.emplace_back(QStringLiteral("stat_level"),
+                      words("stat_level_value", {{"lv", plain_value(rec, "level", dash)}, {"pct", plain("exp_pct")}}));
+    rows.emplace_back(QStringLiteral("stat_hp_mp"), pair("hp", "max_hp") + QStringLiteral("   |   ") + pair("mp", "max_mp"));
+    rows.emplace_back(QStringLiteral("stat_money"),
+                      words("stat_money_value", {{"gold", g("gold")}, {"silk", g("silk")}, {"sp", g("sp")}}));
     rows.emplace_back(QStringLiteral("stat_kills"), plain("kills") + QStringLiteral("  /  ") + plain("deaths"));
     rows.emplace_back(QStringLiteral("stat_activity"), activity_value(rec, lang, dash));
     for (auto& r : rows) r.second = cut_shown(r.second);

@@ -46,7 +46,7 @@ Q_SIGNALS:
     void reconnect_retry_signal(const QString& reason);
     void zone_signal(const QString& zone_name);
     void channels_signal(const boost::json::array& channels);
-    void chat_signal(const QString& channel, const QString& sender, const QString& message);
+    void chat_signal(const QString& channel, const orvex::SourceText& sender, const QString& message);
     void shop_info_signal(const boost::json::object& payload);
     void inventory_signal(const boost::json::object& data);
     void unique_timers_signal(const boost::json::object& timers);

@@ -95,22 +95,41 @@ SourceText DeathLogView::summary_text(int total, int player, int monster, int un
                        plain(QString::number(unique))});
 }
 
-std::array<QString, 7> DeathLogView::cell_texts(const bj::value& record) {
+SourceText DeathLogView::stored_word(const QString& value) {
+    // The words the client itself writes into a record (the killer's
+    // kind, a basic attack) and the table's defaults; anything else in a
+    // record (a name, a skill, a hand edit) is shown as stored.
+    static const QStringList OWN = {QStringLiteral("Oyuncu"),     QStringLiteral("Unique"),   QStringLiteral("Dev"),
+                                    QStringLiteral("Şampiyon"),   QStringLiteral("Elit"),     QStringLiteral("Canavar"),
+                                    QStringLiteral("Diğer"),      QStringLiteral("Bilinmiyor"), QStringLiteral("Bilinmeyen"),
+                                    QStringLiteral("Normal Saldırı")};
+    return OWN.contains(value) ? SourceText(value) : as_given(value);
+}
+
+std::array<SourceText, 7> DeathLogView::cell_texts(const bj::value& record) {
     const bj::object& o = object_of(record);
-    std::array<QString, 7> c;
-    c[0] = shown(o, "ts", QStringLiteral("-"));
-    c[1] = shown(o, "char_name", QStringLiteral("-"));
-    if (const qint64 lv = whole(o, "char_level"); lv > 0) c[1] += QStringLiteral(" (Lv.%1)").arg(lv);
-    c[2] = shown(o, "killer", QStringLiteral("Bilinmeyen"));
-    if (const qint64 lv = whole(o, "killer_level"); lv > 0) c[2] += QStringLiteral(" [Lv.%1]").arg(lv);
-    c[3] = shown(o, "killer_type", QStringLiteral("Bilinmiyor"));
-    const QString skill = shown(o, "skill", QStringLiteral("-"));
+    std::array<SourceText, 7> c;
+    c[0] = as_given(shown(o, "ts", QStringLiteral("-")));
+    c[1] = as_given(shown(o, "char_name", QStringLiteral("-")));
+    if (const qint64 lv = whole(o, "char_level"); lv > 0)
+        c[1] = SourceText(QStringLiteral("{1} (Lv. {2})"), {plain(shown(o, "char_name", QStringLiteral("-"))),
+                                                           plain(QString::number(lv))});
+    // The killer is a name (a player may be called "Dev"); only the
+    // default is ours.
+    const QString killer = shown(o, "killer", QString());
+    c[2] = killer.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(killer);
+    if (const qint64 lv = whole(o, "killer_level"); lv > 0)
+        c[2] = SourceText(QStringLiteral("{1} [Lv. {2}]"), {c[2], plain(QString::number(lv))});
+    c[3] = stored_word(shown(o, "killer_type", QStringLiteral("Bilinmiyor")));
+    const SourceText skill = stored_word(shown(o, "skill", QStringLiteral("-")));
     const qint64 dmg = whole(o, "dmg");
-    c[4] = dmg > 0 ? text::grouped(dmg) + QStringLiteral(" — ") + skill : skill;
+    c[4] = dmg > 0 ? SourceText(QStringLiteral("{1} — {2}"), {plain(text::grouped(dmg)), skill}) : skill;
     const QString channel = shown(o, "channel", QStringLiteral("-"));
-    c[5] = shown(o, "zone", QStringLiteral("-"));
-    if (channel != u"-") c[5] += QStringLiteral(" (") + channel + u')';
-    c[6] = QStringLiteral("(%1, %2)").arg(text::fixed(real(o, "x"), 1), text::fixed(real(o, "z"), 1));
+    c[5] = as_given(shown(o, "zone", QStringLiteral("-")));
+    if (channel != u"-") c[5] = SourceText(QStringLiteral("{1} ({2})"), {plain(shown(o, "zone", QStringLiteral("-"))), plain(channel)});
+    // The pair is one value: right to left it keeps x before z.
+    c[6] = SourceText(QStringLiteral("({1})"),
+                      {plain(text::fixed(real(o, "x"), 1) + QStringLiteral(", ") + text::fixed(real(o, "z"), 1))});
     return c;
 }
 
@@ -129,7 +148,8 @@ void DeathLogView::render(const bj::array& records) {
         const bool bold = kind == KillerKind::player || kind == KillerKind::unique;
         const auto texts = cell_texts(rec);
         for (int c = 0; c < 7; ++c) {
-            auto* item = new QTableWidgetItem(texts[std::size_t(c)]);
+            auto* item = new QTableWidgetItem();
+            set_source_text(item, texts[std::size_t(c)]);
             if (c == 0 || c == 3 || c == 6) item->setTextAlignment(Qt::AlignCenter);
             if (c == 2 || c == 3) {
                 item->setForeground(QBrush(QColor(QString::fromLatin1(colour_of(kind)))));
@@ -166,8 +186,8 @@ QString DeathLogView::copy_text(const bj::array& records) {
                                 plain(stored(o, "z", "0"))});
         out << orvex::render(SourceText(QStringLiteral("[{1}] {2} -> Öldüren: {3} ({4}) | Hasar: {5} ({6}) | {7}"),
                                  {plain(stored(o, "ts", "-")), plain(stored(o, "char_name", "-")),
-                                  plain(stored(o, "killer", "?")), plain(stored(o, "killer_type", "?")),
-                                  plain(stored(o, "dmg", "0")), plain(stored(o, "skill", "-")), place}));
+                                  plain(stored(o, "killer", "?")), stored_word(stored(o, "killer_type", "?")),
+                                  plain(stored(o, "dmg", "0")), stored_word(stored(o, "skill", "-")), place}));
     }
     return out.join(u'\n');
 }

@@ -43,8 +43,13 @@ public:
     static KillerKind killer_kind(const QString& killer_type);
     static SourceText summary_text(int total, int player, int monster, int unique);
     static QString copy_text(const boost::json::array& records);
-    // The seven cell texts of one record.
-    static std::array<QString, 7> cell_texts(const boost::json::value& record);
+    // The seven cell texts of one record: the record's values as stored,
+    // the client's own words in it (the killer's kind, "Normal Saldırı",
+    // the defaults) in the reader's language.
+    static std::array<SourceText, 7> cell_texts(const boost::json::value& record);
+    // A stored value as the table shows it: a word the client writes into
+    // records is kept for translation, anything else as given.
+    static SourceText stored_word(const QString& value);
 
 private:
     QTableWidget* table_;

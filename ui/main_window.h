@@ -377,7 +377,7 @@ public:
                                      const orvex::SourceText& rarity, const orvex::SourceText& picker);
     Q_INVOKABLE void _on_combat_death(const boost::json::object& d);
     Q_INVOKABLE void _on_target_lost(const std::optional<qint64>& tid);
-    Q_INVOKABLE void _guild_chat_filter(const QString& channel, const QString& sender, const QString& text);
+    Q_INVOKABLE void _guild_chat_filter(const QString& channel, const SourceText& sender, const QString& text);
 
     // Deliveries of the coalesced snapshots so far (tests, benchmarks).
     int stats_deliveries() const { return stats_deliveries_; }

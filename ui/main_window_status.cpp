@@ -130,11 +130,12 @@ void OrvexMainWindow::_check_data_folder() {
 
 namespace {
 
-// The pair is an isolate, so right-to-left text keeps its order.
+// Right to left the pair is one isolate inside its brackets (an isolate
+// holding the brackets has Qt draw the closing one at the far end).
 void show_position_at(QLabel* label, const Vector3& p) {
     if (!label) return;
-    set_source_text(label, SourceText(QStringLiteral("   Konum: {1}"),
-                                      {plain(text::ltr_isolate(text::coordinate_pair(p.x, p.z)))}));
+    set_source_text(label, SourceText(QStringLiteral("   Konum: ({1}, {2})"),
+                                      {plain(text::fixed(p.x, 1)), plain(text::fixed(p.z, 1))}));
 }
 
 }  // namespace
@@ -254,7 +255,10 @@ void OrvexMainWindow::_tick_status_bar() {
             if (lbl_login_hp_mp->text() != t) lbl_login_hp_mp->setText(t);
         });
     if (lbl_login_pos) guarded_step([&] {
-            const QString t = text::ltr_isolate(text::coordinate_pair(st.position.x, st.position.z));
+            const QString t = QLatin1Char('(') +
+                              text::ltr_isolate(text::fixed(st.position.x, 1) + QStringLiteral(", ") +
+                                                text::fixed(st.position.z, 1)) +
+                              QLatin1Char(')');
             if (lbl_login_pos->text() != t) lbl_login_pos->setText(t);
         });
     if (pages_.char_position)

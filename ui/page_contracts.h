@@ -303,7 +303,7 @@ public:
 class ChatView {
 public:
     virtual ~ChatView() = default;
-    virtual void append_chat(const QString& channel, const QString& sender, const QString& text) = 0;
+    virtual void append_chat(const QString& channel, const SourceText& sender, const QString& text) = 0;
 };
 
 // The chat page opens a whisper to a name: the whisper channel chosen, the

@@ -334,11 +334,41 @@ void tip_rule(const Pass& pass, QWidget* w) {
         pass, w, TIP_PROPS, false, [w] { return w->toolTip(); }, [w](const QString& s) { w->setToolTip(s); });
 }
 
+constexpr const char* DEFAULT_TEXT_PROP = "_orvex_i18n_default";
+
+// A field still holding its default shows it in the pass's language.
+void default_rule(QLineEdit* e) {
+    const QVariant v = e->property(DEFAULT_TEXT_PROP);
+    if (!v.isValid()) return;
+    const SourceText dflt = v.value<SourceText>();
+    if (!is_default_render(dflt, e->text())) return;
+    const QString shown = render(dflt);
+    if (e->text() != shown) e->setText(shown);
+}
+
+// The placeholder of an editor the setter kept it on.
+void placeholder_rule(const Pass& pass, QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        text_rule(
+            pass, e, PH_PROPS, false, [e] { return e->placeholderText(); },
+            [e](const QString& s) { e->setPlaceholderText(s); });
+    else if (auto* te = qobject_cast<QTextEdit*>(w))
+        text_rule(
+            pass, te, PH_PROPS, false, [te] { return te->placeholderText(); },
+            [te](const QString& s) { te->setPlaceholderText(s); });
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+        text_rule(
+            pass, pe, PH_PROPS, false, [pe] { return pe->placeholderText(); },
+            [pe](const QString& s) { pe->setPlaceholderText(s); });
+}
+
 void translate_widget(const Pass& pass, QWidget* w) {
     if (flag(w, NO_I18N_PROP)) {
-        // The widget's own texts are data (an icon, a name); a tip the
-        // setter kept on it is still ours and follows the language.
+        // The widget's own texts are data (an icon, a name, the user's
+        // script); a tip or a placeholder the setter kept on it is still
+        // ours and follows the language.
         if (w->property(TIP_PROPS.source).isValid()) tip_rule(pass, w);
+        if (w->property(PH_PROPS.source).isValid()) placeholder_rule(pass, w);
         return;
     }
 
@@ -357,6 +387,7 @@ void translate_widget(const Pass& pass, QWidget* w) {
         text_rule(
             pass, e, PH_PROPS, false, [e] { return e->placeholderText(); },
             [e](const QString& s) { e->setPlaceholderText(s); });
+        default_rule(e);
     } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
         text_rule(
             pass, te, PH_PROPS, false, [te] { return te->placeholderText(); },
@@ -516,6 +547,25 @@ void apply_language(QWidget* root_widget, const QString& lang) {
     if (pass.code == u"tr" && !_ever_applied()) return;
     _set_ever_applied();
     run_pass(pass, root_widget);
+}
+
+bool is_default_render(const SourceText& text, const QString& value) {
+    if (text.is_empty()) return false;
+    for (const Language& l : LANGUAGES)
+        if (render(text, l.code.toString()) == value) return true;
+    return false;
+}
+
+void set_default_text(QLineEdit* edit, const SourceText& text) {
+    if (!edit) return;
+    edit->setProperty(DEFAULT_TEXT_PROP, QVariant::fromValue(text));
+    edit->setText(render(text));
+}
+
+void set_field_text(QLineEdit* edit, const QString& value) {
+    if (!edit) return;
+    edit->setText(value);
+    default_rule(edit);
 }
 
 void translate_new(QWidget* widget) {

@@ -7,6 +7,7 @@
 #include "core/i18n/source_text.h"
 
 class QComboBox;
+class QLineEdit;
 class QListWidgetItem;
 class QObject;
 class QTabWidget;
@@ -77,6 +78,20 @@ void add_source_item(QComboBox* combo, const SourceText& text, const QVariant& d
 
 // The title of tab `index` of `tabs`.
 void set_tab_source_text(QTabWidget* tabs, int index, const SourceText& text);
+
+// A line edit's default content, ours (an advert, a greeting the user may
+// send as it is): while the field holds the default as any language
+// renders it, it shows the render in the current language, every pass
+// included; once the user writes something else it is the user's. What
+// is sent or stored is what the field holds.
+void set_default_text(QLineEdit* edit, const SourceText& text);
+// Puts `value` (a stored one) into a field set_default_text gave a
+// default: the default as any language renders it shows in the current
+// language, anything else as given.
+void set_field_text(QLineEdit* edit, const QString& value);
+// Whether `value` is the default `text` as one of the five languages
+// renders it.
+bool is_default_render(const SourceText& text, const QString& value);
 
 // Passes once, in the current language, over a dialog, menu or pop-up
 // built at run time: call it before it shows.

@@ -29,7 +29,10 @@ struct ClientSlots : WorldSlots {
     // on_buffs_update, on_player_death.
     std::function<void(const SourceText&)> on_log;  // a line, masked and cut (log())
     std::function<void(BotState)> on_state_change;
-    std::function<void(const QString& channel, const QString& sender, const QString& text)> on_chat;
+    // A chat line: the sender is the server's name as given (`as_given`) or
+    // the client's own word for a notice ("Sistem", "Duyuru"), shown in the
+    // reader's language.
+    std::function<void(const QString& channel, const SourceText& sender, const QString& text)> on_chat;
     std::function<void(const JsonObject&)> on_shop_info;
     std::function<void(const QString&)> on_zone_change;
     std::function<void(const JsonObject&)> on_unique_timers;

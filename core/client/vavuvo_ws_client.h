@@ -565,9 +565,8 @@ public:
     // rank or experience that is no integer throws ConversionError, after
     // the fields before it were written.
     void _ingest_job_payload(const JsonObject& d, const Json* server_now = nullptr);
-    // The display label of a job word (lower-cased and trimmed first):
-    // "Avcı (Hunter)", "Hırsız (Thief)", "Tüccar (Trader)", else the word
-    // capitalised; "" for an empty word.
+    // The stored form of a job word: lower-cased and trimmed ("" for an
+    // empty word); `job_title` (core/world/world_ops.h) shows it.
     static QString job_type_label(const QString& word);
 
     // Keeps `friends_list` and `block_list` in step with one social message

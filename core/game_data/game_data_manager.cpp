@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/game_data/builtin_items.h"
 #include "core/game_data/data_text.h"
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 
@@ -486,9 +487,12 @@ void GameDataManager::write_summary() {
         if (n->is_object()) npcs = n->get_object().size();
         if (n->is_array()) npcs = n->get_array().size();
     }
-    print_line("[GameData] Resmi veri tabanı yüklendi: ", std::to_string(skills.size()) + " Beceri, " +
-                                                             std::to_string(items.size()) + " Eşya, " +
-                                                             std::to_string(npcs) + " Dükkan NPC'si.");
+    // In the language in force when the data is read (the program reads
+    // it before it knows the user's choice: its default).
+    print_line(render(SourceText(QStringLiteral("[GameData] Resmi veri tabanı yüklendi: {1} Beceri, {2} Eşya, {3} Dükkan NPC'si."),
+                                 {plain(QString::number(skills.size())), plain(QString::number(items.size())),
+                                  plain(QString::number(npcs))}))
+                   .toStdString());
 }
 
 const GameDataManager& GAME_DATA() {

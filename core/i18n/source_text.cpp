@@ -40,7 +40,27 @@ bool is_isolate(const QString& s) {
 // direction shows it, and code that reads a cell back gets the value.
 QString shown_plain(const QString& s, bool rtl, bool in_tag) {
     if (!rtl || in_tag || s.isEmpty() || is_isolate(s)) return s;
+    // A bracketed value keeps its brackets outside the isolate: Qt draws
+    // a closing bracket inside one at the paragraph's far end.
+    if (s.size() > 2 && s.front() == u'(' && s.back() == u')')
+        return QLatin1Char('(') + QChar(0x2066) + s.mid(1, s.size() - 2) + QChar(0x2069) + QLatin1Char(')');
     return QChar(0x2066) + s + QChar(0x2069);
+}
+
+// The length of a pair's separator at `i` ("/", ",", "-", "–" with blanks
+// around it, a comma with at least one after it), else 0.
+qsizetype pair_separator_at(const QString& s, qsizetype i) {
+    qsizetype j = i;
+    while (j < s.size() && s[j] == u' ') ++j;
+    if (j >= s.size() || !(s[j] == u'/' || s[j] == u',' || s[j] == u'-' || s[j] == QChar(0x2013))) return 0;
+    const bool comma = s[j] == u',';
+    const qsizetype before = j - i;
+    ++j;
+    const qsizetype after_start = j;
+    while (j < s.size() && s[j] == u' ') ++j;
+    if (comma && j == after_start) return 0;  // "1,5": a figure's own comma
+    if (!comma && before != j - after_start) return 0;  // "{1} -{2}": not a pair
+    return j - i;
 }
 
 QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, const QString& lang) {
@@ -50,8 +70,24 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
     out.reserve(tmpl.size() + 16);
     bool in_tag = false;
     qsizetype i = 0;
+    const auto plain_at = [&](int n) {
+        return n > 0 && static_cast<std::size_t>(n) <= args.size() && args[static_cast<std::size_t>(n - 1)].is_plain();
+    };
     while (i < tmpl.size()) {
         const int n = place_at(tmpl, i);
+        // Two values with only a pair's separator between them ("{1} / {2}",
+        // "({1}, {2})") are one pair: right to left one isolate holds both,
+        // so the halves keep their order (two isolates would swap).
+        if (rtl && !in_tag && plain_at(n)) {
+            const qsizetype sep = pair_separator_at(tmpl, i + 3);
+            const int m = sep > 0 ? place_at(tmpl, i + 3 + sep) : 0;
+            if (plain_at(m)) {
+                out += QChar(0x2066) + args[static_cast<std::size_t>(n - 1)].plain_text() + tmpl.mid(i + 3, sep) +
+                       args[static_cast<std::size_t>(m - 1)].plain_text() + QChar(0x2069);
+                i += 3 + sep + 3;
+                continue;
+            }
+        }
         if (n > 0 && static_cast<std::size_t>(n) <= args.size()) {
             const SourceText::Arg& a = args[static_cast<std::size_t>(n - 1)];
             out += a.is_plain() ? shown_plain(a.plain_text(), rtl, in_tag) : render(a.nested(), lang);
@@ -129,6 +165,13 @@ QString places_of(const QString& text) {
     }
     std::sort(digits.begin(), digits.end());
     return digits;
+}
+
+SourceText as_given_ltr(const QString& text) {
+    // A template of places only (no row needed) that is not the bare "{1}"
+    // of as_given: its value is isolated right to left; the empty second
+    // value adds nothing.
+    return SourceText(QStringLiteral("{1}{2}"), {plain(text), plain(QString())});
 }
 
 QString render(const SourceText& text, const QString& lang) {

@@ -82,6 +82,12 @@ private:
 // the text path and shown exactly as given in every language.
 inline SourceText as_given(const QString& text) { return SourceText(QStringLiteral("{1}"), {plain(text)}); }
 
+// Figures that read as one value left to right: a pair ("970 / 1,200",
+// "(9685.5, 1438.5)", "10 - 20") shown as given in every language, and
+// as one left-to-right isolate where the language is written right to
+// left, so its two halves never swap.
+SourceText as_given_ltr(const QString& text);
+
 // The text in `lang` (current language when empty). Turkish: the template
 // filled as written.
 QString render(const SourceText& text, const QString& lang = {});

@@ -83,7 +83,7 @@ struct CharacterStats {
     OrderedMap<QString, int> skills;
 
     // Job.
-    QString job_type = QStringLiteral("Yok");  // display label
+    QString job_type;  // the server's job word ("trader", lower case); empty for none (job_title shows it)
     QString job_name;
     bool job_active = false;
     int job_level = 1;

@@ -406,12 +406,17 @@ void apply_character_appearance(WorldContext& c, const bj::object& rec, bool rac
     if (c.hooks.portrait_icon) s.portrait_icon = c.hooks.portrait_icon(s.style, s.ref_obj_id, s.race, s.gender);
 }
 
-QString job_label_exact(const QString& word) {
-    if (word == u"hunter") return QStringLiteral("Avcı (Hunter)");
-    if (word == u"thief") return QStringLiteral("Hırsız (Thief)");
-    if (word == u"merchant" || word == u"trader") return QStringLiteral("Tüccar (Trader)");
-    if (word.isEmpty()) return QStringLiteral("Yok");
-    return word;
+QString job_label_exact(const QString& word) { return word; }
+
+SourceText job_title(const QString& word) {
+    const QString w = word.trimmed().toLower();
+    if (w == u"hunter") return SourceText(QStringLiteral("Avcı (Hunter)"));
+    if (w == u"thief") return SourceText(QStringLiteral("Hırsız (Thief)"));
+    if (w == u"merchant" || w == u"trader") return SourceText(QStringLiteral("Tüccar (Trader)"));
+    if (w.isEmpty() || w == u"yok" || w == u"-" || w == u"none") return SourceText(QStringLiteral("Yok"));
+    const QString shown = word.trimmed();
+    const int head = (shown.size() > 1 && shown.at(0).isHighSurrogate()) ? 2 : 1;
+    return as_given(shown.left(head).toUpper() + shown.mid(head));
 }
 
 QString channel_label(const QString& ws_url) {

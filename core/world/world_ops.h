@@ -10,6 +10,7 @@
 #include <QString>
 #include <boost/json.hpp>
 
+#include "core/i18n/source_text.h"
 #include "core/world/entity_builder.h"
 #include "core/world/world_context.h"
 
@@ -54,9 +55,15 @@ bool apply_mount_record(WorldContext& c, const boost::json::value& mount, bool c
 // record. With `race_needs_words` a record without race words keeps the race.
 void apply_character_appearance(WorldContext& c, const boost::json::object& rec, bool race_needs_words);
 
-// The display label of a server job word by exact match ("hunter" ->
-// "Avcı (Hunter)", ...); another non-empty word unchanged; empty -> "Yok".
+// The job a character record names, kept as the server's word ("hunter",
+// "trader", ...; empty for none). Exact: the word as sent.
 QString job_label_exact(const QString& word);
+
+// A stored job word as the program shows it: the game's three jobs by
+// their kept titles ("Tüccar (Trader)"; "merchant" is the trader), none
+// ("", "yok", "-", "none") as "Yok", another word as given with its first
+// letter upper-cased.
+SourceText job_title(const QString& word);
 
 // "CH <n>" from the "ch" query parameter of a WebSocket address, else "-".
 QString channel_label(const QString& ws_url);

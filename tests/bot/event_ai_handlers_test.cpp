@@ -277,9 +277,10 @@ TEST_F(EventAIHandlers, HideoutJobTable) {
         Ids fought;  // of trader 1, hunter 2, thief 3, jobless 4, in this order of distance
     };
     const Case cases[] = {
-        {"Tüccar (Trader)", {3, 4}},
-        {"Avcı (Hunter)", {3, 4}},
-        {"Hırsız (Thief)", {1, 2, 4}},
+        {"trader", {3, 4}},
+        {"merchant", {3, 4}},
+        {"hunter", {3, 4}},
+        {"thief", {1, 2, 4}},
         {"", {1, 2, 3, 4}},
         {"Yok", {1, 2, 3, 4}},
     };
@@ -302,7 +303,7 @@ TEST_F(EventAIHandlers, HideoutJobTable) {
         EXPECT_EQ(fought, c.fought);
     }
     // Nobody to fight: the monsters within 90 m; a player at 56 m is out of reach.
-    ws().stats.job_type = QStringLiteral("Hırsız (Thief)");
+    ws().stats.job_type = QStringLiteral("thief");
     ws().entities.clear();
     player(5, 56, 0);
     monster(6, 89, 0);

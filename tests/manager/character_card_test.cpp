@@ -467,3 +467,40 @@ TEST(DefaultAvatar, LetterAndCorners) {
 
 }  // namespace
 }  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// The statistics rows read in the dialog's language: the words around
+// the figures from the manager's table, a pair of figures one
+// left-to-right value in Arabic.
+TEST(CardValues, StatisticsRowsReadInTheirLanguage) {
+    const ProfileNames names{QStringLiteral("Demo 1"), QStringLiteral("demo1"), QStringLiteral("Ayla")};
+    const boost::json::object rec = boost::json::parse(
+        R"({"level":7,"exp_pct":37.5,"hp":970,"max_hp":1200,"mp":10,"max_mp":50,"gold":1000000,"silk":3,"sp":40})")
+                                        .as_object();
+    const auto value = [&](const char* lang, const char* key) {
+        for (const auto& [k, v] : stats_rows(names, rec, QString::fromLatin1(lang)))
+            if (k == QLatin1String(key)) return v;
+        return QString();
+    };
+    struct Case {
+        const char* lang;
+        const char* level;
+        const char* money;
+    };
+    const Case cases[] = {
+        {"en", "Lv. 7  (37.5%)", "1,000,000 Gold  •  3 Silk  •  40 SP"},
+        {"es", "Nv. 7  (37.5 %)", "1,000,000 Oro  •  3 Seda  •  40 SP"},
+        {"tr", "Lv. 7  (%37.5)", "1,000,000 Altın  •  3 İpek  •  40 SP"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(value(c.lang, "stat_level"), QString::fromUtf8(c.level)) << c.lang;
+        EXPECT_EQ(value(c.lang, "stat_money"), QString::fromUtf8(c.money)) << c.lang;
+    }
+    EXPECT_EQ(value("en", "stat_hp_mp"), QStringLiteral("970 / 1,200   |   10 / 50"));
+    EXPECT_EQ(value("ar", "stat_hp_mp"), QString::fromUtf8("\u2066" "970 / 1,200\u2069   |   \u2066" "10 / 50\u2069"));
+}
+
+}  // namespace
+}  // namespace orvex

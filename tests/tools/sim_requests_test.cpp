@@ -44,7 +44,7 @@ protected:
         sim->set_move_speed(60.0);
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
         ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
-        ws->on_chat = [this](const QString& c, const QString& s, const QString& x) { chat.push_back({c, s, x}); };
+        ws->on_chat = [this](const QString& c, const SourceText& s, const QString& x) { chat.push_back({c, s.turkish(), x}); };
         ws->on_guild_log = [this](const bj::object& page) { guild_pages.push_back(page); };
         ws->on_quests_update = [this](const bj::object& q) { quests.push_back(q); };
         ASSERT_TRUE(enter_as_ayla(*sim, *ws));
@@ -206,11 +206,11 @@ TEST_F(SimRequests, AJobChangeRefusedByTheLeaveWaitThenAllowed) {
     EXPECT_EQ(count("job.leave"), 1);
     EXPECT_EQ(count("job.register"), 0);
     EXPECT_TRUE(ws->stats.job_switch_locked);
-    EXPECT_EQ(ws->stats.job_type, QStringLiteral("Tüccar (Trader)"));
+    EXPECT_EQ(ws->stats.job_type, QStringLiteral("trader"));
 
     sim->set_job_clock_offset(25 * 3600.0);  // a day after the registration
     ws->change_job(QStringLiteral("hunter"), QStringLiteral("Avcı"));
-    ASSERT_TRUE(wait_until([&] { return ws->stats.job_type == QStringLiteral("Avcı (Hunter)"); }, 5000));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.job_type == QStringLiteral("hunter"); }, 5000));
     EXPECT_EQ(count("job.register"), 1);
     EXPECT_EQ(ws->stats.job_name, QStringLiteral("Avcı"));
     EXPECT_EQ(player().job_type, QStringLiteral("hunter"));

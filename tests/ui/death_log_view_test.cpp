@@ -72,24 +72,39 @@ TEST_F(DeathLogViewTest, CellAndCopyTexts) {
         "killer": "Ork", "killer_type": "Canavar", "killer_level": 0, "dmg": 1234567, "skill": "Normal Saldırı",
         "zone": "hotan", "channel": "-", "x": 12.5, "z": -3.0})");
     using Cells = std::array<QString, 7>;
-    EXPECT_EQ(DeathLogView::cell_texts(full), (Cells{"2026-01-02 03:04:05", "Kim (Lv.37)", "Ork", "Canavar",
-                                                     "1,234,567 — Normal Saldırı", "hotan", "(12.5, -3.0)"}));
+    const auto cells = [](const bj::value& record, const char* lang) {
+        Cells out;
+        const std::array<SourceText, 7> kept = DeathLogView::cell_texts(record);
+        for (std::size_t c = 0; c < 7; ++c) out[c] = render(kept[c], QString::fromLatin1(lang));
+        return out;
+    };
+    EXPECT_EQ(cells(full, "tr"), (Cells{"2026-01-02 03:04:05", "Kim (Lv. 37)", "Ork", "Canavar",
+                                        "1,234,567 — Normal Saldırı", "hotan", "(12.5, -3.0)"}));
+    // The client's own words in the record read in the reader's language;
+    // names and places as stored, the pair one left-to-right value.
+    EXPECT_EQ(cells(full, "es"), (Cells{"2026-01-02 03:04:05", "Kim (Nv. 37)", "Ork", "Monstruo",
+                                        "1,234,567 — Ataque Normal", "hotan", "(12.5, -3.0)"}));
+    EXPECT_EQ(cells(full, "ar")[6], QString::fromUtf8("(\u2066" "12.5, -3.0\u2069)"));
     EXPECT_EQ(DeathLogView::copy_text(bj::array{full}),
               "[2026-01-02 03:04:05] Kim -> Öldüren: Ork (Canavar) | Hasar: 1234567 (Normal Saldırı) | hotan - (12.5, -3.0)");
 
     // A hand-edited record: defaults in the table, stored values in the copy.
     const bj::value odd = bj::parse(R"({"char_level": "abc", "killer_level": 2.9, "dmg": "x", "x": "far",
         "channel": "CH 2", "zone": "", "killer_type": 5})");
-    EXPECT_EQ(DeathLogView::cell_texts(odd),
-              (Cells{"-", "-", "Bilinmeyen [Lv.2]", "5", "-", "- (CH 2)", "(0.0, 0.0)"}));
+    EXPECT_EQ(cells(odd, "tr"), (Cells{"-", "-", "Bilinmeyen [Lv. 2]", "5", "-", "- (CH 2)", "(0.0, 0.0)"}));
+    EXPECT_EQ(cells(odd, "en")[2], "Unknown [Lv. 2]");
+    // A killer named like one of the client's words is a name.
+    const bj::value named = bj::parse(R"({"killer": "Canavar", "killer_type": "Oyuncu"})");
+    EXPECT_EQ(cells(named, "en")[2], "Canavar");
+    EXPECT_EQ(cells(named, "en")[3], "Player");
     EXPECT_EQ(DeathLogView::copy_text(bj::array{odd}),
               "[-] - -> Öldüren: ? (5) | Hasar: x (-) |  CH 2 (far, 0)");
     EXPECT_EQ(DeathLogView::copy_text(bj::array{full, odd}).split('\n').first().left(4), "[-] ");
     EXPECT_EQ(DeathLogView::copy_text({}), "");
-    // Copied in the language in force; the record's words stay as stored.
+    // Copied in the language in force; the client's words in it too.
     set_language_code("en");
     EXPECT_EQ(DeathLogView::copy_text(bj::array{full}),
-              "[2026-01-02 03:04:05] Kim -> Killer: Ork (Canavar) | Damage: 1234567 (Normal Saldırı) | hotan - (12.5, -3.0)");
+              "[2026-01-02 03:04:05] Kim -> Killer: Ork (Monster) | Damage: 1234567 (Normal Attack) | hotan - (12.5, -3.0)");
     set_language_code("tr");
 
     view.render(bj::array{odd, full});

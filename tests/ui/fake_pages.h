@@ -161,8 +161,8 @@ class FakeChatPage : public QWidget, public ChatView {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    void append_chat(const QString& ch, const QString& who, const QString& text) override {
-        rec("chat.append_chat(" + ch + "," + who + "," + text + ")");
+    void append_chat(const QString& ch, const SourceText& who, const QString& text) override {
+        rec("chat.append_chat(" + ch + "," + who.turkish() + "," + text + ")");
     }
 };
 

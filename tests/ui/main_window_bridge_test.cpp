@@ -124,7 +124,7 @@ TEST(MainWindowBridge, GuildChatFilterPassesOnlyTheGuildChannelInAnyCase) {
                  {"", false},     {"local", false}, {"guild ", false}};
     for (const Case& c : cases) {
         Fixture f;
-        f.w.ws->on_chat(c.channel, "Ali", "selam");
+        f.w.ws->on_chat(c.channel, as_given("Ali"), "selam");
         drain();
         QStringList want{"chat.append_chat(" + c.channel + ",Ali,selam)"};
         if (c.guild) want << "guild.append_guild_chat(Ali,selam)";
@@ -133,7 +133,7 @@ TEST(MainWindowBridge, GuildChatFilterPassesOnlyTheGuildChannelInAnyCase) {
     FakePageChoice no_guild;
     no_guild.guild = false;
     Fixture f(no_guild);
-    f.w.ws->on_chat("guild", "Ali", "selam");
+    f.w.ws->on_chat("guild", as_given("Ali"), "selam");
     drain();
     EXPECT_EQ(page_calls(), QStringList{"chat.append_chat(guild,Ali,selam)"});
 }

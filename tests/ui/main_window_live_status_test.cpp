@@ -111,8 +111,8 @@ TEST(MainWindowLiveStatus, StatisticsReachTheStatusBar) {
     const QString title = f.w->windowTitle();
     f.w->_update_stats_ui(st);
     EXPECT_EQ(f.w->lbl_st_hp_mp->text(), "HP: 90/100   MP: 5/50");
-    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: \u2066(-12.0, 3.2)\u2069");
-    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:") + " \u2066(-12.0, 3.2)\u2069");
+    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: (-12.0, 3.2)");
+    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:") + " (-12.0, 3.2)");
     EXPECT_EQ(f.w->windowTitle(), title);  // no name: the title stays
     // The title reads the client's live record, which the bridge hands in.
     f.w->ws->stats.name = "Hero";
@@ -169,20 +169,21 @@ TEST(MainWindowLiveStatus, AnUnchangedReportMendsWhatOthersWrote) {
     const QString language = get_language();
     f.w->_apply_language_mode("es", false);
     f.w->_update_stats_ui(st);
-    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " \u2066(4.0, 5.0)\u2069");
+    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " (4.0, 5.0)");
     st.position.z = 6;
     f.w->_update_stats_ui(st);
-    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " \u2066(4.0, 6.0)\u2069");
-    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: \u2066(4.0, 6.0)\u2069");
-    // In Arabic the pair is a left-to-right run, so x stays before z.
+    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " (4.0, 6.0)");
+    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: (4.0, 6.0)");
+    // In Arabic the pair is a left-to-right run inside its brackets, so x
+    // stays before z and the closing bracket by its pair.
     f.w->_apply_language_mode("ar", false);
     st.position.x = 1445;
     st.position.z = 9651;
     f.w->_update_stats_ui(st);
-    EXPECT_TRUE(f.w->lbl_st_pos->text().endsWith(" \u2066(1445.0, 9651.0)\u2069")) << f.w->lbl_st_pos->text().toStdString();
+    EXPECT_TRUE(f.w->lbl_st_pos->text().endsWith(" (\u2066" "1445.0, 9651.0\u2069)")) << f.w->lbl_st_pos->text().toStdString();
     f.w->ws->stats.position = st.position;
     f.w->_tick_status_bar();
-    EXPECT_TRUE(f.w->lbl_st_pos->text().endsWith(" \u2066(1445.0, 9651.0)\u2069")) << f.w->lbl_st_pos->text().toStdString();
+    EXPECT_TRUE(f.w->lbl_st_pos->text().endsWith(" (\u2066" "1445.0, 9651.0\u2069)")) << f.w->lbl_st_pos->text().toStdString();
     f.w->_apply_language_mode("es", false);
     st.current_hp = 80;
     f.w->_update_stats_ui(st);

@@ -78,7 +78,7 @@ TEST(MainWindowStatus, ActivityLabelsAreWrittenOnlyWhenTheKeyChanges) {
     EXPECT_EQ(w.lbl_st_activity->text(), QStringLiteral("   │   ⚪ Çevrimdışı"));
     EXPECT_EQ(w.lbl_st_activity->styleSheet(), "color: #94A3B8; font-weight: bold;");
     EXPECT_EQ(w.lbl_st_hp_mp->text(), "HP: 0/1   MP: 0/1");
-    EXPECT_EQ(w.lbl_st_pos->text(), "   Konum: \u2066(0.0, 0.0)\u2069");
+    EXPECT_EQ(w.lbl_st_pos->text(), "   Konum: (0.0, 0.0)");
     // Unchanged key: the label is not written again.
     w.lbl_st_activity->setText("marker");
     w._tick_status_bar();

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <algorithm>
@@ -41,6 +43,8 @@
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/main_window.h"
 #include "ui/map/tactical_map_widget.h"
+#include "ui/tabs/chat/chat_tab.h"
+#include "ui/widgets/row_action_delegate.h"
 #include "ui/theme.h"
 #include "ui/window_translator.h"
 
@@ -87,13 +91,7 @@ public:
                 look_.outside << text;
                 return;
             }
-            look_.texts[where] = text;
-            const SourceText s = source_of(kept);
-            look_.kept[where] = !s.is_empty();
-            if (!s.is_empty()) {
-                look_.sources[where] = s;
-                plain_args(s, look_.outside);
-            }
+            ours(where, text, kept);
         };
         if (auto* l = qobject_cast<QLabel*>(w)) {
             const QVariant applied = l->property(APPLIED_HTML_PROPERTY);
@@ -113,9 +111,11 @@ public:
                 look_.kept[where] = page && page->property("_orvex_i18n_tab").isValid();
             }
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            put("placeholder", e->placeholderText(), e->property("_orvex_i18n_ph"));
+            placeholder(path, e->placeholderText(), e->property("_orvex_i18n_ph"));
         } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-            put("placeholder", pe->placeholderText(), pe->property("_orvex_i18n_ph"));
+            placeholder(path, pe->placeholderText(), pe->property("_orvex_i18n_ph"));
+        } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+            placeholder(path, te->placeholderText(), te->property("_orvex_i18n_ph"));
         } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
             items(path, outside, cb->count(), [cb](int i) {
                 return std::pair{cb->itemText(i), cb->itemData(i, I18N_CELL_ROLE)};
@@ -146,6 +146,8 @@ public:
             if (bar->isTextVisible()) put("text", bar->text(), bar->property(I18N_TEXT_PROP));
         } else if (auto* menu = qobject_cast<QMenu*>(w)) {
             menu_actions(menu);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !qobject_cast<QHeaderView*>(w)) {
+            item_view(path, outside, view);
         }
         // A rich tip is outside the rules of words (taken, never rewritten).
         if (!w->property("_orvex_i18n_tt_rich").toBool()) put("tooltip", w->toolTip(), w->property("_orvex_i18n_tt"));
@@ -167,6 +169,50 @@ public:
     }
 
 private:
+    // An editor's placeholder is ours even where the editor shows only
+    // outside text (the user's script, a server's notice).
+    void placeholder(const QString& path, const QString& text, const QVariant& kept) {
+        if (!text.trimmed().isEmpty()) ours(path + QStringLiteral(" [placeholder]"), text, kept);
+    }
+    // A text of the program's own at `where`, kept or not.
+    void ours(const QString& where, const QString& text, const QVariant& kept) {
+        look_.texts[where] = text;
+        const SourceText s = source_of(kept);
+        look_.kept[where] = !s.is_empty();
+        if (!s.is_empty()) {
+            look_.sources[where] = s;
+            plain_args(s, look_.outside);
+        }
+    }
+    // A view over a model of its page's own (the item widgets are read
+    // above): the cells a person sees first, with the captions its
+    // row-action delegates paint.
+    void item_view(const QString& path, bool outside, QAbstractItemView* view) {
+        const QAbstractItemModel* m = view->model();
+        if (!m) return;
+        const bool cells_outside = outside || view->property(NO_I18N_CELLS_PROP).toBool();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString head = m->headerData(c, Qt::Horizontal).toString();
+            item(path + QStringLiteral(" [header %1]").arg(c), false, head, m->headerData(c, Qt::Horizontal, I18N_CELL_ROLE));
+        }
+        for (int r = 0; r < std::min(m->rowCount(), SHOWN_ROWS); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QModelIndex ix = m->index(r, c);
+                const QString where = path + QStringLiteral(" [cell %1,%2]").arg(r).arg(c);
+                if (auto* d = qobject_cast<RowActionDelegate*>(view->itemDelegateForColumn(c))) {
+                    for (int b = 0; b < d->buttons_in(ix); ++b)
+                        item(where + QStringLiteral(" button %1").arg(b), outside, d->caption(ix, b), {});
+                    continue;
+                }
+                const QVariant kept = ix.data(I18N_CELL_ROLE);
+                const QString text = ix.data(Qt::DisplayRole).toString();
+                if (cells_outside && !kept.isValid()) server_cell(where, text);
+                else item(where, outside, text, kept);
+            }
+    }
+    void server_cell(const QString& where, const QString& text) {
+        if (!text.trimmed().isEmpty()) look_.server_cells[where] = text;
+    }
     template <class At>
     void items(const QString& path, bool outside, int count, At at) {
         for (int i = 0; i < count; ++i) {
@@ -195,9 +241,11 @@ private:
         const bool cells_outside = outside || t->property(NO_I18N_CELLS_PROP).toBool();
         for (int r = 0; r < std::min(t->rowCount(), SHOWN_ROWS); ++r)
             for (int c = 0; c < t->columnCount(); ++c)
-                if (const QTableWidgetItem* it = t->item(r, c))
-                    item(path + QStringLiteral(" [cell %1,%2]").arg(r).arg(c),
-                         cells_outside && !it->data(I18N_CELL_ROLE).isValid(), it->text(), it->data(I18N_CELL_ROLE));
+                if (const QTableWidgetItem* it = t->item(r, c)) {
+                    const QString where = path + QStringLiteral(" [cell %1,%2]").arg(r).arg(c);
+                    if (!outside && cells_outside && !it->data(I18N_CELL_ROLE).isValid()) server_cell(where, it->text());
+                    else item(where, outside, it->text(), it->data(I18N_CELL_ROLE));
+                }
     }
 
     Look& look_;
@@ -317,6 +365,8 @@ void look_at_window(OrvexMainWindow& w, Look& look) {
         int i = 0;
         for (const QString& t : map->painted_texts()) look.texts[QStringLiteral("map [painted %1]").arg(i++)] = t;
     }
+    // The chat's lines, whatever page is shown: a person reads them there.
+    look_at_chat(w.page_chat, look);
     for (QWidget* popup : open_popups(&w)) look_at(popup, look);
 }
 
@@ -405,6 +455,9 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
             }
     }
     QStringList outside = look.outside + names;
+    // What a table of the server's shows stands beside the other texts as
+    // outside content; its own cells are checked below.
+    for (const auto& [where, text] : look.server_cells) outside << text;
     std::sort(outside.begin(), outside.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     outside.removeDuplicates();
     for (const auto& [where, text] : look.texts) {
@@ -416,8 +469,105 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
         if (lang != u"tr" && has_turkish_letter(bare))
             out << QStringLiteral("rule 4: ") + where + QStringLiteral(": ") + text;
     }
+    out << server_cell_failures(look, lang, names);
+    if (lang == u"ar") out << arabic_pair_failures(look);
     out.removeDuplicates();
     return out;
+}
+
+namespace {
+
+constexpr QChar LRI(0x2066);
+constexpr QChar PDI(0x2069);
+
+// The text with every isolate's content blanked out (the marks kept).
+QString outside_isolates(const QString& text) {
+    QString out;
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == LRI || c == QChar(0x2067) || c == QChar(0x2068)) ++depth;
+        if (c == PDI && depth > 0) --depth;
+        out += depth > 0 && c != LRI ? QChar(u'#') : c;
+    }
+    return out;
+}
+
+}  // namespace
+
+int open_context_menus(QWidget* root, QSet<const QWidget*>& opened) {
+    int n = 0;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->contextMenuPolicy() != Qt::CustomContextMenu || opened.contains(w)) continue;
+        QPoint at = w->rect().center();
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            const QAbstractItemModel* m = view->model();
+            if (!m || m->rowCount() == 0) continue;  // an empty list opens no menu
+            at = view->visualRect(m->index(0, 0)).center();
+        }
+        opened.insert(w);
+        Q_EMIT w->customContextMenuRequested(at);
+        drain();
+        ++n;
+    }
+    return n;
+}
+
+QStringList arabic_pair_failures(const Look& look) {
+    // A bare pair: two figures with blanks around their separator (a
+    // thousands comma has none) — right to left its halves swap.
+    static const QRegularExpression bare(QStringLiteral(uR"(\d\s*(?:,\s+|\s+[/\-–]\s*|\s*[/\-–]\s+)[-+]?\d)"));
+    // A split pair: two isolates with only a separator between them.
+    static const QRegularExpression split(QStringLiteral(uR"(\x{2069}\s*[,/\-–]\s*\x{2066})"));
+    // An isolate holding its brackets: Qt draws the closing one at the
+    // paragraph's far end ("(9685.5, 1438.5" ... ")").
+    static const QRegularExpression bracketed(QStringLiteral(uR"(\x{2066}[(\[]|[)\]]\x{2069})"));
+    QStringList out;
+    const auto check = [&](const QString& where, const QString& text) {
+        if (bare.match(outside_isolates(text)).hasMatch() || split.match(text).hasMatch() ||
+            bracketed.match(text).hasMatch())
+            out << QStringLiteral("rule 7: ") + where + QStringLiteral(": ") + text;
+    };
+    for (const auto& [where, text] : look.texts) check(where, text);
+    for (const auto& [where, text] : look.server_cells) check(where, text);
+    return out;
+}
+
+QStringList server_cell_failures(const Look& look, const QString& lang, const QStringList& names) {
+    QStringList out;
+    if (lang == u"tr") return out;
+    const TranslationTable& dict = EXACT_DICT();
+    for (const auto& [where, text] : look.server_cells) {
+        const QString t = text.trimmed();
+        if (names.contains(t) || look.outside.contains(t)) continue;  // a name never fails
+        for (const QString& core : cores_of(t))
+            if (has_word(core) && !written_alike(core))
+                if (const Translations* row = dict.find(core); row && (*row)[std::size_t(_LANG_IDX(lang))] != core) {
+                    out << QStringLiteral("rule 3: ") + where + QStringLiteral(": ") + text +
+                               QStringLiteral(" (a Turkish key in a server table; here: ") +
+                               (*row)[std::size_t(_LANG_IDX(lang))] + u')';
+                    break;
+                }
+    }
+    return out;
+}
+
+void look_at_chat(QWidget* chat_page, Look& look) {
+    auto* chat = dynamic_cast<ChatTab*>(chat_page);
+    if (!chat) return;
+    int i = 0;
+    for (const chat::ChatLog::Entry& e : chat->log().entries()) {
+        const QString where = QStringLiteral("chat [line %1]").arg(i++);
+        if (!e.line) continue;
+        const chat::ChatLine& l = *e.line;
+        // A line's body is its author's; its sender a player's name but on
+        // the system and notice lines, where the program names the sender.
+        if (!l.text_ours) look.outside << l.text;
+        const bool program_sender = l.display == u"system" || l.display == u"notice";
+        if (!program_sender) look.outside << l.sender;
+        look.texts[where + QStringLiteral(" [tag]")] = chat::shown_tag(l.display);
+        look.texts[where + QStringLiteral(" [sender]")] = chat::shown_sender(l);
+        look.texts[where + QStringLiteral(" [text]")] = chat::shown_text(l);
+    }
 }
 
 PopupWalk::PopupWalk(Look& look, QString lang, std::function<QStringList()> names)
@@ -442,6 +592,7 @@ void PopupWalk::tick() {
         look_.kept[where] = popup.kept[where];
     }
     for (const auto& [where, source] : popup.sources) look_.sources[where] = source;
+    look_.server_cells.insert(popup.server_cells.begin(), popup.server_cells.end());
     look_.outside << popup.outside;
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
         seen << QStringLiteral("box ") + box->windowTitle();

@@ -18,11 +18,22 @@
 //     content (what the simulator sent: plain arguments, widgets marked as
 //     showing outside text, the names the test gives) is taken out;
 //  5. the translator left nothing alone (untracked_texts is empty);
-//  6. a theme switch changes no text (compare two looks).
+//  6. a theme switch changes no text (compare two looks);
+//  7. in Arabic a pair of figures ("970 / 1,200", "(x, z)", "2/8") is
+//     one left-to-right isolate: never bare with blanks around its
+//     separator, never split into two isolates.
+// The server's own content is aside by rules that name it: plain
+// arguments, widgets marked as showing outside text, the names the test
+// gives, a chat line's body and its sender where a player sends it (not
+// on the system and notice lines, whose sender is the program's word).
+// Cells no source stands behind in a table marked as the server's are
+// read too: one that is a Turkish key of the table and not a name fails
+// rule 3 (a name never does).
 //
 // Interface thread only.
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -53,6 +64,9 @@ struct Look {
     QStringList outside;
     // Kept texts not on a widget (the console's lines), by where they show.
     std::map<QString, SourceText> kept_lines;
+    // Cells of tables marked as the server's that no source stands behind,
+    // by where they show: checked by rule 3 with the names aside.
+    std::map<QString, QString> server_cells;
 };
 
 // Adds what `root` and its visible children show to `look`.
@@ -106,6 +120,24 @@ private:
     QPointer<QWidget> last_;
     QTimer timer_;
 };
+
+// Rule 7 for `look` taken in Arabic: each text whose pair of figures is
+// bare or split. "rule 7: where: text".
+QStringList arabic_pair_failures(const Look& look);
+
+// Rule 3 for the cells of tables marked as the server's: a Turkish key of
+// the table shown in `lang` that is none of `names` (nor outside content).
+QStringList server_cell_failures(const Look& look, const QString& lang, const QStringList& names);
+
+// Adds the chat page's lines (`chat_page`: the window's chat page) to
+// `look`: each line as shown, its body and a player's sender as outside.
+void look_at_chat(QWidget* chat_page, Look& look);
+
+// Opens the context menu of every shown widget below `root` that asks for
+// one of its own (a view on its first row, another widget at its centre)
+// and has not been opened yet (`opened`), as a right click would: a
+// PopupWalk alive looks at each and closes it. The number opened.
+int open_context_menus(QWidget* root, QSet<const QWidget*>& opened);
 
 // Rule 6: the texts of `after` that differ from those `before` shows at
 // the same place (a kept text whose source changed between the two looks

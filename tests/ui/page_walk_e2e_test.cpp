@@ -234,6 +234,16 @@ protected:
         }
         drain();
     }
+    // Every context menu a page offers of its own (the skill lists', the
+    // lure list's, the active buffs'), opened on each page and tab as a
+    // right click would; the PopupWalk alive looks at each.
+    void open_context_menus_on_pages() {
+        QSet<const QWidget*> opened;
+        int n = 0;
+        visit_pages(
+            *w, [&](const QString&) { n += open_context_menus(w->stacked_pages->currentWidget(), opened); }, true);
+        EXPECT_GE(n, 1) << "no context menu opened";
+    }
     // The texts every page, sub-page and tab cuts at `size` in the language
     // shown (tests/ui/layout_check.h), a window grown past `size`, and at
     // the default size every one that scrolls sideways.
@@ -265,8 +275,10 @@ protected:
         look.kept.insert(pages.kept.begin(), pages.kept.end());
         look.sources.insert(pages.sources.begin(), pages.sources.end());
         look.kept_lines.insert(pages.kept_lines.begin(), pages.kept_lines.end());
+        look.server_cells.insert(pages.server_cells.begin(), pages.server_cells.end());
         look.outside << pages.outside;
         open_popups(popups);
+        open_context_menus_on_pages();
         popup_failures << popups.failures;
         popups_seen = popups.seen;
         cut << popups.cut;

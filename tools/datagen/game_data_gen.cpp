@@ -416,22 +416,22 @@ void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
     index_masteries.push_back(bj::object{{"id", "missing_mastery"}, {"name", "Missing"}});
 
     bj::object tooltips{
-        {"sword_slash", {{"1", {{"lines", strs({"Kılıçla güçlü bir darbe vurur.", "Hasar: %120", "Menzil: 2.2 m"})},
-                                {"display", "Kılıç darbesi"}}},
-                         {"2", {{"lines", strs({"Kılıçla güçlü bir darbe vurur.", "Hasar: %135", "Menzil: 2.2 m"})}}},
+        {"sword_slash", {{"1", {{"lines", strs({"Strikes hard with the sword.", "Damage: 120%", "Range: 2.2 m"})},
+                                {"display", "Sword strike"}}},
+                         {"2", {{"lines", strs({"Strikes hard with the sword.", "Damage: 135%", "Range: 2.2 m"})}}},
                          {"3", bj::object{}}}},
-        {"sword_iron_guard", {{"1", {{"lines", strs({"Fiziksel savunma +%20", "Süre: 60 saniye"})}}}}},
-        {"water_spirit_shield", {{"1", {{"display", "Süre 120 saniye"}}}}},
+        {"sword_iron_guard", {{"1", {{"lines", strs({"Physical defence +20%", "Duration: 60 seconds"})}}}}},
+        {"water_spirit_shield", {{"1", {{"display", "Duration 120 seconds"}}}}},
         {"water_heal_a", {{"1", {{"lines", strs({"HP +120", "15 m"})}}}, {"2", {{"lines", strs({"HP +180", "15 m"})}}}}},
-        {"fire_flame_imbue", {{"1", {{"lines", strs({"+%10", "30 s"})}}}}},
+        {"fire_flame_imbue", {{"1", {{"lines", strs({"+10%", "30 s"})}}}}},
     };
     bj::object window{
         {"masteries",
          bj::array{bj::object{{"id", "bicheon"},
-                              {"groups", bj::array{bj::object{{"icon", "zuv_skill_book_bicheon_1"}, {"name", "Kılıç Sanatı"}},
-                                                   bj::object{{"icon", "zuv_skill_book_bicheon_2"}, {"name", "Kalkan Sanatı"}}}}},
+                              {"groups", bj::array{bj::object{{"icon", "zuv_skill_book_bicheon_1"}, {"name", "Sword Arts"}},
+                                                   bj::object{{"icon", "zuv_skill_book_bicheon_2"}, {"name", "Shield Arts"}}}}},
                    bj::object{{"id", "bicheon"}, {"groups", bj::array{bj::object{{"icon", "dup"}, {"name", "Duplicate"}}}}},
-                   bj::object{{"id", "cleric"}, {"groups", bj::array{bj::object{{"icon", nullptr}, {"name", "Kutsal Yol"}}}}},
+                   bj::object{{"id", "cleric"}, {"groups", bj::array{bj::object{{"icon", nullptr}, {"name", "Holy Path"}}}}},
                    bj::object{{"id", "heuksal"}},
                    bj::object{{"id", "fire"},
                               {"groups", bj::array{bj::object{{"icon", "zuv_skill_book_fire_1"}, {"name", "Flame Arts"}},
@@ -640,7 +640,7 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
         {"15", strs({"mpa", "MATTR_MP_AVG"})}, {"16", strs({"strv", "MATTR_STR_V"})},
     };
     bj::object texts{
-        {"sword01", {{"name", "Demir Kılıç"}}},
+        {"sword01", {{"name", "Iron Sword"}}},
         {"text_only_shard", {{"name", "Mysterious Shard"}}},
         {"empty_text", {{"name", ""}}},
     };
@@ -671,7 +671,7 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
                                                {"physAtkMax", range(30 + i % 50, 45 + i % 50)},
                                                {"physDef", range(5 + i % 20, 9 + i % 20)}};
             items[key] = std::move(def);
-            texts[key] = bj::object{{"name", "Üretilmiş Eşya " + std::to_string(i)}};
+            texts[key] = bj::object{{"name", "Generated Item " + std::to_string(i)}};
             if (i % 5 == 0) icons[key] = bj::object{{"icon", "gen_icon_" + num3(i % 400)}};
         }
     }

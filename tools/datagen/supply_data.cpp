@@ -190,12 +190,12 @@ bj::object town_map() {
             bj::object{{"name", std::string(p.name)}, {"x", p.x}, {"z", p.z}, {"icon", "npc_shop.png"}});
     // World labels of every tier the map knows, and one without a tier.
     bj::array world{
-        bj::object{{"name", "Çin Seddi"}, {"x", 9500.0}, {"z", 1900.0}, {"tier", -1}},
-        bj::object{{"name", "Jangan Ovası"}, {"x", 9700.0}, {"z", 1500.0}, {"tier", 0}},
-        bj::object{{"name", "Nehir Kıyısı"}, {"x", 9820.0}, {"z", 1700.0}, {"tier", 1}},
-        bj::object{{"name", "Eğitim Alanı"}, {"x", 9900.0}, {"z", 1600.0}, {"tier", 2}},
-        bj::object{{"name", "Batı Tepeleri"}, {"x", 9450.0}, {"z", 1650.0}, {"tier", 3}},
-        bj::object{{"name", "Donwhang Yolu"}, {"x", 5400.0}, {"z", 3100.0}},
+        bj::object{{"name", "Great Wall"}, {"x", 9500.0}, {"z", 1900.0}, {"tier", -1}},
+        bj::object{{"name", "Jangan Plain"}, {"x", 9700.0}, {"z", 1500.0}, {"tier", 0}},
+        bj::object{{"name", "Riverside"}, {"x", 9820.0}, {"z", 1700.0}, {"tier", 1}},
+        bj::object{{"name", "Training Ground"}, {"x", 9900.0}, {"z", 1600.0}, {"tier", 2}},
+        bj::object{{"name", "Western Hills"}, {"x", 9450.0}, {"z", 1650.0}, {"tier", 3}},
+        bj::object{{"name", "Donwhang Road"}, {"x", 5400.0}, {"z", 3100.0}},
     };
     return bj::object{{"towns", std::move(towns)}, {"npcs", std::move(npcs)}, {"labels", std::move(world)}};
 }

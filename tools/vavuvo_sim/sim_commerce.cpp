@@ -572,9 +572,9 @@ bj::array SimCommerceRules::gift_tabs() {
         return bj::object{{"itemId", id}, {"name", name}, {"price", gift_price(QString::fromLatin1(id))}, {"pack", pack}};
     };
     return bj::array{
-        bj::object{{"name", "Kutular"}, {"items", bj::array{item("gift_lucky_box", "Lucky Box", 1)}}},
-        bj::object{{"name", "İksirler"}, {"items", bj::array{item("hp_potion_05", "HP Potion (Gift)", 10)}}},
-        bj::object{{"name", "Parşömenler"}, {"items", bj::array{item("gift_speed_105", "Speed Scroll (Gift)", 1)}}}};
+        bj::object{{"name", "Boxes"}, {"items", bj::array{item("gift_lucky_box", "Lucky Box", 1)}}},
+        bj::object{{"name", "Potions"}, {"items", bj::array{item("hp_potion_05", "HP Potion (Gift)", 10)}}},
+        bj::object{{"name", "Scrolls"}, {"items", bj::array{item("gift_speed_105", "Speed Scroll (Gift)", 1)}}}};
 }
 std::pair<qint64, qint64> SimCommerceRules::job_price(const QString& item_id) {
     if (item_id == QLatin1String("arena_elixir")) return {1500, 2};

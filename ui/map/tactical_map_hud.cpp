@@ -56,6 +56,7 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
     const int col = int(std::floor(nav::clamp_coord(player_x) / SECTOR_U)) + SEC_X;
     const int row = int(std::floor(nav::clamp_coord(player_z) / SECTOR_U)) + SEC_Z;
     QString info = QStringLiteral("📍 ") + zone_key.toUpper() + QStringLiteral("  |  ") +
+                   // Right to left the pair is one isolate inside its brackets.
                    orvex::render(SourceText(QStringLiteral("Karakter: ({1}, {2})"),
                                      {plain(text::fixed(player_x, 1)), plain(text::fixed(player_z, 1))})) +
                    QStringLiteral("  [S:") + QString::number(col) + u'x' + QString::number(row) + u']';
@@ -231,6 +232,7 @@ void TacticalMapWidget::_draw_party_hud(QPainter& painter, double w, double h) {
 
 TacticalMapWidget::PartyPanelTexts TacticalMapWidget::_party_panel_texts(const PartyPanelLayout& lay) const {
     PartyPanelTexts t;
+    // Right to left "2/8" is one isolate: the halves keep their order.
     t.title = orvex::render(SourceText(QStringLiteral("👥 Parti ({1}/{2})"),
                                 {plain(QString::number(lay.cnt)), plain(QString::number(lay.max_m))}));
     t.all.push_back(t.title);

@@ -30,12 +30,13 @@ constexpr OpLabel WALK_LABELS[] = {
     {"stop", "Kervan yürüyüşü durduruldu"},
 };
 
-// The label of an op; an op outside the table is its own label.
+// The label of an op, kept for the reader's language; an op outside the
+// table is its own label, as given.
 template <std::size_t N>
-QString label_of(const OpLabel (&table)[N], const QString& op) {
+SourceText::Arg label_of(const OpLabel (&table)[N], const QString& op) {
     for (const auto& row : table)
-        if (op == QLatin1String(row.op.data(), qsizetype(row.op.size()))) return QString::fromUtf8(row.label);
-    return op;
+        if (op == QLatin1String(row.op.data(), qsizetype(row.op.size()))) return SourceText(QString::fromUtf8(row.label));
+    return plain(op);
 }
 
 QString clean_op(const QString& op) { return op.trimmed().toLower(); }
@@ -46,8 +47,8 @@ void VavUvoWsClient::trade_transport(const QString& op) {
     if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olmadan kervan peti kontrol edilemez."))) return;
     const QString o = clean_op(op);
     requests::request(*this, "trade.transport", bj::object{{"op", to_json_string(o)}},
-                      QStringLiteral("[🐪 Kervan Peti] ") + label_of(TRANSPORT_LABELS, o) +
-                          QStringLiteral(" (trade.transport op=") + o + QStringLiteral(")..."));
+                      SourceText(QStringLiteral("[🐪 Kervan Peti] {1} (trade.transport op={2})..."),
+                                 {label_of(TRANSPORT_LABELS, o), plain(o)}));
 }
 
 void VavUvoWsClient::trade_open_shop(const QString& npc_id) {
@@ -61,23 +62,22 @@ void VavUvoWsClient::trade_buy(const QString& good_id, qint64 qty) {
     data["id"] = to_json_string(good_id);
     data["qty"] = n;
     requests::request(*this, "trade.buy", std::move(data),
-                      QStringLiteral("[🛒 Kervan] '") + good_id + QStringLiteral("' x") + QString::number(n) +
-                          QStringLiteral(" satın alınıyor (trade.buy)..."));
+                      SourceText(QStringLiteral("[🛒 Kervan] '{1}' x{2} satın alınıyor (trade.buy)..."),
+                                 {plain(good_id), plain(QString::number(n))}));
 }
 
 void VavUvoWsClient::trade_deliver(const QString& npc_id) {
     if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olmadan kervan malı teslim edilemez."))) return;
     requests::request(*this, "trade.deliver", bj::object{{"npc", to_json_string(npc_id)}},
-                      QStringLiteral("[💰 Kervan] Mallar '") + npc_id +
-                          QStringLiteral("' NPC'sine teslim ediliyor (trade.deliver)..."));
+                      SourceText(QStringLiteral("[💰 Kervan] Mallar '{1}' NPC'sine teslim ediliyor (trade.deliver)..."),
+                                 {plain(npc_id)}));
 }
 
 void VavUvoWsClient::trade_walk(const QString& op) {
     // Only an empty op means "start"; one of blanks is sent empty.
     const QString o = clean_op(op.isEmpty() ? QStringLiteral("start") : op);
     requests::request(*this, "trade.walk", bj::object{{"op", to_json_string(o)}},
-                      QStringLiteral("[🐪 Kervan] ") + label_of(WALK_LABELS, o) + QStringLiteral(" (trade.walk op=") +
-                          o + QStringLiteral(")."));
+                      SourceText(QStringLiteral("[🐪 Kervan] {1} (trade.walk op={2})."), {label_of(WALK_LABELS, o), plain(o)}));
 }
 
 void VavUvoWsClient::trade_pick(const QString& drop_id) {

@@ -35,15 +35,7 @@ constexpr std::string_view kAliasKeys[] = {"jobName", "alias", "name"};
 
 }  // namespace
 
-QString VavUvoWsClient::job_type_label(const QString& raw) {
-    const QString word = raw.trimmed().toLower();
-    if (word.isEmpty()) return {};
-    if (word == u"hunter") return QStringLiteral("Avcı (Hunter)");
-    if (word == u"thief") return QStringLiteral("Hırsız (Thief)");
-    if (word == u"merchant" || word == u"trader") return QStringLiteral("Tüccar (Trader)");
-    const int head = (word.size() > 1 && word.at(0).isHighSurrogate()) ? 2 : 1;
-    return word.left(head).toUpper() + word.mid(head);
-}
+QString VavUvoWsClient::job_type_label(const QString& raw) { return raw.trimmed().toLower(); }
 
 void VavUvoWsClient::_ingest_job_payload(const JsonObject& d, const Json* server_now) {
     CharacterStats& s = stats;
@@ -53,7 +45,7 @@ void VavUvoWsClient::_ingest_job_payload(const JsonObject& d, const Json* server
         const QString label = job_type_label(qtext_of(w));
         if (!label.isEmpty()) s.job_type = label;
     } else if (json::has_any(d, kJobWordKeys)) {
-        s.job_type = QStringLiteral("Yok");
+        s.job_type.clear();
         s.job_name.clear();
         s.job_active = false;
     }

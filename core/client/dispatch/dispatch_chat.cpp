@@ -87,7 +87,7 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
         QString label = sender;
         if (number && *number > 0 && channel == QLatin1String("global"))
             label = QStringLiteral("[CH ") + QString::number(*number) + QStringLiteral("] ") + sender;
-        if (!text.isEmpty()) on_chat(channel, label, text);
+        if (!text.isEmpty()) on_chat(channel, as_given(label), text);
         return;
     }
 
@@ -101,7 +101,7 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
             if (const Json* key = json::get(*data, "key"); json::truthy(key))
                 text = _resolve_chat_i18n(qtext_of(key), json::get(*data, "params"));
         }
-        if (!text.isEmpty()) on_chat(QStringLiteral("whisper"), out ? QStringLiteral("→ ") + peer : peer, text);
+        if (!text.isEmpty()) on_chat(QStringLiteral("whisper"), as_given(out ? QStringLiteral("→ ") + peer : peer), text);
         return;
     }
 
@@ -116,11 +116,11 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
     if (text.isEmpty() && !key.isEmpty()) text = _resolve_chat_i18n(key, json::get(*data, "params"));
     if (text.isEmpty()) return;
     if (t == "notice.broadcast" || t == "event.notice")
-        on_chat(QStringLiteral("notice"), QStringLiteral("Duyuru"), text);
+        on_chat(QStringLiteral("notice"), SourceText(QStringLiteral("Duyuru")), text);
     else if (t == "auction.notice")
-        on_chat(QStringLiteral("system"), QStringLiteral("Müzayede"), text);
+        on_chat(QStringLiteral("system"), SourceText(QStringLiteral("Müzayede")), text);
     else
-        on_chat(QStringLiteral("system"), QStringLiteral("Sistem"), text);
+        on_chat(QStringLiteral("system"), SourceText(QStringLiteral("Sistem")), text);
 }
 
 }  // namespace orvex

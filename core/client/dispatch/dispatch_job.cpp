@@ -5,6 +5,7 @@
 
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/client/item_records.h"
+#include "core/world/world_ops.h"
 
 namespace orvex {
 
@@ -79,7 +80,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
         if (!word.isEmpty()) {
             s.job_type = job_type_label(word);
         } else if (const bj::value* job = json::get(d, "job"); job && json::is_empty(job)) {
-            s.job_type = QStringLiteral("Yok");
+            s.job_type.clear();
             s.job_name.clear();
         }
         const bool was_worn = s.job_active;
@@ -92,7 +93,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
         }
         log(SourceText(s.job_active ? QStringLiteral("[🛡️ Meslek] {1} | Takma Ad: {2} | Kıyafet: GİYİLİ (Aktif)")
                                     : QStringLiteral("[🛡️ Meslek] {1} | Takma Ad: {2} | Kıyafet: ÇIKARILMIŞ (Normal)"),
-                       {orvex::plain(text::plain_line(s.job_type)),
+                       {world::job_title(text::plain_line(s.job_type)),
                         orvex::plain(s.job_name.isEmpty() ? QStringLiteral("-") : text::plain_line(s.job_name))}));
         dispatch::fire_stats(*this);
         return;

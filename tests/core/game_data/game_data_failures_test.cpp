@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
 #include "tests/core/game_data/game_data_fixture.h"
 
 using namespace orvex;
@@ -22,14 +24,22 @@ std::vector<std::string> lines_of(const std::string& out) {
 }
 
 using Timing = std::pair<std::int64_t, std::int64_t>;
-constexpr const char* kSummaryPrefix = "[GameData] Resmi veri tabanı yüklendi: ";
+// The summary's head in the language in force.
+std::string summary_prefix() {
+    const QString line = render(SourceText(QStringLiteral("[GameData] Resmi veri tabanı yüklendi: {1} Beceri, {2} Eşya, {3} Dükkan NPC'si."),
+                                           {plain(QString()), plain(QString()), plain(QString())}));
+    return line.left(line.indexOf(u':') + 2).toStdString();
+}
 
 }  // namespace
 
 TEST(GameDataFailures, NoTableFileLeavesOnlyTheBuiltInItems) {
     GameDataTree tree(false);
     std::string out;
+    const QString was = get_language();
+    set_language_code(QStringLiteral("tr"));
     auto gd = tree.load(AssetMode::Loose, &out);
+    set_language_code(was);
     EXPECT_EQ(out, "[GameData] Resmi veri tabanı yüklendi: 0 Beceri, 15 Eşya, 0 Dükkan NPC'si.\n");
     EXPECT_TRUE(gd->is_loaded);
     ASSERT_EQ(gd->items.size(), 15u);
@@ -66,7 +76,7 @@ TEST_P(GameDataFileFailure, OnlyTheDamagedTableSuffers) {
     auto gd = tree.load(AssetMode::Loose, &out);
     const auto lines = lines_of(out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines.back().starts_with(kSummaryPrefix)) << out;
+    EXPECT_TRUE(lines.back().starts_with(summary_prefix())) << out;
     EXPECT_TRUE(gd->is_loaded);
     if (c.line) {
         ASSERT_GE(lines.size(), 2u) << out;

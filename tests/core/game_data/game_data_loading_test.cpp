@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/i18n/i18n.h"
 #include "core/json/json_writer.h"
 #include "tests/core/game_data/game_data_fixture.h"
 
@@ -12,11 +13,15 @@ class GameDataLoading : public testing::TestWithParam<AssetMode> {};
 TEST_P(GameDataLoading, GeneratedSetLoadsEveryTableAndPrintsTheSummary) {
     GameDataTree tree;
     std::string out;
+    // The summary reads in the language in force.
+    const QString was = get_language();
+    set_language_code(QStringLiteral("es"));
     auto gd = tree.load(GetParam(), &out);
+    set_language_code(was);
     EXPECT_TRUE(gd->is_loaded);
     // 25 groups of skill_groups.json plus the one only the macro table names.
-    EXPECT_EQ(out, "[GameData] Resmi veri tabanı yüklendi: 26 Beceri, " + std::to_string(gd->items.size()) +
-                       " Eşya, 18 Dükkan NPC'si.\n");
+    EXPECT_EQ(out, "[GameData] Base de datos oficial cargada: 26 habilidades, " + std::to_string(gd->items.size()) +
+                       " objetos, 18 NPC de tienda.\n");
     EXPECT_EQ(gd->skills.size(), 26u);
     EXPECT_EQ(std::string(gd->skills.begin()->key()), "sword_slash");
     EXPECT_EQ(std::string((gd->skills.end() - 1)->key()), "macro_only_strike");

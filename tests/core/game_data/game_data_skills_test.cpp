@@ -125,17 +125,17 @@ TEST_F(GameDataSkills, MasteryRules) {
 
     const bj::object* t2 = gd().get_skill_tooltip_data("sword_slash", 2);
     ASSERT_TRUE(t2);
-    EXPECT_EQ(t2->at("lines").as_array()[1], "Hasar: %135");
+    EXPECT_EQ(t2->at("lines").as_array()[1], "Damage: 135%");
     EXPECT_EQ(gd().get_skill_tooltip_data("sword_slash", 3), gd().get_skill_tooltip_data("sword_slash", 1));
     EXPECT_EQ(gd().get_skill_tooltip_data("sword_iron_guard", 3), gd().get_skill_tooltip_data("sword_iron_guard"));
     EXPECT_EQ(gd().get_skill_tooltip_data("nothing"), nullptr);
 
     EXPECT_EQ(gd().get_mastery_group_icon("bicheon", 1), "zuv_skill_book_bicheon_1");
-    EXPECT_EQ(gd().get_mastery_group_name("bicheon", 2), "Kalkan Sanatı");
+    EXPECT_EQ(gd().get_mastery_group_name("bicheon", 2), "Shield Arts");
     for (int row : {0, -1, 3}) EXPECT_EQ(gd().get_mastery_group_icon("bicheon", row), "") << row;
     EXPECT_EQ(gd().get_mastery_group_icon("nope", 1), "");
     EXPECT_EQ(gd().get_mastery_group_icon("cleric", 1), "");
-    EXPECT_EQ(gd().get_mastery_group_name("cleric", 1), "Kutsal Yol");
+    EXPECT_EQ(gd().get_mastery_group_name("cleric", 1), "Holy Path");
     EXPECT_EQ(gd().get_mastery_group_name("heuksal", 1), "");
     ASSERT_TRUE(gd().get_mastery_layout("bicheon"));
     EXPECT_EQ(gd().get_mastery_layout("bicheon")->at("groups").as_array().size(), 2u);  // the first of two

@@ -160,8 +160,13 @@ TEST(I18nDict, SizesAndShape) {
     // and its box's title), 2; a party record's dropped members, an
     // invitation to a name no character can have, the taxi's messages as a
     // kind and a member the taxi keeps out of the automatic invitations, 4;
-    // OTHER_ROWS_COMMENT
-    EXPECT_EQ(EXACT_DICT().size(), 9999);
+    // a user's walk refused or cut short and the pager's and the alchemy
+    // page's lines, 6; the program's own words left in Turkish (the skill
+    // list's and the death log's words, the caravan request lines and their
+    // labels, the lure help, the events' default names, the advert's and
+    // the greeting's defaults, the data summary, the status bar's
+    // position), 35.
+    EXPECT_EQ(EXACT_DICT().size(), 3325);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -383,8 +388,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // "Menzil:", "Oyuncu:" and the level requirement's title
     // + the job dialog's "Yeni Meslek:" + the character dialogs' seven
     // field captions and their title line + the settings boxes' three
-    // heads and the export box's first sentence
-    EXPECT_EQ(colons[0], 131);
+    // heads and the export box's first sentence + the lure help's example head
+    EXPECT_EQ(colons[0], 132);
     // 71 + the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -413,7 +418,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // waiting status + the revive wait, the client's bag, caravan, supply
     // and party request lines (5), the reconnect's two wait lines and the
     // world entry's three channel moves + the keep-alive's silence line
-    EXPECT_EQ(ellipses[0], 218);
+    // + the caravan pet, purchase and delivery request lines
+    EXPECT_EQ(ellipses[0], 221);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

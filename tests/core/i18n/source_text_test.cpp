@@ -154,9 +154,15 @@ TEST_F(SourceTextRender, PlainValuesAreIsolatedInRightToLeftText) {
         QString ar;
     };
     const Case cases[] = {
-        {"a coordinate pair", SourceText("p {1}", {plain(pair)}), QStringLiteral("p ") + l + pair + r},
-        {"two values, each alone", SourceText("{1} / {2}", {plain("3"), plain("15")}),
-         l + "3" + r + " / " + l + "15" + r},
+        // Its brackets outside the isolate: one inside it Qt draws at the far end.
+        {"a coordinate pair", SourceText("p {1}", {plain(pair)}), "p (" + l + "1523.5, -80.1" + r + ")"},
+        // Two values around a pair's separator are one pair: one isolate.
+        {"a pair of two values", SourceText("{1} / {2}", {plain("3"), plain("15")}), l + "3 / 15" + r},
+        {"a pair in brackets", SourceText("({1}, {2})", {plain("1.5"), plain("-2")}), "(" + l + "1.5, -2" + r + ")"},
+        {"no pair: words between", SourceText("{1} ile {2}", {plain("3"), plain("15")}),
+         l + "3" + r + " ile " + l + "15" + r},
+        {"no pair: a nested value", SourceText("{1} / {2}", {plain("3"), units::metres(5)}),
+         l + "3" + r + " / " + l + "5" + r + " م"},
         {"a value in a tag stays bare", SourceText("<b style='color:{1};'>{2}</b>", {plain("#F87171"), plain("x")}),
          "<b style='color:#F87171;'>" + l + "x" + r + "</b>"},
         {"the value alone", as_given(pair), pair},

@@ -78,7 +78,7 @@ TEST(ZoneInit, TakesOverThePlayerAndTheZone) {
     EXPECT_EQ(s.stat_points, 3);
     EXPECT_EQ(s.phys_atk_min, 100);
     EXPECT_EQ(s.phys_balance, 100);
-    EXPECT_EQ(s.job_type, "Tüccar (Trader)");
+    EXPECT_EQ(s.job_type, "trader");
     EXPECT_TRUE(s.job_active);
     EXPECT_EQ(s.job_name, "Kervan");
     EXPECT_EQ(s.job_level, 3);
@@ -112,7 +112,7 @@ TEST(ZoneInit, AlternativeSourcesAndWhatStaysUnchanged) {
     WorldFixture w;
     auto& s = w.st.stats;
     s.race = "European";
-    s.job_type = "Avcı (Hunter)";
+    s.job_type = "hunter";
     s.job_active = true;
     s.job_name = "Av";
     s.zerk_points = 4;
@@ -135,7 +135,7 @@ TEST(ZoneInit, AlternativeSourcesAndWhatStaysUnchanged) {
     EXPECT_FALSE(s.vitals_known);   // "bad" HP is no report
     EXPECT_EQ(s.current_hp, 0);
     // The job record carried only "level": the rest keeps what was there.
-    EXPECT_EQ(s.job_type, "Avcı (Hunter)");
+    EXPECT_EQ(s.job_type, "hunter");
     EXPECT_TRUE(s.job_active);
     EXPECT_EQ(s.job_name, "Av");
     EXPECT_EQ(s.job_level, 4);
@@ -193,11 +193,11 @@ TEST(ZoneInit, TakesThePlayersPosition) {
 TEST(ZoneInit, JobPostStepAndSources) {
     struct Case { const char* zone; const char* type; bool active; const char* name; };
     const Case cases[] = {
-        {R"({"self":{"job":{"jobType":"hunter","jobActive":0,"jobName":"A","alias":"B"}}})", "Avcı (Hunter)", false, "A"},
-        {R"({"self":{"job":{"jobType":"thief","jobName":"","alias":"B"}}})", "Hırsız (Thief)", true, "B"},
-        {R"({"self":{"job":{"jobType":"merchant","jobName":""}}})", "Tüccar (Trader)", true, ""},
+        {R"({"self":{"job":{"jobType":"hunter","jobActive":0,"jobName":"A","alias":"B"}}})", "hunter", false, "A"},
+        {R"({"self":{"job":{"jobType":"thief","jobName":"","alias":"B"}}})", "thief", true, "B"},
+        {R"({"self":{"job":{"jobType":"merchant","jobName":""}}})", "merchant", true, ""},
         {R"({"self":{"job":{"jobType":"Pirate"}}})", "Pirate", true, "x"},
-        {R"({"self":{"job":{"jobType":""}}})", "Yok", true, "x"},
+        {R"({"self":{"job":{"jobType":""}}})", "", true, "x"},
         {R"({"self":{"job":{}}, "job":{"jobType":"hunter"}})", "t", true, "x"},  // empty self job: no post-step
     };
     for (const auto& c : cases) {

@@ -252,6 +252,9 @@ TEST(TacticalMapImage, TheHudPaintsItsWordsInTheInterfacesLanguage) {
         {"en", {"Character: (", "⚡ Teleport: Hotan Kapısı", "🧱 Obstacles / Borders", "👥 Party (2/8)", "Me",
                 "HP 70%", "💀 DEAD", "Monsters: 0", "⚡ TELEPORT: Hotan Kapısı", "Left Click:"}},
         {"es", {"Personaje: (", "👥 Grupo (2/8)", "Yo", "Monstruos: 0", "💀 MUERTO"}},
+        // Right to left each pair is one left-to-right value: x before z,
+        // 2 of 8.
+        {"ar", {"الشخصية: (\u2066", "\u2066" "2/8\u2069"}},
         {"en", {"Character: (", "👥 Party (2/8)", "Me"}},
     };
     QImage before;

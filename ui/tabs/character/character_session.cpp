@@ -21,7 +21,7 @@ namespace orvex {
 namespace bj = boost::json;
 
 void CharacterTab::show_kd() {
-    set_source_text(lbl_stat_kd, as_given(QString::number(session_.kills) + QStringLiteral(" / ") + QString::number(session_.deaths)));
+    set_source_text(lbl_stat_kd, as_given_ltr(QString::number(session_.kills) + QStringLiteral(" / ") + QString::number(session_.deaths)));
 }
 
 void CharacterTab::record_kill() {

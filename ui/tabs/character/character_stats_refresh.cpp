@@ -27,7 +27,8 @@ namespace {
 void show_bar(QProgressBar* bar, const charpage::BarFigures& f) {
     if (bar->maximum() != f.maximum) bar->setMaximum(f.maximum);
     if (bar->value() != f.value) bar->setValue(f.value);
-    set_source_text(bar, as_given(f.format));
+    // "970 / 1,200": the pair keeps its order right to left.
+    set_source_text(bar, as_given_ltr(f.format));
 }
 
 QString pair_text(std::int64_t a, const char* sep, std::int64_t b) {
@@ -164,12 +165,12 @@ void CharacterTab::show_attributes(const CharacterStats& st) {
         charpage::combat_power({st.str_stat, st.int_stat, st.phys_atk_min, st.phys_atk_max, st.mag_atk_min,
                                 st.mag_atk_max, st.phys_def, st.mag_def, max_hp, max_mp});
     set_source_text(lbl_combat_power, as_given(text::grouped(power)));
-    set_source_text(lbl_str_int, as_given(pair_text(st.str_stat, " / ", st.int_stat)));
-    set_source_text(lbl_phys_atk, as_given(pair_text(st.phys_atk_min, " - ", st.phys_atk_max)));
-    set_source_text(lbl_mag_atk, as_given(pair_text(st.mag_atk_min, " - ", st.mag_atk_max)));
+    set_source_text(lbl_str_int, as_given_ltr(pair_text(st.str_stat, " / ", st.int_stat)));
+    set_source_text(lbl_phys_atk, as_given_ltr(pair_text(st.phys_atk_min, " - ", st.phys_atk_max)));
+    set_source_text(lbl_mag_atk, as_given_ltr(pair_text(st.mag_atk_min, " - ", st.mag_atk_max)));
     set_source_text(lbl_phys_def, as_given(text::grouped(st.phys_def)));
     set_source_text(lbl_mag_def, as_given(text::grouped(st.mag_def)));
-    set_source_text(lbl_hit_parry, as_given(pair_text(st.hit_rate, " / ", st.parry_ratio)));
+    set_source_text(lbl_hit_parry, as_given_ltr(pair_text(st.hit_rate, " / ", st.parry_ratio)));
     set_source_text(lbl_balance, charpage::balance_text(st.phys_balance, st.mag_balance));
     const int pts = st.stat_points;
     set_source_text(lbl_stat_pts, as_given(QString::number(pts)));

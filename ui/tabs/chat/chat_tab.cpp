@@ -276,11 +276,15 @@ double ChatTab::now() const { return ws_ ? ws_->now() : 0.0; }
 
 bool ChatTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
-void ChatTab::append_chat(const QString& channel, const QString& sender, const QString& text) {
+void ChatTab::append_chat(const QString& channel, const SourceText& sender, const QString& text) {
+    // A name as given is the server's; any other sender is the client's
+    // own word for a notice, shown in the reader's language.
+    const bool ours = !chat::is_given_name(sender);
+    const QString who = ours ? sender.source() : sender.turkish();
     // The server's echo of a line the page already showed.
     const chat::Channel c = chat::normalize_channel(channel);
-    if (echoes_.absorb(c.bucket, sender, text, now())) return;
-    file_line(c, sender, text);
+    if (!ours && echoes_.absorb(c.bucket, who, text, now())) return;
+    file_line(c, who, text, ours);
 }
 
 void ChatTab::file_line(const chat::Channel& c, const QString& sender, const QString& text, bool sender_ours,

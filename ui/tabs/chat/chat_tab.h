@@ -44,7 +44,7 @@ public:
     static chat::Channel normalize_channel(const QString& raw) { return chat::normalize_channel(raw); }
 
     // ---- Page contracts ----------------------------------------------------
-    void append_chat(const QString& channel, const QString& sender, const QString& text) override;
+    void append_chat(const QString& channel, const SourceText& sender, const QString& text) override;
     void prepare_whisper(const QString& name) override;
 
     // ---- Log, filters and sending ---------------------------------------------

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -31,7 +32,7 @@ void CommerceTab::put_settings(const commerce::CommerceSettings& s) {
     txt_mk_auto_item->setText(s.market_auto_item);
     spn_mk_auto_price->setValue(int(std::clamp<std::int64_t>(s.market_auto_price, commerce::MIN_PRICE, commerce::MAX_PRICE)));
     txt_stall_title->setText(s.stall_title);
-    txt_stall_notice->setText(s.stall_notice);
+    set_field_text(txt_stall_notice, s.stall_notice);
     chk_stall_auto_reopen->setChecked(s.stall_auto_reopen);
     chk_trade_auto_accept->setChecked(s.trade_auto_accept);
     chk_trade_auto_confirm->setChecked(s.trade_auto_confirm);

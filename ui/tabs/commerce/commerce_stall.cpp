@@ -23,6 +23,7 @@
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -47,7 +48,10 @@ QWidget* CommerceTab::_build_stall_page() {
     auto* g = new QGridLayout(gb);
     g->setSpacing(6);
     txt_stall_title = new QLineEdit(QStringLiteral("ORVEX Shop"), gb);
-    txt_stall_notice = new QLineEdit(QStringLiteral("Hoş geldiniz!"), gb);
+    txt_stall_notice = new QLineEdit(gb);
+    // Sent as the field holds it; the default greets in the user's
+    // language until the user writes an own one.
+    set_default_text(txt_stall_notice, SourceText(QStringLiteral("Hoş geldiniz!")));
     g->addWidget(new QLabel(QStringLiteral("Tezgâh Adı:"), gb), 0, 0);
     g->addWidget(txt_stall_title, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Karşılama Mesajı:"), gb), 0, 2);

@@ -40,6 +40,12 @@ const DefaultUnique DEFAULT_UNIQUES[8] = {
     {"medusa", "BeakYung (Medusa)", "Lv. 105", "Tomb of Qin-Shi"},
 };
 
+SourceText event_name_text(const QString& id, const QString& name) {
+    for (const DefaultEvent& d : DEFAULT_EVENTS)
+        if (id == QLatin1String(d.id) && name == QString::fromUtf8(d.name)) return SourceText(name);
+    return as_given(name);
+}
+
 namespace {
 
 // The entry of `id` in `map`; a new one (its id and name `id`, put at the

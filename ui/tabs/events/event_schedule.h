@@ -16,6 +16,8 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "core/i18n/source_text.h"
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +59,9 @@ struct DefaultUnique {
     const char* zone;
 };
 extern const DefaultEvent DEFAULT_EVENTS[15];
+// An event's name as the schedule shows it: the default name of its id is
+// ours, kept for the reader's language; a name the server gave as given.
+SourceText event_name_text(const QString& id, const QString& name);
 extern const DefaultUnique DEFAULT_UNIQUES[8];
 
 // The schedule: entries are only added or updated, never removed; an id

@@ -905,7 +905,9 @@ void EventsTab::_render_events_table() {
         const events::EventEntry& e = ev ? *ev : empty;
         const QString word = e.state.isEmpty() ? QStringLiteral("waiting") : e.state.toLower();
         const events::StateLook look = events::state_look(word);
-        table_events->setItem(row, 0, text_cell(e.name.isEmpty() ? id : e.name));
+        QTableWidgetItem* name_cell = text_cell(QString());
+        set_source_text(name_cell, events::event_name_text(id, e.name.isEmpty() ? id : e.name));
+        table_events->setItem(row, 0, name_cell);
         table_events->setItem(row, 1, source_cell(SourceText(QString::fromUtf8(look.label)), look.colour));
         table_events->setItem(row, 2, source_cell(events::event_countdown_text(e.nextAt, word, t), nullptr));
         table_events->setItem(row, 3, text_cell(QString::number(e.registered), true));

@@ -50,8 +50,7 @@ JobChangeDialog::JobChangeDialog(const CharacterStats& stats, bool has_job, std:
     if (has_job) {
         // The job is the game's own word (translated where it has a row);
         // the alias is the player's and shows as given.
-        const SourceText job = stats.job_type.isEmpty() ? SourceText(QStringLiteral("Yok"))
-                                                        : SourceText(stats.job_type.toHtmlEscaped());
+        const SourceText job = job::job_title_markup(stats.job_type);
         const QString alias = stats.job_name.isEmpty() ? QStringLiteral("-") : stats.job_name;
         auto* cur = new QLabel;
         set_source_text(cur, SourceText(QStringLiteral("Mevcut Meslek: <b style='color:#38BDF8;'>{1}</b>  |  "

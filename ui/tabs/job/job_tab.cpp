@@ -238,11 +238,9 @@ void JobTab::_refresh_pet_lock_and_pots(const CharacterStats& st) {
                                  std::vector<SourceText::Arg>{plain(ch == 0 ? QStringLiteral("?") : QString::number(ch)),
                                                               plain(QString::number(trade_ch))});
         const QString low = job_type.toLower();
-        if (!low.contains(QLatin1String("trader")) && !low.contains(QStringLiteral("tüccar")))
+        if (!job::is_trader_job(job_type))
             reasons.emplace_back(QStringLiteral("Meslek: <b>{1}</b> (Tüccar gerekli)"),
-                                 std::vector<SourceText::Arg>{st.job_type.isEmpty()
-                                                                  ? SourceText::Arg(SourceText(QStringLiteral("Yok")))
-                                                                  : SourceText::Arg(plain(job_type.toHtmlEscaped()))});
+                                 std::vector<SourceText::Arg>{job::job_title_markup(st.job_type)});
         else if (!st.job_active)
             reasons.emplace_back(QStringLiteral("Kıyafet: <b>Çıkarılmış</b> (Giyili olmalı)"));
         const SourceText why = reasons.size() == 2 ? SourceText(QStringLiteral("{1} · {2}"), {reasons[0], reasons[1]})

@@ -8,6 +8,7 @@
 #include "core/nav/zone_title.h"
 #include "core/text.h"
 #include "core/world/character_stats.h"
+#include "core/world/world_ops.h"
 #include "ui/tabs/job/caravan_tables.h"
 
 namespace orvex::job {
@@ -24,8 +25,15 @@ qint64 round_even(double v) {
     return qint64(std::nearbyint(v));
 }
 
+SourceText job_title_markup(const QString& job_type) {
+    const SourceText t = world::job_title(job_type);
+    // A word of the server's own stands escaped inside the markup.
+    return t.source() == QLatin1String("{1}") && t.has_args() ? as_given(esc(t.turkish())) : t;
+}
+
 bool has_job(const QString& job_type) {
-    return job_type != QLatin1String("Yok") && job_type != QLatin1String("-") && job_type != QLatin1String("None");
+    const QString w = job_type.trimmed().toLower();
+    return !w.isEmpty() && w != QLatin1String("yok") && w != QLatin1String("-") && w != QLatin1String("none");
 }
 
 QString job_type_text(const CharacterStats& st) {
@@ -33,10 +41,8 @@ QString job_type_text(const CharacterStats& st) {
 }
 
 SourceText job_type_line(const CharacterStats& st) {
-    // The record's type is the server's word; "Yok" (none) is ours.
-    const SourceText::Arg type = st.job_type.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Yok")))
-                                                       : SourceText::Arg(plain(esc(st.job_type)));
-    return SourceText(QStringLiteral("Meslek: <b style='color:#38BDF8;'>{1}</b>"), {type});
+    // The record holds the server's word; its title is ours.
+    return SourceText(QStringLiteral("Meslek: <b style='color:#38BDF8;'>{1}</b>"), {job_title_markup(st.job_type)});
 }
 
 SourceText job_alias_line(const CharacterStats& st) {
@@ -60,9 +66,7 @@ SourceText job_level_line(const CharacterStats& st) {
 
 SourceText suit_badge_text(const CharacterStats& st) {
     if (st.job_active) {
-        const SourceText::Arg type = st.job_type.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Yok")))
-                                                           : SourceText::Arg(plain(esc(st.job_type)));
-        return SourceText(QStringLiteral("● KIYAFET GİYİLİ ({1})"), {type});
+        return SourceText(QStringLiteral("● KIYAFET GİYİLİ ({1})"), {job_title_markup(st.job_type)});
     }
     return SourceText(QStringLiteral("○ KIYAFET ÇIKARILMIŞ (Normal Mod)"));
 }

@@ -23,6 +23,9 @@ qint64 round_even(double v);
 
 // None of "Yok", "-", "None" (exact, case-sensitive).
 bool has_job(const QString& job_type);
+// The title of a stored job word (`job_title`) for a rich-text line: a
+// word of the server's own escaped.
+SourceText job_title_markup(const QString& job_type);
 // The record's job type, "Yok" when empty.
 QString job_type_text(const CharacterStats& st);
 

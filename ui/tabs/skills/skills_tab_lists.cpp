@@ -266,13 +266,20 @@ void SkillsTab::_on_avail_tree_context_menu(const QPoint& pos) {
     menu.setStyleSheet(QStringLiteral(
         "QMenu { background-color: #0D1527; color: #F8FAFC; border: 1px solid #38BDF8; }"
         "QMenu::item:selected { background-color: #1D4ED8; color: #FFFFFF; }"));
-    QAction* to_rot = menu.addAction(QStringLiteral("⚔️ Saldırı · Hotbar 1'e Ekle"));
-    QAction* to_buf = menu.addAction(QStringLiteral("✦ Buff · Hotbar 1'e Ekle"));
-    QAction* to_sw = menu.addAction(QStringLiteral("🪄 2. Hotbar Buff'a (Silah Değişimli) Ekle"));
+    // Built at each opening: each entry keeps its text, shown in the
+    // current language.
+    const auto entry = [&menu](const char* turkish) {
+        QAction* a = menu.addAction(QString());
+        set_source_text(a, SourceText(QString::fromUtf8(turkish)));
+        return a;
+    };
+    QAction* to_rot = entry("⚔️ Saldırı · Hotbar 1'e Ekle");
+    QAction* to_buf = entry("✦ Buff · Hotbar 1'e Ekle");
+    QAction* to_sw = entry("🪄 2. Hotbar Buff'a (Silah Değişimli) Ekle");
     menu.addSeparator();
-    QAction* to_deb = menu.addAction(QStringLiteral("☠️ Zayıflatma (Debuff) Listesine Ekle"));
-    QAction* to_emg = menu.addAction(QStringLiteral("🚨 Acil Durum Becerilerine Ekle"));
-    QAction* as_imb = menu.addAction(QStringLiteral("🔥 İmbue (El Yakma) Olarak Seç"));
+    QAction* to_deb = entry("☠️ Zayıflatma (Debuff) Listesine Ekle");
+    QAction* to_emg = entry("🚨 Acil Durum Becerilerine Ekle");
+    QAction* as_imb = entry("🔥 İmbue (El Yakma) Olarak Seç");
     const QPoint global = tree->viewport()->mapToGlobal(pos);
     QAction* chosen = menu_runner ? menu_runner(menu, global) : menu.exec(global);
     if (!chosen) return;

@@ -219,12 +219,17 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.txt_lure_script = new QPlainTextEdit(centre);
     lu.txt_lure_script->setObjectName(QStringLiteral("txt_lure_script"));
     lu.txt_lure_script->setStyleSheet(MONO_QSS.arg(QStringLiteral("#E2E8F0")).arg(8));
-    lu.txt_lure_script->setPlaceholderText(
-        QStringLiteral("BIND_SKILL, MOVE ve SKILL satırları içeren bir eğitim scripti (TXT) yükleyin veya 'Oto Rota' ile "
-                       "oluşturun.\n\nÖrnek VavUVO Lure Script Formatı:\nBIND_SKILL Howling Shout\nMOVE -11420 2410\n"
-                       "MOVE -11455 2435\nSKILL Howling Shout\nMOVE -11420 2410"));
-    // The script's text is the user's own.
+    // The script's text is the user's own; the help behind it is ours, kept
+    // line by line, and the example is script as the page reads it.
     lu.txt_lure_script->setProperty("_orvex_no_i18n", true);
+    set_source_text(lu.txt_lure_script,
+                    SourceText(QStringLiteral("{1}\n\n{2}\n{3}"),
+                               {SourceText(QStringLiteral("BIND_SKILL, MOVE ve SKILL satırları içeren bir eğitim scripti "
+                                                          "(TXT) yükleyin veya 'Oto Rota' ile oluşturun.")),
+                                SourceText(QStringLiteral("Örnek VavUVO Lure Script Formatı:")),
+                                plain(QStringLiteral("BIND_SKILL Howling Shout\nMOVE -11420 2410\nMOVE -11455 2435\n"
+                                                     "SKILL Howling Shout\nMOVE -11420 2410"))}),
+                    TextRole::Placeholder);
     cl->addLayout(row1);
     cl->addLayout(row2);
     cl->addWidget(lu.txt_lure_script, 1);

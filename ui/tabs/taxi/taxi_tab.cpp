@@ -192,7 +192,10 @@ void TaxiTab::_init_ui() {
     chk_auto_ad = check(gb_vip, "chk_auto_ad", QStringLiteral("📢 Genel sohbetten periyodik Taxi reklamı at"), false);
     vl_v->addWidget(chk_auto_ad);
     auto* ad_row = new QHBoxLayout();
-    txt_ad_msg = new QLineEdit(QString::fromUtf8(DEFAULT_AD), gb_vip);
+    txt_ad_msg = new QLineEdit(gb_vip);
+    // The advert goes out as the field holds it; the default reads in the
+    // user's language until the user writes an own one.
+    set_default_text(txt_ad_msg, SourceText(QString::fromUtf8(DEFAULT_AD)));
     txt_ad_msg->setObjectName(QStringLiteral("txt_ad_msg"));
     spn_ad_interval = spin(gb_vip, "spn_ad_interval", 1, 60, 1, 5);
     set_source_text(spn_ad_interval, units::suffix(units::Unit::Minutes), TextRole::Suffix);
@@ -788,7 +791,7 @@ void TaxiTab::read_settings(settings::SectionReader& r) {
     if (r.read_as("vip_list", text, as_text)) txt_vip_list->setPlainText(text);
     bool ad = chk_auto_ad->isChecked();
     if (r.read_as("auto_ad", ad, settings::stored_switch)) chk_auto_ad->setChecked(ad);
-    if (r.read_as("ad_msg", text, as_text)) txt_ad_msg->setText(text);
+    if (r.read_as("ad_msg", text, as_text)) set_field_text(txt_ad_msg, text);
     int interval = spn_ad_interval->value();
     if (r.read_as("ad_interval", interval, whole_int)) spn_ad_interval->setValue(interval);
 

@@ -62,5 +62,28 @@ TEST(CaravanRequests, FramesAndLines) {
         });
 }
 
+// Each line reads in the reader's language: its template and its op's
+// label have rows; an op outside the table and the ids show as given.
+TEST(CaravanRequests, LinesReadInTheReadersLanguage) {
+    test::ActionHarness h;
+    std::vector<SourceText> kept;
+    h.ws->on_log = [&](const SourceText& line) { kept.push_back(line); };
+    h.ws->trade_transport(QStringLiteral("summon"));
+    h.ws->trade_transport(QStringLiteral("feed"));
+    h.ws->trade_buy(QStringLiteral("silk_bolt"), 2);
+    h.ws->trade_deliver(QStringLiteral("npc_trader_wc"));
+    h.ws->trade_walk();
+    h.ws->trade_walk(QStringLiteral("stop"));
+    std::vector<QString> es;
+    for (const SourceText& line : kept) es.push_back(render(line, QStringLiteral("es")));
+    EXPECT_EQ(es, (std::vector<QString>{
+                      QStringLiteral("[🐪 Mascota de caravana] Invocando la mascota de caravana (trade.transport op=summon)..."),
+                      QStringLiteral("[🐪 Mascota de caravana] feed (trade.transport op=feed)..."),
+                      QStringLiteral("[🛒 Caravana] Comprando 'silk_bolt' x2 (trade.buy)..."),
+                      QStringLiteral("[💰 Caravana] Entregando la mercancía al NPC 'npc_trader_wc' (trade.deliver)..."),
+                      QStringLiteral("[🐪 Caravana] Se inició la caminata automática de caravana del servidor (trade.walk op=start)."),
+                      QStringLiteral("[🐪 Caravana] Caminata de caravana detenida (trade.walk op=stop).")}));
+}
+
 }  // namespace
 }  // namespace orvex

@@ -13,8 +13,15 @@ struct ChatCase {
     const char* name;
     const char* type;
     const char* data;
-    const char* expected;  // "channel|sender|text", or "" for no line
+    const char* expected;  // "channel|sender|text", or "" for no line; the client's own sender word as "(own) word"
 };
+
+// A sender as the table writes it: the server's name as given, the
+// client's own word marked.
+QString sender_cell(const SourceText& from) {
+    const bool given = from.source() == QLatin1String("{1}") && from.args().size() == 1 && from.args()[0].is_plain();
+    return given ? from.turkish() : QStringLiteral("(own) ") + from.source();
+}
 
 class ChatLines : public ::testing::TestWithParam<ChatCase> {};
 
@@ -23,8 +30,8 @@ TEST_P(ChatLines, ReachOnChatAsTheTableSays) {
     DispatchFixture f;
     f.ws._chat_i18n_map = boost::json::object{{"sys.greet", "Hello {name}"}};
     QStringList lines;
-    f.ws.on_chat = [&](const QString& ch, const QString& from, const QString& text) {
-        lines << ch + QLatin1Char('|') + from + QLatin1Char('|') + text;
+    f.ws.on_chat = [&](const QString& ch, const SourceText& from, const QString& text) {
+        lines << ch + QLatin1Char('|') + sender_cell(from) + QLatin1Char('|') + text;
     };
     f.feed(c.type, c.data);
     if (*c.expected) {
@@ -41,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChatCase{"global with number", "chat.recv", R"({"from": "A", "msg": "M", "channel": "GLOBAL ", "ch": 2})",
                  "global|[CH 2] A|M"},
+        // A player may be named like the client's own word: still a name.
+        ChatCase{"a name like a notice word", "chat.recv", R"({"from": "Sistem", "msg": "M", "channel": "system"})",
+                 "system|Sistem|M"},
         ChatCase{"text ch is the channel", "chat.recv", R"({"from": "A", "msg": "M", "ch": "party"})", "party|A|M"},
         ChatCase{"number only on global", "chat.recv", R"({"from": "A", "msg": "M", "channel": "local", "ch": 3})",
                  "local|A|M"},
@@ -60,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChatCase{"whisper from a template", "chat.pm",
                  R"({"peer": "B", "key": "sys.greet", "params": {"name": "{name}x"}})", "whisper|B|Hello {name}x"},
         ChatCase{"whisper unknown key", "chat.pm", R"({"peer": "B", "key": "no.such"})", "whisper|B|no.such"},
-        ChatCase{"event notice", "event.notice", R"({"msg": "N"})", "notice|Duyuru|N"},
-        ChatCase{"broadcast", "notice.broadcast", R"({"text": "N"})", "notice|Duyuru|N"},
-        ChatCase{"auction", "auction.notice", R"({"text": "N"})", "system|Müzayede|N"},
-        ChatCase{"system", "sys.notice", R"({"raw": "N"})", "system|Sistem|N"},
+        ChatCase{"event notice", "event.notice", R"({"msg": "N"})", "notice|(own) Duyuru|N"},
+        ChatCase{"broadcast", "notice.broadcast", R"({"text": "N"})", "notice|(own) Duyuru|N"},
+        ChatCase{"auction", "auction.notice", R"({"text": "N"})", "system|(own) Müzayede|N"},
+        ChatCase{"system", "sys.notice", R"({"raw": "N"})", "system|(own) Sistem|N"},
         ChatCase{"system from key", "sys.notice", R"({"key": "sys.greet", "params": {"name": "Ada"}})",
-                 "system|Sistem|Hello Ada"},
+                 "system|(own) Sistem|Hello Ada"},
         ChatCase{"params not a record", "sys.notice", R"({"key": "sys.greet", "params": ["Ada"]})",
-                 "system|Sistem|Hello {name}"},
+                 "system|(own) Sistem|Hello {name}"},
         ChatCase{"notice without text", "sys.notice", R"({"text": ""})", ""},
         ChatCase{"data not an object", "chat.recv", R"("hello")", ""}),
     [](const ::testing::TestParamInfo<ChatCase>& i) {
@@ -94,10 +104,12 @@ TEST(DispatchChat, ItemBrokeNoticeShowsTheKeyWhenNoTemplateIsKnown) {
     DispatchFixture f;
     f.ws._chat_i18n_map = boost::json::object();
     QStringList lines;
-    f.ws.on_chat = [&](const QString& ch, const QString& from, const QString& text) { lines << ch + from + text; };
+    f.ws.on_chat = [&](const QString& ch, const SourceText& from, const QString& text) {
+        lines << ch + sender_cell(from) + text;
+    };
     f.feed("sys.notice", R"({"key": "sys.combat.item_broke"})");
     EXPECT_TRUE(f.ws._gear_broken_flag);
-    EXPECT_EQ(lines, QStringList{QStringLiteral("systemSistemsys.combat.item_broke")});
+    EXPECT_EQ(lines, QStringList{QStringLiteral("system(own) Sistemsys.combat.item_broke")});
 }
 
 // Placeholders are replaced one after the other on the growing text.

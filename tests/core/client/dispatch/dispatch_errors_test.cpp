@@ -14,8 +14,9 @@ struct ErrFixture : DispatchFixture {
     QStringList alchemy;
     ErrFixture() {
         ws._chat_i18n_map = boost::json::object{{"err.potion.nothing_to_cure", "Nothing to cure"}};
-        ws.on_chat = [this](const QString& ch, const QString& from, const QString& text) {
-            chat << ch + QLatin1Char('|') + from + QLatin1Char('|') + text;
+        ws.on_chat = [this](const QString& ch, const SourceText& from, const QString& text) {
+            // The client's own word, kept for the reader's language.
+            chat << ch + QLatin1Char('|') + (from.has_args() ? QStringLiteral("?") : from.source()) + QLatin1Char('|') + text;
         };
         ws.on_alchemy_event = [this](const QString& t, const boost::json::value& d) {
             alchemy << t + QLatin1Char(' ') + to_qstring(json::dump_compact(d));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/action_harness.h"
+#include "core/world/world_ops.h"
 #include "tests/core/client/dispatch_fixture.h"
 
 namespace orvex {
@@ -30,7 +31,7 @@ TEST(DispatchJob, EntityJobAppliesOnlyToTheOwnId) {
     for (const Case& c : cases) {
         JobFixture f;
         f.feed("entity.job", c.data);
-        EXPECT_EQ(f.ws.stats.job_type == QStringLiteral("Avcı (Hunter)"), c.applies) << c.data;
+        EXPECT_EQ(f.ws.stats.job_type == QStringLiteral("hunter"), c.applies) << c.data;
         EXPECT_EQ(f.stats_updates, c.applies ? 1 : 0) << c.data;
         EXPECT_EQ(f.logs.size(), c.applies ? 1 : 0) << c.data;
     }
@@ -39,28 +40,30 @@ TEST(DispatchJob, EntityJobAppliesOnlyToTheOwnId) {
 TEST(DispatchJob, EntityJobWordsAndLabels) {
     struct Case {
         const char* data;
-        const char* type;
+        const char* type;   // as stored: the server's word
+        const char* title;  // as shown (Turkish)
         const char* name;
     };
     const Case cases[] = {
-        {R"({"id": 57, "job": "HUNTER "})", "Avcı (Hunter)", "Eski"},
-        {R"({"id": 57, "job": "thief"})", "Hırsız (Thief)", "Eski"},
-        {R"({"id": 57, "jobType": "Merchant"})", "Tüccar (Trader)", "Eski"},
-        {R"({"id": 57, "job": "trader"})", "Tüccar (Trader)", "Eski"},
-        {R"({"id": 57, "job": "pirate"})", "Pirate", "Eski"},
-        {R"({"id": 57, "job": ""})", "Yok", ""},
-        {R"({"id": 57, "job": false})", "Yok", ""},
-        {R"({"id": 57, "jobType": ""})", "Avcı (Hunter)", "Eski"},  // only "job" clears
-        {R"({"id": 57, "job": "", "jobType": "thief"})", "Hırsız (Thief)", "Eski"},
-        {R"({"id": 57, "job": "  "})", "Avcı (Hunter)", "Eski"},  // blank but set: no change
-        {R"({"id": 57, "name": "", "jobName": "Yeni"})", "Avcı (Hunter)", "Yeni"},
+        {R"({"id": 57, "job": "HUNTER "})", "hunter", "Avcı (Hunter)", "Eski"},
+        {R"({"id": 57, "job": "thief"})", "thief", "Hırsız (Thief)", "Eski"},
+        {R"({"id": 57, "jobType": "Merchant"})", "merchant", "Tüccar (Trader)", "Eski"},
+        {R"({"id": 57, "job": "trader"})", "trader", "Tüccar (Trader)", "Eski"},
+        {R"({"id": 57, "job": "pirate"})", "pirate", "Pirate", "Eski"},
+        {R"({"id": 57, "job": ""})", "", "Yok", ""},
+        {R"({"id": 57, "job": false})", "", "Yok", ""},
+        {R"({"id": 57, "jobType": ""})", "hunter", "Avcı (Hunter)", "Eski"},  // only "job" clears
+        {R"({"id": 57, "job": "", "jobType": "thief"})", "thief", "Hırsız (Thief)", "Eski"},
+        {R"({"id": 57, "job": "  "})", "hunter", "Avcı (Hunter)", "Eski"},  // blank but set: no change
+        {R"({"id": 57, "name": "", "jobName": "Yeni"})", "hunter", "Avcı (Hunter)", "Yeni"},
     };
     for (const Case& c : cases) {
         JobFixture f;
-        f.ws.stats.job_type = QStringLiteral("Avcı (Hunter)");
+        f.ws.stats.job_type = QStringLiteral("hunter");
         f.ws.stats.job_name = QStringLiteral("Eski");
         f.feed("entity.job", c.data);
         EXPECT_EQ(f.ws.stats.job_type, QString::fromUtf8(c.type)) << c.data;
+        EXPECT_EQ(world::job_title(f.ws.stats.job_type).turkish(), QString::fromUtf8(c.title)) << c.data;
         EXPECT_EQ(f.ws.stats.job_name, QString::fromUtf8(c.name)) << c.data;
     }
 }
@@ -92,7 +95,7 @@ TEST(DispatchJob, EntityJobSuitChangeEndsTheCastAndAlwaysLogs) {
 TEST(DispatchJob, EntityJobBadLevelSkipsTheRestOfTheMessage) {
     JobFixture f;
     f.feed("entity.job", R"({"id": 57, "job": "thief", "level": "high"})");
-    EXPECT_EQ(f.ws.stats.job_type, QStringLiteral("Hırsız (Thief)"));  // written before the failure
+    EXPECT_EQ(f.ws.stats.job_type, QStringLiteral("thief"));  // written before the failure
     EXPECT_EQ(f.ws.stats.job_level, 1);
     EXPECT_EQ(f.stats_updates, 0);
     ASSERT_EQ(f.logs.size(), 1);
@@ -123,7 +126,7 @@ TEST(DispatchJob, JobRecordsMergeAndRaiseTheEvent) {
         f.feed(t, R"({"jobType": "MERCHANT ", "on": true, "alias": "Kervan", "level": 3, "rank": 2,
                        "xp": 40, "xpToNext": 0})");
         const auto& s = f.ws.stats;
-        EXPECT_EQ(s.job_type, QStringLiteral("Tüccar (Trader)")) << t;
+        EXPECT_EQ(s.job_type, QStringLiteral("merchant")) << t;  // the server's word, shown as the trader
         EXPECT_TRUE(s.job_active);
         EXPECT_EQ(s.job_name, QStringLiteral("Kervan"));
         EXPECT_EQ(s.job_level, 3);
@@ -140,10 +143,10 @@ TEST(DispatchJob, JobRecordFieldRules) {
         std::function<void(const CharacterStats&)> check;
     };
     const Case cases[] = {
-        {R"({"type": "scholar"})", [](const CharacterStats& s) { EXPECT_EQ(s.job_type, QStringLiteral("Scholar")); }},
+        {R"({"type": "scholar"})", [](const CharacterStats& s) { EXPECT_EQ(s.job_type, QStringLiteral("scholar")); }},
         {R"({"jobType": null, "job": 0})",
          [](const CharacterStats& s) {
-             EXPECT_EQ(s.job_type, QStringLiteral("Yok"));
+             EXPECT_EQ(s.job_type, QString());
              EXPECT_TRUE(s.job_name.isEmpty());
              EXPECT_FALSE(s.job_active);
          }},
@@ -450,7 +453,7 @@ TEST(DispatchJob, ZoneEntryMergesTheJobRecord) {
     f.feed("zone.init", R"({"zoneId": "jangan", "serverNow": 1700003600,
                             "self": {"entityId": 57, "name": "Ayla", "job": {"jobType": "trader", "jobActive": true,
                                      "canLeaveAt": 1700007200}}})");
-    EXPECT_EQ(f.ws.stats.job_type, QStringLiteral("Tüccar (Trader)"));
+    EXPECT_EQ(f.ws.stats.job_type, QStringLiteral("trader"));
     EXPECT_TRUE(f.ws.stats.job_switch_locked);
     EXPECT_EQ(f.ws.stats.job_can_leave_ms, 3'600'000);
     EXPECT_EQ(f.count_logs_starting(QStringLiteral("[🛡️ Meslek] Meslek değiştirme bekleme süresi tespit edildi: 1.0")),

@@ -25,7 +25,7 @@ struct OwnIdCase {
 bool player_changed(const DispatchFixture& f, const char* type) {
     const CharacterStats& s = f.ws.stats;
     const std::string t = type;
-    if (t == "entity.job") return s.job_type == QStringLiteral("Avcı (Hunter)");
+    if (t == "entity.job") return s.job_type == QStringLiteral("hunter");
     if (t == "trade.mount") return s.mount_riding;
     if (t == "mount.update") return s.mount_name == QStringLiteral("Deve");
     return s.zerk_points == 4;  // berserk and devil's spirit

@@ -834,6 +834,20 @@ TEST_F(CommerceTabTest, TheRecordRoundTripsAndABadValueCostsOnlyItsKey) {
     EXPECT_GT(saves, 0);
 }
 
+// The stall's default greeting reads in the user's language while the
+// field holds it (as any language writes it); the user's own stays.
+TEST_F(CommerceTabTest, TheDefaultGreetingFollowsTheLanguageUntilTheUserWritesOne) {
+    apply_language(tab.get(), "es");
+    EXPECT_EQ(tab->txt_stall_notice->text(), QStringLiteral("¡Bienvenidos!"));
+    EXPECT_EQ(tab->get_settings().as_object().at("stall_notice"), "¡Bienvenidos!");  // what the field holds
+    tab->apply_settings(js(R"({"stall_notice":"Welcome!"})"));
+    EXPECT_EQ(tab->txt_stall_notice->text(), QStringLiteral("¡Bienvenidos!"));
+    tab->apply_settings(js(R"({"stall_notice":"Hoş geldiniz dostlar"})"));
+    apply_language(tab.get(), "en");
+    EXPECT_EQ(tab->txt_stall_notice->text(), QStringLiteral("Hoş geldiniz dostlar"));
+    apply_language(tab.get(), "tr");
+}
+
 // An item's card keeps its words: a language switch writes the market
 // row's tool tip again in the new language (the data's name as given).
 TEST_F(CommerceTabTest, AListingsItemCardFollowsALanguageSwitch) {

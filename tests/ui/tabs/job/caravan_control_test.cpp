@@ -99,7 +99,7 @@ struct ConnectedRig {
     // A trader with the suit on, on the trader channel: the trade pet is
     // usable and the job tick may resume a run.
     void trader(CharacterStats& st) {
-        st.job_type = QStringLiteral("Tüccar (Trader)");
+        st.job_type = QStringLiteral("trader");
         st.job_active = true;
         tab->update_stats(st);
     }
@@ -288,7 +288,7 @@ TEST(CaravanControl, WithoutAConnectionNothingStarts) {
     tab._job_timer->stop();
     tab._cast_timer->stop();
     CharacterStats& st = ws.stats;
-    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_type = QStringLiteral("trader");
     st.job_active = true;
     st.mount_active = true;
     tab.update_stats(st);

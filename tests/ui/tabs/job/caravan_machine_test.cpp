@@ -147,7 +147,7 @@ struct RecordingPort : CaravanPort {
 class CaravanMachineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        st.job_type = QStringLiteral("Tüccar (Trader)");
+        st.job_type = QStringLiteral("trader");
         st.job_active = true;
         place(DW_X, DW_Z);
     }
@@ -641,8 +641,8 @@ TEST_F(CaravanMachineTest, CheckSuitStopsWithoutTraderOrSuitOption) {
     };
     const Case cases[] = {
         {"Yok", true, "İptal: Oto kervan için Tüccar (Trader) mesleği gerekli."},
-        {"Avcı (Hunter)", true, "İptal: Oto kervan için Tüccar (Trader) mesleği gerekli."},
-        {"tüccar (trader)", false, "İptal: Önce Trader kıyafetini giyin."},
+        {"hunter", true, "İptal: Oto kervan için Tüccar (Trader) mesleği gerekli."},
+        {"trader", false, "İptal: Önce Trader kıyafetini giyin."},
     };
     for (const Case& c : cases) {
         RecordingPort p;

@@ -24,7 +24,7 @@ using namespace orvex;
 TEST(JobChangeDialog, CooldownStatesFollowTheLiveRecord) {
     set_language_code("tr");
     CharacterStats st;
-    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_type = QStringLiteral("trader");
     st.job_name = QStringLiteral("AylaTüccar");
     double now = 1000.0;
     st.job_can_leave_until_ts = now + 0.6;

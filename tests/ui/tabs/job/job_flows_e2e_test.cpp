@@ -256,7 +256,7 @@ TEST_F(JobFlows, KaanRegistersAsAHunter) {
         choose_hunter(dlg, QStringLiteral("KaanAvci"));
     });
     click(job->btn_job_change);
-    ASSERT_TRUE(settle([&] { return st().job_type == u("Avcı (Hunter)"); }));
+    ASSERT_TRUE(settle([&] { return st().job_type == u("hunter"); }));
     EXPECT_EQ(st().job_name, u("KaanAvci"));
     ASSERT_TRUE(settle([&] { return job->_has_job && job->lbl_job_alias->text().contains(u("KaanAvci")); }));
     ASSERT_EQ(sent("job.register").size(), 1u);
@@ -295,7 +295,7 @@ TEST_F(JobFlows, AylasChangeWaitsOutTheLeaveWaitAndGoesThroughADayLater) {
     EXPECT_TRUE(later.contains(u("Kalan Bekleme Süresi"))) << later.toStdString();
     EXPECT_TRUE(sent("job.leave").empty());
     EXPECT_TRUE(sent("job.register").empty());
-    EXPECT_EQ(st().job_type, u("Tüccar (Trader)"));
+    EXPECT_EQ(st().job_type, u("trader"));
 
     // A day later the dialog's look at the server's record frees it and
     // the change goes through: leave, then register.
@@ -306,7 +306,7 @@ TEST_F(JobFlows, AylasChangeWaitsOutTheLeaveWaitAndGoesThroughADayLater) {
         choose_hunter(dlg, QStringLiteral("AylaAvci"));
     });
     click(job->btn_job_change);
-    ASSERT_TRUE(settle([&] { return st().job_type == u("Avcı (Hunter)"); }));
+    ASSERT_TRUE(settle([&] { return st().job_type == u("hunter"); }));
     EXPECT_EQ(st().job_name, u("AylaAvci"));
     EXPECT_EQ(sent("job.leave").size(), 1u);
     EXPECT_EQ(sent("job.register").size(), 1u);

@@ -97,7 +97,7 @@ TEST(JobSuitEndToEnd, OfflineTheButtonsStartNothing) {
     QStringList log;
     ws.on_log = [&log](const orvex::SourceText& logged) { const QString l = logged.turkish(); log << l; };
     JobTab tab(&ws);
-    ws.stats.job_type = QStringLiteral("Tüccar (Trader)");
+    ws.stats.job_type = QStringLiteral("trader");
     ws.stats.job_active = true;
     ws.stats.mount_active = true;
     ws.stats.trade_goods_count = 3;

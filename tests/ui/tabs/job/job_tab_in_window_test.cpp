@@ -52,7 +52,7 @@ TEST(JobTabInWindow, TheShellBindsTheRealPage) {
     w._channel_switch_active = false;
 
     // The statistics delivery hands the live record.
-    w.ws->stats.job_type = QStringLiteral("Tüccar (Trader)");
+    w.ws->stats.job_type = QStringLiteral("trader");
     w.ws->stats.job_name = QStringLiteral("AylaTüccar");
     if (w.ws->on_stats_update) w.ws->on_stats_update(w.ws->stats);
     ASSERT_TRUE(wait_until([&] { return job->_last_stats != nullptr; }, 2000));
@@ -74,7 +74,7 @@ TEST(JobTabInWindow, AMinimisedWindowDrawsNothingUntilRestored) {
     ASSERT_TRUE(job);
     w.show();
     w.stacked_pages->setCurrentWidget(job);
-    w.ws->stats.job_type = QStringLiteral("Tüccar (Trader)");
+    w.ws->stats.job_type = QStringLiteral("trader");
     w.ws->stats.job_name = QStringLiteral("AylaTüccar");
     job->update_stats(w.ws->stats);
     EXPECT_TRUE(job->lbl_job_alias->text().contains(QStringLiteral("AylaTüccar")));

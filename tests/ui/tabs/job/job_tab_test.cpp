@@ -168,7 +168,7 @@ TEST_F(JobTabTest, TheCostPreviewPricesWhatWillBeBought) {
 
 TEST_F(JobTabTest, DisplayShowsTheRecordAndRefreshesInPlace) {
     CharacterStats& st = ws->stats;
-    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_type = QStringLiteral("trader");
     st.job_name = QStringLiteral("AylaTüccar");
     st.job_level = 3;
     st.mount_active = true;
@@ -251,13 +251,14 @@ TEST_F(JobTabTest, PetLockBannerNamesWhatIsMissing) {
         const char* reasons;
     };
     const Case cases[] = {
-        {2, "Tüccar (Trader)", true, true, ""},
-        {3, "Tüccar (Trader)", true, false, "(Kanal: <b>CH 3</b> (CH 2 - Trader gerekli))"},
-        {0, "Tüccar (Trader)", false, false,
+        {2, "trader", true, true, ""},
+        {3, "trader", true, false, "(Kanal: <b>CH 3</b> (CH 2 - Trader gerekli))"},
+        {0, "trader", false, false,
          "(Kanal: <b>CH ?</b> (CH 2 - Trader gerekli) · Kıyafet: <b>Çıkarılmış</b> (Giyili olmalı))"},
-        {2, "Hırsız (Thief)", false, false, "(Meslek: <b>Hırsız (Thief)</b> (Tüccar gerekli))"},
-        {2, "Merchant", true, true, ""},  // the gate takes it
-        {2, "Merchant", false, false, "(Meslek: <b>Merchant</b> (Tüccar gerekli))"},  // the banner names the job only
+        {2, "thief", false, false, "(Meslek: <b>Hırsız (Thief)</b> (Tüccar gerekli))"},
+        {2, "merchant", true, true, ""},  // the gate takes it
+        {2, "merchant", false, false, "(Kıyafet: <b>Çıkarılmış</b> (Giyili olmalı))"},
+        {2, "<pirate>", true, false, "(Meslek: <b>&lt;pirate&gt;</b> (Tüccar gerekli))"},  // the server's word escaped
     };
     for (const Case& c : cases) {
         tab->hooks().current_channel = [&c] { return c.channel; };
@@ -276,7 +277,7 @@ TEST_F(JobTabTest, PetLockBannerNamesWhatIsMissing) {
 
 TEST_F(JobTabTest, CastBarFollowsTheRecordsClockAndEndsAnOverdueCast) {
     CharacterStats& st = ws->stats;
-    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_type = QStringLiteral("trader");
     tab->update_stats(st);
     st.job_cast_active = true;
     st.job_cast_action = QStringLiteral("wear");
@@ -343,7 +344,7 @@ TEST_F(JobTabTest, TheCastTimerRunsOnlyWhileACastIsUnderWay) {
 TEST_F(JobTabTest, ThePillIsForThePetsOwnStatuses) {
     tab->hooks().current_channel = [] { return std::optional<qint64>(2); };
     CharacterStats& st = ws->stats;
-    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_type = QStringLiteral("trader");
     st.job_active = true;
     st.active_statuses = bj::array{"stun"};
     tab->update_stats(st);
@@ -370,7 +371,7 @@ TEST_F(JobTabTest, ThePillIsForThePetsOwnStatuses) {
 TEST_F(JobTabTest, OutOfSightTheJobTickCaresForThePetAndTheShowDrawsIt) {
     tab->hooks().current_channel = [] { return std::optional<qint64>(2); };
     CharacterStats& st = ws->stats;
-    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_type = QStringLiteral("trader");
     st.job_active = true;
     tab->update_stats(st);
     ws->is_running = true;
@@ -498,7 +499,7 @@ TEST(JobTabInAWindow, APageOutOfSightDrawsTheLatestRecordWhenItIsShown) {
 // durations and percents read in the new language's units.
 TEST_F(JobTabTest, LinesButtonsAndBarsFollowALanguageSwitch) {
     CharacterStats& st = ws->stats;
-    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_type = QStringLiteral("trader");
     st.job_name = QStringLiteral("Aktif");
     st.job_level = 2;
     st.job_exp = 30;

@@ -47,11 +47,11 @@ TEST(JobTexts, JobLinesTakeTheirFallbacks) {
         const char* level_line;
     };
     const Case cases[] = {
-        {"Tüccar (Trader)", true, 3, 2, 42, 100, "Lv. 3 (EXP %42) | Rütbe: 2"},
+        {"trader", true, 3, 2, 42, 100, "Lv. 3 (EXP %42) | Rütbe: 2"},
         {"Yok", false, 0, 0, 0, 100, "Lv. 1 (EXP %0) | Rütbe: 1"},
         {"-", false, 1, 1, 500, 100, "Lv. 1 (EXP %100) | Rütbe: 1"},
         {"None", false, 1, 1, 1, 1, "Lv. 1 (EXP %100) | Rütbe: 1"},
-        {"none", true, 2, 1, 125, 1000, "Lv. 2 (EXP %12) | Rütbe: 1"},  // 12.5 to the even neighbour
+        {"pirate", true, 2, 1, 125, 1000, "Lv. 2 (EXP %12) | Rütbe: 1"},  // 12.5 to the even neighbour
         {"", false, 1, 1, 135, 1000, "Lv. 1 (EXP %14) | Rütbe: 1"},
     };
     for (const Case& c : cases) {

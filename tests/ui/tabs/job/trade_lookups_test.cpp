@@ -52,10 +52,10 @@ TEST(TradeChannel, TheGate) {
         bool open;
     };
     const Case cases[] = {
-        {"Tüccar (Trader)", true, 2, 2, true},   {"Tüccar (Trader)", false, 2, 2, false},
-        {"Avcı (Hunter)", true, 2, 2, false},    {"Tüccar (Trader)", true, 0, 2, false},
-        {"TÜCCAR", true, 3, 3, true},           {"MERCHANT", true, 2, 2, true},
-        {"Hırsız (Thief)", true, 2, 2, false},  {"Yok", true, 2, 2, false},
+        {"trader", true, 2, 2, true},   {"trader", false, 2, 2, false},
+        {"hunter", true, 2, 2, false},  {"trader", true, 0, 2, false},
+        {"TRADER", true, 3, 3, true},   {"MERCHANT", true, 2, 2, true},
+        {"thief", true, 2, 2, false},   {"", true, 2, 2, false},
     };
     for (const Case& c : cases) {
         JobHooks h;

@@ -257,6 +257,14 @@ TEST(AttackPagePicker, TheMenuPutsAnySkillIntoAnyList) {
     EXPECT_EQ(seen, (QStringList{"⚔️ Saldırı · Hotbar 1'e Ekle", "✦ Buff · Hotbar 1'e Ekle",
                                  "🪄 2. Hotbar Buff'a (Silah Değişimli) Ekle", "☠️ Zayıflatma (Debuff) Listesine Ekle",
                                  "🚨 Acil Durum Becerilerine Ekle", "🔥 İmbue (El Yakma) Olarak Seç"}));
+    // Opened in English, the entries read in English.
+    set_language_code(QStringLiteral("en"));
+    entry = -1;
+    t._on_avail_tree_context_menu(slash);
+    EXPECT_EQ(seen, (QStringList{"⚔️ Add to Attack · Hotbar 1", "✦ Add to Buffs · Hotbar 1",
+                                 "🪄 Add to 2nd Hotbar Buffs (Weapon Switch)", "☠️ Add to the Weakening (Debuff) List",
+                                 "🚨 Add to Emergency Skills", "🔥 Choose as Imbue"}));
+    set_language_code(QStringLiteral("tr"));
     for (const SkillListModel* l : {&t.rotation, &t.buffs, &t.switch_buffs, &t.debuffs, &t.emergency})
         EXPECT_EQ(AttackBench::gids(*l), QStringList{"sword_slash"});
     EXPECT_EQ(AttackBench::stored(t.buff_rotations, QStringLiteral("Normal")), QStringList{"sword_slash"});

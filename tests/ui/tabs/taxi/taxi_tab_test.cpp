@@ -435,6 +435,30 @@ TEST_F(TaxiTabTest, TheAdvertGoesOutAtTheFirstTickAndThenAtItsInterval) {
     EXPECT_EQ(sent_of("chat.send").size(), 1u);
 }
 
+// The default advert reads in the user's language while the field holds
+// it, and goes out as the field shows it; a stored default in another
+// language is shown in this one; the user's own advert is never touched.
+TEST_F(TaxiTabTest, TheDefaultAdvertIsInTheUsersLanguageAndSentAsShown) {
+    const QString es = QStringLiteral("¡TAXI ABIERTO! 1 hora 5M | ¡Envía PM o Trade!");
+    apply_language(tab.get(), "es");
+    EXPECT_EQ(tab->txt_ad_msg->text(), es);
+    EXPECT_EQ(tab->get_settings().at("ad_msg"), es.toStdString().c_str());
+    tab->chk_auto_ad->setChecked(true);
+    tab->_toggle_taxi();
+    tab->_on_taxi_tick();
+    const auto ads = sent_of("chat.send");
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0].data.at("text"), es.toStdString().c_str());
+    // A default stored in English, read back in Spanish.
+    tab->apply_settings(js(R"({"ad_msg":"TAXI OPEN! 1 Hour 5M | Send a PM or Trade!"})"));
+    EXPECT_EQ(tab->txt_ad_msg->text(), es);
+    // The user's own words stay through a switch.
+    tab->txt_ad_msg->setText(QStringLiteral("TAXI ACILDI! bugün ucuz"));
+    apply_language(tab.get(), "en");
+    EXPECT_EQ(tab->txt_ad_msg->text(), QStringLiteral("TAXI ACILDI! bugün ucuz"));
+    apply_language(tab.get(), "tr");
+}
+
 TEST_F(TaxiTabTest, AnotherCharacterClearsTheCustomersAndStopsTheTaxi) {
     tab->_toggle_taxi();
     party(LED_PARTY);
