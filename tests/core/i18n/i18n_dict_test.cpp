@@ -160,8 +160,8 @@ TEST(I18nDict, SizesAndShape) {
     // and its box's title), 2; a party record's dropped members, an
     // invitation to a name no character can have, the taxi's messages as a
     // kind and a member the taxi keeps out of the automatic invitations, 4;
-    // a user's walk refused or cut short and the pager's and the alchemy
-    // page's lines, 6; the program's own words left in Turkish (the skill
+    // a user's walk not started (four lines), the map's return to town
+    // refused and the bot started again after a reconnect, 6; the program's own words left in Turkish (the skill
     // list's and the death log's words, the caravan request lines and their
     // labels, the lure help, the events' default names, the advert's and
     // the greeting's defaults, the data summary, the status bar's
