@@ -418,8 +418,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // waiting status + the revive wait, the client's bag, caravan, supply
     // and party request lines (5), the reconnect's two wait lines and the
     // world entry's three channel moves + the keep-alive's silence line
-    // + the caravan pet, purchase and delivery request lines
-    EXPECT_EQ(ellipses[0], 221);
+    // + the caravan pet, purchase and delivery request lines + the
+    // reconnect's start of the bot that ran at the drop
+    EXPECT_EQ(ellipses[0], 222);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -78,7 +78,7 @@ TEST(CharacterStats, FreshRecordDefaults) {
     EXPECT_EQ(s.max_mp, 1);
     EXPECT_EQ(s.str_stat, 20);
     EXPECT_EQ(s.phys_balance, 100);
-    EXPECT_EQ(s.job_type, "Yok");
+    EXPECT_TRUE(s.job_type.isEmpty());  // the server's word; none yet
     EXPECT_EQ(s.job_exp_to_next, 100);
     EXPECT_EQ(s.job_cast_duration_ms, 10000);
     EXPECT_EQ(s.caravan_status, "Beklemede");
