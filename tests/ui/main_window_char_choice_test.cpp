@@ -246,23 +246,23 @@ TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndTheWindowCloses) {
     QProcess gone;
     gone.start(QStringLiteral("true"), {});
     ASSERT_TRUE(gone.waitForFinished(10000));
-    const QString kaan_lock = settings::ProfileLock::path_of(QStringLiteral("Kaan"));
-    write_all(kaan_lock, QByteArray::number(gone.processId()) + "\nORVEX\n\n");
-    w._enter_character_world(kKaan);
+    write_all(settings::ProfileLock::path_of(QStringLiteral("Ayla")),
+              QByteArray::number(gone.processId()) + "\nORVEX\n\n");
+    w._enter_character_world(kAyla);
     ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000));
-    EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Kaan"));
+    EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
     EXPECT_FALSE(w.closing());
     EXPECT_TRUE(boxes.seen.isEmpty());
 
-    // Ayla is played by another program: nothing asked, said, closed.
-    QLockFile other(settings::ProfileLock::path_of(QStringLiteral("Ayla")));
+    // Kaan is played by another program: nothing asked, said, closed.
+    QLockFile other(settings::ProfileLock::path_of(QStringLiteral("Kaan")));
     ASSERT_TRUE(other.tryLock(0));
     const int entries = enter_requests();
-    w._enter_character_world(kAyla);
+    w._enter_character_world(kKaan);
     ASSERT_TRUE(wait_until([&] { return settled() && boxes.seen.size() == 1; }, 8000));
     EXPECT_EQ(enter_requests(), entries);
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    EXPECT_TRUE(log_text().contains("[!] Ayla profili başka bir programda açık: ")) << log_text().toStdString();
+    EXPECT_TRUE(log_text().contains("[!] Kaan profili başka bir programda açık: ")) << log_text().toStdString();
     EXPECT_TRUE(boxes.seen[0].contains(" (işlem " + pid + ")")) << boxes.seen[0].toStdString();
     EXPECT_EQ(boxes.formats[0], Qt::PlainText);
     ASSERT_TRUE(wait_until([&] { return w.closing(); }, 8000));

@@ -158,9 +158,12 @@ TEST_F(MainWindowInWorld, ALanguageSwitchShowsTheCurrentStateAndActivity) {
     auto* login = qobject_cast<LoginPage*>(w.page_login);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->lbl_login_state->text(), "Conectado");
-    // The position tiles keep x before z in right-to-left text.
+    // The position tiles keep x before z in right-to-left text: the pair in
+    // one isolate, its brackets outside it (inside, the closing one is
+    // drawn at the far end of the line).
     w._apply_language_mode(QStringLiteral("ar"), false);
-    const QString pair = text::ltr_isolate(text::coordinate_pair(w.ws->stats.position.x, w.ws->stats.position.z));
+    const QString inner = text::coordinate_pair(w.ws->stats.position.x, w.ws->stats.position.z);
+    const QString pair = "(" + text::ltr_isolate(inner.mid(1, inner.size() - 2)) + ")";
     EXPECT_EQ(w.lbl_login_pos->text(), pair);
     EXPECT_TRUE(w.lbl_st_pos->text().endsWith(" " + pair)) << w.lbl_st_pos->text().toStdString();
 }
