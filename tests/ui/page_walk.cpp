@@ -520,7 +520,8 @@ QStringList arabic_pair_failures(const Look& look) {
     static const QRegularExpression split(QStringLiteral(uR"(\x{2069}\s*[,/\-–]\s*\x{2066})"));
     // An isolate holding its brackets: Qt draws the closing one at the
     // paragraph's far end ("(9685.5, 1438.5" ... ")").
-    static const QRegularExpression bracketed(QStringLiteral(uR"(\x{2066}[(\[]|[)\]]\x{2069})"));
+    // A name with a bracketed part ("Southern Plains (Jangan)") is no pair.
+    static const QRegularExpression bracketed(QStringLiteral(uR"(\x{2066}[(\[][-+]?\d|\d[)\]]\x{2069})"));
     QStringList out;
     const auto check = [&](const QString& where, const QString& text) {
         if (bare.match(outside_isolates(text)).hasMatch() || split.match(text).hasMatch() ||

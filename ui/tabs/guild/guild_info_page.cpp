@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/text.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/eliding_label.h"
 #include "core/json/json_read.h"
@@ -70,7 +71,7 @@ QWidget* GuildTab::_build_in_guild_page() {
     pill_rating = pill(QString(), "#FBBF24", "#271705", "#92400E", header);
     set_source_text(pill_rating, SourceText(QStringLiteral("⭐ Rating: {1}"), {plain(QStringLiteral("0"))}));
     pill_rating->setObjectName(QStringLiteral("pill_rating"));
-    pill_members = pill(QStringLiteral("👥 0 / 15"), "#4ADE80", "#092218", "#166534", header);
+    pill_members = pill(QStringLiteral("👥 ") + text::ltr_isolate(QStringLiteral("0 / 15")), "#4ADE80", "#092218", "#166534", header);
     pill_members->setObjectName(QStringLiteral("pill_members"));
     pill_gold = pill(QString(), "#FDE047", "#1F1A06", "#854D0E", header);
     set_source_text(pill_gold, as_given(QStringLiteral("💰 0 Gold")));

@@ -307,8 +307,8 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     set_source_text(lbl_guild_name, SourceText(QStringLiteral("🛡️ {1}"), {plain(g.display_name)}));
     set_source_text(pill_level, as_given(QStringLiteral("Lv. ") + QString::number(g.level)));
     set_source_text(pill_rating, SourceText(QStringLiteral("⭐ Rating: {1}"), {plain(text::grouped(g.rating))}));
-    set_source_text(pill_members, as_given(QStringLiteral("👥 ") + QString::number(count) + QStringLiteral(" / ") +
-                                           QString::number(g.member_cap)));
+    set_source_text(pill_members, as_given(QStringLiteral("👥 ") + text::ltr_isolate(QString::number(count) + QStringLiteral(" / ") +
+                                                                              QString::number(g.member_cap))));
     set_source_text(pill_gold, as_given(QStringLiteral("💰 ") + text::grouped(g.gold) + QStringLiteral(" Gold")));
 
     const bool is_master = _is_master();

@@ -160,8 +160,9 @@ QWidget* PartyTab::_create_party_match_page() {
     cmb_filter_lvl = new QComboBox(filters);
     cmb_filter_lvl->setObjectName(QStringLiteral("cmb_filter_lvl"));
     cmb_filter_lvl->addItems({QStringLiteral("Tüm Seviyeler"), QStringLiteral("Benim Seviyem (±10)"),
-                              QStringLiteral("1 - 20"), QStringLiteral("21 - 40"), QStringLiteral("41 - 60"),
-                              QStringLiteral("61 - 80")});
+                              // A range reads low to high in right-to-left text too.
+                              text::ltr_isolate(QStringLiteral("1 - 20")), text::ltr_isolate(QStringLiteral("21 - 40")),
+                              text::ltr_isolate(QStringLiteral("41 - 60")), text::ltr_isolate(QStringLiteral("61 - 80"))});
     row1->addWidget(cmb_filter_lvl, 1);
     row1->addWidget(new QLabel(QStringLiteral("Paylaşım:"), filters));
     cmb_filter_mode = new QComboBox(filters);

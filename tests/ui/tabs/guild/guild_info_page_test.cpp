@@ -58,7 +58,7 @@ TEST_F(GuildInfoPage, IsBuiltAsItsLayoutSays) {
     EXPECT_EQ(tab->lbl_guild_name->text(), "🛡️ Lonca Adı");
     EXPECT_EQ(tab->pill_level->text(), "Lv. 1");
     EXPECT_EQ(tab->pill_rating->text(), "⭐ Rating: 0");
-    EXPECT_EQ(tab->pill_members->text(), "👥 0 / 15");
+    EXPECT_EQ(tab->pill_members->text(), "👥 \u20660 / 15\u2069");
     EXPECT_EQ(tab->pill_gold->text(), "💰 0 Gold");
     auto* quick = tab->findChild<QGroupBox*>("gb_invite");
     ASSERT_TRUE(quick);

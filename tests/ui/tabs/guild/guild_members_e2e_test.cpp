@@ -112,7 +112,7 @@ TEST_F(GuildMembersFlows, AylaRunsHerGuild) {
     ASSERT_TRUE(settle([&] { return row_of("Bora") >= 0; }));
     EXPECT_EQ(bj::value(manage("invite").at(0)), bj::value({{"op", "invite"}, {"name", "Bora"}}));
     EXPECT_EQ(cell("Bora", 4), orvex::tr("🌱 Acemi (Recruit)"));
-    EXPECT_EQ(tab->pill_members->text(), "👥 2 / 15");
+    EXPECT_EQ(tab->pill_members->text(), "👥 \u20662 / 15\u2069");
     EXPECT_FALSE(tab->btn_disband_guild->isEnabled());
 
     // Applications opened with an introduction: a town player applies and

@@ -169,7 +169,7 @@ TEST_F(GuildTabTest, InGuildHeaderSummaryAndRights) {
     EXPECT_EQ(tab->lbl_guild_name->textFormat(), Qt::PlainText);
     EXPECT_EQ(tab->pill_level->text(), "Lv. 1");
     EXPECT_EQ(tab->pill_rating->text(), "⭐ Rating: 1,234,567");
-    EXPECT_EQ(tab->pill_members->text(), "👥 3 / 15");
+    EXPECT_EQ(tab->pill_members->text(), "👥 \u20663 / 15\u2069");
     EXPECT_EQ(tab->pill_gold->text(), "💰 50,000 Gold");
     EXPECT_EQ(meta("master"), "Cem");
     EXPECT_EQ(meta("online"), "2 / 3");
@@ -271,7 +271,7 @@ TEST_F(GuildTabTest, AnUnchangedMemberListIsNotRebuilt) {
     EXPECT_EQ(tab->tbl_members->item(3, 0), marker);
     again["members"].as_array().pop_back();
     tab->update_guild_state(again);
-    EXPECT_EQ(tab->pill_members->text(), "👥 2 / 15");
+    EXPECT_EQ(tab->pill_members->text(), "👥 \u20662 / 15\u2069");
 }
 
 TEST_F(GuildTabTest, ResetForgetsTheGuildTheInvitationAndThePenalty) {
@@ -434,7 +434,7 @@ TEST_F(GuildTabTest, FrameAndIntakeTextsAreTranslated) {
     state(R"({"guild":{"id":1,"name":"Ejderha","masterId":"9","rating":5,"gold":7},
         "members":[{"charId":"11","rank":"officer"}],"myPerms":9})");
     tab->invite_banner->setVisible(true);
-    const QStringList allowed{"Lv. 1", "⭐ Rating: 5", "👥 1 / 15", "💰 7 Gold", "7 Gold"};
+    const QStringList allowed{"Lv. 1", "⭐ Rating: 5", "👥 \u20661 / 15\u2069", "💰 7 Gold", "7 Gold"};
     QStringList frame;
     for (const QString& s : untranslated_sources(tab.get(), allowed))
         if (s.startsWith("✅ Kabul Et") || s.startsWith("❌ Reddet") || s.startsWith("⭐ Subay")) frame << s;
