@@ -23,7 +23,7 @@ namespace {
 const char* const FILE_JSON = R"J({"items": {
     "sun_blade": {"name": "Sun Blade", "type": "weapon", "seal": "gold", "degree": 3, "reqLevel": 40,
                   "race": "chinese", "sellPrice": 1250000},
-    "odd_seal": {"name": "Odd Seal", "type": "etc", "seal": "star", "race": "martian"},
+    "odd_seal": {"name": "Odd Seal", "type": "etc", "seal": "comet", "race": "martian"},
     "elixir_w": {"name": "Weapon Elixir", "type": "elixir"},
     "sword01": {"name": "Iron Sword", "type": "weapon", "degree": 1, "race": "european", "sellPrice": 120},
     "no_pic": {"name": "No Picture", "type": "material"}
