@@ -33,8 +33,17 @@ std::optional<ProfileLock::Holder> ProfileLock::take(const QString& char_name) {
     if (lock->error() != QLockFile::LockFailedError) return std::nullopt;
     Holder h;
     QString host;
-    if (!lock->getLockInfo(&h.pid, &host, &h.app)) h.pid = 0;
-    if (h.pid <= 0) h.pid = 0;
+    if (!lock->getLockInfo(&h.pid, &host, &h.app) || h.pid <= 0) {
+        // A lock nobody can read (cut short by a crash, written by hand)
+        // names no holder: it is taken over once, unless a live process
+        // still holds the file itself.
+        if (lock->removeStaleLockFile() && lock->tryLock(0)) {
+            lock_ = std::move(lock);
+            held_ = name;
+            return std::nullopt;
+        }
+        h.pid = 0;
+    }
     return h;
 }
 

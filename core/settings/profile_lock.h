@@ -7,7 +7,7 @@
 // the folder); a second one entering a character the first one plays would
 // overwrite its settings, so it is told who holds the profile.
 // A holder that died leaves a lock the next taker takes over (its process
-// is gone). Interface thread.
+// is gone), and so does a lock file nobody can read. Interface thread.
 
 #include <QLockFile>
 #include <QString>

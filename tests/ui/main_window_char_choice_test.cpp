@@ -242,14 +242,15 @@ TEST_F(CharChoice, CreationWhileConnectedOnlyAddsToTheListWithAPlainBox) {
 TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndTheWindowCloses) {
     BoxCloser boxes;
     ASSERT_NO_THROW(w.api->login("demo", "demo"));
-    // A lock left by a program that is gone: taken over.
+    // A lock left by a program that is gone, in a form no holder wrote:
+    // taken over.
     QProcess gone;
     gone.start(QStringLiteral("true"), {});
     ASSERT_TRUE(gone.waitForFinished(10000));
     write_all(settings::ProfileLock::path_of(QStringLiteral("Ayla")),
               QByteArray::number(gone.processId()) + "\nORVEX\n\n");
     w._enter_character_world(kAyla);
-    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000));
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
     EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
     EXPECT_FALSE(w.closing());
     EXPECT_TRUE(boxes.seen.isEmpty());
