@@ -552,7 +552,8 @@ TEST_F(ThemeContrast, ThePickUpTableReadsOnEveryRowInBothLooks) {
     for (const bool light : {false, true}) {
         TurkishTexts turkish;
         LootTab tab(nullptr, TabHooks{}, nullptr, LootTab::Sources{cat, [](const QString&) { return QPixmap(); }});
-        tab.resize(1200, 700);
+        // Tall enough for ten rows under the switches, which wrap now.
+        tab.resize(1200, 800);
         tab.show();
         start_in(light, &tab);
         tab.tbl_items->selectRow(2);

@@ -90,8 +90,8 @@ TEST(ThemeSheets, SameRulesInTheSameOrderBarTheThreeKnownDifferences) {
     const Sheet light = parse(KELD_LIGHT_THEME);
     EXPECT_EQ(dark.sections, 20);
     EXPECT_EQ(light.sections, 20);
-    ASSERT_EQ(dark.rules.size(), 85);
-    ASSERT_EQ(light.rules.size(), 86);
+    ASSERT_EQ(dark.rules.size(), 86);
+    ASSERT_EQ(light.rules.size(), 87);
 
     int li = 0;
     for (int di = 0; di < dark.rules.size(); ++di, ++li) {

@@ -183,7 +183,9 @@ TEST_F(TaxiFlows, BoranAnswersTheAdvertPaysIsInvitedAndCountsDown) {
     taxi->btn_toggle_taxi->click();
     taxi->_on_taxi_tick();
     ASSERT_TRUE(settle([&] { return sent("chat.send").size() == 1u; }));
-    EXPECT_EQ(sent("chat.send")[0], bj::value({{"ch", "all"}, {"text", TaxiTab::DEFAULT_AD}}));
+    // The default advert in the window's language, as the field shows it.
+    EXPECT_EQ(sent("chat.send")[0], bj::value({{"ch", "all"}, {"text", taxi->txt_ad_msg->text().toStdString()}}));
+    EXPECT_NE(taxi->txt_ad_msg->text(), QString::fromUtf8(TaxiTab::DEFAULT_AD));
     taxi->_on_taxi_tick();
     run_for(1.0);
     taxi->_on_taxi_tick();
