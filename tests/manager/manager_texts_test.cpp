@@ -17,8 +17,9 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // and the failed update check with its seven reasons; the five reasons
     // the profile store gives for a file it cannot read or write; the box
     // of a failed start, the store's set-aside line and its failed copy;
-    // the supervisor's reason for a process that would not start.
-    ASSERT_EQ(t.keys.size(), 109u);
+    // the supervisor's reason for a process that would not start; the
+    // statistics dialog's level and money rows with their words (2).
+    ASSERT_EQ(t.keys.size(), 111u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));
