@@ -39,8 +39,8 @@ void OrvexMainWindow::_action_enter_selected_char() {
 }
 
 void OrvexMainWindow::refuse_held_profile(const QString& name, const settings::ProfileLock::Holder& holder) {
-    const QString shown = text::plain_line(name).left(64);
-    const QString app = holder.app.trimmed().isEmpty() ? QStringLiteral("?") : text::plain_line(holder.app).left(64);
+    const QString shown = text::shown_line(name);
+    const QString app = holder.app.trimmed().isEmpty() ? QStringLiteral("?") : text::shown_line(holder.app);
     const SourceText line(QStringLiteral("[!] {1} profili başka bir programda açık: {2} (işlem {3}). Bu pencere kapanıyor."),
                           {plain(shown), plain(app), plain(holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("?"))});
     _append_log(line);
