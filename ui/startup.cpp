@@ -119,7 +119,9 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
 
     // The game's reference tables are read once, here, before the
     // application object, a window or a thread exists; the client's item
-    // look-ups then go to them.
+    // look-ups then go to them. Their summary line waits for the user's
+    // language (below).
+    GameDataManager::hold_summary();
     (void)GAME_DATA();
     set_item_definition_source([](std::string_view key) { return GAME_DATA().get_item(key); });
 
@@ -164,6 +166,7 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
             lang = deps.load_saved_language(join_path(*data_dir, {QStringLiteral("account_config.json")}));
         if (lang.isEmpty()) lang = QStringLiteral("en");
         deps.set_language_code(lang);
+        GAME_DATA().print_summary();
         if (data_dir_failed && deps.log)
             deps.log(render(SourceText(QStringLiteral("[!] Veri klasörü oluşturulamadı: {1} — kayıtlı ayarlar olmadan devam ediliyor."),
                                        {plain(join_path(get_user_dir(), {QStringLiteral("data")}))})));

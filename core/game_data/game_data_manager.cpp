@@ -1,5 +1,6 @@
 #include "core/game_data/game_data_manager.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <set>
@@ -481,18 +482,33 @@ void GameDataManager::index_combat_data() {
         }
 }
 
+namespace {
+
+std::atomic<bool> g_summary_held{false};
+
+}  // namespace
+
+void GameDataManager::hold_summary() { g_summary_held = true; }
+
+void GameDataManager::print_summary() const {
+    if (summary_written_ || summary_.is_empty()) return;
+    summary_written_ = true;
+    print_line(render(summary_).toStdString());
+}
+
 void GameDataManager::write_summary() {
     std::size_t npcs = 0;
     if (const bj::value* n = json::get(shops, "npcs")) {
         if (n->is_object()) npcs = n->get_object().size();
         if (n->is_array()) npcs = n->get_array().size();
     }
-    // In the language in force when the data is read (the program reads
-    // it before it knows the user's choice: its default).
-    print_line(render(SourceText(QStringLiteral("[GameData] Resmi veri tabanı yüklendi: {1} Beceri, {2} Eşya, {3} Dükkan NPC'si."),
-                                 {plain(QString::number(skills.size())), plain(QString::number(items.size())),
-                                  plain(QString::number(npcs))}))
-                   .toStdString());
+    summary_ = SourceText(QStringLiteral("[GameData] Resmi veri tabanı yüklendi: {1} Beceri, {2} Eşya, {3} Dükkan NPC'si."),
+                          {plain(QString::number(skills.size())), plain(QString::number(items.size())),
+                           plain(QString::number(npcs))});
+    // Held, the program's store writes it once the language is chosen;
+    // every other store (a tool's, the simulator's) in the language in
+    // force now. A store built while the summary is held is the first.
+    if (!g_summary_held.exchange(false)) print_summary();
 }
 
 const GameDataManager& GAME_DATA() {

@@ -112,6 +112,15 @@ public:
     ItemIconProvider icon_provider;
     bool is_loaded = false;
 
+    // ---- the load's summary line ("[GameData] ... loaded: N skills, ...") ----
+    // Called before the program's store is first built, the summary waits
+    // for print_summary() instead of being written while the store loads:
+    // the program reads its tables before it knows the user's language.
+    static void hold_summary();
+    // Writes the summary in the current language (once; a store whose
+    // summary was not held wrote it while it loaded).
+    void print_summary() const;
+
     // ---- skill combat metadata ----
     const object* get_skill(std::string_view group_id) const;
     const object& get_macro_skill_meta(std::string_view group_id, std::int64_t level = 1) const;
@@ -248,6 +257,8 @@ private:
     std::unordered_map<std::string, std::int64_t> mastery_cost_;
     std::int64_t max_level_ = 80;
 
+    SourceText summary_;
+    mutable bool summary_written_ = false;
     mutable PixmapCache _portrait_pixmap_cache;
     // Null: the program's ASSETS() at each read.
     const AssetPack* source_ = nullptr;

@@ -147,9 +147,12 @@ TEST_F(EventAIFlow, CaptureTheFlagWaitsAtLockedGatesThenCarriesTheFlagHome) {
     engine->start();
     sim->start_event(spec);
     ASSERT_TRUE(wait_until([&] { return ws->zone_id == QLatin1String("sook_ctf"); }, 5000));
+    // What the hunt sent before the event's entry reached her (a loaded
+    // machine delays it) is not the event's.
+    const std::size_t moves_before = sent("move.click").size();
     pass(10.0);
     EXPECT_TRUE(attacked().empty()) << "no attack while the gates are locked";
-    EXPECT_TRUE(sent("move.click").empty());
+    EXPECT_EQ(sent("move.click").size(), moves_before) << "no move while the gates are locked";
     const int gate_lines = client_lines_with("Kapılar kilitli");
     EXPECT_GE(gate_lines, 1);
     EXPECT_LE(gate_lines, 2) << "at most one line every 8 s";

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +37,7 @@
 #include "tests/ui/layout_check.h"
 #include "tests/ui/window_fixture.h"
 #include "manager/profile_dialog.h"
+#include "manager/manager_texts.h"
 
 namespace orvex {
 namespace {
@@ -1004,8 +1008,71 @@ namespace {
 
 // The manager's window and each of its dialogs cut no text, in every
 // language, at the default size and at 1280 x 720; the statistics dialog
-// shows a long gold row whole.
+// shows a long gold row whole. Outside Turkish none of them shows a
+// Turkish text of the manager's table or a Turkish-only letter, the
+// profile's own values (its names, the bot's record) aside.
 class ManagerLayout : public ::testing::TestWithParam<const char*> {};
+
+// Every text `root` and its visible children show: labels, buttons, group
+// titles, placeholders, combo items, tool tips, window titles and the
+// actions of their menus.
+QStringList shown_texts(QWidget* root) {
+    QStringList out;
+    const auto add = [&out](const QString& t) {
+        if (!t.trimmed().isEmpty()) out << t;
+    };
+    QList<QWidget*> all = root->findChildren<QWidget*>();
+    all.prepend(root);
+    for (QWidget* wdg : all) {
+        if (!wdg->isVisibleTo(root) && wdg != root) continue;
+        add(wdg->toolTip());
+        if (wdg->isWindow()) add(wdg->windowTitle());
+        if (auto* l = qobject_cast<QLabel*>(wdg)) add(l->text());
+        // The OK and Cancel of a button box are Qt's own captions.
+        if (auto* b = qobject_cast<QAbstractButton*>(wdg); b && !qobject_cast<QDialogButtonBox*>(b->parentWidget()))
+            add(b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(wdg)) add(g->title());
+        if (auto* e = qobject_cast<QLineEdit*>(wdg)) add(e->placeholderText());
+        if (auto* e = qobject_cast<QPlainTextEdit*>(wdg)) {
+            add(e->placeholderText());
+            add(e->toPlainText());
+        }
+        if (auto* c = qobject_cast<QComboBox*>(wdg))
+            for (int i = 0; i < c->count(); ++i) add(c->itemText(i));
+        for (QAction* a : wdg->actions()) {
+            add(a->text());
+            add(a->toolTip());
+        }
+    }
+    return out;
+}
+
+// The texts of `shown` that read in another language than `lang`: another
+// language's row of the table whose `lang` row differs, or (outside
+// Turkish) a Turkish-only letter once the `names` (outside content) are
+// taken out.
+QStringList turkish_left(const QStringList& shown, const QString& lang, const QStringList& names,
+                         const QString& where) {
+    QStringList out;
+    const auto& mine = MSTR().tables.at(lang);
+    static const QRegularExpression turkish_only(QStringLiteral("[ıİğĞşŞ]"));
+    for (const QString& t : shown) {
+        QString rest = t;
+        for (const QString& n : names) rest.replace(n, QString());
+        for (const char* other : MANAGER_LANGS) {
+            if (lang == QLatin1String(other)) continue;
+            for (const auto& [key, text] : MSTR().tables.at(QString::fromLatin1(other))) {
+                const auto it = mine.find(key);
+                if (text == t && it != mine.end() && it->second != text)
+                    out << where + QStringLiteral(": the ") + QLatin1String(other) + QStringLiteral(" row of ") + key +
+                               QStringLiteral(": ") + t;
+            }
+        }
+        if (lang != QStringLiteral("tr") && rest.contains(turkish_only))
+            out << where + QStringLiteral(": a Turkish letter in: ") + t;
+    }
+    return out;
+}
 
 TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
     const QString lang = QString::fromLatin1(GetParam());
@@ -1017,20 +1084,35 @@ TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
                     R"("mp":98000,"max_mp":98000,"gold":2864123456789,"silk":123456789,"sp":987654321,)"
                     R"("kills":1234567,"deaths":2345,"activity":"Avlanıyor"})");
     w->show();
+    // The profile's own values: the demo profiles' names and the bot's
+    // record written above.
+    QStringList names = {QStringLiteral("Hero"), QStringLiteral("Kasaba"), QStringLiteral("Avlanıyor")};
+    for (const BotProfile& p : ps) names << p.name << p.vavuvo_user << p.char_name << p.group << p.note;
+    names.removeAll(QString());
     QStringList cut;
+    QStringList turkish;
     for (const QSize size : {QSize(1220, 650), QSize(1280, 720)}) {
         w->resize(size);
         test::drain();
         cut << test::clipped_lines(test::clipped_texts(w.get()),
                                    QStringLiteral("window %1x%2").arg(size.width()).arg(size.height()));
     }
+    turkish << turkish_left(shown_texts(w.get()), lang, names, QStringLiteral("window"));
+    for (const auto& [uid, card] : w->cards()) {
+        const auto menu = card->make_context_menu();
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        turkish << turkish_left(items, lang, names, QStringLiteral("card menu"));
+    }
+    // The tray's menu and tip are fixed texts, the same in every language.
     // Each dialog as it opens, then closed.
     const auto look = [&](const char* what, const std::function<void()>& open) {
-        soon([&cut, what] {
+        soon([&cut, &turkish, &names, &lang, what] {
             QDialog* d = modal();
             ASSERT_TRUE(d) << what;
             test::drain();
             cut << test::clipped_lines(test::clipped_texts(d), QString::fromLatin1(what));
+            turkish << turkish_left(shown_texts(d), lang, names, QString::fromLatin1(what));
             d->reject();
         });
         open();
@@ -1043,12 +1125,15 @@ TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
         d.show();
         test::drain();
         cut << test::clipped_lines(test::clipped_texts(&d), QStringLiteral("profile"));
+        turkish << turkish_left(shown_texts(&d), lang, names, QStringLiteral("profile"));
         ProfileDialog fresh(lang);
         fresh.show();
         test::drain();
         cut << test::clipped_lines(test::clipped_texts(&fresh), QStringLiteral("new profile"));
+        turkish << turkish_left(shown_texts(&fresh), lang, names, QStringLiteral("new profile"));
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(turkish.isEmpty()) << turkish.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ManagerLayout, ::testing::Values("tr", "en", "ar", "vi", "es"));

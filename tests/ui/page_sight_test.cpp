@@ -6,6 +6,7 @@
 #include "ui/page_sight.h"
 
 #include "core/i18n/i18n.h"
+#include "tests/test_support.h"
 #include "tests/ui/scoped_look.h"
 #include "ui/theme.h"
 #include "ui/widgets/page_scroll.h"
@@ -145,6 +146,10 @@ TEST(PageSight, APageHeldOutOfSightShowsAsIfStyledFromTheStart) {
     held_stack->setCurrentWidget(held);
     QCoreApplication::processEvents();
     EXPECT_FALSE(styling_held(held->findChild<QComboBox*>()));
+    // Shown, the page lays itself out in the turns that follow (more than
+    // one on a loaded machine): compared once it has settled.
+    test::wait_until([&] { return held->findChild<QComboBox*>()->geometry() == twin->findChild<QComboBox*>()->geometry(); },
+                     2000);
     // The widgets of the window (a combo box's list is one of its own).
     const auto in_window = [&window](QWidget* page) {
         QList<QWidget*> out;

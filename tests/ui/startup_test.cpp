@@ -316,3 +316,24 @@ TEST(Startup, AStartupErrorShowsItsBoxBeforeTheProgramEnds) {
         EXPECT_TRUE(test::read_all(home.file("crash.log")).contains(QByteArray(step) + " failed"));
     }
 }
+
+// The game's tables are read before the user's language is known; their
+// summary line waits for it and reads in that language.
+TEST(Startup, TheDataSummaryLineReadsInTheUsersLanguage) {
+    test::ScopedUserDir home;
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVEX_PROBE_USER_DIR", home.path());
+    env.insert("ORVEX_LANG", "es");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("ORVEX_PROBE_FAIL");
+    env.remove("ORVEX_MANAGER_TELEMETRY_FILE");
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(ORVEX_STARTUP_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("LOOP")) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("[GameData] Base de datos oficial cargada:")), 1) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Official database"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Resmi veri"))) << out.toStdString();
+}

@@ -8,6 +8,8 @@
 #include <QStyleOptionViewItem>
 #include <QToolTip>
 
+#include "core/text.h"
+
 namespace orvex {
 
 namespace {
@@ -52,8 +54,12 @@ QString elided_cell_text(const QAbstractItemView* view, const QPoint& pos) {
     opt.decorationSize = view->iconSize();
     opt.rect = view->visualRect(index);
     opt.features = QStyleOptionViewItem::HasDisplay;
-    // The width the delegate asks for the text against the column's.
-    return delegate->sizeHint(opt, index).width() > opt.rect.width() ? text : QString();
+    // The width the delegate asks for the text against the column's. A
+    // cell may hold a server's name: the tip shows it as one plain line, at
+    // most a tip's bound of it.
+    return delegate->sizeHint(opt, index).width() > opt.rect.width()
+               ? text::shown_line(text, text::SHOWN_TIP_CHARS)
+               : QString();
 }
 
 void tip_elided_cells(QAbstractItemView* view) {

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QToolTip>
 
+#include "core/text.h"
 #include "tests/ui/scoped_language.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/widgets/elided_cells.h"
@@ -62,6 +63,24 @@ TEST(ElidedCells, AnElidedCellShowsItsWholeTextInItsTip) {
             EXPECT_EQ(elided_cell_text(&t, QPoint(at.x(), t.viewport()->height() - 2)), QString());
         }
     }
+}
+
+// A server's name in a cell: the tip shows it as one plain line, cut to a
+// tip's bound, so an override cannot turn the tip nor a 100 kB name fill
+// the screen.
+TEST(ElidedCells, AHostileNameShowsAsOnePlainLineCutToTheTipsBound) {
+    const QString huge = QString(u'\u202E') + QString(100000, u'x') + QString(u'\u2028') + QStringLiteral("y");
+    QTableWidget t(1, 1);
+    t.setItem(0, 0, new QTableWidgetItem(huge));
+    t.horizontalHeader()->resizeSection(0, 80);
+    t.resize(400, 200);
+    t.show();
+    drain();
+    const QString tip = elided_cell_text(&t, t.visualRect(t.model()->index(0, 0)).center());
+    EXPECT_EQ(tip.size(), text::SHOWN_TIP_CHARS + 1);
+    EXPECT_TRUE(tip.endsWith(QChar(0x2026)));
+    EXPECT_FALSE(tip.contains(QChar(0x202E)));
+    EXPECT_FALSE(tip.contains(QChar(0x2028)));
 }
 
 // The column given room again, the same cell reads whole: no tip.

@@ -193,6 +193,8 @@ bool Tick::guards() {
            b("#4ADE80", t("✅ CH {1} (Trader) kanalına geçildi! Sefer başlıyor...", {ch})));
     }
 
+    if (!m.keep_claim(st)) return false;
+
     const bool capped =
         st.trade_daily_capped || (st.trade_trip_max > 0 && st.trade_trip_used >= st.trade_trip_max);
     if (capped && st.trade_goods_count <= 0) {
@@ -737,14 +739,33 @@ std::optional<double> CaravanMachine::phase_bound_s(CaravanPhase p) {
 
 void CaravanMachine::reset() { s_ = CaravanRunState{}; }
 
+namespace {
+
+SourceText owner_of(CaravanPort& port) {
+    const std::optional<SteeringOwner> owner = port.steering_owner();
+    return owner ? steering_owner_text(*owner) : steering_kind_text(SteeringKind::Event);
+}
+
+SourceText refused_line(CaravanPort& port) {
+    return SourceText(QStringLiteral("İptal: karakteri şu an {1} yönetiyor."), {owner_of(port)});
+}
+
+}  // namespace
+
+bool CaravanMachine::keep_claim(const CharacterStats& st) {
+    if (wheel_.held()) return true;
+    wheel_ = port_.claim_steering();
+    if (wheel_) return true;
+    stop(refused_line(port_), &st);
+    return false;
+}
+
 bool CaravanMachine::start(const CaravanOptions& opt, double now) {
     // First come: a walk or run already steering the character keeps it.
     if (!wheel_.held()) wheel_ = port_.claim_steering();
     if (!wheel_) {
-        const std::optional<SteeringOwner> owner = port_.steering_owner();
-        const SourceText who = owner ? steering_owner_text(*owner) : steering_kind_text(SteeringKind::Event);
-        port_.set_status_line(job::caravan_status_line(
-            SourceText(QStringLiteral("İptal: karakteri şu an {1} yönetiyor."), {who})));
+        const SourceText who = owner_of(port_);
+        port_.set_status_line(job::caravan_status_line(refused_line(port_)));
         port_.log(SourceText(QStringLiteral("[🐪 Oto Kervan] Başlamadı: karakteri şu an {1} yönetiyor."), {who}));
         port_.run_stopped(SourceText());
         return false;

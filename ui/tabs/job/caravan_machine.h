@@ -237,6 +237,12 @@ public:
     // the walk start on WALK_SELL_NPC, shows "Durum: " + status.
     void set_phase(CaravanPhase p, const SourceText& status_html, double now);
 
+    // The end of a connection releases every claim, the channel switch's
+    // own drop too: a run still on takes the claim back once she is in the
+    // world again. False, the run stopped with the owner's line, when
+    // another owner took it in between.
+    bool keep_claim(const CharacterStats& st);
+
     bool running() const { return s_._auto_caravan_running; }
     CaravanPhase phase() const { return s_.phase; }
     QString phase_name() const { return caravan_phase_name(s_.phase); }

@@ -258,6 +258,39 @@ TEST_F(CaravanMachineTest, TheRunHoldsTheClaimAndAStartWhileAnotherOwnerHoldsIsR
     EXPECT_FALSE(p.wheel.held());
 }
 
+// The connection's end (the channel switch drops it on purpose) releases
+// every claim: back in the world the run takes it again, and a run whose
+// claim another owner took in between ends with that owner's line.
+TEST_F(CaravanMachineTest, BackInTheWorldTheRunTakesItsClaimAgainOrEndsNamingTheOwner) {
+    struct Case {
+        const char* name;
+        bool other_owner;
+    };
+    for (const Case c : {Case{"nobody took it", false}, Case{"a map walk took it", true}}) {
+        SCOPED_TRACE(c.name);
+        RecordingPort p;
+        CaravanMachine mm(p);
+        riding();
+        ASSERT_TRUE(mm.start(opt, T0));
+        mm.set_phase(CaravanPhase::WALK_SELL_NPC, QString(), T0);
+        p.wheel.release_all();
+        SteeringToken walk;
+        if (c.other_owner) walk = p.wheel.claim(SteeringKind::MapWalk, QStringLiteral("Hotan"));
+        mm.step(st, opt, T0 + 1);
+        if (!c.other_owner) {
+            EXPECT_TRUE(mm.running());
+            ASSERT_TRUE(p.wheel.owner());
+            EXPECT_EQ(p.wheel.owner()->kind, SteeringKind::Caravan);
+            continue;
+        }
+        EXPECT_FALSE(mm.running());
+        EXPECT_TRUE(walk.held()) << "the other owner keeps the wheel";
+        ASSERT_FALSE(p.stops.empty());
+        EXPECT_TRUE(p.stops.back().startsWith(QStringLiteral("İptal: karakteri şu an "))) << p.stops.back().toStdString();
+        EXPECT_TRUE(p.stops.back().contains(QStringLiteral("Hotan"))) << p.stops.back().toStdString();
+    }
+}
+
 TEST_F(CaravanMachineTest, StopPausesOnlyARunningServerWalk) {
     struct Case {
         const char* walk;
