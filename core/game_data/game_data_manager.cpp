@@ -491,6 +491,8 @@ std::atomic<bool> g_summary_held{false};
 void GameDataManager::hold_summary() { g_summary_held = true; }
 
 void GameDataManager::print_summary() const {
+    // A hold asked after the store was built holds nothing more.
+    g_summary_held = false;
     if (summary_written_ || summary_.is_empty()) return;
     summary_written_ = true;
     print_line(render(summary_).toStdString());
