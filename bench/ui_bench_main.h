@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "bench/bench_targets.h"
+#include "core/platform/heap_settings.h"
 
 namespace orvex::bench {
 
@@ -19,7 +20,10 @@ double ns_per_call(int calls, F&& f) {
 
 }  // namespace orvex::bench
 
+// The allocator set as the bot's start-up sets it, so that what the
+// benchmarks measure of memory is what the program holds.
 inline int run_ui_benchmarks(int argc, char** argv) {
+    orvex::fix_heap_thresholds();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return orvex::bench::run_benchmarks(argc, argv);

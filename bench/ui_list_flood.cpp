@@ -11,6 +11,7 @@
 //   seconds after the round, the allocator left as the program leaves it
 //   (nothing trimmed), less than 50 MB above what it was before the round.
 //   It runs first: a round before it would leave the heap its free pages.
+//   The allocator is set as the bot's start-up sets it (ui_bench_main.h).
 // - "party_20000_update_ms" and "taxi_greetings_per_s" (their functions
 //   below say what they measure).
 
@@ -63,6 +64,12 @@ double resident_mb() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the heap's blocks in use hold (not what the allocator keeps free).
+double heap_in_use_mb() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 std::string padded(int i) {
@@ -363,6 +370,7 @@ void BM_FloodResidentMemory(benchmark::State& state) {
         QThread::msleep(50);
     }
     const double before = resident_mb();
+    const double in_use_before = heap_in_use_mb();
     for (auto _ : state) {
         std::size_t board = 0;
         for (auto& [name, text] : frames) {
@@ -372,8 +380,9 @@ void BM_FloodResidentMemory(benchmark::State& state) {
             if (ranking) s.show_board(BOARDS[board++]);
             const double at = resident_mb();
             s.handle(ShippedWindow::parsed(text));
-            // What the frame left, once the window has given its flood back.
-            for (int i = 0; i < 30; ++i) {
+            // What the frame left, once the window has given its flood back
+            // (at most two seconds after the last rows were cut).
+            for (int i = 0; i < 50; ++i) {
                 QCoreApplication::processEvents();
                 QThread::msleep(50);
             }
@@ -389,6 +398,8 @@ void BM_FloodResidentMemory(benchmark::State& state) {
         QThread::msleep(50);
     }
     bench::at_most("flood_rss_growth_mb", resident_mb() - before, 50.0);
+    // Of it, what the pages and the client hold: the heap's blocks in use.
+    bench::figure("flood_heap_in_use_growth_mb", heap_in_use_mb() - in_use_before);
     // Beside it, what the pages hold: the allocator's free pages given back.
     malloc_trim(0);
     bench::figure("flood_rss_growth_trimmed_mb", resident_mb() - before);

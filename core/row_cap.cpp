@@ -14,11 +14,11 @@ namespace {
 
 std::atomic<std::uint64_t> cut_so_far{0};
 
-void count_cut(qint64 n) {
+}  // namespace
+
+void count_rows_cut(qint64 n) {
     if (n > 0) cut_so_far.fetch_add(std::uint64_t(n), std::memory_order_relaxed);
 }
-
-}  // namespace
 
 std::uint64_t rows_cut_so_far() { return cut_so_far.load(std::memory_order_relaxed); }
 
@@ -40,7 +40,7 @@ RecordRows read_record_rows(const bj::value* rows, RowValues values) {
             ++out.cut;  // counted, never copied
         }
     }
-    count_cut(out.cut);
+    count_rows_cut(out.cut);
     return out;
 }
 
@@ -56,6 +56,20 @@ RecordRows read_record_rows(const bj::object& data, std::initializer_list<std::s
     return {};
 }
 
+bj::array kept_list(const bj::value* v, std::string_view key, bj::object& cut) {
+    CappedRows c = cap_rows(v ? v->if_array() : nullptr);
+    count_rows_cut(c.cut);
+    if (c.cut > 0) cut[key] = c.cut;
+    return std::move(c.kept);
+}
+
+void set_rows_cut(bj::object& record, bj::object cut) {
+    if (cut.empty())
+        record.erase(ROWS_CUT_KEY);
+    else
+        record[ROWS_CUT_KEY] = std::move(cut);
+}
+
 std::optional<bj::object> lists_capped(const bj::object& data) {
     const auto long_list = [](const bj::value& v) { return v.is_array() && v.get_array().size() > std::size_t(ROW_CAP); };
     if (!data.contains(ROWS_CUT_KEY) &&
@@ -68,7 +82,7 @@ std::optional<bj::object> lists_capped(const bj::object& data) {
         if (kv.key() == ROWS_CUT_KEY) continue;  // the client's count, never the server's
         if (long_list(kv.value())) {
             CappedRows c = cap_rows(&kv.value().get_array());
-            count_cut(c.cut);
+            count_rows_cut(c.cut);
             cut[kv.key()] = c.cut;
             out.emplace(kv.key(), std::move(c.kept));
         } else {

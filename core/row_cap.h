@@ -73,6 +73,15 @@ SourceText rows_reader_line(const QString& packet, const RecordRows& rows);
 // did). The reader of a list adds its count to the rows it cuts itself.
 inline constexpr std::string_view ROWS_CUT_KEY = "_rowsCut";
 
+// The list `v` as a record the client keeps holds it: its first ROW_CAP
+// values (none when `v` is not a list), only those copied; how many were
+// left out is written under `key` in `cut` (the record's ROWS_CUT_KEY
+// entry) when any were.
+boost::json::array kept_list(const boost::json::value* v, std::string_view key, boost::json::object& cut);
+// Puts `cut` under ROWS_CUT_KEY in `record`, or takes the entry away when
+// `cut` is empty.
+void set_rows_cut(boost::json::object& record, boost::json::object cut);
+
 // `data` with each list it holds directly cut to its first ROW_CAP values,
 // the values left out counted under ROWS_CUT_KEY (a count the server wrote
 // there is dropped); none when no list is longer and no count was written
@@ -93,6 +102,9 @@ qint64 rows_cut_before(const boost::json::object& data);
 // process: a change says a flood came (the window gives its memory back
 // once it is over, ui/flood_memory.h). Any thread.
 std::uint64_t rows_cut_so_far();
+// Counts `n` rows a reader left out by a bound of its own (the party's
+// size), as the readers above count theirs.
+void count_rows_cut(qint64 n);
 
 // A figure a reply states (a page, a total, a page size) as an int between
 // `lo` and `hi`: nothing the server sends overflows the paging arithmetic.

@@ -99,12 +99,10 @@ void OrvexMainWindow::set_client_relays() {
     c.on_party_invite = [s](const boost::json::object& d) { Q_EMIT s->party_invite_signal(d); };
     c.on_party_application = [s](const boost::json::object& d) { Q_EMIT s->party_application_signal(d); };
     c.on_p2p_trade_event = [s](const QString& t, const boost::json::value& d) { Q_EMIT s->p2p_trade_signal(t, d); };
-    c.on_guild_state = [s](const boost::json::object& d) {
-        with_lists_capped(d, [&](const boost::json::object& v) { Q_EMIT s->guild_state_signal(v); });
-    };
-    c.on_guild_log = [s](const boost::json::object& d) {
-        with_lists_capped(d, [&](const boost::json::object& v) { Q_EMIT s->guild_log_signal(v); });
-    };
+    // The guild's state and log are the client's own records, their lists
+    // kept cut to the cap already (the counts of the cuts in them).
+    c.on_guild_state = [s](const boost::json::object& d) { Q_EMIT s->guild_state_signal(d); };
+    c.on_guild_log = [s](const boost::json::object& d) { Q_EMIT s->guild_log_signal(d); };
     c.on_guild_invite = [s](const boost::json::object& d) { Q_EMIT s->guild_invite_signal(d); };
     c.on_guild_rankings = [s](const boost::json::object& d) { Q_EMIT s->guild_rankings_signal(d); };
     c.on_player_death = [s](const DeathRecord& r) { Q_EMIT s->player_death_signal(r); };

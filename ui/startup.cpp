@@ -19,6 +19,7 @@
 #include "core/client/item_definitions.h"
 #include "core/async/task_scope.h"
 #include "core/updater/restart_script.h"
+#include "core/platform/heap_settings.h"
 #include "core/platform/termination_signals.h"
 #include "ui/main_window.h"
 #include "ui/orvex_application.h"
@@ -101,6 +102,8 @@ StartupDeps default_startup_deps() {
 }
 
 int bot_main(int argc, char** argv, StartupDeps deps) {
+    // The allocator's thresholds, while this is the only thread.
+    fix_heap_thresholds();
     // 1-2. The two safety nets, before anything else.
     setup_crash_log();
     std::set_terminate(on_terminate);

@@ -8,6 +8,7 @@
 
 #include "core/game_limits.h"
 #include "core/json/json_read.h"
+#include "core/row_cap.h"
 
 namespace orvex {
 
@@ -90,6 +91,7 @@ qint64 PartyState::set_party(const bj::object& record) {
         }
         kept.emplace(kv.key(), std::move(list));
     }
+    count_rows_cut(dropped);
     members = json::as_array(json::get(kept, "members"));
     in_party = members && !members->empty();
     party_data = std::move(kept);

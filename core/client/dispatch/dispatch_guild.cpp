@@ -3,22 +3,17 @@
 //
 // Slots receive shallow copies of `guild_state`; the member and application
 // lists in it are always replaced by new lists, never changed in place.
+// The lists the client keeps (members, applications, log entries) hold at
+// most the row cap, the count of the rest under ROWS_CUT_KEY for the
+// page's line (core/row_cap.h): a flood's surplus is never kept.
 
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/client/dispatch/storage_slots.h"
+#include "core/row_cap.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
-
-namespace {
-
-bj::array list_or_empty(const bj::value* v) {
-    const bj::array* a = json::as_array(v);
-    return a ? *a : bj::array();
-}
-
-}  // namespace
 
 void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
     const bj::object* data = dispatch::as_obj(d);
@@ -31,6 +26,7 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         guild_state["members"] = bj::array();
         guild_state["myPerms"] = 0;
         guild_state["applications"] = bj::array();
+        guild_state.erase(ROWS_CUT_KEY);
         if (json::truthy(penalty)) guild_state["penaltyUntil"] = *penalty;
         stats.guild.clear();
         if (reason == QLatin1String("kicked"))
@@ -97,10 +93,12 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
                 record = *data;
         }
         guild_state["guild"] = std::move(record);
-        guild_state["members"] = list_or_empty(json::get(*data, "members"));
+        bj::object cut;
+        guild_state["members"] = kept_list(json::get(*data, "members"), "members", cut);
         const Json* perms = json::get(*data, "myPerms");
         guild_state["myPerms"] = json::truthy(perms) ? json::to_int(*perms) : std::int64_t(0);
-        guild_state["applications"] = list_or_empty(json::get(*data, "applications"));
+        guild_state["applications"] = kept_list(json::get(*data, "applications"), "applications", cut);
+        set_rows_cut(guild_state, std::move(cut));
         if (const Json* pen = json::get(*data, "penaltyUntil"); pen && !pen->is_null())
             guild_state["penaltyUntil"] = json::truthy(pen) ? *pen : Json(0);
         // The guild's name on the character record; a record without a name
@@ -130,9 +128,11 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         const Json* page = json::get(*data, "page");
         const Json* total = json::get(*data, "total");
         bj::object page_rec;
-        page_rec["entries"] = list_or_empty(json::get(*data, "entries"));
+        bj::object cut;
+        page_rec["entries"] = kept_list(json::get(*data, "entries"), "entries", cut);
         page_rec["page"] = json::truthy(page) ? json::to_int(*page) : std::int64_t(0);
         page_rec["total"] = json::truthy(total) ? json::to_int(*total) : std::int64_t(0);
+        set_rows_cut(page_rec, std::move(cut));
         guild_log_data = std::move(page_rec);
         if (on_guild_log) on_guild_log(guild_log_data);
         return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/json_read.h"
+#include "core/row_cap.h"
 #include "tests/core/client/dispatch_fixture.h"
 
 namespace orvex {
@@ -207,6 +208,39 @@ TEST(DispatchGuild, LogPageAndPassThroughPages) {
     f.feed("guild.applications", R"({"maxPending": 3})");
     EXPECT_EQ(f.directories, std::vector<std::string>{R"({"guilds": [], "page": 1})"});
     EXPECT_EQ(f.applications, std::vector<std::string>{R"({"maxPending": 3})"});
+}
+
+// The lists the client keeps of the guild hold the row cap, the rest counted
+// for the page's line; the next state without a flood says nothing was cut.
+TEST(DispatchGuild, KeptListsHoldTheCapAndCountTheRest) {
+    GuildFixture f;
+    const auto rows = [](int n) {
+        std::string out = "[";
+        for (int i = 0; i < n; ++i) out += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + "}";
+        return out + "]";
+    };
+    const std::string state = R"({"guild": {"id": 9, "name": "E"}, "myPerms": 1, "members": )" + rows(ROW_CAP + 3) +
+                              R"(, "applications": )" + rows(ROW_CAP + 1) + "}";
+    f.feed("guild.state", state.c_str());
+    ASSERT_EQ(json::as_array(json::get(f.ws.guild_state, "members"))->size(), std::size_t(ROW_CAP));
+    ASSERT_EQ(json::as_array(json::get(f.ws.guild_state, "applications"))->size(), std::size_t(ROW_CAP));
+    EXPECT_EQ(json::dump_compact(json::as_array(json::get(f.ws.guild_state, "members"))->back()),
+              R"({"id": )" + std::to_string(ROW_CAP - 1) + "}");
+    EXPECT_EQ(f.gs(ROWS_CUT_KEY), R"({"members": 3, "applications": 1})");
+    EXPECT_EQ(rows_cut_before(f.ws.guild_state, "members"), 3);
+
+    const std::string log = R"({"entries": )" + rows(ROW_CAP + 2) + R"(, "page": 1, "total": 9000})";
+    f.feed("guild.log", log.c_str());
+    EXPECT_EQ(json::as_array(json::get(f.ws.guild_log_data, "entries"))->size(), std::size_t(ROW_CAP));
+    EXPECT_EQ(rows_cut_before(f.ws.guild_log_data, "entries"), 2);
+    f.feed("guild.log", R"({"entries": [{"id": 1}]})");
+    EXPECT_FALSE(f.ws.guild_log_data.contains(ROWS_CUT_KEY));
+
+    f.feed("guild.state", R"({"guild": {"id": 9, "name": "E"}, "members": [{"id": 1}], "_rowsCut": {"members": 7}})");
+    EXPECT_FALSE(f.ws.guild_state.contains(ROWS_CUT_KEY));
+    f.feed("guild.state", state.c_str());
+    f.feed("guild.left");
+    EXPECT_FALSE(f.ws.guild_state.contains(ROWS_CUT_KEY));
 }
 
 }  // namespace

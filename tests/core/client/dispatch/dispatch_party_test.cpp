@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/json_read.h"
+#include "core/row_cap.h"
 #include "core/world/qjson.h"
 #include "tests/core/client/dispatch_fixture.h"
 
@@ -74,8 +75,9 @@ TEST(DispatchParty, CompletePartyIndexesMembersByTextId) {
 
 // A party record is read with at most the game's party size of members:
 // the first records of the list, in order; the rest, and entries that are
-// not records, are dropped with one line (a few a minute at most). Every
-// reader gets the kept record.
+// not records, are dropped with one line (a few a minute at most) and
+// counted with the rows the lists cut (the window gives a flood's memory
+// back on that count). Every reader gets the kept record.
 TEST(DispatchParty, AMemberListIsCutToThePartySizeWithOneLine) {
     const auto members = [](int n, const char* extra = "") {
         std::string out = R"({"partyId": 3, "leaderCharId": 1, "members": [)";
@@ -86,21 +88,24 @@ TEST(DispatchParty, AMemberListIsCutToThePartySizeWithOneLine) {
         const char* name;
         std::string record;
         std::size_t kept;
+        std::uint64_t dropped;
         const char* line;  // empty: none
     };
     const Case cases[] = {
-        {"none", members(0), 0, ""},
-        {"eight", members(8), 8, ""},
-        {"nine", members(9), 8, "[!] party.update: 1 üye girdisi atıldı (kayıt değil ya da parti 8 kişiyi aşıyor)."},
-        {"20,000", members(20'000), 8,
+        {"none", members(0), 0, 0, ""},
+        {"eight", members(8), 8, 0, ""},
+        {"nine", members(9), 8, 1, "[!] party.update: 1 üye girdisi atıldı (kayıt değil ya da parti 8 kişiyi aşıyor)."},
+        {"20,000", members(20'000), 8, 19'992,
          "[!] party.update: 19,992 üye girdisi atıldı (kayıt değil ya da parti 8 kişiyi aşıyor)."},
-        {"not records", members(2, R"(, 7, "x", null)"), 2,
+        {"not records", members(2, R"(, 7, "x", null)"), 2, 3,
          "[!] party.update: 3 üye girdisi atıldı (kayıt değil ya da parti 8 kişiyi aşıyor)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PartyFixture f;
+        const std::uint64_t cut_before = rows_cut_so_far();
         f.feed("party.update", c.record.c_str());
+        EXPECT_EQ(rows_cut_so_far() - cut_before, c.dropped);
         const bj::array* kept = json::as_array(json::get(f.ws.party_data, "members"));
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->size(), c.kept);

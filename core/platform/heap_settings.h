@@ -1,0 +1,24 @@
+#pragma once
+
+// The allocator's thresholds, fixed once at start-up, before any thread
+// exists. glibc raises its mmap and trim thresholds each time a large
+// block is freed (up to 32 and 64 MB): after one list message of 100,000
+// rows every arena of the process, the socket thread's among them, kept
+// tens of megabytes of freed memory at its top that even malloc_trim does
+// not give back. Fixed values stop that: a block of at least
+// HEAP_MMAP_THRESHOLD is mapped of its own and gone when freed, and an
+// arena hands its free top back once it passes HEAP_TRIM_THRESHOLD.
+// The bot's start-up and the benchmarks that measure its memory call it.
+
+#include <cstddef>
+
+namespace orvex {
+
+inline constexpr std::size_t HEAP_MMAP_THRESHOLD = std::size_t(256) * 1024;
+inline constexpr std::size_t HEAP_TRIM_THRESHOLD = std::size_t(2) * 1024 * 1024;
+
+// Sets both; nothing where the allocator is not glibc's (or is replaced,
+// as under the address sanitiser). True when the allocator took them.
+bool fix_heap_thresholds();
+
+}  // namespace orvex
