@@ -141,6 +141,9 @@ void BotEngine::stop() {
     timer->stop();
     event_claim_.release();
     current_target_id.reset();
+    // The hunt that took over from a walk back given up ends here: what the
+    // status bar said of that walk goes with it.
+    ws._town_trip_walk_gave_up.reset();
     // The hunt's route goes with it: left on the map, a later route of
     // another owner to the same point (the town trip's walk back to the
     // training centre) would be taken for it and held.

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/client/town_supply_state.h"
 #include "core/telemetry/activity_text.h"
 #include "core/text.h"
 
@@ -107,6 +108,11 @@ Activity decide(const ActivityFacts& f) {
                 QStringLiteral("#FACC15")};
     if (f.town_trip_short) return {QStringLiteral("🛑 Şehirde Durdu (Tedarik Eksik)"), QStringLiteral("#F87171")};
     if (f.town_trip_lost_way) return {QStringLiteral("🛑 Şehirde Durdu (Yol Bulunamadı)"), QStringLiteral("#F87171")};
+    if (f.bot_running && f.town_trip_walk_gave_up) {
+        // Why she hunts short of her area, until the bot stops or the next trip.
+        const SourceText t = walk_back_given_up_status(*f.town_trip_walk_gave_up, false);
+        return {t.turkish(), QStringLiteral("#FBBF24"), t};
+    }
     if (f.bot_running) return running_activity(f);
     if (f.auto_ltp_join && !f.in_party) return {QStringLiteral("🎯 Oto LTP"), QStringLiteral("#38BDF8")};
     if (f.has_waypoints) return {QStringLiteral("🚶 Yürüyüş"), QStringLiteral("#A78BFA")};

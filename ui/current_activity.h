@@ -42,6 +42,9 @@ struct ActivityFacts {
     bool town_trip_short = false;
     // A trip stopped in town: its walk back found no way.
     bool town_trip_lost_way = false;
+    // A walk back given up outside the town: the metres it had left (the
+    // hunt goes on where she stood).
+    std::optional<double> town_trip_walk_gave_up;
     bool following = false;
     bool follow_attack = false;
     bool follow_buffs = false;

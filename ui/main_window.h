@@ -345,6 +345,9 @@ public:
     void _tick_status_bar();
     Activity _compute_current_activity() const;
     ActivityFacts activity_facts() const;
+    // The give-up line of the last walk back from town while it holds
+    // (stopped in town, or hunting short of the area); empty: none.
+    SourceText walk_back_line() const;
     void _write_manager_telemetry(const QString& act_txt);
     // The close path's last record: offline, stopped, no activity.
     void _write_final_manager_telemetry();
@@ -798,6 +801,7 @@ private:
         StatsView* skills_stats = nullptr;
         StatsView* training_stats = nullptr;
         EntitiesView* training_entities = nullptr;
+        WalkBackView* training_walk_back = nullptr;
         InventoryCard* inv_card = nullptr;
         // The window's own steps that land with the map page (the window
         // derives from their contracts then).

@@ -229,6 +229,7 @@ void OrvexMainWindow::bind_page_contracts() {
     bind(p.skills_stats, page_skills);
     bind(p.training_stats, page_training);
     bind(p.training_entities, page_training);
+    bind(p.training_walk_back, page_training);
     bind(p.inv_card, page_inv);
     bind(p.teleport_walk, this);
     bind(p.map_party_panel, this);

@@ -201,6 +201,7 @@ ActivityFacts OrvexMainWindow::activity_facts() const {
     f.pending_town_return = bot_engine && bot_engine->_pending_town_return.has_value();
     f.town_trip_short = ws->_town_trip_short.has_value();
     f.town_trip_lost_way = ws->_town_trip_lost_way.has_value();
+    f.town_trip_walk_gave_up = ws->_town_trip_walk_gave_up;
     if (p.follow) {
         f.following = p.follow->_following();
         f.follow_attack = p.follow->chk_follow_attack();
@@ -222,6 +223,12 @@ ActivityFacts OrvexMainWindow::activity_facts() const {
     f.in_party = ws->in_party;
     if (auto* radar = dynamic_cast<const RadarInputs*>(radar_widget)) f.has_waypoints = !radar->waypoints().empty();
     return f;
+}
+
+SourceText OrvexMainWindow::walk_back_line() const {
+    if (ws->_town_trip_walk_gave_up) return walk_back_given_up_status(*ws->_town_trip_walk_gave_up, false);
+    if (ws->_town_trip_lost_way) return walk_back_given_up_status(*ws->_town_trip_lost_way, true);
+    return {};
 }
 
 Activity OrvexMainWindow::_compute_current_activity() const { return compute_current_activity(activity_facts()); }
@@ -263,6 +270,7 @@ void OrvexMainWindow::_tick_status_bar() {
         });
     if (pages_.char_position)
         guarded_step([&] { pages_.char_position->update_position(st.position.x, st.position.z); });
+    if (pages_.training_walk_back) guarded_step([&] { pages_.training_walk_back->show_walk_back(walk_back_line()); });
     if (pages_.logs) guarded_step([&] { pages_.logs->update_tick(); });
     if (pages_.map_party_panel) guarded_step([&] { pages_.map_party_panel->_update_map_party_panel(); });
     guarded_step([&] { give_up_stale_teleport_walk(); });

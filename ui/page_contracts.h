@@ -394,6 +394,14 @@ public:
     virtual void _sync_radar_training_area() = 0;
 };
 
+// The training page names a walk back from town that gave up, while it
+// holds (an empty line: none); the status tick hands it over.
+class WalkBackView {
+public:
+    virtual ~WalkBackView() = default;
+    virtual void show_walk_back(const SourceText& line) = 0;
+};
+
 // ---- Steps of the window that land with the map page ---------------------------------
 // The window derives from these once it has them; until then the rows and
 // calls that name them are skipped.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/client/bounded_queue.h"
+#include "core/i18n/source_text.h"
 
 namespace orvex {
 
@@ -49,6 +50,11 @@ struct TownTripHandover {
     std::function<void()> resume;
 };
 
+// The trip's status once its walk back gave up with `left_m` to go: in
+// town the bot stopped there, outside she hunts where she stands. The trip
+// reports it; the training page shows it while it holds.
+SourceText walk_back_given_up_status(double left_m, bool in_town);
+
 struct TownSupplyState {
     // A trip runs: set by `start_town_loop`, cleared by `stop_town_loop`
     // and by the running trip's clean-up.
@@ -65,9 +71,14 @@ struct TownSupplyState {
     // by the next trip and when the engine starts.
     std::optional<QString> _town_trip_short;
     // A trip stopped in town because its walk back to the training area
-    // made no progress: the metres left ("184"). Cleared by the next trip
-    // and when the engine starts.
-    std::optional<QString> _town_trip_lost_way;
+    // made no progress: the metres left. Cleared by the next trip and when
+    // the engine starts.
+    std::optional<double> _town_trip_lost_way;
+    // A walk back given up outside the town for the same reason, the hunt
+    // going on where she stood: the metres left. The status bar and the
+    // training page say so while the bot hunts after it; cleared by the
+    // next trip and when the engine stops (the user's stop, a town return).
+    std::optional<double> _town_trip_walk_gave_up;
     // The shop labels of the map file: town name -> label name -> (x, z),
     // both names trimmed and lower case. Absent until the first coordinate
     // look-up; then kept (empty when the file gave nothing) for the life of

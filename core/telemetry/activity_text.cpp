@@ -32,9 +32,10 @@ Row row_of(const char* utf8) {
     return {source, QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption), places};
 }
 
-const std::array<Row, 4>& rows() {
-    static const std::array<Row, 4> all{row_of(activity_rows::FARM_AT), row_of(activity_rows::NPC_WALK_TO),
-                                        row_of(activity_rows::SHOP_WALK_TO), row_of(activity_rows::LURE_STEP)};
+const std::array<Row, 5>& rows() {
+    static const std::array<Row, 5> all{row_of(activity_rows::FARM_AT), row_of(activity_rows::NPC_WALK_TO),
+                                        row_of(activity_rows::SHOP_WALK_TO), row_of(activity_rows::LURE_STEP),
+                                        row_of(activity_rows::WALK_BACK_GAVE_UP)};
     return all;
 }
 

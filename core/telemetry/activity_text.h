@@ -21,6 +21,9 @@ inline constexpr const char* NPC_WALK_TO = "🚶 NPC yürüyüşü: {1}";
 inline constexpr const char* SHOP_WALK_TO = "🛒 Dükkan yürüyüşü: {1}";
 // The lure loop: "{1}" the step under way, "{2}" the script's steps.
 inline constexpr const char* LURE_STEP = "🪤 Lure ({1}/{2})";
+// A walk back from town given up outside the town, the hunt going on where
+// she stood: "{1}" the way left ("100 m").
+inline constexpr const char* WALK_BACK_GAVE_UP = "⚠️ Kasma alanına ulaşılamadı ({1} kaldı) — bulunduğu yerden kasılıyor.";
 
 }  // namespace orvex::activity_rows
 

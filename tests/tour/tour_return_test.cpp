@@ -2,7 +2,8 @@
 // Training → centre X 9700, the bot hunting. The engine's restock trip
 // (the MP potions at their bound) buys in town and walks back to that
 // centre, and the hunt goes on there within a minute of the walk's start;
-// a walk that found no way would say so on the page and the status bar.
+// so does the walk back after she died there and was respawned in town.
+// A walk that found no way would say so on the page and the status bar.
 
 #include <gtest/gtest.h>
 
@@ -53,22 +54,44 @@ protected:
         return log_lines_with_any({QStringLiteral("Şehir"), QStringLiteral("Takılma"), QStringLiteral("rota"),
                                    QStringLiteral("Kasma"), QStringLiteral("Işınlan")});
     }
+    // Training → centre X 9700 (Enter); the hunt walks her there from the
+    // spawn and hunts.
+    void hunt_at_x9700() {
+        show_page("page_training");
+        training->spn_x->setFocus();
+        training->spn_x->setValue(9700.0);
+        QTest::keyClick(training->spn_x, Qt::Key_Enter);
+        cz = training->spn_z->value();
+        r = training->spn_range->value();
+        ASSERT_TRUE(settle([&] { return from_centre() <= r && attacked_since(w->ws->now() - 1.0); }, 180000))
+            << from_centre() << " m from the centre\n" << walk_lines();
+    }
+    // From the walk back's first line: she reaches the centre within a
+    // minute of the game's clock, with at most one side step, and hunts
+    // there.
+    void expect_back_and_hunting() {
+        ASSERT_TRUE(settle([&] { return log_lines_with(QStringLiteral("[🏰 Şehir Döngüsü] Kasma alanına geri dönülüyor")) > 0; },
+                           240000))
+            << walk_lines();
+        const double back_at = w->ws->now();
+        const int unstuck_before = log_lines_with(QStringLiteral("[🧭 Takılma Kurtarma]"));
+        // The margin is the hang guard of a loaded machine.
+        ASSERT_TRUE(settle([&] { return !w->ws->_town_loop_running; }, 240000)) << walk_lines();
+        EXPECT_EQ(log_lines_with(QStringLiteral("[✅ Şehir Döngüsü] Kasma alanına ulaşıldı")), 1) << walk_lines();
+        EXPECT_LE(w->ws->now() - back_at, 60.0) << walk_lines();
+        EXPECT_LE(log_lines_with(QStringLiteral("[🧭 Takılma Kurtarma]")) - unstuck_before, 1) << walk_lines();
+        ASSERT_TRUE(settle([&] { return w->bot_engine->is_active() && attacked_since(back_at); }, 120000)) << walk_lines();
+        EXPECT_LE(from_centre(), r + 15.0) << walk_lines();
+    }
     ProtectionTab* protect = nullptr;
     TrainingTab* training = nullptr;
     std::vector<double> attacks;
-    double cx = 9700.0, cz = 0.0;
+    double cx = 9700.0, cz = 0.0, r = 0.0;
 };
 
 TEST_F(TourReturn, TheRestockTripWalksBackToACentreAtX9700AndSheHuntsThere) {
-    show_page("page_training");
-    training->spn_x->setFocus();
-    training->spn_x->setValue(9700.0);
-    QTest::keyClick(training->spn_x, Qt::Key_Enter);
-    cz = training->spn_z->value();
-    const double r = training->spn_range->value();
-    // The hunt walks her there from the spawn and hunts.
-    ASSERT_TRUE(settle([&] { return from_centre() <= r && attacked_since(w->ws->now() - 1.0); }, 180000))
-        << from_centre() << " m from the centre\n" << walk_lines();
+    hunt_at_x9700();
+    if (HasFatalFailure()) return;
 
     // The MP potions at their bound: the engine's trip to town and back.
     show_page("page_protect");
@@ -81,19 +104,28 @@ TEST_F(TourReturn, TheRestockTripWalksBackToACentreAtX9700AndSheHuntsThere) {
     if (!protect->ui.chk_ret_mp_pot->isChecked()) click(protect->ui.chk_ret_mp_pot);
     ASSERT_TRUE(settle([&] { return w->ws->_town_loop_running; }, 120000)) << walk_lines();
     // The walk back begins once the visits are done.
-    ASSERT_TRUE(settle([&] { return log_lines_with(QStringLiteral("[🏰 Şehir Döngüsü] Kasma alanına geri dönülüyor")) > 0; },
-                       240000))
-        << walk_lines();
-    const double back_at = w->ws->now();
-    const int unstuck_before = log_lines_with(QStringLiteral("[🧭 Takılma Kurtarma]"));
-    // Within a minute of the game's clock she hunts at the centre again;
-    // the margin is the hang guard of a loaded machine.
-    ASSERT_TRUE(settle([&] { return !w->ws->_town_loop_running; }, 240000)) << walk_lines();
-    EXPECT_EQ(log_lines_with(QStringLiteral("[✅ Şehir Döngüsü] Kasma alanına ulaşıldı")), 1) << walk_lines();
-    EXPECT_LE(w->ws->now() - back_at, 60.0) << walk_lines();
-    EXPECT_LE(log_lines_with(QStringLiteral("[🧭 Takılma Kurtarma]")) - unstuck_before, 1) << walk_lines();
-    ASSERT_TRUE(settle([&] { return w->bot_engine->is_active() && attacked_since(back_at); }, 120000)) << walk_lines();
-    EXPECT_LE(from_centre(), r + 15.0) << walk_lines();
+    expect_back_and_hunting();
+    expect_sim_alive();
+}
+
+// The HP potions off, as a user might leave them: the hunting ground's
+// monsters wear her down until she dies; the revive settings as shipped
+// respawn her in town and the trip walks her back to the centre.
+TEST_F(TourReturn, AfterARespawnInTownTheWalkBackReachesTheCentreAtX9700AndSheHuntsThere) {
+    hunt_at_x9700();
+    if (HasFatalFailure()) return;
+
+    show_page("page_protect");
+    protect->ui.tabs->setCurrentIndex(0);
+    if (protect->ui.chk_hp->isChecked()) click(protect->ui.chk_hp);
+    ASSERT_FALSE(protect->ui.chk_hp->isChecked());
+    protect->ui.tabs->setCurrentIndex(2);
+    ASSERT_TRUE(protect->ui.chk_ret_death->isChecked());
+    ASSERT_TRUE(protect->ui.chk_revive_return_spot->isChecked());
+    ASSERT_TRUE(settle([&] { return w->ws->stats.is_dead(); }, 600000))
+        << "HP " << w->ws->stats.current_hp << "\n" << context();
+    ASSERT_TRUE(settle([&] { return !w->ws->stats.is_dead() && w->ws->is_in_town(); }, 240000)) << context();
+    expect_back_and_hunting();
     expect_sim_alive();
 }
 

@@ -127,6 +127,21 @@ TEST(CurrentActivity, RulesInOrder) {
              f.pb_approaching_until = 10.5;
          },
          "⚔️ Farm", "#4ADE80"},
+        {"running after a walk back that gave up outside the town, over the target",
+         [](ActivityFacts& f) {
+             f.bot_running = true;
+             f.target_name = "Wolf";
+             f.town_trip_walk_gave_up = 84.4;
+         },
+         "⚠️ Kasma alanına ulaşılamadı (84 m kaldı) — bulunduğu yerden kasılıyor.", "#FBBF24"},
+        {"a walk back given up names nothing once the bot stopped",
+         [](ActivityFacts& f) { f.town_trip_walk_gave_up = 84.0; }, "💤 Beklemede", "#94A3B8"},
+        {"a town trip under way wins over the last walk back given up",
+         [](ActivityFacts& f) {
+             f.bot_running = f.town_loop_running = true;
+             f.town_trip_walk_gave_up = 84.0;
+         },
+         "🏰 Şehir Döngüsü", "#60A5FA"},
         {"running, long target name cut at 18 code points",
          [](ActivityFacts& f) {
              f.bot_running = true;

@@ -34,6 +34,7 @@
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/i18n/units.h"
 #include "core/sat_math.h"
+#include "core/telemetry/activity_text.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 
@@ -701,14 +702,15 @@ struct VavUvoWsClient::TownTrip {
         if (ws.is_in_town()) {
             log(st("[!] Şehir Döngüsü: Kasma alanına giden yol {1} boyunca kısalmadı ({2} kaldı) — bot şehirde durduruldu.",
                    {span, left_m}));
-            report(st("⚠️ Kasma alanına yol bulunamadı ({1} kaldı) — bot şehirde durdu.", {left_m}));
-            ws._town_trip_lost_way = text::fixed(left, 0);
+            report(walk_back_given_up_status(left, true));
+            ws._town_trip_lost_way = left;
             return;
         }
         log(st("[!] Şehir Döngüsü: Kasma alanına giden yol {1} boyunca kısalmadı ({2} kaldı) — bulunduğu yerden "
                "kasmaya devam ediliyor.",
                {span, left_m}));
-        report(st("⚠️ Kasma alanına ulaşılamadı ({1} kaldı) — bulunduğu yerden kasılıyor.", {left_m}));
+        report(walk_back_given_up_status(left, false));
+        ws._town_trip_walk_gave_up = left;
         arrived = true;
         if (live() && on_arrived) call_guarded([&] { on_arrived(); });
     }
@@ -746,6 +748,11 @@ struct VavUvoWsClient::TownTrip {
     }
 };
 
+SourceText walk_back_given_up_status(double left_m, bool in_town) {
+    return in_town ? st("⚠️ Kasma alanına yol bulunamadı ({1} kaldı) — bot şehirde durdu.", {units::metres(left_m)})
+                   : st(activity_rows::WALK_BACK_GAVE_UP, {units::metres(left_m)});
+}
+
 void VavUvoWsClient::start_town_loop(std::optional<JsonObject> buy_cfg, std::function<void(double, double)> nav_callback,
                                      std::function<void(const SourceText&)> status_callback,
                                      std::optional<std::pair<double, double>> return_spot,
@@ -777,6 +784,7 @@ void VavUvoWsClient::start_town_loop(std::optional<JsonObject> buy_cfg, std::fun
     trip->handover = std::exchange(_town_trip_handover, std::nullopt);
     _town_trip_short.reset();
     _town_trip_lost_way.reset();
+    _town_trip_walk_gave_up.reset();
     town_trip_status_ = std::move(status_callback);
     _town_loop_running = true;
     town_trip_ = session_tasks().spawn(_run_town_loop_async(std::move(trip)), QStringLiteral("town supply trip"));

@@ -21,6 +21,8 @@ TEST(ActivitySource, AComposedLineGivesItsRowAndPlacesAsWritten) {
         {"🚶 NPC yürüyüşü: Bakkal: Jangan", activity_rows::NPC_WALK_TO, {"Bakkal: Jangan"}},
         {"🛒 Dükkan yürüyüşü: Aktif", activity_rows::SHOP_WALK_TO, {"Aktif"}},
         {"🪤 Lure (3/10)", activity_rows::LURE_STEP, {"3", "10"}},
+        {"⚠️ Kasma alanına ulaşılamadı (84 m kaldı) — bulunduğu yerden kasılıyor.", activity_rows::WALK_BACK_GAVE_UP,
+         {"84 m"}},
         // No place filled, another line, a place left empty: the line itself.
         {"🛒 Dükkan yürüyüşü", "🛒 Dükkan yürüyüşü", {}},
         {"🧭 Takip (Atak+Buff)", "🧭 Takip (Atak+Buff)", {}},

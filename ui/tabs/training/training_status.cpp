@@ -104,6 +104,13 @@ void TrainingTab::update_entities(const EntityTable& ents) {
     if (!ents.empty()) set_mobs_style(n > 0 ? 1 : 0);
 }
 
+void TrainingTab::show_walk_back(const SourceText& line) {
+    if (line == walk_back_shown_) return;
+    walk_back_shown_ = line;
+    set_source_text(lbl_walk_back, line);
+    lbl_walk_back->setVisible(!line.is_empty());
+}
+
 void TrainingTab::_update_live_distance_and_mobs() {
     if (!ws_) return;
     update_stats(ws_->stats);

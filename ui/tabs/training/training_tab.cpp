@@ -138,6 +138,13 @@ void TrainingTab::_init_ui() {
     }
     stat_bar->addStretch(1);
     grid->addLayout(stat_bar, 3, 0, 1, 4);
+    // Why she is not at the centre after a town trip, while that holds.
+    lbl_walk_back = new QLabel(gb_area);
+    lbl_walk_back->setObjectName(QStringLiteral("lbl_walk_back"));
+    lbl_walk_back->setTextFormat(Qt::PlainText);
+    lbl_walk_back->setWordWrap(true);
+    lbl_walk_back->hide();
+    grid->addWidget(lbl_walk_back, 4, 0, 1, 4);
     on_theme_changed(is_light_theme());
     root->addWidget(gb_area);
 
@@ -229,6 +236,7 @@ void TrainingTab::on_theme_changed(bool) {
     lbl_dist_center->setStyleSheet(
         training::live_style(dist_state_ ? training::DIST_OUTSIDE_STYLE : training::DIST_INSIDE_STYLE));
     lbl_mobs_in_range->setStyleSheet(training::live_style(mobs_state_ ? training::MOBS_SOME_STYLE : training::MOBS_NONE_STYLE));
+    lbl_walk_back->setStyleSheet(training::live_style(training::DIST_OUTSIDE_STYLE));
 }
 
 }  // namespace orvex

@@ -32,7 +32,8 @@ class TrainingTab : public QWidget,
                     public settings::SectionPage,
                     public StatsView,
                     public EntitiesView,
-                    public TrainingAreaSync {
+                    public TrainingAreaSync,
+                    public WalkBackView {
     Q_OBJECT
 public:
     struct Hooks {
@@ -52,6 +53,8 @@ public:
     // Pushes the area to the map (through the model), which refreshes the
     // labels and emits `settings_changed`.
     void _sync_radar_training_area() override;
+    // The walk back's give-up line under the live row; hidden while empty.
+    void show_walk_back(const SourceText& line) override;
 
     // ---- Operations of the widgets -------------------------------------------
     void _action_set_current_pos();
@@ -66,6 +69,7 @@ public:
     QLabel* lbl_live_pos = nullptr;
     QLabel* lbl_dist_center = nullptr;
     QLabel* lbl_mobs_in_range = nullptr;
+    QLabel* lbl_walk_back = nullptr;
     QCheckBox* chk_stay_in_area = nullptr;
     QCheckBox* chk_return_to_center = nullptr;
     QCheckBox* chk_walk_back = nullptr;
@@ -103,6 +107,7 @@ private:
     int dist_state_ = 0;  // 0 inside (blue), 1 outside (red)
     int mobs_shown_ = -1;
     int mobs_state_ = 1;  // 1 some (green), 0 none (grey)
+    SourceText walk_back_shown_;
 };
 
 }  // namespace orvex

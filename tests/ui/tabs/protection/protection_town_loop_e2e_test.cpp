@@ -30,6 +30,7 @@
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
 #include "ui/window_translator.h"
 
@@ -208,6 +209,44 @@ TEST_F(ProtectionTownLoop, FromTheEngineItWalksBackToTheTrainingCentreAndTheBotH
     let_pass(20.0);
     EXPECT_EQ(lines_with("Tetikleyici aktif"), 1) << dump();
     EXPECT_TRUE(w->bot_engine->is_active());
+}
+
+// A walk back that cannot get nearer (a wall the navigation data lacks,
+// across every way out of town east of its edge): after 45 s it gives up
+// and hands her to the hunt where she stands; while she hunts there the
+// status bar and the training page say why she is not at her centre, and
+// the user's stop takes the line down.
+TEST_F(ProtectionTownLoop, AWalkBackThatGivesUpOutsideTheTownSaysWhyOnTheStatusBarAndTheTrainingPage) {
+    begin(sim::SimStart::TrainingField);
+    auto* training = dynamic_cast<TrainingTab*>(w->page_training);
+    ASSERT_NE(training, nullptr);
+    sim_->set_blocked({sim::SimArea{9930.0, 1300.0, 9931.0, 1900.0}});
+    tab->ui.spn_ret_hp_pot->setValue(HP_IN_BAG);
+    if (!tab->ui.chk_ret_hp_pot->isChecked()) tab->ui.chk_ret_hp_pot->click();
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    ASSERT_TRUE(wait_until([&] { return lines_with("Kasma alanına giden yol 45 sn boyunca kısalmadı") == 1; }, 120000))
+        << dump();
+    EXPECT_EQ(lines_with("bulunduğu yerden kasmaya devam ediliyor."), 1) << dump();
+    EXPECT_FALSE(w->ws->is_in_town());
+    ASSERT_TRUE(wait_until([&] { return w->bot_engine->is_active(); }, 5000)) << dump();
+    const auto activity = [&] { return kept_source(w->lbl_st_activity).turkish(); };
+    const auto page_line = [&] {
+        return training->lbl_walk_back->isHidden() ? QString() : kept_source(training->lbl_walk_back).turkish();
+    };
+    const QString gave_up = u("⚠️ Kasma alanına ulaşılamadı (");
+    ASSERT_TRUE(wait_until([&] { return activity().contains(gave_up); }, 5000)) << activity().toStdString();
+    EXPECT_TRUE(activity().contains(u(" kaldı) — bulunduğu yerden kasılıyor."))) << activity().toStdString();
+    EXPECT_TRUE(page_line().startsWith(gave_up)) << page_line().toStdString();
+    EXPECT_TRUE(kept_source(tab->ui.lbl_town_loop_status).turkish().startsWith(u("Durum: ") + gave_up));
+    // The hunt goes on; the line stays while it does.
+    let_pass(20.0);
+    EXPECT_TRUE(w->bot_engine->is_active());
+    EXPECT_TRUE(activity().contains(gave_up)) << activity().toStdString();
+    EXPECT_TRUE(page_line().startsWith(gave_up)) << page_line().toStdString();
+    w->_action_stop_bot();
+    EXPECT_TRUE(wait_until([&] { return !activity().contains(gave_up) && page_line().isEmpty(); }, 5000))
+        << activity().toStdString();
 }
 
 TEST_F(ProtectionTownLoop, AfterADeathWithTheWalkBackOffItEndsInTownAndTheBotStaysStopped) {
