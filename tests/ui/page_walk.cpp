@@ -665,8 +665,6 @@ const QStringList SIDEWAYS_ALLOWED = {
     QStringLiteral("[orvex::AlchemyTab]"),
     // The scroll area of its potion and scroll tabs: 1030-1310 px.
     QStringLiteral("[orvex::ProtectionTab]"),
-    // The mall's card grid and its product card.
-    QStringLiteral("[orvex::ShopTab]"),
     // The equipment group's fixed 316 px beside the twelve bag columns of
     // 44 px leave the bag's rows some 20-100 px short.
     QStringLiteral("[orvex::InventoryTab]"),
