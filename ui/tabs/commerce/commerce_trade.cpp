@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
@@ -79,14 +80,16 @@ QWidget* CommerceTab::_build_trade_page() {
     auto* v1 = new QVBoxLayout(g1);
     tbl_tr_bag = commerce::make_table(g1, {QStringLiteral("Slot"), QStringLiteral("Eşya"), QStringLiteral("Adet")}, 1, {44, 0, 50});
     v1->addWidget(tbl_tr_bag, 1);
-    auto* r1 = new QHBoxLayout();
+    // The four panels share a narrow window: the quantity row goes onto a
+    // second line when its panel is narrower than it.
+    auto* r1 = new FlowLayout();
+    v1->addLayout(r1);
     spn_tr_qty = new QSpinBox(g1);
     spn_tr_qty->setRange(1, 9999);
     btn_tr_offer = new QPushButton(QStringLiteral("➡️ Teklife Ekle"), g1);
     r1->addWidget(new QLabel(QStringLiteral("Adet:"), g1));
     r1->addWidget(spn_tr_qty);
     r1->addWidget(btn_tr_offer);
-    v1->addLayout(r1);
     auto* g2 = new QGroupBox(QStringLiteral("📤 Senin Teklifin (Çift tık: Geri Çek)"), split);
     auto* v2 = new QVBoxLayout(g2);
     tbl_tr_mine = commerce::make_table(g2, {QStringLiteral("Eşya"), QStringLiteral("Adet")}, 0, {0, 56});
