@@ -665,10 +665,6 @@ const QStringList SIDEWAYS_ALLOWED = {
     QStringLiteral("[orvex::AlchemyTab]"),
     // The scroll area of its potion and scroll tabs: 1030-1310 px.
     QStringLiteral("[orvex::ProtectionTab]"),
-    // The item table's four action columns of a fixed 86 px beside the
-    // category, degree and seal columns measured for the widest of the
-    // five languages: about 10 px once the page's bar is shown.
-    QStringLiteral("[orvex::LootTab]"),
 };
 
 }  // namespace
