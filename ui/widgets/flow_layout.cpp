@@ -24,10 +24,7 @@ int height_at(const QLayoutItem* item, int width) {
 
 }  // namespace
 
-FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent) {
-    setContentsMargins(0, 0, 0, 0);
-    setSpacing(spacing);
-}
+FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent) { setSpacing(spacing); }
 
 FlowLayout::~FlowLayout() {
     while (QLayoutItem* item = takeAt(0)) delete item;

@@ -15,6 +15,8 @@ namespace orvex {
 
 class FlowLayout : public QLayout {
 public:
+    // Margins as a box layout's: the style's on a widget, none inside
+    // another layout.
     explicit FlowLayout(QWidget* parent = nullptr, int spacing = 6);
     ~FlowLayout() override;
 

@@ -28,6 +28,7 @@ struct Row {
     QWidget* c = new QWidget(host.get());  // 150 x 20, no stretch
 
     Row() {
+        flow->setContentsMargins(0, 0, 0, 0);
         a->setMinimumSize(100, 40);
         b->setMinimumSize(200, 30);
         c->setFixedSize(150, 20);

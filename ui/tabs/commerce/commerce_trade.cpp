@@ -49,7 +49,10 @@ QWidget* CommerceTab::_build_trade_page() {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
     auto* gb = new QGroupBox(QStringLiteral("👥 Yakındaki Oyuncular & Takas İsteği"), page);
-    auto* top = new QHBoxLayout(gb);
+    // The player and request controls on the left, the trade's state and
+    // its answer buttons at the right end; the state goes onto a line of
+    // its own where the page is narrower than both.
+    auto* top = new FlowLayout(gb);
     cmb_trade_players = new QComboBox(gb);
     cmb_trade_players->setMinimumWidth(200);
     auto* refresh = new QPushButton(QStringLiteral("🔄 Yenile"), gb);
@@ -64,14 +67,18 @@ QWidget* CommerceTab::_build_trade_page() {
     btn_trade_decline->setStyleSheet(QStringLiteral("QPushButton { background:#7F1D1D; border-color:#EF4444; }"));
     btn_trade_accept->hide();
     btn_trade_decline->hide();
-    top->addWidget(new QLabel(QStringLiteral("Oyuncu:"), gb));
-    top->addWidget(cmb_trade_players);
-    top->addWidget(refresh);
-    top->addWidget(btn_trade_request);
-    top->addStretch();
-    top->addWidget(lbl_trade_status);
-    top->addWidget(btn_trade_accept);
-    top->addWidget(btn_trade_decline);
+    auto* ask = new QHBoxLayout;
+    ask->addWidget(new QLabel(QStringLiteral("Oyuncu:"), gb));
+    ask->addWidget(cmb_trade_players);
+    ask->addWidget(refresh);
+    ask->addWidget(btn_trade_request);
+    ask->addStretch();
+    auto* state = new QHBoxLayout;
+    state->addWidget(lbl_trade_status);
+    state->addWidget(btn_trade_accept);
+    state->addWidget(btn_trade_decline);
+    top->addLayout(ask, 1);
+    top->addLayout(state);
     v->addWidget(gb);
 
     auto* split = new QSplitter(Qt::Horizontal, page);

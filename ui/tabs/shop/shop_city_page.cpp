@@ -124,6 +124,7 @@ QWidget* ShopTab::_build_npc_shop_page() {
     // Each caption stays beside its list; the pairs go onto a second line
     // where the page is narrower than the four.
     auto* frow = new FlowLayout(npc_filter_frame, 8);
+    frow->setContentsMargins(0, 0, 0, 0);
     auto filter_label = [this](const QString& t) {
         auto* l = new QLabel(t, npc_filter_frame);
         l->setStyleSheet(QStringLiteral("color: #94A3B8;"));
