@@ -665,23 +665,6 @@ const QStringList SIDEWAYS_ALLOWED = {
     QStringLiteral("[orvex::AlchemyTab]"),
     // The scroll area of its potion and scroll tabs: 1030-1310 px.
     QStringLiteral("[orvex::ProtectionTab]"),
-    // The mall's card grid and its product card.
-    QStringLiteral("[orvex::ShopTab]"),
-    // The equipment group's fixed 316 px beside the twelve bag columns of
-    // 44 px leave the bag's rows some 20-100 px short.
-    QStringLiteral("[orvex::InventoryTab]"),
-    // The item table's four action columns of a fixed 86 px beside the
-    // category, degree and seal columns measured for the widest of the
-    // five languages: about 10 px once the page's bar is shown.
-    QStringLiteral("[orvex::LootTab]"),
-    // Español: the trade tab's four panels (1 px once the page's bar is
-    // shown), the party page (1 px, 36 px with the board's rows in: its
-    // content-fitted columns), the job page's own scroll area (1080 px),
-    // the guild's member actions (5 px).
-    QStringLiteral("es 1220x650 page_commerce"),
-    QStringLiteral("es 1220x650 page_party"),
-    QStringLiteral("es 1220x650  [orvex::JobTab]"),
-    QStringLiteral("es 1220x650 page_char"),
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
@@ -48,7 +49,10 @@ QWidget* CommerceTab::_build_trade_page() {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
     auto* gb = new QGroupBox(QStringLiteral("👥 Yakındaki Oyuncular & Takas İsteği"), page);
-    auto* top = new QHBoxLayout(gb);
+    // The player and request controls on the left, the trade's state and
+    // its answer buttons at the right end; the state goes onto a line of
+    // its own where the page is narrower than both.
+    auto* top = new FlowLayout(gb);
     cmb_trade_players = new QComboBox(gb);
     cmb_trade_players->setMinimumWidth(200);
     auto* refresh = new QPushButton(QStringLiteral("🔄 Yenile"), gb);
@@ -63,14 +67,18 @@ QWidget* CommerceTab::_build_trade_page() {
     btn_trade_decline->setStyleSheet(QStringLiteral("QPushButton { background:#7F1D1D; border-color:#EF4444; }"));
     btn_trade_accept->hide();
     btn_trade_decline->hide();
-    top->addWidget(new QLabel(QStringLiteral("Oyuncu:"), gb));
-    top->addWidget(cmb_trade_players);
-    top->addWidget(refresh);
-    top->addWidget(btn_trade_request);
-    top->addStretch();
-    top->addWidget(lbl_trade_status);
-    top->addWidget(btn_trade_accept);
-    top->addWidget(btn_trade_decline);
+    auto* ask = new QHBoxLayout;
+    ask->addWidget(new QLabel(QStringLiteral("Oyuncu:"), gb));
+    ask->addWidget(cmb_trade_players);
+    ask->addWidget(refresh);
+    ask->addWidget(btn_trade_request);
+    ask->addStretch();
+    auto* state = new QHBoxLayout;
+    state->addWidget(lbl_trade_status);
+    state->addWidget(btn_trade_accept);
+    state->addWidget(btn_trade_decline);
+    top->addLayout(ask, 1);
+    top->addLayout(state);
     v->addWidget(gb);
 
     auto* split = new QSplitter(Qt::Horizontal, page);
@@ -79,14 +87,16 @@ QWidget* CommerceTab::_build_trade_page() {
     auto* v1 = new QVBoxLayout(g1);
     tbl_tr_bag = commerce::make_table(g1, {QStringLiteral("Slot"), QStringLiteral("Eşya"), QStringLiteral("Adet")}, 1, {44, 0, 50});
     v1->addWidget(tbl_tr_bag, 1);
-    auto* r1 = new QHBoxLayout();
+    // The four panels share a narrow window: the quantity row goes onto a
+    // second line when its panel is narrower than it.
+    auto* r1 = new FlowLayout();
+    v1->addLayout(r1);
     spn_tr_qty = new QSpinBox(g1);
     spn_tr_qty->setRange(1, 9999);
     btn_tr_offer = new QPushButton(QStringLiteral("➡️ Teklife Ekle"), g1);
     r1->addWidget(new QLabel(QStringLiteral("Adet:"), g1));
     r1->addWidget(spn_tr_qty);
     r1->addWidget(btn_tr_offer);
-    v1->addLayout(r1);
     auto* g2 = new QGroupBox(QStringLiteral("📤 Senin Teklifin (Çift tık: Geri Çek)"), split);
     auto* v2 = new QVBoxLayout(g2);
     tbl_tr_mine = commerce::make_table(g2, {QStringLiteral("Eşya"), QStringLiteral("Adet")}, 0, {0, 56});

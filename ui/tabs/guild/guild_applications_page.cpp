@@ -38,13 +38,16 @@ QWidget* GuildTab::_build_incoming_apps_subtab() {
     auto* box_lay = new QVBoxLayout(box);
     box_lay->setContentsMargins(12, 14, 12, 10);
     box_lay->setSpacing(8);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(10);
     chk_apps_open = new QCheckBox(QStringLiteral("Başvurulara Açık (Accepting applications)"), box);
     chk_apps_open->setObjectName(QStringLiteral("chk_apps_open"));
     chk_apps_open->setStyleSheet(
         QStringLiteral("color: #E2E8F0; font-weight: 700; font-size: 11px; background: transparent;"));
-    row->addWidget(chk_apps_open);
+    box_lay->addWidget(chk_apps_open);
+    // The introduction's field and its button on a line of their own under
+    // the box: its placeholder is a long sentence in some languages, and
+    // beside the box it made the page wider than the window.
+    auto* row = new QHBoxLayout();
+    row->setSpacing(10);
     txt_guild_intro = new QLineEdit(box);
     txt_guild_intro->setObjectName(QStringLiteral("txt_guild_intro"));
     txt_guild_intro->setPlaceholderText(

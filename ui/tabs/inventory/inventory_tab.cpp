@@ -22,6 +22,7 @@
 #include "ui/page_sight.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
+#include "ui/widgets/flow_layout.h"
 
 namespace orvex {
 
@@ -274,7 +275,8 @@ QWidget* InventoryTab::_create_storage_page() {
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(8, 8, 8, 8);
     lay->setSpacing(6);
-    auto* top = new QHBoxLayout;
+    auto* top = new FlowLayout;
+    lay->addLayout(top);
     lbl_storage_count = new QLabel(page);
     set_source_text(lbl_storage_count, QStringLiteral("Depo Dolu: <b>0 / 100</b>"));
     lbl_storage_count->setStyleSheet(QLatin1String(COUNT_STYLE));
@@ -293,13 +295,18 @@ QWidget* InventoryTab::_create_storage_page() {
     for (QPushButton* b : {btn_st_deposit, btn_st_withdraw}) b->setProperty("class", QStringLiteral("action-btn"));
     connect(btn_st_deposit, &QPushButton::clicked, this, [this] { _on_deposit_gold(); });
     connect(btn_st_withdraw, &QPushButton::clicked, this, [this] { _on_withdraw_gold(); });
-    top->addWidget(lbl_storage_count);
-    top->addWidget(lbl_storage_gold);
-    top->addStretch();
-    top->addWidget(spn_st_gold);
-    top->addWidget(btn_st_deposit);
-    top->addWidget(btn_st_withdraw);
-    lay->addLayout(top);
+    // The counts on the left, the gold controls on the right; the controls
+    // go under the counts when the page is narrower than both.
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(lbl_storage_count);
+    counts->addWidget(lbl_storage_gold);
+    counts->addStretch();
+    auto* gold = new QHBoxLayout;
+    gold->addWidget(spn_st_gold);
+    gold->addWidget(btn_st_deposit);
+    gold->addWidget(btn_st_withdraw);
+    top->addLayout(counts, 1);
+    top->addLayout(gold);
 
     gl_storage = add_grid_at_first_show(page, lay, storage_slots, QStringLiteral("storage"), 100, 12, raw_storage_items_);
     return page;

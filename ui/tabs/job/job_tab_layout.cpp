@@ -22,6 +22,7 @@
 #include "core/i18n/units.h"
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_tab.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -229,8 +230,10 @@ void JobTab::_init_ui(const QString& icons_dir) {
     layout->addWidget(hero_card);
 
     // ---- The auto caravan card -----------------------------------------------
-    auto* main_cols = new QHBoxLayout;
-    main_cols->setSpacing(12);
+    // The caravan and pet cards stand side by side while the page is wide
+    // enough for both, one under the other when it is not.
+    auto* main_cols = new FlowLayout(nullptr, 12);
+    layout->addLayout(main_cols, 1);
     QFrame* caravan_card = named_frame("jobCard");
     auto* vl_car = new QVBoxLayout(caravan_card);
     vl_car->setContentsMargins(14, 11, 14, 11);
@@ -485,7 +488,6 @@ void JobTab::_init_ui(const QString& icons_dir) {
     pet_body_widget->setEnabled(false);
     vl_pet_outer->addWidget(pet_body_widget, 1);
     main_cols->addWidget(gb_pet, 44);
-    layout->addLayout(main_cols, 1);
 
     // Settings edits of the widgets the ticks read.
     for (QCheckBox* c : {chk_auto_caravan, chk_job_suit, chk_auto_recover_drop, chk_auto_resupply, chk_auto_pet_hp,

@@ -28,6 +28,7 @@
 #include "ui/tabs/loot/loot_header_view.h"
 #include "ui/tabs/loot/loot_summary_label.h"
 #include "ui/message_box.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
 
@@ -215,9 +216,10 @@ QWidget* LootTab::_create_pick_filter_page() {
         });
     v->addWidget(gb);
 
-    auto* row_filter = new QHBoxLayout;
+    // The filter lists and the bulk buttons go onto a second line where
+    // the page is narrower than their row (long words, wide emoji faces).
+    auto* row_filter = new FlowLayout(nullptr, 6);
     row_filter->setObjectName(QStringLiteral("row_filter"));
-    row_filter->setSpacing(6);
     edt_search = new QLineEdit(page);
     edt_search->setObjectName(QStringLiteral("edt_search"));
     edt_search->setFixedHeight(28);
@@ -254,9 +256,8 @@ QWidget* LootTab::_create_pick_filter_page() {
         connect(c, &QComboBox::currentIndexChanged, this, [this] { _apply_filters(); });
     v->addLayout(row_filter);
 
-    auto* row_bulk = new QHBoxLayout;
+    auto* row_bulk = new FlowLayout(nullptr, 6);
     row_bulk->setObjectName(QStringLiteral("row_bulk"));
-    row_bulk->setSpacing(6);
     auto* bulk_label = new QLabel(QStringLiteral("Toplu Uygula (Listelenenlere):"), page);
     bulk_label->setObjectName(QStringLiteral("lbl_bulk"));
     bulk_label->setStyleSheet(QStringLiteral("color: #94A3B8; font-weight: bold;"));
@@ -278,7 +279,6 @@ QWidget* LootTab::_create_pick_filter_page() {
     btn_reset->setToolTip(QStringLiteral("Listelenen eşyaları VavUVO varsayılan kurallarına döndürür"));
     connect(btn_reset, &QPushButton::clicked, this, [this] { _reset_filtered_defaults(); });
     row_bulk->addWidget(btn_reset);
-    row_bulk->addStretch(1);
     v->addLayout(row_bulk);
 
     tbl_items = new QTableView(page);

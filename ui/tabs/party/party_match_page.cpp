@@ -31,6 +31,7 @@
 #include "ui/tabs/party/match_board.h"
 #include "ui/tabs/party/numeric_table_item.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/row_select.h"
 #include "ui/window_translator.h"
 
@@ -140,7 +141,9 @@ QString selected_id(const QTableWidget* t) {
 QWidget* PartyTab::_create_party_match_page() {
     auto* page = new QWidget(this);
     auto* lay = new QVBoxLayout(page);
-    lay->setContentsMargins(8, 8, 8, 8);
+    // Narrow margins: the board's nine titles (each with room for the sort
+    // mark until the first render) take all the width of the default window.
+    lay->setContentsMargins(6, 6, 6, 6);
     lay->setSpacing(8);
 
     auto* filters = new QFrame(page);
@@ -250,9 +253,14 @@ QWidget* PartyTab::_create_party_match_page() {
     auto* paging = new QFrame(page);
     paging->setStyleSheet(QStringLiteral(
         "QFrame { background: #111827; border: 1px solid #1F2937; border-radius: 6px; padding: 2px 6px; }"));
-    auto* pl = new QHBoxLayout(paging);
-    pl->setContentsMargins(4, 2, 4, 2);
+    // The pager on the left, the board's summary taking the rest of the
+    // line; the summary goes under the pager when the line is too short
+    // for both.
+    auto* bar = new FlowLayout(paging, 6);
+    bar->setContentsMargins(4, 2, 4, 2);
+    auto* pl = new QHBoxLayout;
     pl->setSpacing(6);
+    bar->addLayout(pl);
     const char* side = "QPushButton { background: #1E293B; color: #94A3B8; font-size: 11px; border: 1px solid #334155; "
                        "border-radius: 4px; padding: 3px; } QPushButton:hover { background: #334155; color: #FFFFFF; } "
                        "QPushButton:disabled { background: #111827; color: #8491A7; border-color: #1E293B; }";
@@ -283,12 +291,12 @@ QWidget* PartyTab::_create_party_match_page() {
                              QStringLiteral("Tümü")});
     cmb_page_size->setCurrentIndex(0);
     pl->addWidget(cmb_page_size);
-    pl->addStretch(1);
     lbl_match_summary =
         new QLabel(QStringLiteral("Henüz parti listesi yüklenmedi. 'Listeyi Yenile' butonuna tıklayın."), paging);
     lbl_match_summary->setObjectName(QStringLiteral("lbl_match_summary"));
     lbl_match_summary->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px;"));
-    pl->addWidget(lbl_match_summary);
+    lbl_match_summary->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    bar->addWidget(lbl_match_summary, 1);
     lay->addWidget(paging);
 
     connect(txt_match_filter, &QLineEdit::textChanged, this, [this] { _search_timer->start(); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -128,7 +129,7 @@ QPixmap entry_pixmap(const ShopEntry& e, int size) {
 ShopCard::ShopCard(ShopEntry entry, bool chosen, const Currency& c, std::function<void(const ShopEntry&)> on_click,
                    QWidget* parent)
     : QFrame(parent), entry_(std::move(entry)), chosen_(chosen), on_click_(std::move(on_click)) {
-    setFixedSize(218, 76);
+    setFixedSize(WIDTH, HEIGHT);
     setCursor(Qt::PointingHandCursor);
     setProperty("_orvex_no_i18n", true);
     apply_sheet(card_sheet(entry_, chosen_));
@@ -247,7 +248,30 @@ ShopGrid::ShopGrid(QGridLayout* grid, Currency currency, Passing passing, Select
         QScrollBar* bar = scroll_->verticalScrollBar();
         connect(bar, &QScrollBar::valueChanged, this, &ShopGrid::on_scrolled);
         connect(bar, &QScrollBar::rangeChanged, this, &ShopGrid::on_scrolled);
+        scroll_->viewport()->installEventFilter(this);
     }
+}
+
+bool ShopGrid::eventFilter(QObject* watched, QEvent* ev) {
+    if (scroll_ && watched == scroll_->viewport() && ev->type() == QEvent::Resize) fit_columns();
+    return QObject::eventFilter(watched, ev);
+}
+
+void ShopGrid::fit_columns() {
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    int room = scroll_->viewport()->width();
+    if (!bar->isVisible() && scroll_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) room -= bar->sizeHint().width();
+    const QMargins m = grid_->contentsMargins();
+    const int gap = std::max(0, grid_->horizontalSpacing());
+    const int fits = (room - m.left() - m.right() + gap) / (ShopCard::WIDTH + gap);
+    const int columns = std::clamp(fits, 1, COLUMNS);
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (std::size_t i = 0; i < pool_.size(); ++i) {
+        grid_->removeWidget(pool_[i]);
+        grid_->addWidget(pool_[i], int(i) / columns_, int(i) % columns_);
+    }
+    place_up_to(cards_for_view());
 }
 
 std::size_t ShopGrid::cards_for_view() const {
@@ -256,7 +280,7 @@ std::size_t ShopGrid::cards_for_view() const {
         const int bottom = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height();
         rows = std::size_t(std::max(0, bottom) / ROW_PX + 1 + MARGIN_ROWS);
     }
-    return std::max<std::size_t>(FIRST_CARDS, rows * COLUMNS);
+    return std::max<std::size_t>(FIRST_CARDS, rows * std::size_t(columns_));
 }
 
 void ShopGrid::on_scrolled() {
@@ -296,7 +320,7 @@ void ShopGrid::place_up_to(std::size_t count) {
         } else {
             card = new ShopCard(shown_[i], chosen, currency_, on_click_, host);
             ++cards_made_;
-            grid_->addWidget(card, int(i / COLUMNS), int(i % COLUMNS));
+            grid_->addWidget(card, int(i) / columns_, int(i) % columns_);
             if (host && host->isVisible()) card->show();
             pool_.push_back(card);
         }

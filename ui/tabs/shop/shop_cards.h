@@ -70,6 +70,8 @@ QPixmap entry_pixmap(const ShopEntry& e, int size);
 class ShopCard : public QFrame {
     Q_OBJECT
 public:
+    static constexpr int WIDTH = 218;
+    static constexpr int HEIGHT = 76;
     ShopCard(ShopEntry entry, bool chosen, const Currency& c, std::function<void(const ShopEntry&)> on_click,
              QWidget* parent = nullptr);
     const ShopEntry& entry() const { return entry_; }
@@ -96,9 +98,12 @@ private:
     QString sheet_;  // the sheet last set, so an unchanged one is not parsed again
 };
 
-// One page's card grid, three cards to a row. The grid holds every passing
-// entry but places cards only down to the visible rows plus MARGIN_ROWS
-// (at least FIRST_CARDS); scrolling near the end places the next rows.
+// One page's card grid, three cards to a row, or as many as its view's width
+// holds when that is less (one at least), so a narrow window wraps the grid
+// onto more rows rather than scrolling it sideways. The grid holds every
+// passing entry but places cards only down to the visible rows plus
+// MARGIN_ROWS (at least FIRST_CARDS); scrolling near the end places the
+// next rows.
 class ShopGrid : public QObject {
     Q_OBJECT
 public:
@@ -107,10 +112,13 @@ public:
     ShopGrid(QGridLayout* grid, Currency currency, Passing passing, Selected selected,
              std::function<void(const ShopEntry&)> on_click, QObject* parent);
 
-    static constexpr int COLUMNS = 3;
-    static constexpr int ROW_PX = 76 + 8;  // a card and the grid's spacing
+    static constexpr int COLUMNS = 3;  // the most cards to a row
+    static constexpr int ROW_PX = ShopCard::HEIGHT + 8;  // a card and the grid's spacing
     static constexpr int MARGIN_ROWS = 4;
     static constexpr int FIRST_CARDS = 16 * COLUMNS;
+
+    // Cards to a row now.
+    int columns() const { return columns_; }
 
     // Shows the passing entries again now, from the first row.
     void rebuild();
@@ -143,8 +151,14 @@ private:
     // The cards the view needs now: its bottom row plus the margin.
     std::size_t cards_for_view() const;
     void on_scrolled();
+    // Sets the cards to a row for the view's width (its vertical bar's
+    // width kept free, so the bar coming and going changes nothing) and
+    // places the cards again when that changed.
+    void fit_columns();
+    bool eventFilter(QObject* watched, QEvent* ev) override;
 
     QScrollArea* scroll_ = nullptr;
+    int columns_ = COLUMNS;
     std::vector<ShopEntry> shown_;
     std::vector<ShopCard*> pool_;   // every card made, the i-th at the grid's i-th place
     std::vector<ShopCard*> cards_;  // pool_'s prefix in use

@@ -24,11 +24,13 @@
 #include "ui/page_sight.h"
 #include "ui/tabs/shop/shop_page_parts.h"
 #include "ui/tabs/shop/shop_tab.h"
+#include "ui/widgets/flow_layout.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
 using shop::ShopEntry;
+using shop_ui::buttons_and_search;
 using shop_ui::choice_button;
 using shop_ui::Proximity;
 
@@ -99,19 +101,14 @@ QWidget* ShopTab::_build_npc_shop_page() {
     city_row->addStretch();
     v->addLayout(city_row);
 
-    auto* shop_row = new QHBoxLayout();
-    shop_row->setSpacing(6);
     _npc_shop_layout = new QHBoxLayout();
     _npc_shop_layout->setSpacing(5);
     _npc_shop_group = new QButtonGroup(this);
     _npc_shop_group->setExclusive(true);
-    shop_row->addLayout(_npc_shop_layout);
-    shop_row->addStretch();
     txt_npc_search = new QLineEdit(page);
     txt_npc_search->setPlaceholderText(QStringLiteral("🔍 Dükkan eşyası ara..."));
     txt_npc_search->setFixedWidth(210);
-    shop_row->addWidget(txt_npc_search);
-    v->addLayout(shop_row);
+    v->addLayout(buttons_and_search(_npc_shop_layout, txt_npc_search));
 
     npc_cat_frame = new QFrame(page);
     npc_cat_frame->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
@@ -124,9 +121,10 @@ QWidget* ShopTab::_build_npc_shop_page() {
 
     npc_filter_frame = new QFrame(page);
     npc_filter_frame->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    auto* frow = new QHBoxLayout(npc_filter_frame);
+    // Each caption stays beside its list; the pairs go onto a second line
+    // where the page is narrower than the four.
+    auto* frow = new FlowLayout(npc_filter_frame, 8);
     frow->setContentsMargins(0, 0, 0, 0);
-    frow->setSpacing(8);
     auto filter_label = [this](const QString& t) {
         auto* l = new QLabel(t, npc_filter_frame);
         l->setStyleSheet(QStringLiteral("color: #94A3B8;"));
@@ -146,10 +144,14 @@ QWidget* ShopTab::_build_npc_shop_page() {
     cmb_npc_gender->addItem(QStringLiteral("Tümü"), QStringLiteral("all"));
     cmb_npc_gender->addItem(QStringLiteral("♂ Erkek (M)"), QStringLiteral("male"));
     cmb_npc_gender->addItem(QStringLiteral("♀ Kadın (F)"), QStringLiteral("female"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl_npc_deg, cmb_npc_degree, lbl_npc_race, cmb_npc_race,
-                                                      lbl_npc_type, cmb_npc_type, lbl_npc_gender, cmb_npc_gender})
-        frow->addWidget(w);
-    frow->addStretch();
+    for (auto [caption, list] : {std::pair<QWidget*, QWidget*>{lbl_npc_deg, cmb_npc_degree}, {lbl_npc_race, cmb_npc_race},
+                                 {lbl_npc_type, cmb_npc_type}, {lbl_npc_gender, cmb_npc_gender}}) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(8);
+        pair->addWidget(caption);
+        pair->addWidget(list);
+        frow->addLayout(pair);
+    }
     for (QComboBox* c : {cmb_npc_degree, cmb_npc_race, cmb_npc_type, cmb_npc_gender})
         connect(c, &QComboBox::currentIndexChanged, this, &ShopTab::_on_npc_filter_changed);
     npc_filter_frame->hide();

@@ -56,19 +56,14 @@ QWidget* ShopTab::_build_gift_shop_page() {
     f.row->addWidget(lbl_gift_status, 1);
     f.row->addWidget(btn_go_gift);
 
-    auto* cat_row = new QHBoxLayout();
-    cat_row->setSpacing(6);
     _gift_cat_layout = new QHBoxLayout();
     _gift_cat_layout->setSpacing(4);
     _gift_cat_group = new QButtonGroup(this);
     _gift_cat_group->setExclusive(true);
-    cat_row->addLayout(_gift_cat_layout);
-    cat_row->addStretch();
     txt_gift_search = new QLineEdit(f.page);
     txt_gift_search->setPlaceholderText(QStringLiteral("🔍 Gift Shop'ta ara..."));
     txt_gift_search->setFixedWidth(215);
-    cat_row->addWidget(txt_gift_search);
-    f.v->addLayout(cat_row);
+    f.v->addLayout(buttons_and_search(_gift_cat_layout, txt_gift_search));
 
     auto [panel, det] = shop::make_detail_panel(
         f.page,

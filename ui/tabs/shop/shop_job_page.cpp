@@ -57,19 +57,14 @@ QWidget* ShopTab::_build_job_shop_page() {
     f.row->addWidget(lbl_job_status, 1);
     f.row->addWidget(btn_go_job);
 
-    auto* cat_row = new QHBoxLayout();
-    cat_row->setSpacing(6);
     _job_cat_layout = new QHBoxLayout();
     _job_cat_layout->setSpacing(4);
     _job_cat_group = new QButtonGroup(this);
     _job_cat_group->setExclusive(true);
-    cat_row->addLayout(_job_cat_layout);
-    cat_row->addStretch();
     txt_job_search = new QLineEdit(f.page);
     txt_job_search->setPlaceholderText(QStringLiteral("🔍 Job Shop'ta ara..."));
     txt_job_search->setFixedWidth(215);
-    cat_row->addWidget(txt_job_search);
-    f.v->addLayout(cat_row);
+    f.v->addLayout(buttons_and_search(_job_cat_layout, txt_job_search));
 
     auto [panel, det] = shop::make_detail_panel(
         f.page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#A16207"), QStringLiteral("#854D0E")},

@@ -73,19 +73,14 @@ QWidget* ShopTab::_build_silk_mall_page() {
     row->addStretch();
     row->addWidget(btn_mall_refresh);
 
-    auto* cat_row = new QHBoxLayout();
-    cat_row->setSpacing(6);
     _mall_cat_layout = new QHBoxLayout();
     _mall_cat_layout->setSpacing(4);
     _mall_cat_group = new QButtonGroup(this);
     _mall_cat_group->setExclusive(true);
-    cat_row->addLayout(_mall_cat_layout);
-    cat_row->addStretch();
     txt_mall_search = new QLineEdit(page);
     txt_mall_search->setPlaceholderText(QStringLiteral("🔍 Silk Mall'da ara (balon, title, avatar...)"));
     txt_mall_search->setFixedWidth(235);
-    cat_row->addWidget(txt_mall_search);
-    v->addLayout(cat_row);
+    v->addLayout(buttons_and_search(_mall_cat_layout, txt_mall_search));
 
     mall_sub_frame = new QFrame(page);
     mall_sub_frame->setStyleSheet(QStringLiteral("background: transparent; border: none;"));

@@ -16,6 +16,7 @@ class QButtonGroup;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
+class QLayout;
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
@@ -66,6 +67,11 @@ SourceText one_currency_question(const QString& label, const SourceText& balance
                                  std::int64_t qty, std::int64_t total, std::int64_t have);
 // "Ürün: <name> (x<qty>)", the item line of a shortfall warning.
 SourceText item_line(const shop::ShopEntry& e, std::int64_t qty);
+
+// A row of choice buttons (`buttons`, remade in place) with the page's
+// search at its right end; the search goes onto a line of its own where
+// the row is narrower than both.
+QLayout* buttons_and_search(QHBoxLayout* buttons, QWidget* search);
 
 // A sub-page: its layout, the card row on top (balances, status, buttons).
 struct PageFrame {

@@ -24,6 +24,7 @@
 #include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
 #include "ui/tabs/shop/shop_page_parts.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/tabs/shop/shop_prices.h"
 #include "ui/tabs/skills/restyle.h"
 
@@ -313,6 +314,17 @@ QGridLayout* add_body(PageFrame& f, QWidget* panel) {
     body->addWidget(panel);
     f.v->addLayout(body, 1);
     return grid;
+}
+
+QLayout* buttons_and_search(QHBoxLayout* buttons, QWidget* search) {
+    auto* row = new FlowLayout(nullptr, 6);
+    auto* left = new QHBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    row->addLayout(left, 1);
+    row->addWidget(search);
+    return row;
 }
 
 QPushButton* choice_button(const QString& label, const char* qss, QWidget* parent) {

@@ -1,8 +1,9 @@
 // The shop pages' card grid offscreen, over catalogues far larger than a
 // screen: a rebuild places the rows in view plus a margin, scrolling places
 // the rest, cards made once are reused by later rebuilds, and the chosen look
-// and the search hold for entries beyond the first screen. Also the price
-// line's cut at its currency symbols.
+// and the search hold for entries beyond the first screen; a view too
+// narrow for three cards to a row holds fewer and never scrolls sideways.
+// Also the price line's cut at its currency symbols.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "tests/ui/layout_check.h"
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_page_parts.h"
 
@@ -152,6 +154,41 @@ TEST_F(ShopGridTest, TheChosenLookHoldsForCardsPlacedLater) {
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->id, QStringLiteral("it_7"));
     EXPECT_TRUE(grid->cards()[0]->chosen());
+}
+
+// Cards to a row follow the view's width, at most three and at least one;
+// the cards are placed again in entry order and the rows now in view get
+// theirs.
+TEST_F(ShopGridTest, ANarrowViewHoldsFewerCardsToARowAndNoneScrollsSideways) {
+    make(200);
+    const auto position = [this](std::size_t i) {
+        int row = -1, col = -1, span = 0;
+        grid->layout()->getItemPosition(grid->layout()->indexOf(grid->cards()[i]), &row, &col, &span, &span);
+        return std::pair{row, col};
+    };
+    // Three cards need 8 + 3 x 218 + 2 x 8 + 8 = 686 beside the vertical
+    // bar and the frame; two 460; one 234.
+    const struct {
+        int width;
+        int columns;
+    } cases[] = {{900, 3}, {480, 2}, {300, 1}, {900, 3}, {720, 3}, {680, 2}};
+    for (const auto& c : cases) {
+        scroll->setGeometry(0, 0, c.width, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->columns(), c.columns) << c.width;
+        EXPECT_TRUE(test::sideways_scrolls(scroll).empty()) << c.width;
+        ASSERT_GE(grid->cards().size(), std::size_t(c.columns * (600 / ShopGrid::ROW_PX))) << c.width;
+        for (std::size_t i = 0; i < grid->cards().size(); ++i) {
+            ASSERT_EQ(position(i), std::pair(int(i) / c.columns, int(i) % c.columns)) << c.width << " card " << i;
+            EXPECT_EQ(grid->cards()[i]->entry().id, all[i].id);
+        }
+    }
+    // Fewer columns, more rows: scrolling still places the rest.
+    scroll->setGeometry(0, 0, 300, 600);
+    QApplication::processEvents();
+    scroll_to_end();
+    EXPECT_EQ(grid->cards().size(), 200u);
+    EXPECT_EQ(position(199), std::pair(199, 0));
 }
 
 TEST(ShopPriceLine, CutsAtItsCurrencySymbols) {
