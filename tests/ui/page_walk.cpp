@@ -657,14 +657,6 @@ namespace {
 // list is to shrink; a page mended is taken out, a new one is mended, not
 // listed.
 const QStringList SIDEWAYS_ALLOWED = {
-    // The attack tab (the picker panel, the weapons card over four skill
-    // cards) and the lure tab (picker, script, rules and log) stand three
-    // panels side by side: 1180-1420 px in every language.
-    QStringLiteral("[orvex::SkillsTab]"),
-    // Three panels side by side in a splitter: 1120-1290 px.
-    QStringLiteral("[orvex::AlchemyTab]"),
-    // The scroll area of its potion and scroll tabs: 1030-1310 px.
-    QStringLiteral("[orvex::ProtectionTab]"),
     // The mall's card grid and its product card.
     QStringLiteral("[orvex::ShopTab]"),
     // The equipment group's fixed 316 px beside the twelve bag columns of
