@@ -199,7 +199,7 @@ public:
     // under it, the forge), and the item panel's and the card's starting
     // heights: the splitters share out the room in these proportions.
     static inline const QList<int> PANEL_WIDTHS{310, 410};
-    static inline const QList<int> LEFT_HEIGHTS{300, 200};
+    static inline const QList<int> LEFT_HEIGHTS{360, 180};
 
 protected:
     void read_settings(settings::SectionReader& r) override;

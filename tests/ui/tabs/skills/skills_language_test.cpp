@@ -94,12 +94,14 @@ TEST_F(SkillsInLanguage, TheCardAndTheSlotsFollowTheLanguage) {
 namespace {
 
 // The detail card in each language: as wide as its widest caption that
-// cannot wrap (the action buttons), 340 at the least, and a skill's long
-// name, effects and notes wrap inside it rather than widen it; shown at that
-// width, it cuts no text.
+// cannot wrap (the action buttons, the details' longest word), 340 at the
+// least, and a skill's long name, weapons, effects and notes wrap inside it
+// rather than widen it; shown at that width, it cuts no text and its
+// details never scroll sideways.
 TEST(SkillDetailCardWidth, TheCaptionsSetItAndLongTextsWrapInside) {
     const boost::json::object raw = boost::json::parse(R"({"g": "s", "n": "Ess", "lv": [
-        {"rm": 1, "sp": 10, "k": "imbue", "cd": 12500, "c": 800, "r": 0, "w": ["SWORD"], "eff": ["x1"]},
+        {"rm": 1, "sp": 10, "k": "imbue", "cd": 12500, "c": 800, "r": 0, "w": ["SWORD", "BLADE", "SPEAR", "GLAIVE", "BOW"],
+         "tg": "enemy", "eff": ["x1"]},
         {"rm": 1, "sp": 10}]})").as_object();
     const QString long_line = QStringLiteral("Fiziksel savunma ve büyü savunması artar ").repeated(6);
     const boost::json::object long_raw = boost::json::parse(
@@ -123,6 +125,8 @@ TEST(SkillDetailCardWidth, TheCaptionsSetItAndLongTextsWrapInside) {
         card.show();
         QApplication::processEvents();
         EXPECT_EQ(clipped_lines(clipped_texts(&card)), QStringList()) << lang;
+        // The details scroll down only: none of their lines passes the card.
+        EXPECT_EQ(clipped_lines(sideways_scrolls(&card)), QStringList()) << lang;
     }
     apply_language(nullptr, QStringLiteral("tr"));
 }
