@@ -95,7 +95,11 @@ inline void group(std::vector<ClippedText>& out, const QGroupBox* g) {
     // The title's width is in the minimum hint (the size hint is the
     // contents' alone); what the contents would like beyond their minimum
     // (a table's rows) is theirs to scroll.
-    const QSize hint = g->minimumSizeHint();
+    QSize hint = g->minimumSizeHint();
+    // A box whose contents wrap (its height follows its width) needs the
+    // height its width takes, not the height at its narrowest.
+    if (g->hasHeightForWidth() && g->width() >= hint.width())
+        hint.setHeight(std::min(hint.height(), g->heightForWidth(g->width())));
     if (g->width() < hint.width() || g->height() < hint.height()) add(out, g, {}, g->title(), hint, g->size());
 }
 

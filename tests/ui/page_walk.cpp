@@ -653,19 +653,9 @@ QStringList not_allowed(const QStringList& failures, const QStringList& allowed)
 
 namespace {
 
-// Pages still wider than the default window (1220 x 650), by class: the
-// list is to shrink; a page mended is taken out, a new one is mended, not
-// listed.
-const QStringList SIDEWAYS_ALLOWED = {
-    // The attack tab (the picker panel, the weapons card over four skill
-    // cards) and the lure tab (picker, script, rules and log) stand three
-    // panels side by side: 1180-1420 px in every language.
-    QStringLiteral("[orvex::SkillsTab]"),
-    // Three panels side by side in a splitter: 1120-1290 px.
-    QStringLiteral("[orvex::AlchemyTab]"),
-    // The scroll area of its potion and scroll tabs: 1030-1310 px.
-    QStringLiteral("[orvex::ProtectionTab]"),
-};
+// Pages allowed to be wider than the default window (1220 x 650), by
+// class: none. A page that grows past it is mended, not listed.
+const QStringList SIDEWAYS_ALLOWED = {};
 
 }  // namespace
 

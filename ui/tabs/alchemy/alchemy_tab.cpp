@@ -28,6 +28,7 @@
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "ui/kept_lines_view.h"
+#include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -56,6 +57,13 @@ QSpinBox* spin(int lo, int hi, int value, QWidget* parent) {
     s->setRange(lo, hi);
     s->setValue(value);
     return s;
+}
+
+// A caption that goes onto a second line where its column is narrow.
+QLabel* wrapping_label(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
 }
 
 QCheckBox* check(const QString& text, bool on, QWidget* parent) {
@@ -118,11 +126,21 @@ void AlchemyTab::_init_ui() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(8, 6, 8, 6);
     root->setSpacing(6);
+    // The item panel and the forge stand side by side; the detail card
+    // stands under the item panel it describes, so the page's width is two
+    // panels' (three side by side need more than the default window in
+    // most languages: the materials box's title alone is 400-460 px).
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setHandleWidth(4);
-    splitter->addWidget(_create_inventory_panel());
+    splitter->setChildrenCollapsible(false);
+    left_splitter = new QSplitter(Qt::Vertical, splitter);
+    left_splitter->setHandleWidth(4);
+    left_splitter->setChildrenCollapsible(false);
+    left_splitter->addWidget(_create_inventory_panel());
+    left_splitter->addWidget(_create_item_detail_panel());
+    left_splitter->setSizes(LEFT_HEIGHTS);
+    splitter->addWidget(left_splitter);
     splitter->addWidget(_create_forge_panel());
-    splitter->addWidget(_create_item_detail_panel());
     splitter->setSizes(PANEL_WIDTHS);
     root->addWidget(splitter, 1);
 
@@ -176,12 +194,12 @@ QWidget* AlchemyTab::_create_inventory_panel() {
     lbl_equip_count = new QLabel(gb_equip_inv);
     set_source_text(lbl_equip_count, QStringLiteral("0 Ekipman — seçmek için tıkla"));
     lbl_equip_count->setStyleSheet(QStringLiteral("color:#94A3B8; font-size:10px; background:transparent; border:none;"));
+    lbl_equip_count->setWordWrap(true);
     btn_refresh = new QPushButton(QStringLiteral("🔄 Yenile"), gb_equip_inv);
     btn_refresh->setFixedHeight(22);
     btn_refresh->setStyleSheet(QStringLiteral("QPushButton { background:#0F172A; border:1px solid #334155; border-radius:4px; "
                                               "padding:0 8px; font-size:10px; } QPushButton:hover { background:#1E293B; }"));
-    h1->addWidget(lbl_equip_count);
-    h1->addStretch(1);
+    h1->addWidget(lbl_equip_count, 1);
     h1->addWidget(btn_refresh);
     connect(btn_refresh, &QPushButton::clicked, this, [this] { refresh_inventory_items(); });
 
@@ -191,11 +209,11 @@ QWidget* AlchemyTab::_create_inventory_panel() {
     set_source_text(lbl_mat_filter_info, QStringLiteral("Seçili ekipmana uygun malzemeler"));
     lbl_mat_filter_info->setStyleSheet(
         QStringLiteral("color:#38BDF8; font-size:10px; font-weight:bold; background:transparent; border:none;"));
+    lbl_mat_filter_info->setWordWrap(true);
     chk_show_all_mats = new QCheckBox(QStringLiteral("Tümünü Göster"), gb_mat_inv);
     chk_show_all_mats->setChecked(false);
     chk_show_all_mats->setStyleSheet(QStringLiteral("font-size:10px; color:#94A3B8;"));
-    h2->addWidget(lbl_mat_filter_info);
-    h2->addStretch(1);
+    h2->addWidget(lbl_mat_filter_info, 1);
     h2->addWidget(chk_show_all_mats);
     connect(chk_show_all_mats, &QCheckBox::stateChanged, this, [this](int) { refresh_inventory_items(); });
     return panel;
@@ -225,7 +243,8 @@ QWidget* AlchemyTab::_create_forge_panel() {
     lbl_item_info = new QLabel(card);
     lbl_rate_preview = new QLabel(card);
     lbl_blues_live = new QLabel(card);
-    lbl_blues_live->setWordWrap(true);
+    // Each line wraps where the panel is narrower than it.
+    for (QLabel* l : {lbl_target_title, lbl_item_info, lbl_rate_preview, lbl_blues_live}) l->setWordWrap(true);
     lbl_target_title->setStyleSheet(
         QStringLiteral("font-size:14px; font-weight:bold; color:#F8FAFC; border:none; background:transparent;"));
     lbl_item_info->setStyleSheet(QStringLiteral("font-size:11px; color:#94A3B8; border:none; background:transparent;"));
@@ -276,6 +295,7 @@ QWidget* AlchemyTab::_create_item_detail_panel() {
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(6);
     auto* head = new QLabel(QStringLiteral("📋 Seçili Eşya Detayları"), frame);
+    head->setWordWrap(true);
     head->setStyleSheet(
         QStringLiteral("color:#FACC15; font-size:11px; font-weight:bold; border:none; background:transparent;"));
     lay->addWidget(head);
@@ -308,11 +328,11 @@ QWidget* AlchemyTab::_create_enhance_page() {
     lay->setSpacing(8);
     auto* g = new QGridLayout();
     g->setSpacing(8);
-    g->addWidget(new QLabel(QStringLiteral("Hedef Artı (+):"), page), 0, 0);
+    g->addWidget(wrapping_label(QStringLiteral("Hedef Artı (+):"), page), 0, 0);
     spn_target_plus = spin(1, 10, 5, page);
     spn_target_plus->setPrefix(QStringLiteral("+"));
     g->addWidget(spn_target_plus, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Deneme Aralığı:"), page), 0, 2);
+    g->addWidget(wrapping_label(QStringLiteral("Deneme Aralığı:"), page), 0, 2);
     spn_delay_ms = spin(600, 5000, 1350, page);
     spn_delay_ms->setSingleStep(100);
     spn_delay_ms->setSuffix(QStringLiteral(" ms"));
@@ -320,7 +340,7 @@ QWidget* AlchemyTab::_create_enhance_page() {
     chk_lucky_powder = check(QStringLiteral("✨ DG uyumlu Lucky Powder kullan (1.5x)"), true, page);
     g->addWidget(chk_lucky_powder, 1, 0, 1, 2);
     auto* row = new QHBoxLayout();
-    row->addWidget(new QLabel(QStringLiteral("Toz başlangıç:"), page));
+    row->addWidget(wrapping_label(QStringLiteral("Toz başlangıç:"), page));
     spn_powder_min_plus = spin(0, 9, 0, page);
     spn_powder_min_plus->setPrefix(QStringLiteral("+"));
     row->addWidget(spn_powder_min_plus);
@@ -342,13 +362,15 @@ QWidget* AlchemyTab::_create_enhance_page() {
     prg_enhance->setValue(0);
     prg_enhance->setFormat(QStringLiteral("Mevcut: +%v / Hedef: +%m"));
     lay->addWidget(prg_enhance);
-    auto* buttons = new QHBoxLayout();
+    // The buttons go onto a second line where the panel is narrower than
+    // their captions.
+    auto* buttons = new WrappingBarLayout(new QWidget(page));
     btn_start_alc = make_button(QStringLiteral("▶ Otomatik Artı Basmayı Başlat"), 34,
                                 button_sheet("#097456", "#10B981", 7, true, "#0C725A"), page);
     btn_single_alc = make_button(QStringLiteral("⚡ Tek Bas"), 34, button_sheet("#1D4ED8", "#3B82F6", 7, true, "#2563EB"), page);
     btn_stop_alc = make_button(QStringLiteral("⏹ Durdur"), 34, button_sheet("#7F1D1D", "#EF4444", 7, true, "#991B1B"), page);
     for (QPushButton* b : {btn_start_alc, btn_single_alc, btn_stop_alc}) buttons->addWidget(b);
-    lay->addLayout(buttons);
+    lay->addWidget(buttons->parentWidget());
     lay->addStretch(1);
 
     connect(spn_target_plus, &QSpinBox::valueChanged, this, [this](int) { _update_forge_preview(); });
@@ -381,6 +403,7 @@ QWidget* AlchemyTab::_create_stone_page() {
     lbl_stone_name->setTextFormat(Qt::PlainText);
     set_source_text(lbl_stone_name, QStringLiteral("Soldaki envanterden bir taşa tıklayın"));
     lbl_stone_name->setStyleSheet(QStringLiteral("font-weight:bold; color:#CBD5E1;"));
+    lbl_stone_name->setWordWrap(true);
     row->addWidget(lbl_slot_stone);
     row->addWidget(lbl_stone_name, 1);
     row->addWidget(new QLabel(QStringLiteral("Maks:"), box));
@@ -389,14 +412,14 @@ QWidget* AlchemyTab::_create_stone_page() {
     bl->addLayout(row);
     chk_stone_stop_on_success = check(QStringLiteral("✔ İlk başarıda otomatik dur"), true, box);
     bl->addWidget(chk_stone_stop_on_success);
-    auto* buttons = new QHBoxLayout();
+    auto* buttons = new WrappingBarLayout(new QWidget(box));
     btn_start_stone =
         make_button(QStringLiteral("▶ Oto Taş Bas"), 30, button_sheet("#097456", "#10B981", 6, true, "#0C725A"), box);
     btn_single_stone =
         make_button(QStringLiteral("⚡ 1 Adet Bas"), 30, button_sheet("#1D4ED8", "#3B82F6", 6, true, "#2563EB"), box);
     btn_stop_stone = make_button(QStringLiteral("⏹ Durdur"), 30, button_sheet("#7F1D1D", "#EF4444", 6, false, "#991B1B"), box);
     for (QPushButton* b : {btn_start_stone, btn_single_stone, btn_stop_stone}) buttons->addWidget(b);
-    bl->addLayout(buttons);
+    bl->addWidget(buttons->parentWidget());
     lay->addWidget(box);
 
     auto* adv = new QGroupBox(QStringLiteral("✨ Advanced Elixir (item.advanced)"), page);
@@ -410,6 +433,7 @@ QWidget* AlchemyTab::_create_stone_page() {
     lbl_adv_name->setTextFormat(Qt::PlainText);
     set_source_text(lbl_adv_name, QStringLiteral("Soldan Advanced Elixir'e tıklayın"));
     lbl_adv_name->setStyleSheet(QStringLiteral("color:#CBD5E1; font-weight:bold;"));
+    lbl_adv_name->setWordWrap(true);
     btn_apply_adv = make_button(QStringLiteral("✨ Uygula"), 32,
                                 button_sheet("#7C3AED", "#A78BFA", 6, true, "#6D28D9", " padding:0px 14px;"), adv);
     al->addWidget(lbl_slot_adv);

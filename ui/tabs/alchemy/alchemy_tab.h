@@ -140,6 +140,7 @@ public:
 
     // ---- Widgets ------------------------------------------------------------------
     QSplitter* splitter = nullptr;
+    QSplitter* left_splitter = nullptr;  // the item panel over the detail card
     QGroupBox* gb_equip_inv = nullptr;
     QLabel* lbl_equip_count = nullptr;
     QWidget* _equip_container = nullptr;
@@ -194,8 +195,11 @@ public:
     QTimer* _loop_timer = nullptr;
 
     static constexpr int LOG_MAX_LINES = 5000;
-    // The three panels' starting widths, left to right.
-    static inline const QList<int> PANEL_WIDTHS{310, 410, 260};
+    // The two columns' starting widths (the item panel with the detail card
+    // under it, the forge), and the item panel's and the card's starting
+    // heights: the splitters share out the room in these proportions.
+    static inline const QList<int> PANEL_WIDTHS{310, 410};
+    static inline const QList<int> LEFT_HEIGHTS{360, 180};
 
 protected:
     void read_settings(settings::SectionReader& r) override;

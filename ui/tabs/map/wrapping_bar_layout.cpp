@@ -1,5 +1,7 @@
 #include "ui/tabs/map/wrapping_bar_layout.h"
 
+#include <QGuiApplication>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -102,6 +104,8 @@ int WrappingBarLayout::arrange(const QRect& rect, bool apply) const {
         line.push_back(item);
         used = need;
     }
+    const QWidget* owner = parentWidget();
+    const Qt::LayoutDirection direction = owner ? owner->layoutDirection() : QGuiApplication::layoutDirection();
     int y = area.top();
     bool first = true;
     for (const auto& line : lines) {
@@ -129,7 +133,8 @@ int WrappingBarLayout::arrange(const QRect& rect, bool apply) const {
                     ++k;
                 }
                 const int h = item->spacerItem() ? height : std::min(height, item->sizeHint().height());
-                item->setGeometry(QRect(x, y + (height - h) / 2, w, h));
+                // Lines run from the right in a right-to-left window.
+                item->setGeometry(QStyle::visualRect(direction, area, QRect(x, y + (height - h) / 2, w, h)));
                 x += w;
             }
         }

@@ -6,6 +6,7 @@
 // (`add_stretch`) takes the room left on its line, so what follows it
 // stands at the line's right end. A spacer that would open a line is
 // dropped there. The bar's height follows its width (height for width).
+// In a right-to-left window the lines run from the right.
 
 #include <QLayout>
 #include <QList>

@@ -154,6 +154,8 @@ void ProtectionTab::_create_pots_page(QWidget* page) {
             g->addWidget(ui.cmb_buy[i], i, 1);
             g->addWidget(ui.spn_buy_qty[i], i, 2);
         }
+        // The captions and the item boxes share the spare width.
+        g->setColumnStretch(0, 1);
         g->setColumnStretch(1, 1);
         right->addWidget(box);
     }

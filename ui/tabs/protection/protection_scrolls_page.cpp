@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "ui/tabs/protection/protection_tab.h"
 #include "ui/tabs/training/training_counts.h"
+#include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
 #include "core/i18n/units.h"
 
@@ -100,7 +101,7 @@ void ProtectionTab::_create_scrolls_page(QWidget* page) {
             if (!pm.isNull()) icon->setPixmap(pm);
             rl->addWidget(icon);
             // The scroll's name is the data set's, shown as given.
-            auto* chk = new QCheckBox(row);
+            auto* chk = new WrappingCheckBox(row);
             set_source_text(chk, as_given(e.name));
             chk->setChecked(fields_.ticked_scrolls.contains(e.id));
             set_source_text(chk, SourceText(QStringLiteral("Kod: {1}"), {plain(e.id)}), TextRole::ToolTip);

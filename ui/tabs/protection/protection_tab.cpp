@@ -21,6 +21,7 @@
 #include "ui/page_sight.h"
 #include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/training/training_counts.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
 
@@ -180,7 +181,8 @@ QSpinBox* ProtectionTab::_qty_spin(int value, int mn, int mx, QWidget* parent) {
 
 QCheckBox* ProtectionTab::make_check(QCheckBox*& field, const char* object_name, const char* text, QWidget* parent,
                                      const char* extra) {
-    field = name(new QCheckBox(QString::fromUtf8(text), parent), object_name);
+    // Its caption wraps where the page's column is narrower than one line.
+    field = name(new WrappingCheckBox(QString::fromUtf8(text), parent), object_name);
     field->setChecked(fields_.on(protection::slot_of(object_name)));
     field->setStyleSheet(extra ? _chk_style() + QLatin1Char(' ') + QString::fromLatin1(extra) : _chk_style());
     return field;

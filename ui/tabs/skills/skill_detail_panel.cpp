@@ -5,7 +5,11 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <algorithm>
+
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -69,6 +73,23 @@ SkillDetailPanel::SkillDetailPanel(Callbacks callbacks, QWidget* parent) : QFram
     _init_ui();
 }
 
+QSize SkillDetailPanel::sizeHint() const {
+    QSize hint = QFrame::sizeHint();
+    if (details_) {
+        const QMargins m = layout()->contentsMargins();
+        const int details = details_->minimumSizeHint().width() +
+                            details_scroll_->verticalScrollBar()->sizeHint().width() + m.left() + m.right() +
+                            2 * frameWidth();
+        hint.setWidth(std::max(hint.width(), details));
+    }
+    return hint;
+}
+
+bool SkillDetailPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == details_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QFrame::eventFilter(watched, event);
+}
+
 void SkillDetailPanel::_init_ui() {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 10, 10, 10);
@@ -127,6 +148,10 @@ void SkillDetailPanel::_init_ui() {
     lbl_target = label(QStringLiteral("🎯 Hedef: -"), grey, stats, "lbl_target");
     lbl_cast = label(QStringLiteral("⚡ Hazırlık: -"), grey, stats, "lbl_cast");
     lbl_range = label(QStringLiteral("🏹 Menzil: -"), grey, stats, "lbl_range");
+    // Weapons, targets and ranges of any length wrap within their column.
+    for (QLabel* l : {lbl_weapon, lbl_mp, lbl_cd, lbl_target, lbl_cast, lbl_range}) l->setWordWrap(true);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->addWidget(lbl_weapon, 0, 0);
     grid->addWidget(lbl_mp, 0, 1);
     grid->addWidget(lbl_cd, 1, 0);
@@ -174,6 +199,11 @@ void SkillDetailPanel::_init_ui() {
     cl->addStretch(1);
     scroll->setWidget(content);
     lay->addWidget(scroll, 1);
+    // The details' widths reach the card through its size hint: a new
+    // skill or language asks the card's layout again.
+    details_scroll_ = scroll;
+    details_ = content;
+    content->installEventFilter(this);
 
     QFrame* actions = box(this, "QFrame { background-color: #070B14; border: 1px solid #1E293B; border-radius: 5px; }");
     auto* al = new QVBoxLayout(actions);

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace orvex {
 
@@ -72,6 +73,13 @@ public:
     QPushButton* btn_extra_action;
     QCheckBox* chk_auto_raise_skill;
 
+    // As wide as its widest line that cannot wrap (the action buttons, the
+    // longest word of the details, which scroll down only), 340 at the least.
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _init_ui();
     bool selected() const { return cur_cell != nullptr; }
@@ -82,6 +90,8 @@ private:
     void _on_toggle_skill_auto(bool is_checked);
 
     Callbacks cb_;
+    QScrollArea* details_scroll_ = nullptr;
+    QWidget* details_ = nullptr;  // the scroll area's content
 };
 
 }  // namespace orvex

@@ -204,7 +204,7 @@ public:
     QCheckBox* chk_auto_raise = nullptr;
     QLabel* lbl_tree_sp = nullptr;
     QWidget* mastery_btn_container = nullptr;
-    QHBoxLayout* mastery_btn_layout = nullptr;
+    QLayout* mastery_btn_layout = nullptr;
     QLabel* lbl_mastery_cap = nullptr;
     QScrollArea* tree_scroll = nullptr;
     QWidget* tree_container = nullptr;

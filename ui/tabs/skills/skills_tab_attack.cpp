@@ -272,7 +272,10 @@ QWidget* SkillsTab::_create_attack_tab() {
 
     auto* lbl_hb2_sub = new QLabel(QStringLiteral("Silah atanmış buff'lar (Hotbar 2):"));
     lbl_hb2_sub->setObjectName(QStringLiteral("lbl_hb2_sub"));
-    lbl_hb2_sub->setFixedHeight(26);
+    // As tall as the selectors beside it at least; it wraps where the card
+    // is narrow.
+    lbl_hb2_sub->setMinimumHeight(26);
+    lbl_hb2_sub->setWordWrap(true);
     lbl_hb2_sub->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
     atk.list_switch_buffs = skill_list(switch_buffs, "list_switch_buffs", 26);
     atk.btn_b2_up = nav_button(QStringLiteral("▲"), "btn_b2_up");
@@ -296,9 +299,14 @@ QWidget* SkillsTab::_create_attack_tab() {
     vl_imb->addWidget(atk.cmb_attack_imbue);
     auto* hint = new QLabel(QStringLiteral("<i>Savaştan önce kendine atılır</i>"));
     hint->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 10px;"));
+    hint->setWordWrap(true);
     vl_imb->addWidget(hint);
-    vl_imb->addStretch(1);
-    bot_hl->addWidget(gb_imbue, 4);
+    // The imbue card, short, stands above the debuff card: four cards side
+    // by side beside the picker are wider than the default window.
+    auto* imbue_debuff = new QVBoxLayout();
+    imbue_debuff->setSpacing(6);
+    imbue_debuff->addWidget(gb_imbue);
+    bot_hl->addLayout(imbue_debuff, 4);
 
     // The debuff and emergency cards: a list with its removal button.
     auto removal_card = [&](const QString& title, const char* gb_name, SkillListModel& model, const char* list_name,
@@ -309,12 +317,14 @@ QWidget* SkillsTab::_create_attack_tab() {
         vl->addWidget(list, 1);
         del = del_button(del_name, 25);
         vl->addWidget(del);
-        bot_hl->addWidget(gb, 4);
+        return gb;
     };
-    removal_card(QStringLiteral("Zayıflatma (Debuff)"), "gb_debuff_card", debuffs, "list_debuff_skills",
-                 atk.list_debuff_skills, "btn_deb_del", atk.btn_deb_del);
-    removal_card(QStringLiteral("Acil Durum Skilleri"), "gb_emg_card", emergency, "list_emergency_skills",
-                 atk.list_emergency_skills, "btn_emg_del", atk.btn_emg_del);
+    imbue_debuff->addWidget(removal_card(QStringLiteral("Zayıflatma (Debuff)"), "gb_debuff_card", debuffs,
+                                         "list_debuff_skills", atk.list_debuff_skills, "btn_deb_del", atk.btn_deb_del),
+                            1);
+    bot_hl->addWidget(removal_card(QStringLiteral("Acil Durum Skilleri"), "gb_emg_card", emergency,
+                                   "list_emergency_skills", atk.list_emergency_skills, "btn_emg_del", atk.btn_emg_del),
+                      4);
 
     QGroupBox* gb_other = card(QStringLiteral("Diğer"), "gb_other_card", DARK_CHK_QSS);
     QVBoxLayout* vl_o = card_layout(gb_other, 8, 8, 8, 6, 3);
@@ -326,6 +336,7 @@ QWidget* SkillsTab::_create_attack_tab() {
     count_row->setContentsMargins(18, 0, 0, 0);
     auto* count_lbl = new QLabel(QStringLiteral("kaç zayıflatmadan sonra:"));
     count_lbl->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
+    count_lbl->setWordWrap(true);
     count_row->addWidget(count_lbl);
     atk.spn_debuff_count = new QSpinBox();
     atk.spn_debuff_count->setObjectName(QStringLiteral("spn_debuff_count"));

@@ -37,11 +37,13 @@
 #include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/kept_lines_view.h"
+#include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/tabs/skills/lure_route.h"
 #include "ui/tabs/skills/lure_runner.h"
 #include "ui/tabs/skills/lure_script.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -86,7 +88,7 @@ QSpinBox* lure_spin(QWidget* parent, const char* name, int lo, int hi, int value
 }
 
 QCheckBox* lure_box(QWidget* parent, const char* name, const QString& text, bool on) {
-    auto* c = new QCheckBox(text, parent);
+    auto* c = new WrappingCheckBox(text, parent);
     c->setObjectName(QLatin1String(name));
     c->setChecked(on);
     c->setStyleSheet(QStringLiteral("QCheckBox { color: #CBD5E1; font-size: 11px; }"));
@@ -162,6 +164,10 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.tree_lure_skills->setContextMenuPolicy(Qt::CustomContextMenu);
     lu.tree_lure_skills->header()->setStretchLastSection(false);
     lu.tree_lure_skills->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The level column as narrow as the attack picker's: only the name
+    // column takes the panel's width.
+    lu.tree_lure_skills->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    lu.tree_lure_skills->header()->resizeSection(1, 36);
     auto* btn_row = new QHBoxLayout;
     btn_row->setSpacing(4);
     lu.btn_lure_bind = lure_button(left, "btn_lure_bind", QStringLiteral("🎯 BIND_SKILL"), 25,
@@ -183,7 +189,11 @@ QWidget* SkillsTab::_create_lure_tab() {
     auto* cl = new QVBoxLayout(centre);
     cl->setContentsMargins(10, 12, 10, 10);
     cl->setSpacing(8);
-    auto* row1 = new QHBoxLayout;
+    // Rows 1 and 2 carry their controls onto a further line where the
+    // group is narrower than one line of them.
+    auto* row1_bar = new QWidget(centre);
+    auto* row1 = new WrappingBarLayout(row1_bar);
+    row1->setContentsMargins(0, 0, 0, 0);
     row1->setSpacing(5);
     lu.btn_lure_load_txt = lure_button(centre, "btn_lure_load_txt", QStringLiteral("TXT Yükle"), 27);
     lu.btn_lure_save_txt =
@@ -199,8 +209,10 @@ QWidget* SkillsTab::_create_lure_tab() {
     for (QWidget* w : {static_cast<QWidget*>(lu.btn_lure_load_txt), static_cast<QWidget*>(lu.btn_lure_save_txt),
                        static_cast<QWidget*>(lu.btn_lure_add_pos), static_cast<QWidget*>(lu.btn_lure_auto_route)})
         row1->addWidget(w);
-    row1->addWidget(lu.lbl_lure_file_status, 1);
-    auto* row2 = new QHBoxLayout;
+    row1->addWidget(lu.lbl_lure_file_status);
+    auto* row2_bar = new QWidget(centre);
+    auto* row2 = new WrappingBarLayout(row2_bar);
+    row2->setContentsMargins(0, 0, 0, 0);
     row2->setSpacing(6);
     lu.btn_lure_start = lure_button(centre, "btn_lure_start", QStringLiteral("Döngüyü Başlat"), 28);
     lu.btn_lure_stop = lure_button(centre, "btn_lure_stop", QStringLiteral("Döngüyü Durdur"), 28);
@@ -213,7 +225,7 @@ QWidget* SkillsTab::_create_lure_tab() {
     row2->addWidget(lu.btn_lure_start);
     row2->addWidget(lu.btn_lure_stop);
     row2->addWidget(lu.chk_lure_enable);
-    row2->addStretch();
+    row2->add_stretch();
     row2->addWidget(range_lbl);
     row2->addWidget(lu.spin_lure_range);
     lu.txt_lure_script = new QPlainTextEdit(centre);
@@ -230,8 +242,8 @@ QWidget* SkillsTab::_create_lure_tab() {
                                 plain(QStringLiteral("BIND_SKILL Howling Shout\nMOVE -11420 2410\nMOVE -11455 2435\n"
                                                      "SKILL Howling Shout\nMOVE -11420 2410"))}),
                     TextRole::Placeholder);
-    cl->addLayout(row1);
-    cl->addLayout(row2);
+    cl->addWidget(row1_bar);
+    cl->addWidget(row2_bar);
     cl->addWidget(lu.txt_lure_script, 1);
     main->addWidget(centre, 5);
 
@@ -258,6 +270,7 @@ QWidget* SkillsTab::_create_lure_tab() {
         lure_spin(rules, "spn_lure_step_wait_ms", 100, 10000, 1000, SourceText(QStringLiteral(" ms bekle")), 250);
     auto* missing_lbl = new QLabel(QStringLiteral("Eksik parti üyesi >= ise dur"), rules);
     missing_lbl->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
+    missing_lbl->setWordWrap(true);
     lu.cmb_lure_stop_missing_pt = new QComboBox(rules);
     lu.cmb_lure_stop_missing_pt->setObjectName(QStringLiteral("cmb_lure_stop_missing_pt"));
     lu.cmb_lure_stop_missing_pt->setFixedHeight(25);  // as wide as its items
@@ -266,6 +279,7 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.cmb_lure_stop_missing_pt->setProperty("_orvex_no_i18n", true);
     auto* req_lbl = new QLabel(QStringLiteral("Zorunlu parti üyeleri"), rules);
     req_lbl->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
+    req_lbl->setWordWrap(true);
     lu.txt_lure_req_members = new QLineEdit(rules);
     lu.txt_lure_req_members->setObjectName(QStringLiteral("txt_lure_req_members"));
     lu.txt_lure_req_members->setFixedHeight(25);

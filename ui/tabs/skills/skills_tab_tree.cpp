@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/tabs/map/wrapping_bar_layout.h"
+
 #include "core/game_data/game_data_manager.h"
 #include "core/text.h"
 #include "ui/tabs/skills/mastery_tables.h"
@@ -53,7 +55,9 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
     auto* header = new QFrame(page);
     header->setStyleSheet(
         QStringLiteral("QFrame { background-color: #0B1120; border: 1px solid #1E293B; border-radius: 5px; }"));
-    auto* hl = new QHBoxLayout(header);
+    // The mastery's line carries its controls onto a second line where the
+    // page is narrower than they are (a long name, a language's captions).
+    auto* hl = new WrappingBarLayout(header);
     hl->setContentsMargins(8, 6, 8, 6);
     hl->setSpacing(10);
     lbl_tree_m_icon = new QLabel(header);
@@ -82,9 +86,9 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
     hl->addWidget(lbl_tree_m_icon);
     hl->addWidget(lbl_active_m_title);
     hl->addWidget(btn_tree_raise_m);
-    hl->addSpacing(6);
+    hl->add_spacing(6);
     hl->addWidget(chk_auto_raise);
-    hl->addStretch(1);
+    hl->add_stretch();
     hl->addWidget(lbl_tree_sp);
     lay->addWidget(header);
 
@@ -98,12 +102,14 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
     bl->setSpacing(6);
     mastery_btn_container = new QWidget(bar);
     mastery_btn_container->setObjectName(QStringLiteral("mastery_btn_container"));
-    mastery_btn_layout = new QHBoxLayout(mastery_btn_container);
+    // Seven masteries with their levels go onto two lines where they are
+    // wider than the page.
+    mastery_btn_layout = new WrappingBarLayout(mastery_btn_container);
     mastery_btn_layout->setContentsMargins(0, 0, 0, 0);
     mastery_btn_layout->setSpacing(6);
     lbl_mastery_cap = new QLabel(QStringLiteral("📊 Toplam Ustalık: 0 / 300"), bar);
     lbl_mastery_cap->setObjectName(QStringLiteral("lbl_mastery_cap"));
-    bl->addWidget(mastery_btn_container, 0, Qt::AlignLeft);
+    bl->addWidget(mastery_btn_container);
     bl->addWidget(lbl_mastery_cap, 0, Qt::AlignRight);
     lay->addWidget(bar);
 

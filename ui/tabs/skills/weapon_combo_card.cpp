@@ -72,6 +72,9 @@ WeaponComboCard::WeaponComboCard(Deps deps, QWidget* parent)
         value_labels[r]->setObjectName(QStringLiteral("lbl_weapon_") + key);
         value_labels[r]->setTextFormat(Qt::RichText);
         value_labels[r]->setStyleSheet(QStringLiteral("color: #F8FAFC; font-size: 11px; font-weight: bold;"));
+        // The worn item's name follows the choice: it wraps where the card
+        // is narrow rather than widen the page.
+        value_labels[r]->setWordWrap(true);
         wrap->addWidget(icon_labels[r]);
         wrap->addWidget(value_labels[r], 1);
         pick_buttons[r] = new QPushButton(QStringLiteral("Seç"), this);

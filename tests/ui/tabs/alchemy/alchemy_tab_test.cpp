@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -110,8 +111,13 @@ TEST_F(AlchemyTabTest, FreshPageAndDefaults) {
     EXPECT_TRUE(tab->lbl_alc_state->text().contains("Hazır — soldan eşya seçin"));
     EXPECT_EQ(tab->_equip_grid->count(), 0);
     EXPECT_EQ(tab->_mat_grid->count(), 0);
-    EXPECT_EQ(AlchemyTab::PANEL_WIDTHS, (QList<int>{310, 410, 260}));
-    EXPECT_EQ(tab->splitter->count(), 3);
+    // The item panel with the detail card under it, beside the forge.
+    ASSERT_EQ(tab->splitter->count(), 2);
+    EXPECT_EQ(tab->splitter->widget(0), tab->left_splitter);
+    EXPECT_EQ(tab->left_splitter->count(), 2);
+    EXPECT_TRUE(tab->left_splitter->widget(0)->isAncestorOf(tab->gb_equip_inv));
+    EXPECT_TRUE(tab->left_splitter->widget(1)->isAncestorOf(tab->txt_item_detail));
+    EXPECT_TRUE(tab->splitter->widget(1)->isAncestorOf(tab->tabs));
     EXPECT_EQ(tab->tabs->currentIndex(), 0);
     EXPECT_FALSE(tab->chk_show_all_mats->isChecked());
     EXPECT_FALSE(tab->_loop_timer->isActive()) << "an idle page runs no timer";

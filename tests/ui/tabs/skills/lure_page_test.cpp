@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QTreeView>
 
 #include "core/i18n/i18n.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/tabs/skills/party_ress_fixture.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
@@ -207,6 +210,45 @@ TEST(LurePage, TheRightClickMenuActsOnTheRowUnderIt) {
     seen.clear();
     t._on_lure_tree_context_menu(QPoint(5, tree->viewport()->height() - 2));
     EXPECT_TRUE(seen.isEmpty());
+}
+
+// A page narrower than one line of the editor's buttons: they go onto
+// further lines inside their group, in order (from the right in a
+// right-to-left window), nothing is cut, and the picker's level column
+// stays as narrow as the attack picker's.
+TEST(LurePage, TheEditorsButtonsWrapInANarrowPageAndRunFromTheRightInArabic) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    t.resize(900, 640);
+    t.show();
+    t.tabs->setCurrentWidget(t.tab_lure);
+    QCoreApplication::processEvents();
+    QHeaderView* head = t.lu.tree_lure_skills->header();
+    EXPECT_EQ(head->sectionResizeMode(1), QHeaderView::Fixed);
+    EXPECT_EQ(head->sectionSize(1), 36);
+    QWidget* const row1[] = {t.lu.btn_lure_load_txt, t.lu.btn_lure_save_txt, t.lu.btn_lure_add_pos,
+                             t.lu.btn_lure_auto_route, t.lu.lbl_lure_file_status};
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        t.setLayoutDirection(dir);
+        QCoreApplication::processEvents();
+        const QWidget* bar = row1[0]->parentWidget();
+        int lines = 1;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(bar->rect().contains(row1[i]->geometry())) << i;
+            if (i == 0) continue;
+            const QRect a = row1[i - 1]->geometry();
+            const QRect c = row1[i]->geometry();
+            if (c.top() > a.top()) {
+                ++lines;
+                continue;
+            }
+            // The next on the same line stands after it in reading order.
+            if (dir == Qt::LeftToRight) EXPECT_GT(c.left(), a.right()) << i;
+            else EXPECT_LT(c.right(), a.left()) << i;
+        }
+        EXPECT_GT(lines, 1) << "the buttons and the file line fit one line: the page is not narrow enough";
+        EXPECT_EQ(clipped_lines(clipped_texts(t.tab_lure)), QStringList());
+    }
 }
 
 TEST(LurePage, AutoRouteAndPositionLineCanBeUndone) {

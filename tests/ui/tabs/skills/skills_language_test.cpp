@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include "core/i18n/source_text.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
@@ -85,6 +87,48 @@ TEST_F(SkillsInLanguage, TheCardAndTheSlotsFollowTheLanguage) {
                                                  QStringLiteral("ID"), QStringLiteral("🎯 BIND_SKILL"),
                                                  QStringLiteral("Berserk"), QStringLiteral("Devil's Spirit")}),
               QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// The detail card in each language: as wide as its widest caption that
+// cannot wrap (the action buttons, the details' longest word), 340 at the
+// least, and a skill's long name, weapons, effects and notes wrap inside it
+// rather than widen it; shown at that width, it cuts no text and its
+// details never scroll sideways.
+TEST(SkillDetailCardWidth, TheCaptionsSetItAndLongTextsWrapInside) {
+    const boost::json::object raw = boost::json::parse(R"({"g": "s", "n": "Ess", "lv": [
+        {"rm": 1, "sp": 10, "k": "imbue", "cd": 12500, "c": 800, "r": 0, "w": ["SWORD", "BLADE", "SPEAR", "GLAIVE", "BOW"],
+         "tg": "enemy", "eff": ["x1"]},
+        {"rm": 1, "sp": 10}]})").as_object();
+    const QString long_line = QStringLiteral("Fiziksel savunma ve büyü savunması artar ").repeated(6);
+    const boost::json::object long_raw = boost::json::parse(
+        QStringLiteral(R"({"g": "s", "n": "%1", "lv": [{"rm": 1, "sp": 10, "k": "imbue", "eff": ["%1", "%1"],
+            "notes": ["%1"]}, {"rm": 1, "sp": 10}]})").arg(long_line).toStdString()).as_object();
+    SkillDetailPanel::Callbacks cb;
+    cb.on_upgrade = [](const QString&, const QString&, const QString&, qint64) {};
+    cb.on_add_rotation = [](const QString&, const QString&, int, const QString&) {};
+    cb.on_add_buff = [](const QString&, const QString&, const QString&) {};
+    cb.on_auto_raise_toggle = [](const QString&, bool) {};
+    cb.on_set_imbue = [](const QString&) {};
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+        SkillDetailPanel card(cb);
+        apply_language(&card, QString::fromLatin1(lang));
+        card.set_skill(skills::read_cell(raw), 1, 25, 5000, 40, 80, false);
+        const int width = card.sizeHint().width();
+        EXPECT_GE(width, 340) << lang;
+        card.set_skill(skills::read_cell(long_raw), 1, 25, 5000, 40, 80, false);
+        EXPECT_EQ(card.sizeHint().width(), width) << lang << ": the long texts widened the card";
+        card.resize(width, 900);
+        card.show();
+        QApplication::processEvents();
+        EXPECT_EQ(clipped_lines(clipped_texts(&card)), QStringList()) << lang;
+        // The details scroll down only: none of their lines passes the card.
+        EXPECT_EQ(clipped_lines(sideways_scrolls(&card)), QStringList()) << lang;
+    }
+    apply_language(nullptr, QStringLiteral("tr"));
 }
 
 }  // namespace
