@@ -23,6 +23,7 @@
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "core/world/qjson.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/page_sight.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/commerce_widgets.h"
@@ -116,14 +117,15 @@ QWidget* CommerceTab::_build_market_browse() {
     btn_mk_search->setStyleSheet(QStringLiteral("QPushButton { background:#1D4ED8; border-color:#3B82F6; }"));
     btn_mk_clear = new QPushButton(QStringLiteral("✕ Temizle"), page);
     btn_mk_clear->setToolTip(QStringLiteral("Tüm market filtrelerini varsayılana sıfırlar"));
-    auto* flt = new QHBoxLayout();
-    flt->setSpacing(6);
-    flt->addWidget(cmb_mk_currency);
-    flt->addWidget(cmb_mk_cat);
-    flt->addWidget(cmb_mk_sort);
+    // Both filter rows go onto a further line where the page is narrower
+    // than they are side by side (long captions in some languages).
+    auto* flt = new FlowLayout(nullptr, 6);
+    flt->addWidget(cmb_mk_currency, 0);
+    flt->addWidget(cmb_mk_cat, 0);
+    flt->addWidget(cmb_mk_sort, 0);
     flt->addWidget(txt_mk_search, 1);
-    flt->addWidget(btn_mk_search);
-    flt->addWidget(btn_mk_clear);
+    flt->addWidget(btn_mk_search, 0);
+    flt->addWidget(btn_mk_clear, 0);
     v->addLayout(flt);
 
     cmb_mk_race = make_combo(page, {{"Tüm Irklar", QString()},
@@ -150,12 +152,10 @@ QWidget* CommerceTab::_build_market_browse() {
     lbl_mk_filter_cnt = new QLabel(page);
     set_source_text(lbl_mk_filter_cnt, SourceText(QStringLiteral("Gösterilen: {1} / {2}"), {plain(QStringLiteral("0")), plain(QStringLiteral("0"))}));
     lbl_mk_filter_cnt->setStyleSheet(QStringLiteral("color:#38BDF8; font-weight:bold; font-size:11px;"));
-    auto* flt2 = new QHBoxLayout();
-    flt2->setSpacing(6);
+    auto* flt2 = new FlowLayout(nullptr, 6);
     for (QWidget* w : std::initializer_list<QWidget*>{cmb_mk_race, cmb_mk_dg, cmb_mk_seal, spn_mk_min_plus,
                                                       txt_mk_min_price, txt_mk_max_price, lbl_mk_filter_cnt})
-        flt2->addWidget(w);
-    flt2->addStretch();
+        flt2->addWidget(w, 0);
     v->addLayout(flt2);
 
     tbl_mk_browse = commerce::make_table(page, {QStringLiteral("Eşya"), QStringLiteral("DG / Seal"), QStringLiteral("Adet"),
