@@ -11,6 +11,7 @@
 
 #include "tests/ui/layout_check.h"
 #include "tests/ui/page_walk.h"
+#include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/theme.h"
@@ -24,6 +25,8 @@ class LayoutFit : public AcceleratedWorldTest, public ::testing::WithParamInterf
 
 TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
     install_font_substitutions();  // the faces the program's start-up picks
+    test::ScopedLook look;
+    set_application_look(qApp, false);  // and the look it sets
     MainWindowOptions o = accelerated_options();
     o.page_factories.clear();
     o.hosted_page_factories.clear();

@@ -345,6 +345,7 @@ TEST_F(PageWalkEndToEnd, EveryPageInArabicAndTheLightThemeKeepsTheSixRules) {
 // runs it under both test font sets.
 TEST_F(PageWalkEndToEnd, EveryPageFitsInFiveLanguages) {
     install_font_substitutions();  // the faces the program's start-up picks
+    set_application_look(qApp, false);  // and its look (the fixture restores the one before)
     live_window_after_a_hunt();
     if (HasFatalFailure()) return;
     for (const char* lang : {"en", "es", "tr", "vi", "ar"}) {

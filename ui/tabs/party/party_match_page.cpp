@@ -152,31 +152,36 @@ QWidget* PartyTab::_create_party_match_page() {
     auto* fl = new QVBoxLayout(filters);
     fl->setContentsMargins(6, 6, 6, 6);
     fl->setSpacing(6);
-    auto* row1 = new QHBoxLayout();
-    row1->setSpacing(6);
-    row1->addWidget(new QLabel(QStringLiteral("🔍 Ara:"), filters));
+    // Each caption stays with its field; the fields go onto a further line
+    // where the page is narrower than they are side by side.
+    auto* first = new FlowLayout(nullptr, 6);
+    const auto captioned = [&](QLabel* caption, QWidget* field, int stretch) {
+        auto* pair = new QHBoxLayout();
+        pair->setSpacing(6);
+        pair->addWidget(caption);
+        pair->addWidget(field, 1);
+        first->addLayout(pair, stretch);
+    };
     txt_match_filter = new QLineEdit(filters);
     txt_match_filter->setObjectName(QStringLiteral("txt_match_filter"));
     txt_match_filter->setPlaceholderText(QStringLiteral("Başlık veya lider adına göre filtrele..."));
-    row1->addWidget(txt_match_filter, 2);
-    row1->addWidget(new QLabel(QStringLiteral("Seviye:"), filters));
+    captioned(new QLabel(QStringLiteral("🔍 Ara:"), filters), txt_match_filter, 2);
     cmb_filter_lvl = new QComboBox(filters);
     cmb_filter_lvl->setObjectName(QStringLiteral("cmb_filter_lvl"));
     cmb_filter_lvl->addItems({QStringLiteral("Tüm Seviyeler"), QStringLiteral("Benim Seviyem (±10)"),
                               // A range reads low to high in right-to-left text too.
                               text::ltr_isolate(QStringLiteral("1 - 20")), text::ltr_isolate(QStringLiteral("21 - 40")),
                               text::ltr_isolate(QStringLiteral("41 - 60")), text::ltr_isolate(QStringLiteral("61 - 80"))});
-    row1->addWidget(cmb_filter_lvl, 1);
-    row1->addWidget(new QLabel(QStringLiteral("Paylaşım:"), filters));
+    captioned(new QLabel(QStringLiteral("Seviye:"), filters), cmb_filter_lvl, 1);
     cmb_filter_mode = new QComboBox(filters);
     cmb_filter_mode->setObjectName(QStringLiteral("cmb_filter_mode"));
     cmb_filter_mode->addItems(
         {QStringLiteral("Tümü"), QStringLiteral("Yalnızca EXP Paylaşımlı"), QStringLiteral("Yalnızca Serbest EXP")});
-    row1->addWidget(cmb_filter_mode, 1);
-    fl->addLayout(row1);
+    captioned(new QLabel(QStringLiteral("Paylaşım:"), filters), cmb_filter_mode, 1);
+    fl->addLayout(first);
     // The rest on a row of its own: one row of all the filters is wider
     // than the page in most languages.
-    row1 = new QHBoxLayout();
+    auto* row1 = new QHBoxLayout();
     row1->setSpacing(6);
     chk_filter_empty_only = new QCheckBox(QStringLiteral("Yalnızca Boş Yeri Olanlar"), filters);
     chk_filter_empty_only->setObjectName(QStringLiteral("chk_filter_empty_only"));
@@ -195,8 +200,7 @@ QWidget* PartyTab::_create_party_match_page() {
     row1->addStretch(1);
     fl->addLayout(row1);
 
-    auto* row2 = new QHBoxLayout();
-    row2->setSpacing(6);
+    auto* row2 = new FlowLayout(nullptr, 6);
     btn_match_refresh = styled(new QPushButton(QStringLiteral("Listeyi Yenile"), filters), "btn_match_refresh",
                                "QPushButton { background: #1E293B; color: #38BDF8; font-weight: bold; border: 1px "
                                "solid #38BDF8; padding: 5px 12px; border-radius: 4px; } QPushButton:hover { "
@@ -214,11 +218,19 @@ QWidget* PartyTab::_create_party_match_page() {
                                   "QPushButton { background: #475569; color: white; font-weight: bold; border: 1px "
                                   "solid #64748B; padding: 5px 12px; border-radius: 4px; } QPushButton:hover { "
                                   "background: #DC2626; border-color: #EF4444; }");
-    row2->addWidget(btn_match_refresh);
-    row2->addWidget(btn_match_join);
-    row2->addStretch(1);
-    row2->addWidget(btn_match_register);
-    row2->addWidget(btn_match_unregister);
+    // The list's buttons at the left, the advert's at the right; the two
+    // groups one under the other where the page is too narrow for both.
+    auto* list_buttons = new QHBoxLayout();
+    list_buttons->setSpacing(6);
+    list_buttons->addWidget(btn_match_refresh);
+    list_buttons->addWidget(btn_match_join);
+    list_buttons->addStretch(1);
+    auto* advert_buttons = new QHBoxLayout();
+    advert_buttons->setSpacing(6);
+    advert_buttons->addWidget(btn_match_register);
+    advert_buttons->addWidget(btn_match_unregister);
+    row2->addLayout(list_buttons, 1);
+    row2->addLayout(advert_buttons, 0);
     fl->addLayout(row2);
     lay->addWidget(filters);
 
