@@ -53,6 +53,9 @@ QWidget* ShopTab::_build_gift_shop_page() {
     btn_go_gift->setStyleSheet(_btn_go_gift_idle_qss);
     connect(btn_go_gift, &QPushButton::clicked, this, &ShopTab::_action_go_to_gift_shop);
     f.row->addWidget(lbl_gift_bal);
+    // The line says where she stands and what a purchase needs, a long
+    // sentence in some languages: it wraps rather than widen the page.
+    lbl_gift_status->setWordWrap(true);
     f.row->addWidget(lbl_gift_status, 1);
     f.row->addWidget(btn_go_gift);
 

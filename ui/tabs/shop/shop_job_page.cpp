@@ -54,6 +54,9 @@ QWidget* ShopTab::_build_job_shop_page() {
     connect(btn_go_job, &QPushButton::clicked, this, &ShopTab::_action_go_to_job_shop);
     f.row->addWidget(lbl_job_gold_bal);
     f.row->addWidget(lbl_job_arena_bal);
+    // The line says where she stands and what a purchase needs, a long
+    // sentence in some languages: it wraps rather than widen the page.
+    lbl_job_status->setWordWrap(true);
     f.row->addWidget(lbl_job_status, 1);
     f.row->addWidget(btn_go_job);
 

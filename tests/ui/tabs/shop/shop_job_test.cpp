@@ -873,3 +873,20 @@ TEST_F(ShopJobTest, TheStatusLineFollowsTheWayLeftAsTheButtonDoes) {
         EXPECT_TRUE(tab->btn_go_job->text().contains(m)) << tab->btn_go_job->text().toStdString();
     }
 }
+
+// The job and gift shops' status line says where she stands and what a
+// purchase needs: a long sentence wraps within the page instead of making
+// the page (and the window's page area) wider.
+TEST_F(ShopJobTest, ALongStatusLineWrapsAndLeavesThePageAsNarrowAsBefore) {
+    for (QLabel* status : {tab->lbl_job_status, tab->lbl_gift_status}) {
+        QWidget* page = status->parentWidget()->parentWidget();
+        ASSERT_NE(page, nullptr);
+        status->setText(QStringLiteral("x"));
+        const int narrow = page->minimumSizeHint().width();
+        status->setText(QString(40, u' ').replace(u' ', QStringLiteral("palabra ")));
+        // At most its longest word wider (unwrapped, the line alone is some
+        // 2,500 px).
+        EXPECT_LT(page->minimumSizeHint().width(), narrow + 100) << status->objectName().toStdString();
+        EXPECT_TRUE(status->wordWrap());
+    }
+}
