@@ -236,8 +236,10 @@ TEST_F(EventAIFlow, APvpCapeDeathIsRevivedInPlace) {
     ASSERT_TRUE(wait_until([&] { return json::truthy(json::get(ws->event_state, "pvp_cape_on")); }, 5000));
     engine->start();
     pass(1.0);
-    const auto before = sim->players().back();
+    // Where she falls: the hunt may still be walking her when the death
+    // comes (a loaded machine), and a dead character stands.
     sim->set_vitals(0, 100);
+    const auto before = sim->players().back();
     ASSERT_TRUE(wait_until([&] { return arena().cape_revives == 1; }, 10000)) << dump();
     ASSERT_TRUE(wait_until([&] { return ws->stats.current_hp > 0; }, 5000));
     const auto after = sim->players().back();

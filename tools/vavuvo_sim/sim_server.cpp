@@ -967,6 +967,12 @@ void SimServer::set_vitals(qint64 hp, qint64 mp) {
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
         const int cid = id;
+        if (hp <= 0 && c.player.walking) {
+            // The dead stand where they fell: the walk under way ends there.
+            rules_.settle(c.player);
+            ++c.player.walk_serial;
+            c.player.walking = false;
+        }
         SimPlayerRules::set_vitals(c.player, hp, mp, [this, cid](std::string_view t, const bj::value& data) {
             if (auto it = connections_.find(cid); it != connections_.end()) send(it->second, t, data);
         });
