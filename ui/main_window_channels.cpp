@@ -216,11 +216,16 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
     // The mark ends with the task, also when it is cancelled or superseded.
     struct Mark {
         bool& flag;
-        ~Mark() { flag = false; }
-    } mark{_channel_switch_active};
+        VavUvoWsClient* game;
+        ~Mark() {
+            flag = false;
+            if (game) game->keep_steering_across_switch(false);
+        }
+    } mark{_channel_switch_active, ws.get()};
     const auto superseded = [this, seq] { return _enter_seq->load() != seq; };
     std::shared_ptr<net::VavUvoApiClient> client = api;
     VavUvoWsClient* game = ws.get();
+    game->keep_steering_across_switch(true);
 
     // The flag stays as it is for the whole switch; only the engine stops.
     const bool was_running = is_bot_running;

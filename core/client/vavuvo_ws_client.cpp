@@ -187,7 +187,7 @@ void VavUvoWsClient::begin_session(std::uint64_t gen, const QString& new_ticket,
     if (!build.isEmpty()) build_version = build;
     ticket = new_ticket;
     session_.end_tasks();
-    steering_.release_all();
+    if (!keep_steering_across_switch_) steering_.release_all();
     // Again here: the end of an older session may have been handled since
     // `start` (it is never handled after this point).
     last_close_code.store(0);
@@ -281,7 +281,7 @@ void VavUvoWsClient::session_ended(std::uint64_t gen, const WsEndInfo& info) {
     // on a reconnect from that announcement sees the session as ended.
     is_running.store(false);
     session_.end_tasks();
-    steering_.release_all();
+    if (!keep_steering_across_switch_) steering_.release_all();
     if (info.opened || state.load() != BotState::DISCONNECTED) set_state(BotState::DISCONNECTED);
 }
 

@@ -526,6 +526,11 @@ public:
         return steering_.claim(kind, label, bound);
     }
     std::optional<SteeringOwner> steering_owner() { return steering_.owner(); }
+    // The window's channel switch ends one session and begins the next on
+    // purpose: while it runs, the owner of the claim (the caravan that asked
+    // for the trader channel) keeps it across, and no other start takes the
+    // wheel in the gap.
+    void keep_steering_across_switch(bool keep) { keep_steering_across_switch_ = keep; }
     // The zone changed under the walks: the NPC walk under way and the ones
     // queued behind it end with one line (their points lie in the old zone),
     // and their claim with them.
@@ -1107,6 +1112,7 @@ private:
     TaskHandle npc_walk_task_;
     // The runner's claim while it runs (its own local token), else null.
     SteeringToken* npc_walk_claim_ = nullptr;
+    bool keep_steering_across_switch_ = false;
     SteeringWheel steering_{[this] { return now(); }, [this](const SourceText& line) { log(line); }};
     // The town return under way, if any: one at a time.
     TaskHandle town_return_;
