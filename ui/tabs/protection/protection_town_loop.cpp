@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/refused_start.h"
 #include "ui/tabs/protection/protection_tab.h"
 #include "ui/window_translator.h"
 #include "core/i18n/units.h"
@@ -132,6 +133,15 @@ void ProtectionTab::_on_start_town_loop(bool from_spot) {
     // Only a trip that started says so, and never over what it has said.
     if (!was_running && ws_->_town_loop_running && *status_calls_seen == status_calls)
         set_town_status(status_line(SourceText(QStringLiteral("🏰 Şehir döngüsü başlatıldı..."))));
+    // Refused because another owner steers (the client logged it): the
+    // owner's line here and on the status bar.
+    if (!was_running && !ws_->_town_loop_running)
+        if (const std::optional<SteeringOwner> owner = ws_->steering_owner()) {
+            const SourceText line(QStringLiteral("[-] Şehir Döngüsü başlamadı: karakteri şu an {1} yönetiyor"),
+                                  {steering_owner_text(*owner)});
+            set_town_status(status_line(line));
+            show_refused_start(this, line);
+        }
 }
 
 void ProtectionTab::start_trip(TripStart s) {
