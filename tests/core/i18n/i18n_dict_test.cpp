@@ -166,8 +166,9 @@ TEST(I18nDict, SizesAndShape) {
     // labels, the lure help, the events' default names, the advert's and
     // the greeting's defaults, the data summary, the status bar's
     // position), 35; the guild page's refusals (thirteen keys, one for a
-    // key it does not know, and their frame), 15.
-    EXPECT_EQ(EXACT_DICT().size(), 3340);
+    // key it does not know, and their frame), 15; a return trigger no town
+    // trip can meet, 1.
+    EXPECT_EQ(EXACT_DICT().size(), 3341);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

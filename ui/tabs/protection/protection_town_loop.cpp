@@ -36,7 +36,15 @@ void ProtectionTab::_refresh_town_loop_table() {
     });
 }
 
+void ProtectionTab::show_return_warning() {
+    if (!ui.lbl_return_warning) return;
+    const std::optional<SourceText> warning = protection::unreachable_return_warning(fields_);
+    set_source_text(ui.lbl_return_warning, warning.value_or(SourceText()));
+    ui.lbl_return_warning->setVisible(warning.has_value());
+}
+
 void ProtectionTab::_rebuild_town_loop_table() {
+    show_return_warning();
     if (!ui.tbl_town_plan) return;
     ++plan_rebuilds_;
     for (int r = 0; r < int(protection::PLAN_ROWS.size()); ++r) put_plan_row(r, plan_have(r));
