@@ -99,6 +99,7 @@ void BotEngine::start() {
     _death_detected_at = 0.0;
     _pending_town_return.reset();
     ws._town_trip_short.reset();  // the stop in town is over
+    ws._town_trip_short_at_area = false;
     ws._town_trip_lost_way.reset();
     engage_outcome_.reset();
     hold_ = HoldProgress{};

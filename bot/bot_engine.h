@@ -478,6 +478,9 @@ public:
     // asked again before the walk back, and the engine's start after a
     // death on the trip.
     TownTripHandover _town_trip_handover(int trigger);
+    // She stands within the training area the training page sets (its
+    // centre and radius); false without that page or a known position.
+    bool _at_training_area() const;
 
     // Another party member counts as alive.
     bool _has_alive_party_member();

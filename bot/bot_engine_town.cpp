@@ -11,6 +11,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
+#include "core/world/vector3.h"
 
 namespace orvex {
 
@@ -130,6 +131,7 @@ TownTripHandover BotEngine::_town_trip_handover(int trigger) {
             if (auto need = town_need(*self->page_protect, self->ws, trigger)) return need->shortfall;
             return std::nullopt;
         };
+    h.at_training_area = [self] { return self && self->_at_training_area(); };
     // The trip ends inside its own task: the start waits for the next turn.
     h.resume = [self] {
         if (!self) return;
@@ -138,6 +140,16 @@ TownTripHandover BotEngine::_town_trip_handover(int trigger) {
         });
     };
     return h;
+}
+
+bool BotEngine::_at_training_area() const {
+    if (!page_training) return false;
+    const double px = ws.stats.position.x;
+    const double pz = ws.stats.position.z;
+    const double cx = page_training->spn_x();
+    const double cz = page_training->spn_z();
+    if (!std::isfinite(px) || !std::isfinite(pz) || !std::isfinite(cx) || !std::isfinite(cz)) return false;
+    return ground_distance(px, pz, cx, cz) <= double(page_training->spn_range());
 }
 
 void BotEngine::_initiate_town_return(const SourceText& reason, double now, bool from_death) {
@@ -282,8 +294,11 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
 
     if (in_town) {
         if (page_protect->chk_auto_town_loop() && page_protect->offers_start_town_loop()) {
+            // The town's bounds may hold her training area: the line names it.
             Q_EMIT log_signal(SourceText(
-                QStringLiteral("[🏰 Şehir Döngüsü] Şehirdeyken eksik tespit edildi ({1}) — doğrudan tedarik döngüsü başlatılıyor..."),
+                _at_training_area()
+                    ? QStringLiteral("[🏰 Şehir Döngüsü] Kasma alanında eksik tespit edildi ({1}) — doğrudan tedarik döngüsü başlatılıyor...")
+                    : QStringLiteral("[🏰 Şehir Döngüsü] Şehirdeyken eksik tespit edildi ({1}) — doğrudan tedarik döngüsü başlatılıyor..."),
                 {need->reason}));
             stopping_for_town_loop_ = true;
             stop();

@@ -106,7 +106,10 @@ Activity decide(const ActivityFacts& f) {
     if (f.taxi_active)
         return {f.bot_running ? QStringLiteral("🚕 Taksi + Farm") : QStringLiteral("🚕 Taksi"),
                 QStringLiteral("#FACC15")};
-    if (f.town_trip_short) return {QStringLiteral("🛑 Şehirde Durdu (Tedarik Eksik)"), QStringLiteral("#F87171")};
+    if (f.town_trip_short)
+        return {f.town_trip_short_at_area ? QStringLiteral("🛑 Kasma Alanında Durdu (Tedarik Eksik)")
+                                          : QStringLiteral("🛑 Şehirde Durdu (Tedarik Eksik)"),
+                QStringLiteral("#F87171")};
     if (f.town_trip_lost_way) return {QStringLiteral("🛑 Şehirde Durdu (Yol Bulunamadı)"), QStringLiteral("#F87171")};
     if (f.bot_running && f.town_trip_walk_gave_up) {
         // Why she hunts short of her area, until the bot stops or the next trip.

@@ -40,6 +40,8 @@ struct ActivityFacts {
     bool pending_town_return = false;
     // A town trip stopped in town with its return reason still holding.
     bool town_trip_short = false;
+    // ... while she stood at her training area (inside the town's bounds).
+    bool town_trip_short_at_area = false;
     // A trip stopped in town: its walk back found no way.
     bool town_trip_lost_way = false;
     // A walk back given up outside the town: the metres it had left (the

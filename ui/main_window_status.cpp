@@ -200,6 +200,7 @@ ActivityFacts OrvexMainWindow::activity_facts() const {
     f.town_loop_running = ws->_town_loop_running;
     f.pending_town_return = bot_engine && bot_engine->_pending_town_return.has_value();
     f.town_trip_short = ws->_town_trip_short.has_value();
+    f.town_trip_short_at_area = ws->_town_trip_short_at_area;
     f.town_trip_lost_way = ws->_town_trip_lost_way.has_value();
     f.town_trip_walk_gave_up = ws->_town_trip_walk_gave_up;
     if (p.follow) {

@@ -44,10 +44,13 @@ struct TownShortfall {
 
 // What the engine gives the trip it hands over to. `still_short` asks the
 // reason that sent the character home once more (none: it no longer
-// holds); `resume` starts the engine again. Either may be empty.
+// holds); `resume` starts the engine again; `at_training_area` says
+// whether she stands within the training area (its centre and radius), so
+// a stop names where she is. Any may be empty.
 struct TownTripHandover {
     std::function<std::optional<TownShortfall>()> still_short;
     std::function<void()> resume;
+    std::function<bool()> at_training_area;
 };
 
 // The trip's status once its walk back gave up with `left_m` to go: in
@@ -70,6 +73,9 @@ struct TownSupplyState {
     // home still held: what is short ("hp_potion_05 30 ≤ 4000"). Cleared
     // by the next trip and when the engine starts.
     std::optional<QString> _town_trip_short;
+    // That stop came while she stood at her training area (a town's field
+    // inside its safe bounds): the status names the area, not the town.
+    bool _town_trip_short_at_area = false;
     // A trip stopped in town because its walk back to the training area
     // made no progress: the metres left. Cleared by the next trip and when
     // the engine starts.

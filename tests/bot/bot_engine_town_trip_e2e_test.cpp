@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "bot/bot_engine.h"
 #include "bot/engine_input_defaults.h"
@@ -52,14 +54,16 @@ protected:
     static void SetUpTestSuite() { use_engine_game_data(); }
 
     // The character on the training field of the supply town, nothing to
-    // hunt there; `buy` is the purchase list the trip gets.
-    void begin(const char* buy) {
+    // hunt there; `buy` is the purchase list the trip gets. `field` moves
+    // the field (and the training area on it) elsewhere.
+    void begin(const char* buy, std::optional<std::pair<double, double>> field = std::nullopt) {
         ASSERT_TRUE(QFileInfo(engine_asset_tree()).isDir());
         SimWorld world = SimWorld::demo();
         world.monsters.clear();
         world.town.supply.start = SimStart::TrainingField;
         world.town.supply.monsters = bj::array();
         world.bag_capacity = 32;
+        if (field) std::tie(world.town.supply.field_x, world.town.supply.field_z) = *field;
         SimConfig config;
         config.time_scale = K;
         config.clock = clock;
@@ -70,8 +74,8 @@ protected:
 
         ws = sim_client(*sim, clock);
         ws->auto_buy_cfg = json::parse(buy).as_object();
-        pages.training.values.spn_x = CX;
-        pages.training.values.spn_z = CZ;
+        pages.training.values.spn_x = field ? field->first : CX;
+        pages.training.values.spn_z = field ? field->second : CZ;
         pages.training.values.spn_range = RADIUS;
         prot.values.cmb_ret_method = QStringLiteral("teleport");
         prot.values.spn_revive_wait_sec = 2.0;
@@ -86,7 +90,9 @@ protected:
 
         ASSERT_TRUE(enter_demo_world(*sim, *ws));
         ASSERT_EQ(ws->count_town_supply(u("hp")), HP_IN_BAG);
-        ASSERT_FALSE(ws->is_in_town());
+        if (!field) {
+            ASSERT_FALSE(ws->is_in_town());
+        }
         sim->clear_records();
     }
     void TearDown() override {
@@ -189,6 +195,30 @@ TEST_F(TownTrips, ATripThatCannotLiftTheStockStopsInTownOnceWithTheShortItem) {
         trips = arrivals = 0;
         win = FakeMainWindow{};
     }
+}
+
+TEST_F(TownTrips, AShortageAtATrainingAreaInsideTheTownIsNamedThereAndTheTripStopsThere) {
+    // The demo's hunting ground lies inside Jangan's safe bounds: the
+    // engine counts her in town there and hands over at once, and the
+    // lines and the status name the training area, not the town.
+    begin("{}", std::make_pair(demo::JANGAN_HUNTING_GROUND.x, demo::JANGAN_HUNTING_GROUND.z));
+    ASSERT_TRUE(ws->is_in_town());
+    prot.values.spn_ret_hp_pot = HP_IN_BAG;
+    engine->start();
+    ASSERT_TRUE(wait_until([&] { return trips == 1 && !ws->_town_loop_running; }, 30000)) << dump();
+    let_pass(20.0);
+
+    EXPECT_EQ(trips, 1) << dump();
+    EXPECT_EQ(count("[🏰 Şehir Döngüsü] Kasma alanında eksik tespit edildi ("), 1) << dump();
+    EXPECT_EQ(count("Şehirdeyken eksik tespit edildi"), 0);
+    EXPECT_EQ(count("[-] Şehir Döngüsü tedariki tamamlayamadı: HP İksiri 30 ≤ 30; bot kasma alanında durduruldu."), 1)
+        << dump();
+    EXPECT_EQ(count("bot şehirde durduruldu"), 0);
+    EXPECT_TRUE(sim->frames(u("taction.teleport")).empty());
+    EXPECT_FALSE(engine->is_active());
+    EXPECT_TRUE(ws->_town_trip_short_at_area);
+    engine->start();
+    EXPECT_FALSE(ws->_town_trip_short_at_area);
 }
 
 TEST_F(TownTrips, ATripThatRefillsWalksBackAndTheNextTriggerSendsTheCharacterHomeAgain) {

@@ -554,8 +554,15 @@ struct VavUvoWsClient::TownTrip {
             if (const auto e = read_entry(json::get(cfg, short_of->key.toStdString())); e && e->enabled && !e->item_id.isEmpty())
                 item = e->item_id;
         const QString what = text::plain_line(item + u(" ") + short_of->have + u(" ≤ ") + short_of->threshold);
-        log(st("[-] Şehir dönüşü tedariki tamamlayamadı: {1}; bot şehirde durduruldu.", {plain(what)}));
+        // Where she stands: a training area inside the town's bounds is
+        // named as such, not as the town.
+        bool at_area = false;
+        if (handover->at_training_area) call_guarded([&] { at_area = handover->at_training_area(); });
+        if (!live()) return false;
+        log(at_area ? st("[-] Şehir Döngüsü tedariki tamamlayamadı: {1}; bot kasma alanında durduruldu.", {plain(what)})
+                    : st("[-] Şehir dönüşü tedariki tamamlayamadı: {1}; bot şehirde durduruldu.", {plain(what)}));
         ws._town_trip_short = what;
+        ws._town_trip_short_at_area = at_area;
         return true;
     }
 
@@ -783,6 +790,7 @@ void VavUvoWsClient::start_town_loop(std::optional<JsonObject> buy_cfg, std::fun
     trip->on_arrived = std::move(on_return_spot_arrived);
     trip->handover = std::exchange(_town_trip_handover, std::nullopt);
     _town_trip_short.reset();
+    _town_trip_short_at_area = false;
     _town_trip_lost_way.reset();
     _town_trip_walk_gave_up.reset();
     town_trip_status_ = std::move(status_callback);

@@ -167,8 +167,9 @@ TEST(I18nDict, SizesAndShape) {
     // the greeting's defaults, the data summary, the status bar's
     // position), 35; the guild page's refusals (thirteen keys, one for a
     // key it does not know, and their frame), 15; a return trigger no town
-    // trip can meet, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3341);
+    // trip can meet, 1; a shortage found and a trip stopped at a training
+    // area inside the town's bounds (two lines and its activity), 3.
+    EXPECT_EQ(EXACT_DICT().size(), 3344);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -421,8 +422,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and party request lines (5), the reconnect's two wait lines and the
     // world entry's three channel moves + the keep-alive's silence line
     // + the caravan pet, purchase and delivery request lines + the
-    // reconnect's start of the bot that ran at the drop
-    EXPECT_EQ(ellipses[0], 222);
+    // reconnect's start of the bot that ran at the drop + the supply loop
+    // started for a shortage found at the training area
+    EXPECT_EQ(ellipses[0], 223);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

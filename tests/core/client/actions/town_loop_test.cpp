@@ -906,6 +906,41 @@ TEST(TownTripHandOver, AReasonStillHoldingStopsTheTripInTownInsteadOfTheWalkBack
     }
 }
 
+TEST(TownTripHandOver, AStopNamesTheTrainingAreaWhenSheStandsInIt) {
+    // A training area inside the town's bounds: the stop says where she is.
+    struct Case {
+        const char* what;
+        std::function<bool()> at_area;
+        const char* stop_line;
+        bool short_at_area;
+    };
+    const Case cases[] = {
+        {"at the training area", [] { return true; },
+         "[-] Şehir Döngüsü tedariki tamamlayamadı: HP İksiri 50 ≤ 60; bot kasma alanında durduruldu.", true},
+        {"elsewhere in town", [] { return false; },
+         "[-] Şehir dönüşü tedariki tamamlayamadı: HP İksiri 50 ≤ 60; bot şehirde durduruldu.", false},
+        {"no place handed over", nullptr,
+         "[-] Şehir dönüşü tedariki tamamlayamadı: HP İksiri 50 ≤ 60; bot şehirde durduruldu.", false},
+        {"a place check that throws", []() -> bool { throw std::runtime_error("engine gone"); },
+         "[-] Şehir dönüşü tedariki tamamlayamadı: HP İksiri 50 ≤ 60; bot şehirde durduruldu.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TownTripTable t;
+        t.SetUp();
+        t.h.ws->_town_trip_short_at_area = !c.short_at_area;  // left from an earlier trip
+        t.h.ws->_town_trip_handover =
+            TownTripHandover{[] { return TownShortfall{u("hp"), u("HP İksiri"), u("50"), u("60")}; }, nullptr, c.at_area};
+        t.run(TownTrip::cfg("{}"), true, std::make_pair(kSpawnX + 40.0, kSpawnZ));
+        EXPECT_TRUE(t.logged(u(c.stop_line)));
+        EXPECT_EQ(t.logged_starting(u("[-] Şehir")), 1);
+        EXPECT_EQ(t.h.ws->_town_trip_short, std::optional<QString>(u("HP İksiri 50 ≤ 60")));
+        EXPECT_EQ(t.h.ws->_town_trip_short_at_area, c.short_at_area);
+        EXPECT_EQ(t.arrivals, 0);
+        t.TearDown();
+    }
+}
+
 TEST(TownTripHandOver, ADeadCharacterEndsTheTripWithOneLineAndTheEngineTakesOverWhenItHandedOver) {
     for (const bool handed_over : {true, false}) {
         SCOPED_TRACE(handed_over ? "handed over by the engine" : "started by hand");
