@@ -199,6 +199,9 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
 
     // 3. Stop-all asks at once: one logout per account, every process ends
     // with code 0 by itself, none killed.
+    const QString profiles_dir = get_user_data_path("profiles");
+    const QStringList lock_files{"Demo1.lock", "Demo2.lock", "Demo3.lock"};
+    EXPECT_EQ(QDir(profiles_dir).entryList({"*.lock"}, QDir::Files, QDir::Name), lock_files);
     sim.clear_records();
     std::vector<qint64> pids;
     for (const BotProfile& p : live.profiles) pids.push_back(sup.process(p.uid)->pid());
@@ -227,6 +230,8 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
         EXPECT_TRUE(live.lines_starting(QStringLiteral("⏹ Demo%1 durduruldu (").arg(i)).empty()) << i;  // no kill
     }
     EXPECT_EQ(sup.running_count(), 0);
+    // Each bot let its profile go: the next Start All finds none held.
+    EXPECT_EQ(QDir(profiles_dir).entryList({"*.lock"}, QDir::Files), QStringList{});
     // The bots' output went to their log files.
     EXPECT_TRUE(QFileInfo(get_user_data_path("manager_logs") + "/Profil_1.log").isFile());
 }
