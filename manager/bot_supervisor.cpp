@@ -9,6 +9,7 @@
 
 #include "core/app_paths.h"
 #include "core/errors.h"
+#include "core/telemetry/manager_telemetry.h"
 #include "core/text.h"
 #include "manager/bot_launch.h"
 
@@ -326,11 +327,26 @@ void BotSupervisor::stop_all() {
 void BotSupervisor::handle_end(Entry& e, const BotProfile& p, double t) {
     const BotProcess::ExitFacts facts = e.proc->exit_facts().value_or(BotProcess::ExitFacts{});
     const double run = t - e.launched_at;
+    const qint64 ended_pid = e.proc->pid();
     e.proc.reset();
     e.close_requested = false;
     e.unresponsive = false;
     if (e.manual_stop) return;
     const QString name = text::plain_line(p.display_name());
+    // A bot that said why it ends (its last record, of this run) is not
+    // restarted: the same start would end the same way.
+    const boost::json::object& last = reader_.read(tele_path(e.uid)).values;
+    if (!facts.by_signal && telemetry_value::pid(last) == ended_pid &&
+        telemetry_value::text(last, "end_reason") == QLatin1String(END_PROFILE_HELD)) {
+        const QString app = text::shown_line(telemetry_value::text(last, "held_by_app").value_or(QString()));
+        const qint64 holder = telemetry_value::whole(last, "held_by_pid").value_or(0);
+        e.streak = 0;
+        status(ManagerLine(QStringLiteral("st_profile_held"),
+                           {{"name", name},
+                            {"app", app.isEmpty() ? QStringLiteral("?") : app},
+                            {"pid", holder > 0 ? QString::number(holder) : QStringLiteral("?")}}));
+        return;
+    }
     if (!p.auto_restart) {
         status(ManagerLine(QStringLiteral("st_closed"), {{"name", name}}));
         return;

@@ -43,6 +43,8 @@ QString env_text(const char* name) { return qEnvironmentVariable(name); }
 
 bool started_by_manager() { return !qEnvironmentVariableIsEmpty("ORVEX_MANAGER_TELEMETRY_FILE"); }
 
+bool started_out_of_sight() { return env_text("ORVEX_START_MINIMIZED") == QStringLiteral("1"); }
+
 QString relaunch_target(int argc, char** argv) {
     if (argc > 0 && argv && argv[0]) {
         const QString first = QString::fromLocal8Bit(argv[0]);
@@ -192,7 +194,7 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         struct HandlerReset {
             ~HandlerReset() { set_termination_handler({}); }
         } handler_reset;
-        if (env_text("ORVEX_START_MINIMIZED") == QStringLiteral("1")) {
+        if (started_out_of_sight()) {
             // Not every desktop delivers the minimise event of a first show,
             // so with a tray the window goes straight there. A bot the
             // manager started out of sight stays unmapped until its 👁 asks
