@@ -131,7 +131,7 @@ void ProfileDialog::fit_height() {
 
 void ProfileDialog::_validate() {
     if (txt_name->text().trimmed().isEmpty() || txt_user->text().trimmed().isEmpty()) {
-        if (warn) warn(this, QString::fromUtf8(PROFILE_DIALOG_WARNING));
+        if (warn) warn(this, _s(QStringLiteral("warn_required")));
         return;
     }
     accept();

@@ -57,6 +57,4 @@ private:
     void fit_height();
 };
 
-inline constexpr const char* PROFILE_DIALOG_WARNING = "Profil adı ve VavUVO hesap adı zorunludur.";
-
 }  // namespace orvex

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,7 +25,7 @@
 #include <QWidget>
 
 #include "core/i18n/i18n.h"
-#include "core/i18n/text_direction.h"
+#include "core/i18n/layout_direction.h"
 #include "core/theme/theme_colors.h"
 #include "ui/kept_lines_view.h"
 #include "ui/theme.h"
@@ -539,10 +538,7 @@ void apply_language(QWidget* root_widget, const QString& lang) {
     install_dynamic_i18n_hooks();
     const QString before = get_language();
     const Pass pass{set_language_code(lang), before};
-    // The whole application mirrors for a right-to-left language and comes
-    // back for a left-to-right one, without a restart.
-    const Qt::LayoutDirection dir = is_right_to_left(pass.code) ? Qt::RightToLeft : Qt::LeftToRight;
-    if (QGuiApplication::layoutDirection() != dir) QGuiApplication::setLayoutDirection(dir);
+    follow_language_direction(pass.code);
     if (!root_widget) return;
     if (pass.code == u"tr" && !_ever_applied()) return;
     _set_ever_applied();

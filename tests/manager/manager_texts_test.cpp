@@ -19,8 +19,8 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // of a failed start, the store's set-aside line and its failed copy;
     // the supervisor's reason for a process that would not start; the
     // statistics dialog's level and money rows with their words (2); the
-    // line of a bot refused its profile.
-    ASSERT_EQ(t.keys.size(), 112u);
+    // line of a bot refused its profile and the profile dialog's warning.
+    ASSERT_EQ(t.keys.size(), 113u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));
