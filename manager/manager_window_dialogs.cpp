@@ -75,6 +75,7 @@ void OrvexManagerWindow::_open_settings_dialog() {
     check->setObjectName(QStringLiteral("btnCheckUpdate"));
     v->addWidget(check);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    name_dialog_buttons(box, lang);
     connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     v->addWidget(box);

@@ -86,6 +86,7 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
     for (QCheckBox* c : {chk_login, chk_start, chk_restart, chk_headless}) v->addWidget(c);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    name_dialog_buttons(box, lang);
     connect(box, &QDialogButtonBox::accepted, this, &ProfileDialog::_validate);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     v->addWidget(box);

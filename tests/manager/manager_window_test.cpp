@@ -1101,9 +1101,13 @@ TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
     // Mirrored in Arabic as the bot's window is: the window, its cards,
     // their menus and every dialog.
     const Qt::LayoutDirection direction = lang == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight;
-    QStringList unmirrored;
+    QStringList not_followed;
+    // A dialog's buttons speak the language too, not Qt's English.
     const auto mirror = [&](QWidget* wdg, const QString& what) {
-        if (wdg->layoutDirection() != direction) unmirrored << what;
+        if (wdg->layoutDirection() != direction) not_followed << what;
+        for (QAbstractButton* b : wdg->findChildren<QAbstractButton*>())
+            if (lang != QStringLiteral("en") && b->text() == QStringLiteral("Cancel"))
+                not_followed << what + QStringLiteral(": Cancel");
     };
     mirror(w.get(), QStringLiteral("window"));
     for (const auto& [uid, card] : w->cards()) {
@@ -1148,7 +1152,7 @@ TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     EXPECT_TRUE(turkish.isEmpty()) << turkish.join(u'\n').toStdString();
-    EXPECT_TRUE(unmirrored.isEmpty()) << unmirrored.join(u'\n').toStdString();
+    EXPECT_TRUE(not_followed.isEmpty()) << not_followed.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ManagerLayout, ::testing::Values("tr", "en", "ar", "vi", "es"));
