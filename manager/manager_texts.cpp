@@ -1,11 +1,8 @@
 #include "manager/manager_texts.h"
 
-#include <QPushButton>
-#include <QDialogButtonBox>
 #include <QFile>
 
 #include "core/text.h"
-#include "ui/message_box.h"
 
 static void init_manager_texts_resource() { Q_INIT_RESOURCE(manager_texts); }
 
@@ -113,12 +110,6 @@ std::vector<QString> placeholders_of(const QString& text) {
 }
 
 QString cut_shown(const QString& s, int max) { return s.size() <= max ? s : s.left(max); }
-
-void name_dialog_buttons(QDialogButtonBox* box, const QString& lang) {
-    for (const QDialogButtonBox::StandardButton b : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel})
-        if (QPushButton* button = box->button(b))
-            button->setText(render(SourceText(MsgBox::button_source(QMessageBox::StandardButton(b))), manager_lang(lang)));
-}
 
 ManagerLine::ManagerLine(QString text_key, std::initializer_list<std::pair<const char*, QString>> named_values)
     : key(std::move(text_key)) {

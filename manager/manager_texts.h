@@ -17,8 +17,6 @@
 
 #include "core/i18n/source_text.h"
 
-class QDialogButtonBox;
-
 namespace orvex {
 
 // The table's languages, in table order; "tr" is the fallback.
@@ -60,10 +58,6 @@ std::vector<QString> placeholders_of(const QString& text);
 // server texts, of status lines and statistics rows).
 inline constexpr int SHOWN_TEXT_MAX = 200;
 QString cut_shown(const QString& s, int max = SHOWN_TEXT_MAX);
-
-// Names the OK and Cancel buttons of a dialog's button row in `lang` (the
-// program's words for them, as its boxes use), not in Qt's English.
-void name_dialog_buttons(QDialogButtonBox* box, const QString& lang);
 
 // One status line: the key of its text and the values of its places, each
 // a name or figure shown as given (one line, cut to SHOWN_TEXT_MAX), or a

@@ -19,6 +19,7 @@
 #include "manager/card_values.h"
 #include "manager/manager_texts.h"
 #include "manager/manager_window.h"
+#include "manager/profile_dialog.h"
 #include "ui/flag_icons.h"
 
 namespace orvex {

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "manager/manager_texts.h"
@@ -94,6 +95,12 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
 }
 
 QString ProfileDialog::_s(const QString& k) const { return manager_text(lang, k); }
+
+void name_dialog_buttons(QDialogButtonBox* box, const QString& lang) {
+    for (const QDialogButtonBox::StandardButton b : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel})
+        if (QPushButton* button = box->button(b))
+            button->setText(render(SourceText(MsgBox::button_source(QMessageBox::StandardButton(b))), manager_lang(lang)));
+}
 
 void ProfileDialog::set_profiles(const std::vector<BotProfile>& all) {
     others_.clear();
