@@ -47,6 +47,7 @@ struct BotSupervisor::Entry {
     std::unique_ptr<BotProcess> proc;  // null once its end was handled
     double started_at = 0.0;           // base of the uptime (statistics reset moves it)
     double launched_at = 0.0;          // start of this run
+    qint64 pid = 0;                    // this run's process id, kept past its end
     bool manual_stop = false;
     bool restart_pending = false;
     double restart_at = 0.0;
@@ -225,6 +226,7 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
     *e = Entry{};
     e->uid = uid;
     e->proc = std::move(proc);
+    e->pid = e->proc->pid();
     e->started_at = t;
     e->launched_at = t;
     e->streak = streak;
@@ -327,7 +329,6 @@ void BotSupervisor::stop_all() {
 void BotSupervisor::handle_end(Entry& e, const BotProfile& p, double t) {
     const BotProcess::ExitFacts facts = e.proc->exit_facts().value_or(BotProcess::ExitFacts{});
     const double run = t - e.launched_at;
-    const qint64 ended_pid = e.proc->pid();
     e.proc.reset();
     e.close_requested = false;
     e.unresponsive = false;
@@ -336,7 +337,7 @@ void BotSupervisor::handle_end(Entry& e, const BotProfile& p, double t) {
     // A bot that said why it ends (its last record, of this run) is not
     // restarted: the same start would end the same way.
     const boost::json::object& last = reader_.read(tele_path(e.uid)).values;
-    if (!facts.by_signal && telemetry_value::pid(last) == ended_pid &&
+    if (!facts.by_signal && telemetry_value::pid(last) == e.pid &&
         telemetry_value::text(last, "end_reason") == QLatin1String(END_PROFILE_HELD)) {
         const QString app = text::shown_line(telemetry_value::text(last, "held_by_app").value_or(QString()));
         const qint64 holder = telemetry_value::whole(last, "held_by_pid").value_or(0);

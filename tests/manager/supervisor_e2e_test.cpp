@@ -15,6 +15,7 @@
 
 #include "core/app_paths.h"
 #include "core/session/launch_env.h"
+#include "core/settings/profile_lock.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "tests/manager/live_supervisor.h"
 #include "tests/test_support.h"
@@ -234,6 +235,34 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     EXPECT_EQ(QDir(profiles_dir).entryList({"*.lock"}, QDir::Files), QStringList{});
     // The bots' output went to their log files.
     EXPECT_TRUE(QFileInfo(get_user_data_path("manager_logs") + "/Profil_1.log").isFile());
+}
+
+// A bot whose character's profile another program holds ends before the
+// world: the manager names the holder from the bot's last record and does
+// not start it again.
+TEST_F(SupervisorEndToEnd, ABotRefusedItsProfileIsNamedOnceAndNotRestarted) {
+    sim::GameSimulator sim({}, accounts_world(1));
+    ASSERT_TRUE(sim.listen());
+    point_at(env, sim);
+    settings::ProfileLock holder;
+    ASSERT_FALSE(holder.take(QStringLiteral("Demo1")).has_value());
+    SupervisorOptions options;
+    options.policy.stop_kill_after_s = test::REAL_BOT_STOP_KILL_AFTER_S;
+    LiveSupervisor live{std::move(options)};
+    live.profiles = demo_profiles(1);
+    live.profiles[0].auto_restart = true;
+    BotSupervisor& sup = *live.sup;
+    live.start_all();
+    const QString line = QStringLiteral("✖ Demo1: profil başka bir programda açık: %1 (işlem %2); yeniden başlatılmadı.")
+                             .arg(QCoreApplication::applicationName())
+                             .arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(wait_until([&] { return live.has_line(line); }, 150000)) << live.all_lines().toStdString();
+    // Long past the first restart's delay: nothing started again.
+    wait_until([] { return false; }, 7000);
+    EXPECT_FALSE(sup.is_running("bot1"));
+    EXPECT_EQ(live.lines_starting("▶ Demo1 ").size(), 1u) << live.all_lines().toStdString();
+    EXPECT_TRUE(live.lines_starting("🔄").empty()) << live.all_lines().toStdString();
+    EXPECT_TRUE(sim.in_world_accounts().isEmpty());
 }
 
 // Parent mode: the test binary run again as the manager by the test below.
