@@ -178,6 +178,13 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     const qint64 old_pid = sup.process("bot2")->pid();
     const qint64 killed_at = live.elapsed_ms();
     ASSERT_EQ(::kill(pid_t(old_pid), SIGKILL), 0);
+    // Its lock file stays behind; make it name a thread of another live bot
+    // as a reused process id would: the restart still enters the world.
+    QString thread_of_bot1;
+    for (const QString& tid : QDir(QStringLiteral("/proc/%1/task").arg(sup.process("bot1")->pid())).entryList(QDir::Dirs))
+        if (tid.toLongLong() > 0 && tid.toLongLong() != sup.process("bot1")->pid()) thread_of_bot1 = tid;
+    ASSERT_FALSE(thread_of_bot1.isEmpty());
+    test::write_all(get_user_data_path("profiles") + "/Demo2.lock", thread_of_bot1.toLatin1() + "\nORVEX\n\n");
     const QString restart_line = "🔄 Demo2 kapandı (sinyal 9) — 5 sn sonra yeniden başlatılıyor.";
     ASSERT_TRUE(wait_until([&] { return live.has_line(restart_line); }, 10000)) << live.all_lines().toStdString();
     ASSERT_TRUE(wait_until(
