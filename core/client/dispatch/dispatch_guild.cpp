@@ -66,6 +66,7 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
             const Json* gold = json::get(*data, "gold");
             return json::truthy(gold) ? json::to_int(*gold) : 0;
         };
+        if (const Json* gold = json::get(*data, "gold"); gold && !gold->is_null()) stats.guild_gold = guild_gold();
         if (on_inventory_update) {
             bj::object rec;
             rec["guild_storage"] = inventory["guild_storage"];

@@ -46,7 +46,7 @@ const CharacterStats* CharacterTab::last_stats() const {
 std::optional<charpage::SessionRecord> CharacterTab::last_session_record() const {
     const CharacterStats* st = last_stats();
     if (!st) return std::nullopt;
-    return charpage::SessionRecord{st->exp, st->exp_needed(), st->sp, st->gold, st->level};
+    return charpage::session_record(*st);
 }
 
 void CharacterTab::update_stats(const CharacterStats& st) {
@@ -63,8 +63,7 @@ void CharacterTab::update_stats(const CharacterStats& st) {
         ws_->_auto_stat_synced = true;
     }
 
-    const std::int64_t exp_next = std::max<std::int64_t>(1, st.exp_needed());
-    session_.take_record({st.exp, exp_next, st.sp, st.gold, st.level});
+    session_.take_record(charpage::session_record(st));
     const std::array<std::int64_t, 3> gains{session_.gained_exp, session_.gained_sp, session_.gained_gold};
     if (gains_shown_ != gains) {
         set_source_text(lbl_stat_gained_exp, as_given(text::grouped(session_.gained_exp)));
