@@ -597,6 +597,9 @@ public:
     double last_imbue_time = 0.0;
     double last_target_scan_time = 0.0;
     double last_center_return_time = 0.0;
+    // The centre the last far return was planned for (through the window's
+    // route planner).
+    std::optional<GroundPoint> far_return_to_;
 
     // Death, as far as the tick reads and writes it.
     bool _death_handled = false;

@@ -148,6 +148,28 @@ TEST_F(StandingDefence, TheFightEndsWithTheHitsAndNoOtherTargetFollows) {
     EXPECT_TRUE(engine->current_target_id.has_value());
 }
 
+// The line says she answered only once an attack went out: while the
+// client's cast lock holds her, a hitter in reach is not yet answered and
+// nothing says so.
+TEST_F(StandingDefence, NoAnsweredLineBeforeTheFirstAttackWentOut) {
+    mob(7, 1.5, 0.0, "", "monster", "Tiger");
+    SteeringToken stay = ws().claim_steering(SteeringKind::ShopWalk, QStringLiteral("Jangan Gift Shop"));
+    stay.set_standing(true);
+    ws().cast_lock_until = now() + 2.0;
+    hit_by(7);
+    std::vector<SentFrame> sent = tick();
+    EXPECT_TRUE(frames_of_type(sent, "combat.attack").empty());
+    for (const QString& l : take_lines()) EXPECT_FALSE(l.startsWith(QStringLiteral("[🛡️ Savunma]"))) << l.toStdString();
+    advance(2.5);
+    hit_by(7);
+    sent = tick();
+    EXPECT_EQ(frames_of_type(sent, "combat.attack").size(), 1u);
+    const std::vector<QString> lines = take_lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.startsWith(QStringLiteral("[🛡️ Savunma] Tiger")); }),
+              1);
+}
+
 // A monster hitting her from just beyond her weapon's reach (it hits from
 // a little farther than she does) is answered after a short step toward
 // it: no line before the first attack went out, the owner keeps her, and
