@@ -7,7 +7,8 @@
 // make a narrow one scroll. Pages may be added before or after; a stack
 // handed over empty leaves the styling of each page to its first show or
 // measure (handed over full, the area's size hint styles every page at
-// once).
+// once). Each page keeps its scroll position: entered again, it shows
+// where it was left; a page never shown starts at the top.
 // Interface thread only.
 
 class QScrollArea;

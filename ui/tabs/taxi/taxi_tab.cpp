@@ -367,9 +367,9 @@ void TaxiTab::_toggle_taxi() {
     set_status_look();
     if (taxi_active_) {
         removed_.clear();
-        // The book follows the party only while the taxi runs: it catches
-        // up with the last party record now, and every member in it gets
-        // a whole grace from now (no greeting: they were there before).
+        // The book follows the party in both states: it catches up with
+        // the last party record now, and every member in it gets a whole
+        // grace from now (no greeting: they were there before).
         sync_book(false);
         const int graced = book_.start_grace(now(), spn_grace_min->value() * 60.0);
         _taxi_log(SourceText(QStringLiteral("Taxi motoru başlatıldı! Saatlik: {1} Gold | Min: {2} Gold | "
@@ -403,15 +403,15 @@ void TaxiTab::_reset_revenue() {
 void TaxiTab::update_party_members(const bj::object& data) {
     check_character();
     // The client keeps at most the game's party size of members, so the
-    // copy is small; the book syncs with it only while the taxi runs.
+    // copy is small; the book syncs with it whether the taxi runs or not,
+    // greeting new members only while it runs.
     last_party_ = data;
     const bj::array* members = json::as_array(json::get(data, "members"));
     party_members_ = members ? *members : bj::array();
     party_max_.reset();
     if (const bj::value* cap = json::first_non_empty(data, {"maxMembers", "max", "capacity"}))
         party_max_ = party::whole_number(cap);
-    if (!taxi_active_) return;
-    sync_book(true);
+    sync_book(taxi_active_);
     _render_customers_table();
 }
 
