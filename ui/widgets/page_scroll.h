@@ -12,6 +12,7 @@
 
 class QScrollArea;
 class QStackedWidget;
+class QTabWidget;
 class QWidget;
 
 namespace orvex {
@@ -25,5 +26,10 @@ QStackedWidget* new_page_stack(QWidget* parent);
 // scroll area out where the stack would have gone) and keeps the stack's
 // minimum at that of its current page from now on.
 QScrollArea* scroll_current_page(QStackedWidget* stack, QWidget* parent);
+
+// From now on `tabs` (its pages added) is as big as its shown tab's page:
+// the pages out of sight are ignored in its size, so a short page does not
+// stand in the height of the tallest.
+void size_tabs_to_current_page(QTabWidget* tabs);
 
 }  // namespace orvex
