@@ -165,8 +165,9 @@ TEST(I18nDict, SizesAndShape) {
     // list's and the death log's words, the caravan request lines and their
     // labels, the lure help, the events' default names, the advert's and
     // the greeting's defaults, the data summary, the status bar's
-    // position), 35.
-    EXPECT_EQ(EXACT_DICT().size(), 3325);
+    // position), 35; the zone-load line and the party status line with
+    // its match, 2.
+    EXPECT_EQ(EXACT_DICT().size(), 3327);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
