@@ -97,6 +97,16 @@ const Case CASES[] = {
          if (cut) t->setFixedWidth(120);
          return t;
      }},
+    // Whole tabs, more than the strip holds: it scrolls.
+    {"scrolling tab strip",
+     [](QWidget* h, bool cut) {
+         auto* t = new QTabWidget(h);
+         for (int i = 0; i < 2; ++i) t->addTab(new QWidget, LONG);
+         t->tabBar()->setElideMode(Qt::ElideNone);
+         t->tabBar()->setUsesScrollButtons(true);
+         if (cut) t->setFixedWidth(200);
+         return t;
+     }},
     {"wrapping check box",
      [](QWidget* h, bool cut) {
          auto* c = new WrappingCheckBox(LONG + u' ' + LONG, h);

@@ -1,7 +1,9 @@
 // Every page of the real window fits: at the default size and at
 // 1280 x 720, in each of the five languages, no page, sub-page or tab
 // cuts a text (tests/ui/layout_check.h) and no page makes the window
-// larger than it was made; at the default size none scrolls sideways.
+// larger than it was made; at the default size none scrolls sideways, also
+// once the window has shown every page in another language and switched
+// back.
 // ctest runs it under both test font sets.
 
 #include <gtest/gtest.h>
@@ -49,6 +51,20 @@ TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
             if (size == QSize(1220, 650)) cut << sideways_lines(*w, at + u' ' + where);
         }, true);
     }
+    // Again after a switch at run time: away to another language and back,
+    // the pages laid out in one language and then in this one.
+    const QString other = lang == u"es" ? QStringLiteral("vi") : QStringLiteral("es");
+    w->resize(QSize(1220, 650));
+    w->_apply_language_mode(other, false);
+    drain();
+    visit_pages(*w, [](const QString&) {}, true);
+    w->_apply_language_mode(lang, false);
+    drain();
+    const QString at = QStringLiteral("%1 1220x650 after %2").arg(lang, other);
+    visit_pages(*w, [&](const QString& where) {
+        cut << clipped_lines(clipped_texts(&*w), at + u' ' + where);
+        cut << sideways_lines(*w, at + u' ' + where);
+    }, true);
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 namespace orvex {
 
@@ -95,7 +96,30 @@ private:
     }
 };
 
+// The page's own policy while it is shown, kept on it while it is hidden.
+constexpr const char* SHOWN_POLICY_PROP = "_orvex_shown_size_policy";
+
+void follow_current_tab(QTabWidget* tabs) {
+    const QWidget* shown = tabs->currentWidget();
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* page = tabs->widget(i);
+        if (!page) continue;
+        if (!page->property(SHOWN_POLICY_PROP).isValid())
+            page->setProperty(SHOWN_POLICY_PROP, QVariant::fromValue(page->sizePolicy()));
+        const QSizePolicy policy = page == shown ? page->property(SHOWN_POLICY_PROP).value<QSizePolicy>()
+                                                 : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        if (page->sizePolicy() != policy) page->setSizePolicy(policy);
+    }
+    tabs->updateGeometry();
+}
+
 }  // namespace
+
+void size_tabs_to_current_page(QTabWidget* tabs) {
+    if (!tabs) return;
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [tabs] { follow_current_tab(tabs); });
+    follow_current_tab(tabs);
+}
 
 QStackedWidget* new_page_stack(QWidget* parent) { return new PageStack(parent); }
 

@@ -166,8 +166,9 @@ TEST(I18nDict, SizesAndShape) {
     // labels, the lure help, the events' default names, the advert's and
     // the greeting's defaults, the data summary, the status bar's
     // position), 35; the box of a profile another program holds, 1; the
-    // defence's answer after a short step, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3327);
+    // defence's answer after a short step, 1; the zone-load line and the
+    // party status line with its match, 2.
+    EXPECT_EQ(EXACT_DICT().size(), 3329);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

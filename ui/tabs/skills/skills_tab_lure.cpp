@@ -273,10 +273,14 @@ QWidget* SkillsTab::_create_lure_tab() {
     missing_lbl->setWordWrap(true);
     lu.cmb_lure_stop_missing_pt = new QComboBox(rules);
     lu.cmb_lure_stop_missing_pt->setObjectName(QStringLiteral("cmb_lure_stop_missing_pt"));
-    lu.cmb_lure_stop_missing_pt->setFixedHeight(25);  // as wide as its items
-    lu.cmb_lure_stop_missing_pt->addItems({"Off", "1", "2", "3", "4", "5", "6", "7"});
-    // Its texts are the stored values and the rule's own words.
-    lu.cmb_lure_stop_missing_pt->setProperty("_orvex_no_i18n", true);
+    lu.cmb_lure_stop_missing_pt->setFixedHeight(25);
+    // As wide as its items in the language shown, also after a switch.
+    lu.cmb_lure_stop_missing_pt->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Each item's data is the stored value ("Off", "1" to "7"); the word
+    // for none follows the language.
+    add_source_item(lu.cmb_lure_stop_missing_pt, SourceText(QStringLiteral("Kapalı")), QStringLiteral("Off"));
+    for (int n = 1; n <= 7; ++n)
+        add_source_item(lu.cmb_lure_stop_missing_pt, as_given(QString::number(n)), QString::number(n));
     auto* req_lbl = new QLabel(QStringLiteral("Zorunlu parti üyeleri"), rules);
     req_lbl->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
     req_lbl->setWordWrap(true);
@@ -579,7 +583,7 @@ skills::LureRules SkillsTab::lure_rules() const {
     r.stop_mob_count = lu.spn_lure_stop_mob_cnt->value();
     r.stop_giant_enabled = lu.chk_lure_stop_giant_cnt->isChecked();
     r.stop_giant_count = lu.spn_lure_stop_giant_cnt->value();
-    r.stop_missing_pt = lu.cmb_lure_stop_missing_pt->currentText();
+    r.stop_missing_pt = lu.cmb_lure_stop_missing_pt->currentData().toString();
     r.required_members = lu.txt_lure_req_members->text();
     r.wait_center_enabled = lu.chk_lure_wait_center->isChecked();
     r.wait_center_ms = lu.spn_lure_wait_center_ms->value();

@@ -76,7 +76,8 @@ TEST(LurePage, BuiltStateAndRanges) {
         EXPECT_EQ(r.s->singleStep(), r.step) << r.s->objectName().toStdString();
     }
     QStringList missing;
-    for (int i = 0; i < t.lu.cmb_lure_stop_missing_pt->count(); ++i) missing << t.lu.cmb_lure_stop_missing_pt->itemText(i);
+    for (int i = 0; i < t.lu.cmb_lure_stop_missing_pt->count(); ++i)
+        missing << t.lu.cmb_lure_stop_missing_pt->itemData(i).toString();
     EXPECT_EQ(missing, (QStringList{"Off", "1", "2", "3", "4", "5", "6", "7"}));
     b.learn({{"water_heal_a", 1}, {"alpha", 1}});
     EXPECT_EQ(t.lu.lbl_lure_learned_hdr->text(), QStringLiteral("Öğrenilmiş Beceriler (3)"));
@@ -480,7 +481,7 @@ TEST(LureSettings, LoadingStartsNothingAndTheRulesPersist) {
     EXPECT_EQ(t.lu.spin_lure_range->value(), 150);
     EXPECT_EQ(t.lu.spn_lure_stop_giant_cnt->value(), 1);
     EXPECT_EQ(t.lu.spn_lure_stop_mob_cnt->value(), 7);
-    EXPECT_EQ(t.lu.cmb_lure_stop_missing_pt->currentText(), QStringLiteral("Off"));
+    EXPECT_EQ(t.lu.cmb_lure_stop_missing_pt->currentData(), QStringLiteral("Off"));
     EXPECT_EQ(b.lines.count(QStringLiteral("[!] Ayar okunamadı, önceki değer kalıyor: skills.lure_stop_missing_pt")), 1);
     EXPECT_EQ(b.changes, 0);
     const bj::object back = t.get_settings().as_object();
@@ -498,6 +499,31 @@ TEST(LureSettings, LoadingStartsNothingAndTheRulesPersist) {
     // Typing notifies the save.
     t.lu.txt_lure_script->insertPlainText(QStringLiteral("x"));
     EXPECT_GT(b.changes, 0);
+}
+
+// The "stop when a party member is away" box says its "Off" in the
+// reader's language; what is stored and what the rules read stay "Off"
+// or the count, whatever the language.
+TEST(LureSettings, TheAwayRuleSaysOffInTheReadersLanguageAndStoresTheValue) {
+    struct Case {
+        const char* lang;
+        const char* off;
+    };
+    const Case cases[] = {{"es", "Apagado"}, {"vi", "Tắt"}, {"ar", "مغلق"}, {"en", "Off"}, {"tr", "Kapalı"}};
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    QComboBox* box = t.lu.cmb_lure_stop_missing_pt;
+    for (const Case& c : cases) {
+        apply_language(t.tab_lure, QString::fromLatin1(c.lang));
+        EXPECT_EQ(box->itemText(0), QString::fromUtf8(c.off)) << c.lang;
+        EXPECT_EQ(box->itemText(3), QStringLiteral("3")) << c.lang;
+        for (const char* value : {"3", "Off"}) {
+            t.apply_settings(bj::parse(std::string(R"({"lure_stop_missing_pt": ")") + value + "\"}"));
+            EXPECT_EQ(t.get_settings().as_object().at("lure_stop_missing_pt"), value) << c.lang;
+            EXPECT_EQ(t.lure_rules().stop_missing_pt, QString::fromLatin1(value)) << c.lang;
+        }
+    }
+    apply_language(t.tab_lure, QStringLiteral("tr"));
 }
 
 }  // namespace
