@@ -174,9 +174,11 @@ TEST_F(SimGameTest, ATicketIsGoodForOneEntryOnly) {
         ws.open(url);
         if (round == 0) {
             ASSERT_TRUE(test::wait_until([&] { return types.contains(QStringLiteral("world.activate")); }));
-            // The worn gear's "derived" record follows the zone entry.
+            // The character's guild and the worn gear's "derived" record
+            // follow the zone entry.
             EXPECT_EQ(types, (QStringList{QStringLiteral("hello"), QStringLiteral("auth.ok"), QStringLiteral("zone.init"),
-                                          QStringLiteral("world.ready"), QStringLiteral("stats.update"),
+                                          QStringLiteral("world.ready"), QStringLiteral("guild.state"),
+                                          QStringLiteral("stats.update"),
                                           QStringLiteral("world.activate")}));
             ws.sendTextMessage(QStringLiteral(R"({"t": "ping", "d": {"t": 17}})"));
             ASSERT_TRUE(test::wait_until([&] { return types.contains(QStringLiteral("pong")); }));

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -26,6 +27,9 @@
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/tabs/protection/protection_tab.h"
+#include "tests/ui/tabs/inventory/inventory_page_fixture.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/quests/quests_tab.h"
 #include "ui/tabs/shop/shop_cards.h"
@@ -124,6 +128,17 @@ protected:
     }
     bool wait_for_the_hunt() {
         return settle([&] { return count_of("combat.attack") + count_of("skill.cast") > 0; }, 180000);
+    }
+    // The lure loop started from its page on the hunting ground (the
+    // centre is her own spot there), with its automatic route.
+    void start_lure_on_the_ground(SkillsTab* skills) {
+        ASSERT_TRUE(wait_for_the_hunt()) << context();
+        show_page("page_skills");
+        skills->tabs->setCurrentWidget(skills->tab_lure);
+        drain();
+        click(skills->lu.btn_lure_auto_route);
+        click(skills->lu.btn_lure_start);
+        ASSERT_TRUE(skills->_lure_running());
     }
 
     std::vector<Sent> sent;
@@ -259,14 +274,8 @@ TEST_F(TourWheel, AnAlchemyRunOnTheWornSwordSendsNoAttackOrCastUntilTheSwordIsBa
 TEST_F(TourWheel, TheLureLoopAloneFightsWhatItPulledAndGoesRound) {
     auto* skills = dynamic_cast<SkillsTab*>(w->page_skills);
     ASSERT_NE(skills, nullptr);
-    // On the hunting ground first: the centre is her own spot there.
-    ASSERT_TRUE(wait_for_the_hunt()) << context();
-    show_page("page_skills");
-    skills->tabs->setCurrentWidget(skills->tab_lure);
-    drain();
-    click(skills->lu.btn_lure_auto_route);
-    click(skills->lu.btn_lure_start);
-    ASSERT_TRUE(skills->_lure_running());
+    start_lure_on_the_ground(skills);
+    if (HasFatalFailure()) return;
     const double started = w->ws->now();
     // The first centre wait, then an attack within 5 s of it.
     std::optional<double> waited;
@@ -293,6 +302,73 @@ TEST_F(TourWheel, TheLureLoopAloneFightsWhatItPulledAndGoesRound) {
     EXPECT_TRUE(skills->_lure_running());
     click(skills->lu.btn_lure_stop);
     EXPECT_FALSE(w->ws->steering_owner());
+    expect_sim_alive();
+}
+
+// The lure loop steering, the bot hunting: "▶️ Start Town Loop Now" and a
+// storage deposit answered "Yes" are refused with the loop's line on their
+// pages and the status bar; nothing goes out, and no page says a deposit is
+// under way.
+TEST_F(TourWheel, TownLoopAndDepositPressedDuringTheLureAreRefusedOnTheirPages) {
+    auto* skills = dynamic_cast<SkillsTab*>(w->page_skills);
+    auto* protect = dynamic_cast<ProtectionTab*>(w->page_protect);
+    auto* inv = dynamic_cast<InventoryTab*>(w->page_inv);
+    ASSERT_NE(skills, nullptr);
+    ASSERT_NE(protect, nullptr);
+    ASSERT_NE(inv, nullptr);
+    start_lure_on_the_ground(skills);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(w->ws->steering_owner());
+    ASSERT_EQ(w->ws->steering_owner()->kind, SteeringKind::Lure);
+    const auto status_bar_names_the_lure = [&] {
+        const QString m = w->status_bar->currentMessage();
+        return m.contains(QStringLiteral("Lure")) && m.contains(QStringLiteral("is steering the character"));
+    };
+
+    show_page("page_protect");
+    protect->build_pages();
+    ASSERT_NE(protect->ui.btn_start_town_loop, nullptr);
+    const double from = w->ws->now();
+    w->status_bar->clearMessage();
+    click(protect->ui.btn_start_town_loop);
+    EXPECT_FALSE(w->ws->_town_loop_running);
+    EXPECT_TRUE(kept_source(protect->ui.lbl_town_loop_status)
+                    .turkish()
+                    .startsWith(QStringLiteral("Durum: [-] Şehir Döngüsü başlamadı: karakteri şu an Lure")))
+        << kept_source(protect->ui.lbl_town_loop_status).turkish().toStdString();
+    EXPECT_TRUE(status_bar_names_the_lure()) << w->status_bar->currentMessage().toStdString();
+
+    show_page("page_inv");
+    inv->tabs->setCurrentIndex(1);
+    drain();
+    ASSERT_NE(inv->lbl_storage_note, nullptr);
+    // Opening the tab asked for the storage, refused as well.
+    EXPECT_TRUE(kept_source(inv->lbl_storage_note).turkish().startsWith(QStringLiteral("[-] NPC yürüyüşü başlamadı")))
+        << kept_source(inv->lbl_storage_note).turkish().toStdString();
+    set_source_text(inv->lbl_storage_note, SourceText());  // the deposit's own line next
+    inv->spn_st_gold->setValue(1000);
+    w->status_bar->clearMessage();
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Yes);
+        click(inv->btn_st_deposit);
+    }
+    drain();
+    EXPECT_TRUE(kept_source(inv->lbl_storage_note)
+                    .turkish()
+                    .startsWith(QStringLiteral("[-] NPC yürüyüşü başlamadı: karakteri şu an Lure")))
+        << kept_source(inv->lbl_storage_note).turkish().toStdString();
+    EXPECT_TRUE(inv->lbl_storage_note->isVisible());
+    EXPECT_TRUE(status_bar_names_the_lure()) << w->status_bar->currentMessage().toStdString();
+    EXPECT_EQ(log_lines_with(QStringLiteral("[*] Depoya")), 0) << context();
+    let_pass(2.0);
+    for (const char* t : {"exch.open", "bank.depositGold", "exch.close", "shop.buy"})
+        EXPECT_EQ(count_of(t, from), 0) << t;
+    EXPECT_TRUE(skills->_lure_running());
+    ASSERT_TRUE(w->ws->steering_owner());
+    EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::Lure);
+    show_page("page_skills");
+    click(skills->lu.btn_lure_stop);
     expect_sim_alive();
 }
 

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "tests/tour/tour_fixture.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/guild/guild_tab.h"
@@ -186,6 +187,21 @@ TEST_F(TourTest, AGuildFoundByItsNameTakesTheApplicationAndAylaIsAMember) {
     EXPECT_TRUE(settle([&] { return row_with(guild->tbl_members, 0, QStringLiteral("Ayla")) >= 0 ||
                                     row_with(guild->tbl_members, 1, QStringLiteral("Ayla")) >= 0; },
                        30000));
+
+    // A new login: the guild is still hers, and the page and its button say so.
+    restart_window();
+    if (HasFatalFailure()) return;
+    ch = dynamic_cast<CharacterTab*>(w->page_char);
+    ASSERT_NE(ch, nullptr);
+    guild = dynamic_cast<GuildTab*>(ch->guild_tab());
+    ASSERT_NE(guild, nullptr);
+    show_page("page_char");
+    click(ch->btn_sub_guild);
+    EXPECT_TRUE(settle(
+        [&] { return guild->stack->currentIndex() == 1 && guild->lbl_guild_name->text().contains(QStringLiteral("Ejderha")); },
+        30000))
+        << guild->lbl_guild_name->text().toStdString() << "\n" << context();
+    EXPECT_EQ(kept_source(ch->btn_sub_guild).turkish(), QStringLiteral("🛡️ Guild • Ejderha"));
     expect_sim_alive();
 }
 

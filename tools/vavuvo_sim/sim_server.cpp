@@ -585,6 +585,10 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         }
         c.entered = true;
         SimCaravanRules::after_entry(c.player, sender_for(c.id));
+        // The character's guild as the town keeps it (joined in an earlier
+        // session of the simulator, or none): the client learns it from
+        // "guild.state", the world's entry carries none.
+        send(c, "guild.state", SimSocialRules::guild_state(world_.town, c.player));
         publish_player(c);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "ui/refused_start.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 
 namespace orvex {
@@ -41,6 +42,7 @@ bool AlchemyTab::worn_run_refused(const std::optional<TargetItem>& t) {
     const SourceText line(QStringLiteral("[!] Simya başlamadı: karakteri şu an {1} yönetiyor (giyili ekipman çıkarılamaz)."),
                           {steering_owner_text(*owner)});
     _append_log(line);
+    show_refused_start(this, line);
     // Where the user pressed too: the log is a sub-tab away.
     _set_state_text(SourceText(QStringLiteral("<span style='color:#F87171; font-weight:bold;'>{1}</span>"), {line}));
     return true;

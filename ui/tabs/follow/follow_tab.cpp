@@ -19,6 +19,7 @@
 #include "core/i18n/units.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
+#include "ui/refused_start.h"
 #include "ui/tabs/follow/follow_lookups.h"
 #include "ui/window_translator.h"
 
@@ -238,7 +239,9 @@ void FollowTab::refuse_start() {
     // Refused: somebody holds the claim.
     const std::optional<SteeringOwner> owner = ws_ ? ws_->steering_owner() : std::nullopt;
     const SourceText who = owner ? steering_owner_text(*owner) : SourceText();
-    log(SourceText(QStringLiteral("[-] Takip başlamadı: karakteri şu an {1} yönetiyor"), {who}));
+    const SourceText line(QStringLiteral("[-] Takip başlamadı: karakteri şu an {1} yönetiyor"), {who});
+    log(line);
+    show_refused_start(this, line);
     set_source_text(lbl_target_info,
                     SourceText(QStringLiteral("Hedef: <b style='color:#EF4444;'>Başlamadı — karakteri {1} yönetiyor</b>"),
                                {who}));

@@ -116,4 +116,26 @@ SourceText format_remaining_penalty(const bj::value* until_val, double now_secs)
     return format_remaining_penalty(*d, now_secs);
 }
 
+SourceText guild_refusal_text(const QString& key) {
+    static const std::map<QString, const char*> words = {
+        {QStringLiteral("err.guild.already_member"), "Zaten bir loncanın üyesisiniz."},
+        {QStringLiteral("err.guild.bad_request"), "Lonca isteği geçersiz."},
+        {QStringLiteral("err.guild.cannot_apply"), "Bu loncaya başvurulamıyor."},
+        {QStringLiteral("err.guild.disband_members"), "Lonca, üyeleri varken dağıtılamaz."},
+        {QStringLiteral("err.guild.invite_declined"), "Lonca daveti reddedildi."},
+        {QStringLiteral("err.guild.master_cannot_leave"), "Lonca lideri loncadan ayrılamaz."},
+        {QStringLiteral("err.guild.name_taken"), "Bu lonca adı zaten alınmış."},
+        {QStringLiteral("err.guild.no_application"), "Böyle bir lonca başvurusu yok."},
+        {QStringLiteral("err.guild.no_invitation"), "Bekleyen bir lonca daveti yok."},
+        {QStringLiteral("err.guild.no_such_player"), "Böyle bir oyuncu bulunamadı."},
+        {QStringLiteral("err.guild.not_allowed"), "Bu lonca işlemi için yetkiniz yok."},
+        {QStringLiteral("err.guild.not_member"), "Bir loncanın üyesi değilsiniz."},
+        {QStringLiteral("err.guild.penalty"), "Loncadan ayrıldıktan sonraki bekleme süresi henüz dolmadı."},
+    };
+    const auto it = words.find(key);
+    const SourceText why(it != words.end() ? QString::fromUtf8(it->second)
+                                           : QStringLiteral("Sunucu lonca isteğini reddetti."));
+    return SourceText(QStringLiteral("❌ Lonca: {1}"), {why});
+}
+
 }  // namespace orvex::guild

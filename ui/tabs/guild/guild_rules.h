@@ -68,6 +68,11 @@ QString format_timestamp(const boost::json::value* ts_val);
 SourceText format_remaining_penalty(const boost::json::value* until_val, double now_secs);
 SourceText format_remaining_penalty(double until, double now_secs);
 
+// A guild refusal's key ("err.guild.cannot_apply") in the page's words,
+// "❌ Lonca: ..."; a key it does not know reads as the server's refusal of
+// the guild request (never the key itself).
+SourceText guild_refusal_text(const QString& key);
+
 // A server point in time as Unix seconds: a number or numeric text,
 // milliseconds above 1e12 (exactly 1e12 is seconds); 0 for anything else.
 double epoch_secs(const boost::json::value* v);

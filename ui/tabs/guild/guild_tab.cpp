@@ -211,6 +211,16 @@ void GuildTab::_init_ui() {
     invite_banner->setVisible(false);
     root->addWidget(invite_banner);
 
+    lbl_guild_refusal = new QLabel(this);
+    lbl_guild_refusal->setObjectName(QStringLiteral("lbl_guild_refusal"));
+    lbl_guild_refusal->setTextFormat(Qt::PlainText);
+    lbl_guild_refusal->setWordWrap(true);
+    lbl_guild_refusal->setStyleSheet(QStringLiteral("color: #F87171; font-weight: bold; background: transparent;"));
+    lbl_guild_refusal->setVisible(false);
+    root->addWidget(lbl_guild_refusal);
+    // Refusals that came before the page did are not its.
+    if (ws_) refusal_seen_ = ws_->_err_seq;
+
     stack = new QStackedWidget(this);
     stack->setObjectName(QStringLiteral("stack"));
     stack->addWidget(_build_no_guild_page());
@@ -406,7 +416,24 @@ void GuildTab::_on_respond_invite(bool accept) {
     if (invite_banner) invite_banner->setVisible(false);
 }
 
+void GuildTab::show_guild_refusal() {
+    if (!ws_ || !lbl_guild_refusal) return;
+    const ServerRefusal* newest = nullptr;
+    for (const ServerRefusal& r : ws_->_recent_errs)
+        if (r.seq > refusal_seen_ && r.key.startsWith(QLatin1String("err.guild."))) newest = &r;
+    refusal_seen_ = std::max(refusal_seen_, ws_->_err_seq);
+    if (newest) {
+        set_source_text(lbl_guild_refusal, guild::guild_refusal_text(newest->key));
+        lbl_guild_refusal->setVisible(true);
+        refusal_shown_at_ = ws_->now();
+    } else if (refusal_shown_at_ && ws_->now() - *refusal_shown_at_ >= REFUSAL_SHOWN_S) {
+        lbl_guild_refusal->setVisible(false);
+        refusal_shown_at_.reset();
+    }
+}
+
 void GuildTab::_tick_timers() {
+    show_guild_refusal();
     const double now = wall_now();
     const SourceText rem_pen = guild::format_remaining_penalty(_penalty_until, now);
     if (!rem_pen.is_empty() && !has_guild()) {

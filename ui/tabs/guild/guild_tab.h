@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -120,6 +121,12 @@ public:
     static QString _card_qss(const QString& border_hex, const QString& bg_hex, const QString& text_hex);
     void _on_respond_invite(bool accept);
     void _tick_timers();
+    // A guild refusal ("err.guild.*") that came since the last look shows
+    // on `lbl_guild_refusal`, for REFUSAL_SHOWN_S seconds.
+    void show_guild_refusal();
+    static constexpr double REFUSAL_SHOWN_S = 20.0;
+    std::uint64_t refusal_seen_ = 0;
+    std::optional<double> refusal_shown_at_;
 
     // ---- No-guild page: directory, own applications, founding ---------------------------
     void _load_directory(int page);
@@ -224,6 +231,9 @@ public:
     // ---- No-guild page ---------------------------------------------------------------------------
     QFrame* penalty_banner = nullptr;
     QLabel* lbl_penalty = nullptr;
+    // The last guild refusal the server sent, in the page's words (plain
+    // text); hidden until one comes, and again a while after it.
+    QLabel* lbl_guild_refusal = nullptr;
     QTabWidget* noguild_tabs = nullptr;
     QLabel* lbl_my_apps_info = nullptr;
     QLabel* lbl_my_apps_cut = nullptr;

@@ -5,6 +5,7 @@
 // inventory events show the result. With the send gate closed every action
 // says so and asks nothing.
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <algorithm>
@@ -18,11 +19,13 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/message_box.h"
+#include "ui/refused_start.h"
 #include "ui/tabs/inventory/bag_filter.h"
 #include "ui/tabs/inventory/equip_summary.h"
 #include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -81,15 +84,37 @@ void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
     if (!_confirm_storage_npc_proximity()) return;
     if (!still_holds(slot_id, QStringLiteral("bag"), item, *qty)) return;
     ws_->deposit_to_storage(slot_id, *qty, free, is_guild, true);
-    ws_->log(SourceText(is_guild ? QStringLiteral("[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})")
-                                 : QStringLiteral("[*] Eşya Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})"),
-                        {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(QString::number(*qty))}));
+    show_storage_start(
+        SourceText(is_guild ? QStringLiteral("[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})")
+                            : QStringLiteral("[*] Eşya Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})"),
+                   {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(QString::number(*qty))}));
 }
 
 void InventoryTab::_on_tab_changed(int idx) {
     if (!ws_) return;
-    if (idx == 1) ws_->open_storage(false);
-    if (idx == 2) ws_->open_storage(true);
+    if ((idx != 1 && idx != 2) || !ws_->requests_reach_server()) return;
+    // Opening takes the character's claim too: a refusal shows on the page.
+    ws_->open_storage(idx == 2);
+    show_storage_start(SourceText());
+}
+
+void InventoryTab::show_storage_start(const SourceText& under_way) {
+    std::optional<SourceText> refused;
+    if (!ws_->npc_walk_under_way()) {
+        const std::optional<SteeringOwner> owner = ws_->steering_owner();
+        refused = owner ? SourceText(QStringLiteral("[-] NPC yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"),
+                                     {steering_owner_text(*owner)})
+                        : SourceText(QStringLiteral("[-] Oyuna bağlı olmadan depo işlemi yapılamaz."));
+        show_refused_start(this, *refused);
+    } else if (!under_way.turkish().isEmpty()) {
+        ws_->log(under_way);
+    }
+    if (lbl_storage_note && (refused || !under_way.turkish().isEmpty())) {
+        set_source_text(lbl_storage_note, refused ? *refused : under_way);
+        lbl_storage_note->setStyleSheet(refused ? QStringLiteral("font-size: 12px; color: #F87171; font-weight: bold;")
+                                                : QStringLiteral("font-size: 12px;"));
+        lbl_storage_note->show();
+    }
 }
 
 void InventoryTab::_on_deposit_gold() { move_storage_gold(true); }
@@ -103,10 +128,10 @@ void InventoryTab::move_storage_gold(bool deposit) {
     if (storage_gold_refused(deposit, amount)) return;  // the gold may have moved while the question was open
     if (deposit) {
         ws_->deposit_storage_gold(amount, false, true);
-        ws_->log(SourceText(QStringLiteral("[*] Depoya {1} Gold yatırılıyor..."), {plain(text::grouped(amount))}));
+        show_storage_start(SourceText(QStringLiteral("[*] Depoya {1} Gold yatırılıyor..."), {plain(text::grouped(amount))}));
     } else {
         ws_->withdraw_storage_gold(amount, false, true);
-        ws_->log(SourceText(QStringLiteral("[*] Depodan {1} Gold çekiliyor..."), {plain(text::grouped(amount))}));
+        show_storage_start(SourceText(QStringLiteral("[*] Depodan {1} Gold çekiliyor..."), {plain(text::grouped(amount))}));
     }
 }
 

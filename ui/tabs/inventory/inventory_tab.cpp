@@ -307,6 +307,12 @@ QWidget* InventoryTab::_create_storage_page() {
     gold->addWidget(btn_st_withdraw);
     top->addLayout(counts, 1);
     top->addLayout(gold);
+    lbl_storage_note = new QLabel(page);
+    lbl_storage_note->setTextFormat(Qt::PlainText);
+    lbl_storage_note->setWordWrap(true);
+    lbl_storage_note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    lbl_storage_note->hide();
+    lay->addWidget(lbl_storage_note);
 
     gl_storage = add_grid_at_first_show(page, lay, storage_slots, QStringLiteral("storage"), 100, 12, raw_storage_items_);
     return page;

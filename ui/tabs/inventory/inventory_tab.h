@@ -160,6 +160,9 @@ public:
     QPushButton* btn_st_deposit = nullptr;
     QPushButton* btn_st_withdraw = nullptr;
     QGridLayout* gl_storage = nullptr;
+    // The storage page's line: the last storage request under way, or why
+    // it was refused (plain text).
+    QLabel* lbl_storage_note = nullptr;
     QLabel* lbl_guild_count = nullptr;
     QLabel* lbl_guild_gold = nullptr;
     QGridLayout* gl_guild = nullptr;
@@ -184,6 +187,11 @@ private:
     // before the distance question and again before the request.
     void move_storage_gold(bool deposit);
     bool storage_gold_refused(bool deposit, qint64 amount);
+    // After a storage request: `under_way` to the log and the page's line
+    // when the client queued it; refused (no NPC walk runs: another owner
+    // steers, or the request could not reach the server; the client logged
+    // why), the refusal on the page's line and the status bar.
+    void show_storage_start(const SourceText& under_way);
     std::optional<qint64> storage_gold_reported_;
     // A stack above one piece asks how many (clamped to 1 .. stack);
     // nothing when the dialog was not accepted.

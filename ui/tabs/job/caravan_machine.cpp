@@ -766,7 +766,7 @@ bool CaravanMachine::start(const CaravanOptions& opt, double now) {
     if (!wheel_) {
         const SourceText who = owner_of(port_);
         port_.set_status_line(job::caravan_status_line(refused_line(port_)));
-        port_.log(SourceText(QStringLiteral("[🐪 Oto Kervan] Başlamadı: karakteri şu an {1} yönetiyor."), {who}));
+        port_.start_refused(SourceText(QStringLiteral("[🐪 Oto Kervan] Başlamadı: karakteri şu an {1} yönetiyor."), {who}));
         port_.run_stopped(SourceText());
         return false;
     }

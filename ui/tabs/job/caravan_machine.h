@@ -144,6 +144,8 @@ public:
     virtual void set_status_line(const SourceText& rich) = 0;
     // One log line (the client's log; nothing without a client).
     virtual void log(const SourceText& line) = 0;
+    // A user's start refused: the log line, and the window's status bar.
+    virtual void start_refused(const SourceText& line) = 0;
     // After a counted delivery: the statistics banner.
     virtual void refresh_banner(const CharacterStats& st) = 0;
     // The run ended (every stop, whatever its cause): the page shows its

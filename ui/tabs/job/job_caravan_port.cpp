@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/refused_start.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/window_translator.h"
 
@@ -123,6 +124,11 @@ void JobCaravanPort::set_status_line(const SourceText& rich) { set_source_text(t
 
 void JobCaravanPort::log(const SourceText& line) {
     if (tab_.ws_) tab_.ws_->log(line);
+}
+
+void JobCaravanPort::start_refused(const SourceText& line) {
+    log(line);
+    show_refused_start(&tab_, line);
 }
 
 SteeringToken JobCaravanPort::claim_steering() {

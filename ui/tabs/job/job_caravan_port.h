@@ -50,6 +50,7 @@ public:
     QString last_refusal_key() const override;
 
     void set_status_line(const SourceText& rich) override;
+    void start_refused(const SourceText& line) override;
     void log(const SourceText& line) override;
     SteeringToken claim_steering() override;
     std::optional<SteeringOwner> steering_owner() override;

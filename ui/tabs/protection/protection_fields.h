@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/protection/town_plan.h"
@@ -26,6 +27,28 @@ inline constexpr std::array<PlanSlots, PLAN_ROWS.size()> PLAN_SLOTS = [] {
         out[r] = {slot_of(PLAN_ROWS[r].chk), slot_of(PLAN_ROWS[r].cmb), slot_of(PLAN_ROWS[r].spn)};
     return out;
 }();
+
+class RecordFields;
+
+// The return triggers a town purchase answers, "<supply> ≤ threshold" with
+// the plan row that buys that supply.
+struct ReturnPurchase {
+    const char* label;  // the trigger's supply ("MP İksiri")
+    std::size_t ret_chk, ret_spn;
+    std::size_t plan_row;
+};
+inline constexpr std::array<ReturnPurchase, 4> RETURN_PURCHASES = {{
+    {"HP İksiri", slot_of("chk_ret_hp_pot"), slot_of("spn_ret_hp_pot"), 0},
+    {"MP İksiri", slot_of("chk_ret_mp_pot"), slot_of("spn_ret_mp_pot"), 1},
+    {"Pill (Hap)", slot_of("chk_ret_pill"), slot_of("spn_ret_pill"), 3},
+    {"Ok / Bolt", slot_of("chk_ret_arrow"), slot_of("spn_ret_arrow"), 9},
+}};
+
+// A trigger that a trip can never meet: it is on, the town buys its supply
+// up to a target no higher than its threshold, so she holds "≤ threshold"
+// after the purchase and turns back at once. The warning for the first
+// such trigger; none when every trigger can be met.
+std::optional<SourceText> unreachable_return_warning(const RecordFields& fields);
 
 class RecordFields {
 public:

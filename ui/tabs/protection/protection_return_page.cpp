@@ -95,6 +95,12 @@ void ProtectionTab::_create_return_page(QWidget* page) {
         QStringLiteral("İşaretliyse: şehirden dönüşte, teleportta veya buff bittiğinde önce durup buffları basar, sonra "
                        "yürür.\nİşaretsizse: yürüyüşü bekletmeden önceki normal akışla devam eder."));
     g->addWidget(ui.chk_buff_before_walk, 6, 0, 1, 2);
+    ui.lbl_return_warning = name(new QLabel(box), "lbl_return_warning");
+    ui.lbl_return_warning->setTextFormat(Qt::PlainText);
+    ui.lbl_return_warning->setWordWrap(true);
+    ui.lbl_return_warning->setStyleSheet(QStringLiteral("color: #FBBF24; font-size: 11px; font-weight: bold;"));
+    g->addWidget(ui.lbl_return_warning, 7, 0, 1, 2);
+    show_return_warning();
     // "ret_dur", "ret_dur_pct", "auto_repair" and "speed_scroll" are saved
     // and restored only: their fields have no widget.
     lay->addWidget(box);

@@ -227,6 +227,7 @@ void ProtectionTab::bind_page(QWidget* page) {
         const auto edited = [this, plan = plan_slot[i]] {
             on_edit();
             if (plan) _refresh_town_loop_table();
+            show_return_warning();
         };
         if (auto* c = qobject_cast<QCheckBox*>(widget)) {
             connect(c, &QCheckBox::toggled, this, [this, i, edited](bool on) {

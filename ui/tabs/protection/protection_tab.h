@@ -239,6 +239,9 @@ public:
         QTableWidget* tbl_town_plan = nullptr;
         QPushButton *btn_start_town_loop = nullptr, *btn_stop_town_loop = nullptr;
         QLabel* lbl_town_loop_status = nullptr;
+        // Under the return triggers: a trigger no town trip can meet
+        // (plain text; hidden while every trigger can be met).
+        QLabel* lbl_return_warning = nullptr;
     };
     Widgets ui;
 
@@ -301,6 +304,8 @@ private:
     void draw_scroll_count(const QString& id);
     int slot_of(const char* kind) const;
     void set_town_status(const SourceText& text);
+    // `lbl_return_warning` from the fields as they stand.
+    void show_return_warning();
     void put_scroll_count(const QString& id, std::int64_t cnt);
     // The plan row's count, and the row written with it.
     std::int64_t plan_have(int r);

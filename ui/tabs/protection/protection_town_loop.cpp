@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/refused_start.h"
 #include "ui/tabs/protection/protection_tab.h"
 #include "ui/window_translator.h"
 #include "core/i18n/units.h"
@@ -35,7 +36,15 @@ void ProtectionTab::_refresh_town_loop_table() {
     });
 }
 
+void ProtectionTab::show_return_warning() {
+    if (!ui.lbl_return_warning) return;
+    const std::optional<SourceText> warning = protection::unreachable_return_warning(fields_);
+    set_source_text(ui.lbl_return_warning, warning.value_or(SourceText()));
+    ui.lbl_return_warning->setVisible(warning.has_value());
+}
+
 void ProtectionTab::_rebuild_town_loop_table() {
+    show_return_warning();
     if (!ui.tbl_town_plan) return;
     ++plan_rebuilds_;
     for (int r = 0; r < int(protection::PLAN_ROWS.size()); ++r) put_plan_row(r, plan_have(r));
@@ -132,6 +141,15 @@ void ProtectionTab::_on_start_town_loop(bool from_spot) {
     // Only a trip that started says so, and never over what it has said.
     if (!was_running && ws_->_town_loop_running && *status_calls_seen == status_calls)
         set_town_status(status_line(SourceText(QStringLiteral("🏰 Şehir döngüsü başlatıldı..."))));
+    // Refused because another owner steers (the client logged it): the
+    // owner's line here and on the status bar.
+    if (!was_running && !ws_->_town_loop_running)
+        if (const std::optional<SteeringOwner> owner = ws_->steering_owner()) {
+            const SourceText line(QStringLiteral("[-] Şehir Döngüsü başlamadı: karakteri şu an {1} yönetiyor"),
+                                  {steering_owner_text(*owner)});
+            set_town_status(status_line(line));
+            show_refused_start(this, line);
+        }
 }
 
 void ProtectionTab::start_trip(TripStart s) {

@@ -1,5 +1,6 @@
 #include "ui/tabs/shop/shop_tab.h"
 #include "core/i18n/units.h"
+#include "ui/refused_start.h"
 #include "ui/window_translator.h"
 
 #include <QButtonGroup>
@@ -138,7 +139,9 @@ bool ShopTab::_claim_shop_walk(SteeringToken& slot, const QString& label, double
     if (slot) return true;
     if (const std::optional<SteeringOwner> owner = ws_->steering_owner()) {
         const SourceText who = steering_owner_text(*owner);
-        log(SourceText(QStringLiteral("[-] Dükkan yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"), {who}));
+        const SourceText line(QStringLiteral("[-] Dükkan yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"), {who});
+        log(line);
+        show_refused_start(this, line);
         if (notice)
             set_source_text(notice, SourceText(QStringLiteral("⚠️ Karakteri şu an {1} yönetiyor — yürüyüş başlatılmadı."),
                                                {who}));

@@ -37,6 +37,7 @@
 #include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/kept_lines_view.h"
+#include "ui/refused_start.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/tabs/skills/lure_route.h"
 #include "ui/tabs/skills/lure_runner.h"
@@ -618,7 +619,9 @@ void SkillsTab::begin_lure_loop(bool wait_if_held) {
                 _log_lure(SourceText(QStringLiteral("Lure bekliyor: karakteri şu an {1} yönetiyor; bitince başlar."), {who}));
                 return;
             }
-            _log_lure(SourceText(QStringLiteral("Lure başlamadı: karakteri şu an {1} yönetiyor."), {who}));
+            const SourceText line(QStringLiteral("Lure başlamadı: karakteri şu an {1} yönetiyor."), {who});
+            _log_lure(line);
+            show_refused_start(this, line);
             // A loop that lost its claim with the connection ends too.
             if (lure_->running()) lure_->stop();
             end_lure_loop();

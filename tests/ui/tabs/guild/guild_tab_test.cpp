@@ -409,6 +409,52 @@ TEST_F(OfflineGuildTabTest, TheLinesOfWhatCouldNotGoOutReadInEveryLanguage) {
 
 namespace {
 
+// The server's guild refusal, a key without a text of its own: the page
+// says it in the user's language, never as the key; a refusal of another
+// kind, or one from before the page, leaves the line alone.
+TEST_F(GuildTabTest, AGuildRefusalShowsOnThePageInTheUsersLanguage) {
+    const auto refuse = [&](const char* data) {
+        h.ws->handle_message(js((std::string(R"({"t": "err", "d": )") + data + "}").c_str()));
+        tab->_tick_timers();
+    };
+    EXPECT_FALSE(tab->lbl_guild_refusal->isVisibleTo(tab.get()));
+    refuse(R"({"code": "ERR_PARTY", "key": "err.party.full"})");
+    EXPECT_FALSE(tab->lbl_guild_refusal->isVisibleTo(tab.get()));
+    const struct {
+        const char* lang;
+        const char* data;
+        const char* shown;
+    } cases[] = {
+        {"en", R"({"code": "ERR_GUILD", "key": "err.guild.cannot_apply"})", "❌ Guild: You cannot apply to this guild."},
+        {"tr", R"({"code": "ERR_GUILD", "key": "err.guild.penalty"})",
+         "❌ Lonca: Loncadan ayrıldıktan sonraki bekleme süresi henüz dolmadı."},
+        {"es", R"({"code": "ERR_GUILD", "key": "err.guild.not_allowed"})",
+         "❌ Gremio: No tienes permiso para hacer esto en el gremio."},
+        // A key the page does not know: the refusal in words, not the key.
+        {"en", R"({"code": "ERR_GUILD", "key": "err.guild.brand_new"})", "❌ Guild: The server refused the guild request."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        set_language_code(QString::fromLatin1(c.lang));
+        refuse(c.data);
+        EXPECT_TRUE(tab->lbl_guild_refusal->isVisibleTo(tab.get()));
+        EXPECT_EQ(tab->lbl_guild_refusal->text(), QString::fromUtf8(c.shown));
+    }
+    // Another kind of refusal after it: the guild's line stays as it was.
+    refuse(R"({"code": "ERR_PARTY", "key": "err.party.full"})");
+    EXPECT_EQ(tab->lbl_guild_refusal->text(), QStringLiteral("❌ Guild: The server refused the guild request."));
+}
+
+// A refusal that came before the page was built is not the page's.
+TEST(GuildTabRefusals, ARefusalFromBeforeThePageIsNotShown) {
+    ActionHarness h;
+    h.ws->handle_message(js(R"({"t": "err", "d": {"code": "ERR_GUILD", "key": "err.guild.cannot_apply"}})"));
+    GuildTab tab(h.ws.get());
+    tab._tick_timer->stop();
+    tab._tick_timers();
+    EXPECT_FALSE(tab.lbl_guild_refusal->isVisibleTo(&tab));
+}
+
 TEST_F(GuildTabTest, TheBannersAreWrittenInTheCurrentLanguage) {
     set_language_code("en");
     tab->on_guild_invite_received(

@@ -134,6 +134,7 @@ struct RecordingPort : CaravanPort {
         statuses.push_back(rich.turkish());
     }
     void log(const SourceText& line) override { logs.push_back(line.turkish()); }
+    void start_refused(const SourceText& line) override { logs.push_back(line.turkish()); }
     // The character's claim, as the client would hold it.
     double wheel_now = 0.0;
     SteeringWheel wheel{[this] { return wheel_now; }, {}};

@@ -25,6 +25,32 @@ namespace bj = boost::json;
 
 using ProtectionTabTest = ProtectionTabFixture;
 
+// "MP İksiri ≤ 200" with the town buying MP potions up to 200: the return
+// page warns at the setting, in the user's language, until the target is
+// raised above the threshold.
+TEST_F(ProtectionTabTest, AReturnTriggerNoTripCanMeetIsWarnedAtTheSetting) {
+    set_language_code(QStringLiteral("en"));
+    // (The return page is not the one shown: its own visibility counts.)
+    QLabel* warning = tab->ui.lbl_return_warning;
+    ASSERT_NE(warning, nullptr);
+    for (QCheckBox* c : {tab->ui.chk_ret_hp_pot, tab->ui.chk_ret_pill, tab->ui.chk_ret_arrow}) c->setChecked(false);
+    tab->ui.chk_ret_mp_pot->setChecked(true);
+    tab->ui.spn_ret_mp_pot->setValue(200);
+    tab->ui.chk_buy[1]->setChecked(true);
+    tab->ui.spn_buy_qty[1]->setValue(200);
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_EQ(warning->text(),
+              QStringLiteral("⚠️ MP Potion ≤ 200 can never be met: the town purchase target is 200; it must be above the "
+                             "threshold, or she turns back again after shopping."));
+    tab->ui.spn_buy_qty[1]->setValue(250);
+    EXPECT_TRUE(warning->isHidden());
+    // The threshold raised to the target brings it back.
+    tab->ui.spn_ret_mp_pot->setValue(250);
+    EXPECT_FALSE(warning->isHidden());
+    tab->ui.chk_ret_mp_pot->setChecked(false);
+    EXPECT_TRUE(warning->isHidden());
+}
+
 TEST_F(ProtectionTabTest, AFreshTabAnswersTheEngineWhatItsDefaultsAnswer) {
     const DefaultProtectionInputs d;
     const ProtectionInputs& t = *tab;

@@ -10,6 +10,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "tests/test_support.h"
 #include "ui/tabs/protection/consumable_counts.h"
+#include "ui/tabs/protection/protection_fields.h"
 #include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/protection/scroll_catalog.h"
 #include "ui/tabs/protection/town_plan.h"
@@ -115,6 +116,42 @@ TEST(ScrollCatalogue, BagTotalsSumCleanedIdsAndSearchIgnoresCaseAndBlanks) {
     const ScrollCatalogEntry e{"speed_105", "Drug of Wind", "speed"};
     for (const char* q : {"", "  WIND ", "105", "drug"}) EXPECT_TRUE(scroll_matches_search(e, q)) << q;
     for (const char* q : {"storm", "d.ug"}) EXPECT_FALSE(scroll_matches_search(e, q)) << q;
+}
+
+// A return trigger whose town purchase cannot lift the count above it:
+// warned; a purchase off, a trigger off or a target above the threshold:
+// nothing to say.
+TEST(TownPlanTexts, AReturnTriggerNoTripCanMeetIsNamed) {
+    const struct {
+        const char* name;
+        bool trigger_on, buy_on;
+        int threshold, target;
+        const char* warning;  // empty: none
+    } cases[] = {
+        {"the target equal to the threshold", true, true, 200, 200,
+         "⚠️ MP İksiri ≤ 200 hiç karşılanamaz: şehirde alım hedefi 200, eşiğin üstünde olmalı; yoksa alışverişten sonra "
+         "yine dönülür."},
+        {"the target under the threshold", true, true, 300, 200,
+         "⚠️ MP İksiri ≤ 300 hiç karşılanamaz: şehirde alım hedefi 200, eşiğin üstünde olmalı; yoksa alışverişten sonra "
+         "yine dönülür."},
+        {"the target one above", true, true, 200, 201, ""},
+        {"no purchase of it", true, false, 200, 200, ""},
+        {"the trigger off", false, true, 200, 200, ""},
+    };
+    const protection::PlanSlots& mp = protection::PLAN_SLOTS[1];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        protection::RecordFields f;
+        f.set_on(protection::slot_of("chk_ret_hp_pot"), false);
+        f.set_on(protection::slot_of("chk_ret_pill"), false);
+        f.set_on(protection::slot_of("chk_ret_arrow"), false);
+        f.set_on(protection::slot_of("chk_ret_mp_pot"), c.trigger_on);
+        f.set_whole(protection::slot_of("spn_ret_mp_pot"), c.threshold);
+        f.set_on(mp.chk, c.buy_on);
+        f.set_whole(mp.spn, c.target);
+        const std::optional<SourceText> w = protection::unreachable_return_warning(f);
+        EXPECT_EQ(w ? w->turkish() : QString(), QString::fromUtf8(c.warning));
+    }
 }
 
 TEST(TownPlanTexts, CountTextTable) {
