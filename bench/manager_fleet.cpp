@@ -150,8 +150,9 @@ double mean(const std::vector<double>& v) {
 double max_of(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
 // The notification lines shown since it began: the window keeps its
-// newest 300, so the list is read every 100 ms and what follows the last
-// line seen is new.
+// newest 300, so the list is read every 100 ms (but for the measured
+// minute, where the bench runs nothing of its own) and what follows the
+// last line seen is new.
 class LineTally {
 public:
     void take(const QStringList& shown) {
@@ -295,7 +296,10 @@ private:
         r.start_all_s = now() - round_at;
 
         // A minute of hunting, nothing of the benchmark's own between its
-        // two readings.
+        // two readings: the line tally (which renders every shown line)
+        // rests from the settle to the end of the minute.
+        tally.take(w_->_shown_event_logs());
+        lines.stop();
         wait_for([] { return false; }, SETTLE_S);
         std::map<QString, double> cpu0;
         for (const Bot& b : bots_) cpu0[b.uid] = b.pid > 0 ? cpu_s(b.pid) : 0.0;
@@ -304,6 +308,8 @@ private:
         wait_for([] { return false; }, hunt_s_);
         r.span = now() - t0;
         r.manager_pct = 100.0 * (cpu_s(::getpid()) - manager0) / r.span;
+        tally.take(w_->_shown_event_logs());
+        lines.start(100);
         for (const Bot& b : bots_) {
             if (b.pid <= 0) continue;
             const double pct = 100.0 * (cpu_s(b.pid) - cpu0[b.uid]) / r.span;
