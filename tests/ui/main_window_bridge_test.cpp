@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <vector>
@@ -284,4 +286,39 @@ TEST(MainWindowBridge, AFloodsSurplusIsNeverCopiedForThePages) {
     EXPECT_EQ(SeenCommercePage::seen[1], (bj::object{{"rows", bj::array{1, 2}}}));
     EXPECT_EQ(SeenCommercePage::seen[2], (bj::object{{"rows", bj::array{1}}}));
     SeenCommercePage::seen.clear();
+}
+
+// A run of chat lines rides one event to the pages, handled in the order
+// events of their own would have run; a signal posted between them splits
+// the run, so it keeps its place among them.
+TEST(MainWindowBridge, ARunOfChatLinesReachesThePagesInOneEventAndInOrder) {
+    Fixture f;
+    f.w.ws->on_chat("guild", as_given("Ali"), "1");
+    f.w.ws->on_chat("local", as_given("Bora"), "2");
+    f.w.ws->on_party_update(obj());
+    f.w.ws->on_chat("guild", as_given("Cem"), "3");
+    EXPECT_TRUE(page_calls().isEmpty());
+    drain();
+    EXPECT_EQ(page_calls(), (QStringList{"chat.append_chat(guild,Ali,1)", "guild.append_guild_chat(Ali,1)",
+                                         "chat.append_chat(local,Bora,2)", "party.update_party",
+                                         "taxi.update_party_members", "skills.update_party",
+                                         "chat.append_chat(guild,Cem,3)", "guild.append_guild_chat(Cem,3)"}));
+
+    // A batch of 2,000 lines: the events the turn delivers stay few.
+    struct Counter : QObject {
+        int calls = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            calls += e->type() == QEvent::MetaCall;
+            return false;
+        }
+    } counter;
+    page_calls().clear();
+    for (int i = 0; i < 2000; ++i) f.w.ws->on_chat("guild", as_given("Ali"), QString::number(i));
+    QCoreApplication::instance()->installEventFilter(&counter);
+    drain();
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    EXPECT_LE(counter.calls, 10);
+    ASSERT_EQ(page_calls().size(), 4000);
+    EXPECT_EQ(page_calls().front(), "chat.append_chat(guild,Ali,0)");
+    EXPECT_EQ(page_calls().back(), "guild.append_guild_chat(Ali,1999)");
 }

@@ -280,9 +280,15 @@ void ChatTab::append_chat(const QString& channel, const SourceText& sender, cons
     // A name as given is the server's; any other sender is the client's
     // own word for a notice, shown in the reader's language.
     const bool ours = !chat::is_given_name(sender);
-    const QString who = ours ? sender.source() : sender.turkish();
-    // The server's echo of a line the page already showed.
-    const chat::Channel c = chat::normalize_channel(channel);
+    // A name as given is its one argument (what its Turkish form shows).
+    const QString who = ours ? sender.source() : sender.args().front().plain_text();
+    // The server's echo of a line the page already showed. A batch's lines
+    // mostly share their channel: its reading is kept for the next line.
+    if (channel != last_channel_raw_ || last_channel_raw_.isNull()) {
+        last_channel_raw_ = channel;
+        last_channel_ = chat::normalize_channel(channel);
+    }
+    const chat::Channel& c = last_channel_;
     if (!ours && echoes_.absorb(c.bucket, who, text, now())) return;
     file_line(c, who, text, ours);
 }

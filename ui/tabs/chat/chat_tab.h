@@ -125,6 +125,8 @@ private:
     chat::ChatLog log_;
     chat::EchoBook echoes_;
     chat::MinuteStamp stamp_;
+    QString last_channel_raw_;
+    chat::Channel last_channel_;
     chat::AutoChatClock auto_;
 };
 
