@@ -72,11 +72,29 @@ typename SignalArgs<decltype(Sig)>::call make_call(C* c) {
 // joins the event of its last one only while no other was posted since.
 std::atomic<std::uint64_t> queued_posts{0};
 
+// The emissions still to come in the run being delivered (interface thread).
+std::size_t run_after = 0;
+
+// A run's emissions in blocks of a fixed size: a run of any length is
+// neither copied as it grows nor held in one block twice its size.
+template <class Tuple>
+struct RunArgs {
+    static constexpr std::size_t BLOCK = 4096;
+    std::vector<std::vector<Tuple>> blocks;
+    std::size_t size = 0;
+    template <class... A>
+    void add(const A&... args) {
+        if (size % BLOCK == 0) blocks.emplace_back().reserve(BLOCK);
+        blocks.back().emplace_back(args...);
+        ++size;
+    }
+};
+
 // The emissions of a coalescing signal whose event has not run yet.
 template <class Tuple>
 struct OpenBatch {
     std::mutex m;
-    std::shared_ptr<std::vector<Tuple>> args;  // none: no event waiting
+    std::shared_ptr<RunArgs<Tuple>> args;  // none: no event waiting
     std::uint64_t post = 0;  // queued_posts when its event was posted
 };
 
@@ -99,11 +117,11 @@ void connect_queued(BridgeSignals* s, std::shared_ptr<QueuedList<typename Signal
             if (batch) {
                 const std::lock_guard<std::mutex> lock(batch->m);
                 if (batch->args && batch->post == queued_posts.load()) {
-                    batch->args->emplace_back(args...);
+                    batch->args->add(args...);
                     return;
                 }
-                auto open = std::make_shared<std::vector<Tuple>>();
-                open->emplace_back(args...);
+                auto open = std::make_shared<RunArgs<Tuple>>();
+                open->add(args...);
                 batch->args = open;
                 batch->post = ++queued_posts;
                 QMetaObject::invokeMethod(
@@ -115,9 +133,17 @@ void connect_queued(BridgeSignals* s, std::shared_ptr<QueuedList<typename Signal
                             const std::lock_guard<std::mutex> closing(batch->m);
                             if (batch->args == open) batch->args.reset();
                         }
-                        for (const Tuple& one : *open)
-                            for (const auto& h : *list)
-                                if (h.target) run_guarded([&] { std::apply(h.call, one); });
+                        // A handler that opens an event loop may deliver
+                        // a run of its own: the outer run's count comes back.
+                        const std::size_t outer = run_after;
+                        std::size_t after = open->size;
+                        for (const std::vector<Tuple>& block : open->blocks)
+                            for (const Tuple& one : block) {
+                                run_after = --after;
+                                for (const auto& h : *list)
+                                    if (h.target) run_guarded([&] { std::apply(h.call, one); });
+                            }
+                        run_after = outer;
                     },
                     Qt::QueuedConnection);
                 return;
@@ -188,6 +214,8 @@ BridgeRow make_row(const char* signal, const char* page, const char* child, cons
     make_row<&BridgeSignals::sig, &C::method, C>(#sig, page, child, #C, #method, W::when, P::phase)
 
 }  // namespace
+
+std::size_t delivery_run_after() { return run_after; }
 
 const std::vector<BridgeRow>& bridge_rows() {
     using Win = OrvexMainWindow;

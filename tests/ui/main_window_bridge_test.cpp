@@ -17,6 +17,8 @@
 #include "core/row_cap.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/bridge_signals.h"
+#include "ui/bridge_wiring.h"
+#include "ui/tabs/chat/chat_tab.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -321,4 +323,50 @@ TEST(MainWindowBridge, ARunOfChatLinesReachesThePagesInOneEventAndInOrder) {
     ASSERT_EQ(page_calls().size(), 4000);
     EXPECT_EQ(page_calls().front(), "chat.append_chat(guild,Ali,0)");
     EXPECT_EQ(page_calls().back(), "guild.append_guild_chat(Ali,1999)");
+}
+
+// A run of chat lines longer than the chat page's history, through the
+// window with its shipped pages: the page files only what it keeps, yet it
+// keeps what lines filed one by one keep (the last of the history's number,
+// oldest first), counts every line of a tab out of sight, and shows the
+// run's last line. The handlers learn how many of the run come after.
+TEST(MainWindowBridge, AChatRunLongerThanTheHistoryKeepsWhatLinesOneByOneKeep) {
+    struct Case {
+        int lines;
+        int party_every;  // every n-th line is on the party channel
+    };
+    for (const Case c : {Case{999, 7}, Case{1040, 3}, Case{5000, 7}, Case{20'000, 1}}) {
+        SCOPED_TRACE(c.lines);
+        ScopedUserDir home;
+        MainWindowOptions o = fake_window_options();
+        o.page_factories.clear();  // the shipped pages
+        OrvexMainWindow w(std::move(o));
+        if (w.timer) w.timer->stop();
+        drain();
+        auto* chat = dynamic_cast<ChatTab*>(w.page_chat);
+        ASSERT_NE(chat, nullptr);
+        chat->_on_tab_selected("world");  // the local channel's tab
+        const int party_before = chat->log().unread("party");
+        QStringList texts;
+        int party = 0;
+        for (int i = 0; i < c.lines; ++i) {
+            const bool on_party = i % c.party_every == c.party_every - 1;
+            party += on_party;
+            texts << QStringLiteral("satır %1").arg(i);
+            w.ws->on_chat(on_party ? "party" : "local", as_given(QStringLiteral("Kaan")), texts.back());
+        }
+        EXPECT_EQ(delivery_run_after(), 0u) << "outside a run";
+        drain();
+        EXPECT_EQ(delivery_run_after(), 0u);
+        const auto& kept = chat->log().entries();
+        const int want = std::min(c.lines, int(chat::ChatLog::CAPACITY));
+        ASSERT_EQ(int(kept.size()), want);
+        for (int k = 0; k < want; ++k) {
+            ASSERT_TRUE(kept[std::size_t(k)].line);
+            ASSERT_EQ(kept[std::size_t(k)].line->text, texts[c.lines - want + k]) << k;
+        }
+        EXPECT_EQ(chat->log().unread("party") - party_before, party);
+        EXPECT_TRUE(chat->txt_chat_log->toPlainText().endsWith(texts.back()) == (c.party_every > 1))
+            << chat->txt_chat_log->toPlainText().right(60).toStdString();
+    }
 }

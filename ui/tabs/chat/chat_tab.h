@@ -109,6 +109,8 @@ private:
     // one draw.
     static constexpr int DRAWN_AT_ONCE = 50;
     void end_turn();
+    // Counts a line into its turn (the first starts it).
+    void start_line();
     int turn_lines_ = 0;
     bool turn_redraw_ = false;
     QSet<QString> turn_badges_;
@@ -125,6 +127,7 @@ private:
     chat::ChatLog log_;
     chat::EchoBook echoes_;
     chat::MinuteStamp stamp_;
+    qint64 turn_msecs_ = 0;
     QString last_channel_raw_;
     chat::Channel last_channel_;
     chat::AutoChatClock auto_;

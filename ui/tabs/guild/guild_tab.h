@@ -157,7 +157,14 @@ public:
     int guild_chat_turn_ = 0;
     qint64 guild_chat_second_ = 0;
     QString guild_chat_time_;
-    std::deque<QString> guild_chat_pending_;
+    // A kept line's parts as they came: written out only if it is kept
+    // to the turn's end.
+    struct GuildChatLine {
+        QString time;
+        QString sender;
+        QString text;
+    };
+    std::deque<GuildChatLine> guild_chat_pending_;
     void end_guild_chat_turn();
     // Enters or leaves notice edit mode (the box writable, the buttons).
     void set_notice_editing(bool editing);
