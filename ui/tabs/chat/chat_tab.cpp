@@ -278,29 +278,34 @@ double ChatTab::now() const { return ws_ ? ws_->now() : 0.0; }
 bool ChatTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
 void ChatTab::append_chat(const QString& channel, const SourceText& sender, const QString& text) {
-    // A name as given is the server's; any other sender is the client's
-    // own word for a notice, shown in the reader's language.
-    const bool ours = !chat::is_given_name(sender);
-    // A name as given is its one argument (what its Turkish form shows).
-    const QString who = ours ? sender.source() : sender.args().front().plain_text();
-    // The server's echo of a line the page already showed. A batch's lines
-    // mostly share their channel: its reading is kept for the next line.
+    // A batch's lines mostly share their channel: its reading is kept for
+    // the next line.
     if (channel != last_channel_raw_ || last_channel_raw_.isNull()) {
         last_channel_raw_ = channel;
         last_channel_ = chat::normalize_channel(channel);
     }
     const chat::Channel& c = last_channel_;
-    if (!ours && echoes_.size() > 0 && echoes_.absorb(c.bucket, who, text, now())) return;
     // A line the rest of its run surely pushes out of the history (each
     // later line files one, bar the few echoes the book can still absorb)
     // is counted, not filed: a batch files at most what the page keeps.
-    if (delivery_run_after() >= std::size_t(chat::ChatLog::CAPACITY + chat::EchoBook::ECHO_CAPACITY)) {
-        start_line();
-        if (log_.count(c.bucket, _active_filter)) turn_redraw_ = true;
-        else turn_badges_.insert(c.bucket);
-        return;
-    }
+    const bool pushed_out =
+        delivery_run_after() >= std::size_t(chat::ChatLog::CAPACITY + chat::EchoBook::ECHO_CAPACITY);
+    if (pushed_out && echoes_.size() == 0) return count_line(c);
+    // A name as given is the server's; any other sender is the client's
+    // own word for a notice, shown in the reader's language.
+    const bool ours = !chat::is_given_name(sender);
+    // A name as given is its one argument (what its Turkish form shows).
+    const QString who = ours ? sender.source() : sender.args().front().plain_text();
+    // The server's echo of a line the page already showed.
+    if (!ours && echoes_.size() > 0 && echoes_.absorb(c.bucket, who, text, now())) return;
+    if (pushed_out) return count_line(c);
     file_line(c, who, text, ours);
+}
+
+void ChatTab::count_line(const chat::Channel& c) {
+    start_line();
+    if (log_.count(c.bucket, _active_filter)) turn_redraw_ = true;
+    else turn_badges_.insert(c.bucket);
 }
 
 void ChatTab::start_line() {

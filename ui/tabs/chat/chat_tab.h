@@ -111,6 +111,9 @@ private:
     void end_turn();
     // Counts a line into its turn (the first starts it).
     void start_line();
+    // Counts a line its run pushes out of the history: its tab's count,
+    // no entry.
+    void count_line(const chat::Channel& c);
     int turn_lines_ = 0;
     bool turn_redraw_ = false;
     QSet<QString> turn_badges_;
