@@ -36,7 +36,7 @@ namespace orvex {
 namespace {
 
 // Place-holder texts of each look (on the fields' backgrounds).
-constexpr char PLACEHOLDER_LIGHT[] = "#5B6B82";
+constexpr char PLACEHOLDER_LIGHT[] = "#4E5D73";
 constexpr char PLACEHOLDER_DARK[] = "#8491A7";
 
 // The colours every view, delegate and style draws from, in all three

@@ -116,6 +116,7 @@ void SkillDetailPanel::_init_ui() {
     lbl_series_badge =
         label(QStringLiteral("Seri / Kitap"), QStringLiteral("color: #94A3B8; font-size: 11px;"), summary, "lbl_series_badge");
     lbl_status = label(QStringLiteral("Durum: Kilitli [Lv. 0]"), status_style("#7C8BA1"), summary, "lbl_status");
+    lbl_status->setWordWrap(true);
     col->addWidget(lbl_name);
     col->addWidget(lbl_series_badge);
     col->addWidget(lbl_status);
