@@ -29,6 +29,17 @@ namespace {
 
 using namespace orvex::test;
 
+// Every page, sub-page and tab shown in turn: the texts each cuts and the
+// scroll areas that scroll sideways, one line each after `at`.
+QStringList cut_or_sideways(OrvexMainWindow& w, const QString& at) {
+    QStringList cut;
+    visit_pages(w, [&](const QString& where) {
+        cut << clipped_lines(clipped_texts(&w), at + u' ' + where);
+        cut << sideways_lines(w, at + u' ' + where);
+    }, true);
+    return cut;
+}
+
 class LayoutFit : public AcceleratedWorldTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
@@ -66,11 +77,7 @@ TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
     visit_pages(*w, [](const QString&) {}, true);
     w->_apply_language_mode(lang, false);
     drain();
-    const QString at = QStringLiteral("%1 1220x650 after %2").arg(lang, other);
-    visit_pages(*w, [&](const QString& where) {
-        cut << clipped_lines(clipped_texts(&*w), at + u' ' + where);
-        cut << sideways_lines(*w, at + u' ' + where);
-    }, true);
+    cut << cut_or_sideways(*w, QStringLiteral("%1 1220x650 after %2").arg(lang, other));
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
 }
@@ -112,12 +119,7 @@ TEST_P(LayoutFit, AfterAFlowWroteTheStatusLinesNoPageScrollsSideways) {
     }
     ASSERT_GT(written, 5);
     drain();
-    QStringList cut;
-    const QString at = QStringLiteral("%1 1220x650 after use").arg(lang);
-    visit_pages(*w, [&](const QString& where) {
-        cut << clipped_lines(clipped_texts(&*w), at + u' ' + where);
-        cut << sideways_lines(*w, at + u' ' + where);
-    }, true);
+    QStringList cut = cut_or_sideways(*w, QStringLiteral("%1 1220x650 after use").arg(lang));
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
 }
