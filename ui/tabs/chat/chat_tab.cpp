@@ -210,6 +210,7 @@ void ChatTab::_init_ui() {
     lbl_auto_status = card_label(QStringLiteral("Pasif"), "color:#8491A7; font-size:12px; font-weight:600; border:none;",
                                  auto_card);
     lbl_auto_status->setObjectName(QStringLiteral("lbl_auto_status"));
+    lbl_auto_status->setWordWrap(true);
     hdr_row->addWidget(chk_auto_chat);
     hdr_row->addStretch(1);
     hdr_row->addWidget(lbl_auto_status);

@@ -110,6 +110,7 @@ QWidget* PartyTab::_create_party_members_page() {
 
     lbl_party_status = new QLabel(QStringLiteral("Partide Değil"), page);
     lbl_party_status->setObjectName(QStringLiteral("lbl_party_status"));
+    lbl_party_status->setWordWrap(true);
     lbl_party_status->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13px; color: #F8FAFC;"));
     lay->addWidget(lbl_party_status);
 

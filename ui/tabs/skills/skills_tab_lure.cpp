@@ -206,11 +206,11 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.lbl_lure_file_status = new QLabel(QStringLiteral("Script yüklenmedi"), centre);
     lu.lbl_lure_file_status->setObjectName(QStringLiteral("lbl_lure_file_status"));
     lu.lbl_lure_file_status->setTextFormat(Qt::PlainText);
+    lu.lbl_lure_file_status->setWordWrap(true);
     lu.lbl_lure_file_status->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; padding-left: 4px;"));
     for (QWidget* w : {static_cast<QWidget*>(lu.btn_lure_load_txt), static_cast<QWidget*>(lu.btn_lure_save_txt),
                        static_cast<QWidget*>(lu.btn_lure_add_pos), static_cast<QWidget*>(lu.btn_lure_auto_route)})
         row1->addWidget(w);
-    row1->addWidget(lu.lbl_lure_file_status);
     auto* row2_bar = new QWidget(centre);
     auto* row2 = new WrappingBarLayout(row2_bar);
     row2->setContentsMargins(0, 0, 0, 0);
@@ -244,6 +244,8 @@ QWidget* SkillsTab::_create_lure_tab() {
                                                      "SKILL Howling Shout\nMOVE -11420 2410"))}),
                     TextRole::Placeholder);
     cl->addWidget(row1_bar);
+    // The script's file line on a line of its own: a long path wraps there.
+    cl->addWidget(lu.lbl_lure_file_status);
     cl->addWidget(row2_bar);
     cl->addWidget(lu.txt_lure_script, 1);
     main->addWidget(centre, 5);
@@ -317,6 +319,8 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.lbl_lure_state = new QLabel(QStringLiteral("Boşta"), logs);
     lu.lbl_lure_state->setObjectName(QStringLiteral("lbl_lure_state"));
     lu.lbl_lure_state->setTextFormat(Qt::PlainText);
+    // A waiting loop names whom it waits for: the line wraps.
+    lu.lbl_lure_state->setWordWrap(true);
     lu.lbl_lure_state->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; font-weight: bold;"));
     lu.btn_lure_clear_logs = lure_button(logs, "btn_lure_clear_logs", QStringLiteral("Temizle"), 25);
     head->addWidget(lu.lbl_lure_state, 1);

@@ -126,6 +126,7 @@ void TaxiTab::_init_ui() {
     btn_toggle_taxi->setMinimumWidth(190);
     lbl_taxi_status = new QLabel(top_bar);
     lbl_taxi_status->setObjectName(QStringLiteral("lbl_taxi_status"));
+    lbl_taxi_status->setWordWrap(true);
     set_source_text(lbl_taxi_status, status_html(false));
     lbl_active_count = new QLabel(top_bar);
     lbl_active_count->setObjectName(QStringLiteral("lbl_active_count"));
@@ -133,7 +134,7 @@ void TaxiTab::_init_ui() {
     lbl_total_rev->setObjectName(QStringLiteral("lbl_total_rev"));
     auto* btn_reset_rev = button(top_bar, "btn_reset_rev", QStringLiteral("↺ Geliri Sıfırla"));
     tb_hl->addWidget(btn_toggle_taxi);
-    tb_hl->addWidget(lbl_taxi_status);
+    tb_hl->addWidget(lbl_taxi_status, 1);
     tb_hl->addWidget(lbl_active_count);
     tb_hl->addWidget(lbl_total_rev);
     tb_hl->addStretch();

@@ -220,7 +220,8 @@ TEST(LurePage, TheRightClickMenuActsOnTheRowUnderIt) {
 TEST(LurePage, TheEditorsButtonsWrapInANarrowPageAndRunFromTheRightInArabic) {
     PartyBench b;
     SkillsTab& t = *b.tab;
-    t.resize(900, 640);
+    // Tall enough for the file line on its own line under the bar.
+    t.resize(900, 680);
     t.show();
     t.tabs->setCurrentWidget(t.tab_lure);
     QCoreApplication::processEvents();
@@ -228,13 +229,13 @@ TEST(LurePage, TheEditorsButtonsWrapInANarrowPageAndRunFromTheRightInArabic) {
     EXPECT_EQ(head->sectionResizeMode(1), QHeaderView::Fixed);
     EXPECT_EQ(head->sectionSize(1), 36);
     QWidget* const row1[] = {t.lu.btn_lure_load_txt, t.lu.btn_lure_save_txt, t.lu.btn_lure_add_pos,
-                             t.lu.btn_lure_auto_route, t.lu.lbl_lure_file_status};
+                             t.lu.btn_lure_auto_route};
     for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         t.setLayoutDirection(dir);
         QCoreApplication::processEvents();
         const QWidget* bar = row1[0]->parentWidget();
         int lines = 1;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(bar->rect().contains(row1[i]->geometry())) << i;
             if (i == 0) continue;
             const QRect a = row1[i - 1]->geometry();
@@ -247,7 +248,10 @@ TEST(LurePage, TheEditorsButtonsWrapInANarrowPageAndRunFromTheRightInArabic) {
             if (dir == Qt::LeftToRight) EXPECT_GT(c.left(), a.right()) << i;
             else EXPECT_LT(c.right(), a.left()) << i;
         }
-        EXPECT_GT(lines, 1) << "the buttons and the file line fit one line: the page is not narrow enough";
+        EXPECT_GT(lines, 1) << "the buttons fit one line: the page is not narrow enough";
+        // The script's file line stands under the bar, where a long one wraps.
+        EXPECT_GE(t.lu.lbl_lure_file_status->y(), bar->geometry().bottom());
+        EXPECT_TRUE(t.lu.lbl_lure_file_status->wordWrap());
         EXPECT_EQ(clipped_lines(clipped_texts(t.tab_lure)), QStringList());
     }
 }
