@@ -104,8 +104,10 @@ StartupDeps default_startup_deps() {
 }
 
 int bot_main(int argc, char** argv, StartupDeps deps) {
-    // The allocator's thresholds, while this is the only thread.
+    // The allocator's thresholds and the matcher's mode, while this is
+    // the only thread.
     fix_heap_thresholds();
+    interpret_regular_expressions();
     // 1-2. The two safety nets, before anything else.
     setup_crash_log();
     std::set_terminate(on_terminate);
