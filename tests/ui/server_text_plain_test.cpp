@@ -1,9 +1,10 @@
 // A server's names in every kind of widget that shows them: a cell, a list
 // and a tree row, a combo entry, the tool tip of a cut cell in each kind of
-// item view, and the rankings page's name column. Each shows the name as
-// one plain line: markup shows its brackets, no image or link it names is
-// loaded, a direction override or line separator turns or breaks nothing,
-// places stay as given and a 100 kB name is cut to a tip's bound.
+// item view, the rankings page's name column, the tip of a cut label and the
+// character page's name label. Each shows the name as one plain line:
+// markup shows its brackets, no image or link it names is loaded, a
+// direction override or line separator turns or breaks nothing, places
+// stay as given and a long name is cut to its bound (a tip's, a name's).
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,11 @@
 #include "core/i18n/i18n.h"
 #include "core/text.h"
 #include "tests/ui/window_fixture.h"
+#include "core/world/character_stats.h"
+#include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/rankings/rankings_tab.h"
 #include "ui/widgets/elided_cells.h"
+#include "ui/widgets/eliding_label.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -84,11 +88,12 @@ struct Drawn {
     int links = 0;
 };
 
-enum class Surface { AsIs, Tip };
+// A label draws as its format says; a tip reads markup when it looks like it.
+enum class Surface { AsIs, Tip, Markup };
 
 Drawn as_drawn(const QString& shown, Surface surface) {
     Drawn out;
-    if (surface == Surface::AsIs || !Qt::mightBeRichText(shown)) {
+    if (surface == Surface::AsIs || (surface == Surface::Tip && !Qt::mightBeRichText(shown))) {
         out.text = shown;
         return out;
     }
@@ -104,10 +109,18 @@ Drawn as_drawn(const QString& shown, Surface surface) {
     return out;
 }
 
-// `shown` draws exactly the name as one plain line of at most a tip's
-// bound (blanks count as one: markup collapses them).
-void expect_plain(const QString& shown, const Hostile& h, const char* where, Surface surface = Surface::AsIs) {
-    const QString want = text::shown_line(h.name, text::SHOWN_TIP_CHARS);
+// How `label` draws its text.
+Surface label_surface(const QLabel& label) {
+    const Qt::TextFormat f = label.textFormat();
+    return f == Qt::RichText || (f == Qt::AutoText && Qt::mightBeRichText(label.text())) ? Surface::Markup
+                                                                                       : Surface::AsIs;
+}
+
+// `shown` draws exactly the name as one plain line of at most `cap`
+// characters (blanks count as one: markup collapses them).
+void expect_plain(const QString& shown, const Hostile& h, const char* where, Surface surface = Surface::AsIs,
+                  qsizetype cap = text::SHOWN_TIP_CHARS) {
+    const QString want = text::shown_line(h.name, cap);
     const Drawn d = as_drawn(shown, surface);
     EXPECT_EQ(d.text.simplified(), want.simplified()) << where << ", " << h.what << ": " << shown.left(120).toStdString();
     EXPECT_EQ(d.images, 0) << where << ", " << h.what;
@@ -233,6 +246,45 @@ TEST(ServerTextPlain, TheRankingsNameColumnShowsEachNameAndItsTipAsPlainText) {
         const QString tip = hovered_tip(tab.table, tab.table->visualRect(tab.table->model()->index(r, 1)).center());
         ASSERT_FALSE(tip.isEmpty()) << h.what;
         expect_plain(tip, h, "rankings tip", Surface::Tip);
+    }
+}
+
+// A label too narrow for the name (the guild page's title is one): its tip
+// holds the whole name.
+TEST(ServerTextPlain, ACutLabelsTipShowsTheNameAsPlainText) {
+    set_language_code("tr");
+    for (const Hostile& h : hostile_names()) {
+        QWidget top;
+        auto* label = new ElidingLabel(&top);
+        set_source_text(label, as_given(h.name));
+        label->setGeometry(0, 0, 80, 24);
+        top.resize(120, 40);
+        top.show();
+        drain();
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), label->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(label, &help);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        drain();
+        ASSERT_FALSE(tip.isEmpty()) << h.what;
+        expect_plain(tip, h, "cut label tip", Surface::Tip);
+    }
+}
+
+// The character page's name, as the server's stats give it.
+TEST(ServerTextPlain, TheCharacterPagesNameLabelShowsTheNameAsPlainText) {
+    set_language_code("tr");
+    VavUvoWsClient ws;
+    CharacterTab tab(&ws, CharacterTab::Hooks{});
+    tab.resize(900, 600);
+    tab.show();
+    for (const Hostile& h : hostile_names()) {
+        CharacterStats st;
+        st.name = h.name;
+        st.level = 40;
+        tab.update_stats(st);
+        drain();
+        expect_plain(tab.lbl_name->text(), h, "character name", label_surface(*tab.lbl_name), text::SHOWN_NAME_CHARS);
     }
 }
 
