@@ -129,10 +129,10 @@ void expect_plain(const QString& shown, const Hostile& h, const char* where, Sur
         << where << ", " << h.what;
 }
 
-// The tip a hover at `at` over `view` shows.
-QString hovered_tip(QAbstractItemView* view, const QPoint& at) {
-    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view->viewport(), &help);
+// The tip a hover at `at` over `w` shows.
+QString hovered_tip(QWidget* w, const QPoint& at) {
+    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &help);
     const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
     drain();
@@ -203,7 +203,7 @@ TEST(ServerTextPlain, EveryKindOfItemViewShowsANameAndItsCutTipAsPlainText) {
             expect_plain(first_cell_text(view.get()), h, k.kind);
             if (!k.elides) continue;
             const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
-            const QString tip = hovered_tip(view.get(), at);
+            const QString tip = hovered_tip(view->viewport(), at);
             ASSERT_FALSE(tip.isEmpty()) << k.kind << ", " << h.what;
             expect_plain(tip, h, k.kind, Surface::Tip);
         }
@@ -243,7 +243,7 @@ TEST(ServerTextPlain, TheRankingsNameColumnShowsEachNameAndItsTipAsPlainText) {
     for (int r = 0; r < tab.table->rowCount(); ++r) {
         const Hostile& h = names[std::size_t(r)];
         expect_plain(tab.table->item(r, 1)->text(), h, "rankings cell");
-        const QString tip = hovered_tip(tab.table, tab.table->visualRect(tab.table->model()->index(r, 1)).center());
+        const QString tip = hovered_tip(tab.table->viewport(), tab.table->visualRect(tab.table->model()->index(r, 1)).center());
         ASSERT_FALSE(tip.isEmpty()) << h.what;
         expect_plain(tip, h, "rankings tip", Surface::Tip);
     }
@@ -261,11 +261,7 @@ TEST(ServerTextPlain, ACutLabelsTipShowsTheNameAsPlainText) {
         top.resize(120, 40);
         top.show();
         drain();
-        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), label->mapToGlobal(QPoint(10, 10)));
-        QApplication::sendEvent(label, &help);
-        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        drain();
+        const QString tip = hovered_tip(label, QPoint(10, 10));
         ASSERT_FALSE(tip.isEmpty()) << h.what;
         expect_plain(tip, h, "cut label tip", Surface::Tip);
     }
