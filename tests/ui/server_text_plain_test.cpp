@@ -221,14 +221,19 @@ TEST(ServerTextPlain, AComboEntryShowsANameAsPlainText) {
     }
 }
 
+// A page at a window's size, shown.
+void show_page(QWidget& page) {
+    page.resize(900, 600);
+    page.show();
+}
+
 // The rankings page as a user meets it: a board whose names are hostile,
 // its name column cut, hovered.
 TEST(ServerTextPlain, TheRankingsNameColumnShowsEachNameAndItsTipAsPlainText) {
     set_language_code("tr");
     VavUvoWsClient ws;
     RankingsTab tab(&ws, RankingsTab::Hooks{});
-    tab.resize(900, 600);
-    tab.show();
+    show_page(tab);
     tip_all_elided_cells(&tab);
     bj::array rows;
     const std::vector<Hostile> names = hostile_names();
@@ -272,8 +277,7 @@ TEST(ServerTextPlain, TheCharacterPagesNameLabelShowsTheNameAsPlainText) {
     set_language_code("tr");
     VavUvoWsClient ws;
     CharacterTab tab(&ws, CharacterTab::Hooks{});
-    tab.resize(900, 600);
-    tab.show();
+    show_page(tab);
     for (const Hostile& h : hostile_names()) {
         CharacterStats st;
         st.name = h.name;
