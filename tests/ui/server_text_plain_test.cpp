@@ -1,9 +1,10 @@
 // A server's names in every kind of widget that shows them: a cell, a list
 // and a tree row, a combo entry, the tool tip of a cut cell in each kind of
-// item view, and the rankings page's name column. Each shows the name as
-// one plain line: markup shows its brackets, no image or link it names is
-// loaded, a direction override or line separator turns or breaks nothing,
-// places stay as given and a 100 kB name is cut to a tip's bound.
+// item view, the rankings page's name column, the tip of a cut label and the
+// character page's name label. Each shows the name as one plain line:
+// markup shows its brackets, no image or link it names is loaded, a
+// direction override or line separator turns or breaks nothing, places
+// stay as given and a long name is cut to its bound (a tip's, a name's).
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,11 @@
 #include "core/i18n/i18n.h"
 #include "core/text.h"
 #include "tests/ui/window_fixture.h"
+#include "core/world/character_stats.h"
+#include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/rankings/rankings_tab.h"
 #include "ui/widgets/elided_cells.h"
+#include "ui/widgets/eliding_label.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -84,11 +88,12 @@ struct Drawn {
     int links = 0;
 };
 
-enum class Surface { AsIs, Tip };
+// A label draws as its format says; a tip reads markup when it looks like it.
+enum class Surface { AsIs, Tip, Markup };
 
 Drawn as_drawn(const QString& shown, Surface surface) {
     Drawn out;
-    if (surface == Surface::AsIs || !Qt::mightBeRichText(shown)) {
+    if (surface == Surface::AsIs || (surface == Surface::Tip && !Qt::mightBeRichText(shown))) {
         out.text = shown;
         return out;
     }
@@ -104,10 +109,18 @@ Drawn as_drawn(const QString& shown, Surface surface) {
     return out;
 }
 
-// `shown` draws exactly the name as one plain line of at most a tip's
-// bound (blanks count as one: markup collapses them).
-void expect_plain(const QString& shown, const Hostile& h, const char* where, Surface surface = Surface::AsIs) {
-    const QString want = text::shown_line(h.name, text::SHOWN_TIP_CHARS);
+// How `label` draws its text.
+Surface label_surface(const QLabel& label) {
+    const Qt::TextFormat f = label.textFormat();
+    return f == Qt::RichText || (f == Qt::AutoText && Qt::mightBeRichText(label.text())) ? Surface::Markup
+                                                                                       : Surface::AsIs;
+}
+
+// `shown` draws exactly the name as one plain line of at most `cap`
+// characters (blanks count as one: markup collapses them).
+void expect_plain(const QString& shown, const Hostile& h, const char* where, Surface surface = Surface::AsIs,
+                  qsizetype cap = text::SHOWN_TIP_CHARS) {
+    const QString want = text::shown_line(h.name, cap);
     const Drawn d = as_drawn(shown, surface);
     EXPECT_EQ(d.text.simplified(), want.simplified()) << where << ", " << h.what << ": " << shown.left(120).toStdString();
     EXPECT_EQ(d.images, 0) << where << ", " << h.what;
@@ -116,10 +129,10 @@ void expect_plain(const QString& shown, const Hostile& h, const char* where, Sur
         << where << ", " << h.what;
 }
 
-// The tip a hover at `at` over `view` shows.
-QString hovered_tip(QAbstractItemView* view, const QPoint& at) {
-    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view->viewport(), &help);
+// The tip a hover at `at` over `w` shows.
+QString hovered_tip(QWidget* w, const QPoint& at) {
+    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &help);
     const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
     drain();
@@ -190,7 +203,7 @@ TEST(ServerTextPlain, EveryKindOfItemViewShowsANameAndItsCutTipAsPlainText) {
             expect_plain(first_cell_text(view.get()), h, k.kind);
             if (!k.elides) continue;
             const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
-            const QString tip = hovered_tip(view.get(), at);
+            const QString tip = hovered_tip(view->viewport(), at);
             ASSERT_FALSE(tip.isEmpty()) << k.kind << ", " << h.what;
             expect_plain(tip, h, k.kind, Surface::Tip);
         }
@@ -208,14 +221,19 @@ TEST(ServerTextPlain, AComboEntryShowsANameAsPlainText) {
     }
 }
 
+// A page at a window's size, shown.
+void show_page(QWidget& page) {
+    page.resize(900, 600);
+    page.show();
+}
+
 // The rankings page as a user meets it: a board whose names are hostile,
 // its name column cut, hovered.
 TEST(ServerTextPlain, TheRankingsNameColumnShowsEachNameAndItsTipAsPlainText) {
     set_language_code("tr");
     VavUvoWsClient ws;
     RankingsTab tab(&ws, RankingsTab::Hooks{});
-    tab.resize(900, 600);
-    tab.show();
+    show_page(tab);
     tip_all_elided_cells(&tab);
     bj::array rows;
     const std::vector<Hostile> names = hostile_names();
@@ -230,9 +248,43 @@ TEST(ServerTextPlain, TheRankingsNameColumnShowsEachNameAndItsTipAsPlainText) {
     for (int r = 0; r < tab.table->rowCount(); ++r) {
         const Hostile& h = names[std::size_t(r)];
         expect_plain(tab.table->item(r, 1)->text(), h, "rankings cell");
-        const QString tip = hovered_tip(tab.table, tab.table->visualRect(tab.table->model()->index(r, 1)).center());
+        const QString tip = hovered_tip(tab.table->viewport(), tab.table->visualRect(tab.table->model()->index(r, 1)).center());
         ASSERT_FALSE(tip.isEmpty()) << h.what;
         expect_plain(tip, h, "rankings tip", Surface::Tip);
+    }
+}
+
+// A label too narrow for the name (the guild page's title is one): its tip
+// holds the whole name.
+TEST(ServerTextPlain, ACutLabelsTipShowsTheNameAsPlainText) {
+    set_language_code("tr");
+    for (const Hostile& h : hostile_names()) {
+        QWidget top;
+        auto* label = new ElidingLabel(&top);
+        set_source_text(label, as_given(h.name));
+        label->setGeometry(0, 0, 80, 24);
+        top.resize(120, 40);
+        top.show();
+        drain();
+        const QString tip = hovered_tip(label, QPoint(10, 10));
+        ASSERT_FALSE(tip.isEmpty()) << h.what;
+        expect_plain(tip, h, "cut label tip", Surface::Tip);
+    }
+}
+
+// The character page's name, as the server's stats give it.
+TEST(ServerTextPlain, TheCharacterPagesNameLabelShowsTheNameAsPlainText) {
+    set_language_code("tr");
+    VavUvoWsClient ws;
+    CharacterTab tab(&ws, CharacterTab::Hooks{});
+    show_page(tab);
+    for (const Hostile& h : hostile_names()) {
+        CharacterStats st;
+        st.name = h.name;
+        st.level = 40;
+        tab.update_stats(st);
+        drain();
+        expect_plain(tab.lbl_name->text(), h, "character name", label_surface(*tab.lbl_name), text::SHOWN_NAME_CHARS);
     }
 }
 

@@ -117,7 +117,8 @@ void CharacterTab::refresh_identity(const CharacterStats& st) {
 }
 
 void CharacterTab::show_identity(const CharacterStats& st, Link link) {
-    set_source_text(lbl_name, st.name.isEmpty() ? SourceText(QStringLiteral("Karakter Bekleniyor")) : as_given(st.name));
+    set_source_text(lbl_name, st.name.isEmpty() ? SourceText(QStringLiteral("Karakter Bekleniyor"))
+                                                 : as_given(text::shown_line(st.name)));
     const QString conn_style = link == Link::live   ? QStringLiteral("color:#4ADE80; font-weight:bold;")
                                : link == Link::lost ? QStringLiteral("color:#F87171; font-weight:bold;")
                                                     : QStringLiteral("color:#94A3B8;");

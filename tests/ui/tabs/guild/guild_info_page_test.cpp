@@ -26,6 +26,7 @@
 #include "core/text.h"
 #include "tests/ui/tabs/guild/guild_in_guild_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/outside_tip.h"
 #include "tests/ui/layout_check.h"
 #include "ui/widgets/eliding_label.h"
 
@@ -305,7 +306,7 @@ TEST_F(GuildInfoPage, AGuildNameOfAnyLengthElidesAndNeverWidensThePage) {
     EXPECT_TRUE(label->elided());
     QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(label, &tip);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("🛡️ ") + name);
+    EXPECT_EQ(QToolTip::text(), plain_tip(QStringLiteral("🛡️ ") + name));  // escaped: the name is never markup
     QToolTip::hideText();
     EXPECT_EQ(clipped_lines(clipped_texts(tab.get())), QStringList());
 }
