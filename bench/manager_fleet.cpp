@@ -4,12 +4,14 @@
 // (at least one) that log in and stand idle, the release bot program run
 // from one folder as a user's manager runs it. "Start All" at the default
 // spacing, a minute of hunting, then "Stop All" beside 2 x (usable cores)
-// busy loops of its own.
+// busy loops of its own; then all of it again on the same folder, as a
+// user starts the fleet every day. The second round gives the targets.
 //   bench_manager_fleet [--accounts N] [--hunt-s S] [--quiet-stop] [--full-data]
 // (defaults 50 x 60 s; the smoke runs 3 bots for 10 s). --quiet-stop
 // leaves the busy loops out of the stop; --full-data gives the bots the
 // full generated data set (orvex-datagen --full) in place of the demo's.
-// Targets: the slowest bot's online after its own start, proportional and
+// Targets: every bot online and none given up, the slowest bot's online
+// after its own start, proportional and
 // resident memory per hunting bot, CPU per idle and per hunting bot, the
 // manager's CPU, the stop's logouts and kills, the CPU a bot spends ending.
 // Runs on the main thread of its own program; its children end with it.
@@ -139,6 +141,74 @@ struct Bot {
     std::optional<BotProcess::ExitFacts> facts;
 };
 
+double mean(const std::vector<double>& v) {
+    double s = 0.0;
+    for (double x : v) s += x;
+    return v.empty() ? 0.0 : s / double(v.size());
+}
+
+double max_of(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+// The notification lines shown since it began: the window keeps its
+// newest 300, so the list is read every 100 ms (but for the measured
+// minute, where the bench runs nothing of its own) and what follows the
+// last line seen is new.
+class LineTally {
+public:
+    void take(const QStringList& shown) {
+        qsizetype from = 0;
+        if (!last_.isEmpty())
+            if (const qsizetype at = shown.lastIndexOf(last_); at >= 0) from = at + 1;
+        for (qsizetype i = from; i < shown.size(); ++i) lines_.append(shown[i]);
+        if (!shown.isEmpty()) last_ = shown.back();
+    }
+    // Starts a new tally whose lines begin after those shown now.
+    void restart(const QStringList& shown) {
+        lines_.clear();
+        last_ = shown.isEmpty() ? QString() : shown.back();
+    }
+    int count(const QString& part) const { return int(lines_.filter(part).size()); }
+
+private:
+    QStringList lines_;
+    QString last_;
+};
+
+// What one Start All, minute of hunting and Stop All measured.
+struct Round {
+    int online = 0;
+    double start_all_s = 0.0;
+    double slowest_online = 0.0;
+    double span = 0.0;
+    double manager_pct = 0.0;
+    std::vector<double> hunt_pct, idle_pct, pss, rss;
+    Memory manager_mem;
+    int hunting_records = 0;
+    int idle_running = 0;
+    int running_after_hunt = 0;
+    int loops = 0;
+    int ended = 0;
+    int by_themselves = 0;
+    int killed = 0;
+    double exit_cpu = -1.0;
+    double slowest_end = 0.0;
+    // Notification lines of this round.
+    int stop_lines = 0;
+    int kill_lines = 0;
+    int restart_lines = 0;
+    int gave_up_lines = 0;
+
+    void summary(const char* name, std::size_t bots) const {
+        std::printf("  %s: %d of %zu online, Start All %.1f s; %.0f s measured, %d running after it; PSS %.1f MiB, "
+                    "RSS %.1f MiB a hunting bot; hunting %.2f %%, idle %.2f %%, manager %.2f %%; %d restart and %d "
+                    "given-up lines; Stop All beside %d busy loops: %d ended (%d by themselves with code 0, %d "
+                    "killed), %d stop lines, %d of them killed\n",
+                    name, online, bots, start_all_s, span, running_after_hunt, mean(pss), mean(rss), mean(hunt_pct),
+                    mean(idle_pct), manager_pct, restart_lines, gave_up_lines, loops, ended, by_themselves, killed,
+                    stop_lines, kill_lines);
+    }
+};
+
 class Fleet {
 public:
     Fleet(QString build_dir, int hunting, double hunt_s, bool loaded_stop, bool full_data)
@@ -153,6 +223,65 @@ public:
     int run() {
         set_up();
         clock_.start();
+        // Twice on the same folder, as a user starts the fleet every day:
+        // the first round writes what a used folder holds (every
+        // character's settings, the profiles, the records, the locks left
+        // behind), the second round meets it and gives the targets.
+        const Round first = round();
+        const Round second = round();
+        std::printf("manager_fleet: %d hunting + %d idle bots (%s data set) on %d cores, twice on one folder\n",
+                    hunting_, idle_, full_data_ ? "full" : "demo", usable_cores());
+        first.summary("first round (fresh folder)", bots_.size());
+        second.summary("second round (used folder)", bots_.size());
+        std::printf("account_config.json after the rounds: %.0f KB\n", double(QFileInfo(config_file()).size()) / 1000.0);
+        const double total = double(bots_.size());
+        bench::at_least("fleet_online", second.online, total);
+        bench::at_most("fleet_given_up", second.gave_up_lines, 0);
+        bench::at_most("fleet_online_after_start_s", second.slowest_online, 10);
+        bench::at_most("fleet_pss_per_bot_mib", mean(second.pss), 40);
+        bench::at_most("fleet_rss_per_bot_mib", mean(second.rss), 90);
+        bench::at_most("fleet_cpu_idle_pct", mean(second.idle_pct), 0.3);
+        bench::at_most("fleet_cpu_hunting_pct", mean(second.hunt_pct), 1.0);
+        bench::at_most("fleet_manager_cpu_pct", second.manager_pct, 0.6);
+        bench::at_least("fleet_stop_all_logouts", second.by_themselves, total);
+        bench::at_most("fleet_stop_all_killed", second.killed, 0);
+        bench::at_least("fleet_stop_all_plain_lines", second.stop_lines - second.kill_lines, total);
+        bench::at_most("bot_exit_cpu_s", second.exit_cpu, 0.1);
+        bench::figure("fleet_pss_per_bot_max_mib", max_of(second.pss));
+        bench::figure("fleet_rss_per_bot_max_mib", max_of(second.rss));
+        bench::figure("fleet_cpu_hunting_max_pct", max_of(second.hunt_pct));
+        bench::figure("fleet_manager_rss_mib", second.manager_mem.rss_mib);
+        bench::figure("fleet_hunting_at_the_end", second.hunting_records);
+        bench::figure("fleet_idle_running_at_the_end", second.idle_running);
+        bench::figure("fleet_start_all_s", second.start_all_s);
+        bench::figure("fleet_restart_lines", second.restart_lines);
+        bench::figure("fleet_stop_all_slowest_end_s", second.slowest_end);
+        bench::figure("fleet_stop_busy_loops", second.loops);
+        // The fresh folder's figures, to compare.
+        bench::figure("fleet_first_online", first.online);
+        bench::figure("fleet_first_given_up", first.gave_up_lines);
+        bench::figure("fleet_first_pss_per_bot_mib", mean(first.pss));
+        bench::figure("fleet_first_rss_per_bot_mib", mean(first.rss));
+        bench::figure("fleet_first_cpu_hunting_pct", mean(first.hunt_pct));
+        bench::figure("fleet_first_manager_cpu_pct", first.manager_pct);
+        bench::figure("fleet_first_stop_all_killed", first.killed);
+        bench::print_targets();
+        w_.reset();
+        sim_.stop();
+        return 0;
+    }
+
+private:
+    // Start All, the settle, the measured minute, Stop All.
+    Round round() {
+        Round r;
+        for (Bot& b : bots_) b = Bot{b.uid, b.hunts};
+        LineTally tally;
+        tally.restart(w_->_shown_event_logs());
+        QTimer lines;
+        QObject::connect(&lines, &QTimer::timeout, [&] { tally.take(w_->_shown_event_logs()); });
+        lines.start(100);
+        const double round_at = now();
 
         // Start All: each start and each card's first "Online".
         QTimer poll;
@@ -163,52 +292,52 @@ public:
         const double start_deadline = double(total * w_->supervisor().launch_delay_sec()) + ONLINE_LIMIT_S;
         wait_for([&] { return online_count() == total; }, start_deadline);
         poll.stop();
-        if (online_count() != total)
-            bench::setup_failed(QStringLiteral("%1 of %2 bots online after %3 s")
-                                    .arg(online_count())
-                                    .arg(total)
-                                    .arg(start_deadline)
-                                    .toStdString());
-        const double start_all_s = now();
+        r.online = online_count();
+        r.start_all_s = now() - round_at;
 
         // A minute of hunting, nothing of the benchmark's own between its
-        // two readings.
+        // two readings: the line tally (which renders every shown line)
+        // rests from the settle to the end of the minute.
+        tally.take(w_->_shown_event_logs());
+        lines.stop();
         wait_for([] { return false; }, SETTLE_S);
         std::map<QString, double> cpu0;
-        for (const Bot& b : bots_) cpu0[b.uid] = cpu_s(b.pid);
+        for (const Bot& b : bots_) cpu0[b.uid] = b.pid > 0 ? cpu_s(b.pid) : 0.0;
         const double manager0 = cpu_s(::getpid());
         const double t0 = now();
         wait_for([] { return false; }, hunt_s_);
-        const double span = now() - t0;
-        const double manager_pct = 100.0 * (cpu_s(::getpid()) - manager0) / span;
-        std::vector<double> hunt_pct, idle_pct;
-        std::vector<Memory> hunt_mem;
+        r.span = now() - t0;
+        r.manager_pct = 100.0 * (cpu_s(::getpid()) - manager0) / r.span;
+        tally.take(w_->_shown_event_logs());
+        lines.start(100);
         for (const Bot& b : bots_) {
-            const double pct = 100.0 * (cpu_s(b.pid) - cpu0[b.uid]) / span;
-            (b.hunts ? hunt_pct : idle_pct).push_back(pct);
-            if (b.hunts) hunt_mem.push_back(memory_of(b.pid));
+            if (b.pid <= 0) continue;
+            const double pct = 100.0 * (cpu_s(b.pid) - cpu0[b.uid]) / r.span;
+            (b.hunts ? r.hunt_pct : r.idle_pct).push_back(pct);
+            if (!b.hunts) continue;
+            const Memory m = memory_of(b.pid);
+            r.pss.push_back(m.pss_mib);
+            r.rss.push_back(m.rss_mib);
         }
-        const Memory manager_mem = memory_of(::getpid());
-        int hunting_records = 0;
-        int idle_running = 0;
+        r.manager_mem = memory_of(::getpid());
         for (const Bot& b : bots_) {
             const boost::json::object& rec = w_->supervisor().read_telemetry(b.uid);
             const auto flag = [&](const char* key) {
                 const boost::json::value* v = rec.if_contains(key);
                 return v && v->is_bool() && v->get_bool();
             };
-            hunting_records += b.hunts && flag("online") && flag("bot_running");
+            r.hunting_records += b.hunts && flag("online") && flag("bot_running");
             // An idle bot whose engine runs is measured as idle while it hunts.
-            idle_running += !b.hunts && flag("bot_running");
+            r.idle_running += !b.hunts && flag("bot_running");
         }
-        const int running_after_hunt = w_->supervisor().running_count();
+        r.running_after_hunt = w_->supervisor().running_count();
 
         // Stop All beside the busy loops.
-        const int loops = loaded_stop_ ? 2 * usable_cores() : 0;
+        r.loops = loaded_stop_ ? 2 * usable_cores() : 0;
         BusyLoops busy;
-        busy.start(loops);
+        busy.start(r.loops);
         for (Bot& b : bots_) {
-            b.cpu_before_stop = cpu_s(b.pid);
+            b.cpu_before_stop = b.pid > 0 ? cpu_s(b.pid) : 0.0;
             if (const BotProcess* p = w_->supervisor().process(b.uid)) {
                 Bot* bot = &b;
                 QObject::connect(p, &BotProcess::finished, p, [this, bot, p] {
@@ -225,65 +354,28 @@ public:
         const double children1 = reaped_children_cpu_s();
         busy.end();
 
-        int by_themselves = 0, killed = 0, ended = 0;
-        double slowest_end = 0.0, lives_before = 0.0;
+        double lives_before = 0.0;
         for (const Bot& b : bots_) {
             if (b.ended_at < 0.0) continue;
-            ++ended;
+            ++r.ended;
             lives_before += b.cpu_before_stop;
-            slowest_end = std::max(slowest_end, b.ended_at - stop_at);
-            if (b.facts && b.facts->by_signal && b.facts->code == SIGKILL) ++killed;
-            if (b.facts && !b.facts->by_signal && b.facts->code == 0) ++by_themselves;
+            r.slowest_end = std::max(r.slowest_end, b.ended_at - stop_at);
+            if (b.facts && b.facts->by_signal && b.facts->code == SIGKILL) ++r.killed;
+            if (b.facts && !b.facts->by_signal && b.facts->code == 0) ++r.by_themselves;
         }
-        const double exit_cpu = ended > 0 ? (children1 - children0 - lives_before) / double(ended) : -1.0;
-        const QStringList lines = w_->_shown_event_logs();
-        const int stop_lines = int(lines.filter(QStringLiteral("⏹ ")).size());
-        const int kill_lines = int(lines.filter(QStringLiteral("; ended)")).size());
-
-        double slowest_online = 0.0;
-        for (const Bot& b : bots_) slowest_online = std::max(slowest_online, b.online_at - b.started_at);
-        const auto mean = [](const std::vector<double>& v) {
-            double s = 0.0;
-            for (double x : v) s += x;
-            return v.empty() ? 0.0 : s / double(v.size());
-        };
-        std::vector<double> pss, rss;
-        for (const Memory& m : hunt_mem) {
-            pss.push_back(m.pss_mib);
-            rss.push_back(m.rss_mib);
-        }
-        std::printf("manager_fleet: %d hunting + %d idle bots (%s data set) on %d cores; Start All %.1f s; %.0f s measured, "
-                    "%d running after it; Stop All beside %d busy loops: %d of %zu ended (%d by themselves with "
-                    "code 0, %d killed), %d stop lines, %d of them killed\n",
-                    hunting_, idle_, full_data_ ? "full" : "demo", usable_cores(), start_all_s, span, running_after_hunt, loops, ended,
-                    bots_.size(), by_themselves, killed, stop_lines, kill_lines);
-        bench::at_most("fleet_online_after_start_s", slowest_online, 10);
-        bench::at_most("fleet_pss_per_bot_mib", mean(pss), 60);
-        bench::at_most("fleet_rss_per_bot_mib", mean(rss), 100);
-        bench::at_most("fleet_cpu_idle_pct", mean(idle_pct), 0.3);
-        bench::at_most("fleet_cpu_hunting_pct", mean(hunt_pct), 1.0);
-        bench::at_most("fleet_manager_cpu_pct", manager_pct, 1);
-        bench::at_least("fleet_stop_all_logouts", by_themselves, double(bots_.size()));
-        bench::at_most("fleet_stop_all_killed", killed, 0);
-        bench::at_least("fleet_stop_all_plain_lines", stop_lines - kill_lines, double(bots_.size()));
-        bench::at_most("bot_exit_cpu_s", exit_cpu, 0.1);
-        bench::figure("fleet_pss_per_bot_max_mib", pss.empty() ? 0.0 : *std::max_element(pss.begin(), pss.end()));
-        bench::figure("fleet_rss_per_bot_max_mib", rss.empty() ? 0.0 : *std::max_element(rss.begin(), rss.end()));
-        bench::figure("fleet_cpu_hunting_max_pct",
-                      hunt_pct.empty() ? 0.0 : *std::max_element(hunt_pct.begin(), hunt_pct.end()));
-        bench::figure("fleet_manager_rss_mib", manager_mem.rss_mib);
-        bench::figure("fleet_hunting_at_the_end", hunting_records);
-        bench::figure("fleet_idle_running_at_the_end", idle_running);
-        bench::figure("fleet_start_all_s", start_all_s);
-        bench::figure("fleet_stop_all_slowest_end_s", slowest_end);
-        bench::figure("fleet_stop_busy_loops", loops);
-        bench::print_targets();
-        w_.reset();
-        sim_.stop();
-        return 0;
+        r.exit_cpu = r.ended > 0 ? (children1 - children0 - lives_before) / double(r.ended) : -1.0;
+        tally.take(w_->_shown_event_logs());
+        r.stop_lines = tally.count(QStringLiteral("⏹ "));
+        r.kill_lines = tally.count(QStringLiteral("; ended)"));
+        r.restart_lines = tally.count(QStringLiteral("🔄 "));
+        r.gave_up_lines = tally.count(QStringLiteral("automatic restart stopped"));
+        for (const Bot& b : bots_)
+            if (b.online_at >= 0.0) r.slowest_online = std::max(r.slowest_online, b.online_at - b.started_at);
+        return r;
     }
 
-private:
+    static QString config_file() { return get_user_data_path("account_config.json"); }
+
     double now() const { return double(clock_.nsecsElapsed()) / 1e9; }
 
     // Runs the event loop until `done` (asked every 100 ms) or `seconds`.

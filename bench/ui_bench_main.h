@@ -20,10 +20,11 @@ double ns_per_call(int calls, F&& f) {
 
 }  // namespace orvex::bench
 
-// The allocator set as the bot's start-up sets it, so that what the
-// benchmarks measure of memory is what the program holds.
+// The allocator and the matcher set as the bot's start-up sets them, so
+// that what the benchmarks measure is what the program holds and spends.
 inline int run_ui_benchmarks(int argc, char** argv) {
     orvex::fix_heap_thresholds();
+    orvex::interpret_regular_expressions();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return orvex::bench::run_benchmarks(argc, argv);

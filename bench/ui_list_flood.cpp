@@ -12,14 +12,15 @@
 //   (nothing trimmed), less than 50 MB above what it was before the round.
 //   It runs first: a round before it would leave the heap its free pages.
 //   The allocator is set as the bot's start-up sets it (ui_bench_main.h).
-// - "party_20000_update_ms" and "taxi_greetings_per_s" (their functions
-//   below say what they measure).
+// - "party_20000_update_ms", "chat_300000_batch_ms" and
+//   "taxi_greetings_per_s" (their functions below say what they measure).
 
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
 #include <algorithm>
@@ -465,6 +466,34 @@ void BM_StallBoardThroughWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StallBoardThroughWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One frame of 300,000 "chat.recv" lines as the socket hands it over (a
+// flood of one batch), through the window with its shipped pages and the
+// chat page in sight: every text view the lines reach takes at most what
+// it keeps of them. Target "chat_300000_batch_ms", at most 300 ms for the
+// interface thread's part; the frame's building and parse (on a thread of
+// their own) beside it.
+void BM_Chat300000Batch(benchmark::State& state) {
+    ShippedWindow shipped;
+    OrvexMainWindow& w = *shipped.w;
+    if (w.stacked_pages && w.page_chat) w.stacked_pages->setCurrentWidget(w.page_chat);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QElapsedTimer parse;
+        parse.start();
+        std::vector<bj::value> messages = ShippedWindow::parsed([] {
+            std::string frame = "[";
+            for (int i = 0; i < 300'000; ++i)
+                frame += std::string(i ? "," : "") + R"({"t":"chat.recv","d":{"from":"Talker)" + padded(i % 500) +
+                         R"(","msg":"line )" + std::to_string(i) + R"( of the flood","channel":")" +
+                         (i % 10 == 9 ? "guild" : "local") + R"("}})";
+            return frame + "]";
+        });
+        bench::figure("chat_300000_frame_built_and_parsed_ms", double(parse.nsecsElapsed()) / 1e6);
+        bench::at_most("chat_300000_batch_ms", shipped.handle(std::move(messages)), 300.0);
+    }
+}
+BENCHMARK(BM_Chat300000Batch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A "party.update" of 20,000 members as the socket hands the text over,
 // through the window with its shipped pages and the taxi running: the

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cxxabi.h>
 #include <exception>
@@ -388,6 +389,9 @@ bool BotEngine::defend_where_she_stands(double now, const CharacterStats& st) {
         if (!_sb_saved_primary_weapon.isEmpty() || _is_buffer_only_mode() || !own_position_known(st)) return;
         attacker = monster_hitting_her(now, st);
     });
+    // The spot belongs to the owner that held her there.
+    const std::optional<SteeringOwner> owner = ws.steering_owner();
+    if (defence_spot_ && (!owner || owner->since != defence_spot_->owner_since)) defence_spot_.reset();
     if (!attacker) {
         // The fight is over (or was never on): the target it set goes.
         if (defended_from_ && current_target_id == defended_from_) {
@@ -395,14 +399,17 @@ bool BotEngine::defend_where_she_stands(double now, const CharacterStats& st) {
             Q_EMIT target_changed(0);
         }
         defended_from_.reset();
-        return false;
+        defence_told_.reset();
+        bool stepped = false;
+        guarded("defence_step_back", [&] { stepped = defence_step_back(now, st); });
+        return stepped;
     }
     const qint64 id = attacker->entity_id;
-    if (defended_from_ != id) {
-        Q_EMIT log_signal(SourceText(QStringLiteral("[🛡️ Savunma] {1} vuruyor — yerinden ayrılmadan karşılık veriliyor."),
-                                     {plain(text::plain_line(attacker->name))}));
-        defended_from_ = id;
-    }
+    const QString name = text::plain_line(attacker->name);
+    if (!defence_spot_ && owner) defence_spot_ = DefenceSpot{owner->since, {st.position.x, st.position.z}, {}};
+    if (defence_spot_) defence_spot_->back_since.reset();
+    if (defended_from_ != id) defence_told_.reset();
+    defended_from_ = id;
     if (current_target_id != id) {
         current_target_id = id;
         Q_EMIT target_changed(id);
@@ -410,10 +417,63 @@ bool BotEngine::defend_where_she_stands(double now, const CharacterStats& st) {
     // Any other target the step might look for stays within her reach.
     lure_fight_area_ = TrainingBounds{st.position.x, st.position.z, DEFENCE_REACH_M};
     stand_still_ = true;
+    engage_outcome_.reset();
     guarded("_engage_target", [&] { _engage_target(now, st, *attacker); });
     stand_still_ = false;
     lure_fight_area_.reset();
+    // Told once per fight, once her first answer went out.
+    if (defence_told_ != id && engage_outcome_ && engage_outcome_->target_id == id && engage_outcome_->attack_sent) {
+        defence_told_ = id;
+        const bool off_spot = defence_spot_ && ground_distance(st.position.x, st.position.z, defence_spot_->at.first,
+                                                               defence_spot_->at.second) > DEFENCE_AT_SPOT_M;
+        Q_EMIT log_signal(
+            off_spot ? SourceText(QStringLiteral("[🛡️ Savunma] {1} vuruyor — birkaç adım öteden karşılık verildi; "
+                                                 "ardından yerine dönülecek."),
+                                  {plain(name)})
+                     : SourceText(QStringLiteral("[🛡️ Savunma] {1} vuruyor — yerinden ayrılmadan karşılık veriliyor."),
+                                  {plain(name)}));
+    }
     return true;
+}
+
+void BotEngine::defence_step(double now, const CharacterStats& st, const Entity& target, double reach) {
+    if (!defence_spot_ || !std::isfinite(reach)) return;
+    const auto [sx, sz] = defence_spot_->at;
+    const double mx = target.position.x, mz = target.position.z;
+    // The point of the line from the monster to the spot that lies well
+    // within reach of it; the spot itself when that reaches.
+    const double want = std::max(DEFENCE_STEP_MIN_REACH_M, reach - DEFENCE_STEP_INSIDE_M);
+    const double spot_dist = ground_distance(sx, sz, mx, mz);
+    GroundPoint to{sx, sz};
+    if (spot_dist > reach) {
+        if (spot_dist - want > DEFENCE_STEP_M) return;  // beyond the step's bound: she stays
+        to = {mx + (sx - mx) / spot_dist * want, mz + (sz - mz) / spot_dist * want};
+    }
+    if (ground_distance(st.position.x, st.position.z, to.first, to.second) <= DEFENCE_AT_SPOT_M) return;
+    if (st.motion && ground_distance(st.motion->tx, st.motion->tz, to.first, to.second) <= DEFENCE_AT_SPOT_M) return;
+    if (now - defence_step_at_ < DEFENCE_STEP_GAP_S && now >= defence_step_at_) return;
+    defence_step_at_ = now;
+    ws.move_to(to.first, to.second);
+}
+
+bool BotEngine::defence_step_back(double now, const CharacterStats& st) {
+    if (!defence_spot_) return false;
+    const auto [sx, sz] = defence_spot_->at;
+    if (!own_position_known(st) || ground_distance(st.position.x, st.position.z, sx, sz) <= DEFENCE_AT_SPOT_M) {
+        defence_spot_.reset();
+        return false;
+    }
+    if (!defence_spot_->back_since) defence_spot_->back_since = now;
+    // A spot she cannot get back to is given up (a clock set back counts
+    // as no time passed).
+    if (now - *defence_spot_->back_since > DEFENCE_BACK_S) {
+        defence_spot_.reset();
+        return false;
+    }
+    if (st.motion && ground_distance(st.motion->tx, st.motion->tz, sx, sz) <= DEFENCE_AT_SPOT_M) return false;
+    if (now - defence_step_at_ < DEFENCE_STEP_GAP_S && now >= defence_step_at_) return false;
+    defence_step_at_ = now;
+    return ws.move_to(sx, sz);
 }
 
 bool BotEngine::own_route_on_hold() {

@@ -181,6 +181,8 @@ struct EngageOutcome {
     bool in_range = false;
     bool closing_in = false;
     std::optional<WalkStep> walk;
+    // The attack or cast on the target went out in this step.
+    bool attack_sent = false;
 };
 
 // The hunt's watch over the target it engages: the last attack step on it;
@@ -440,11 +442,41 @@ public:
     const Entity* monster_hitting_her(double now, const CharacterStats& st) const;
     static constexpr double DEFENCE_HIT_RECENT_S = 3.0;
     static constexpr double DEFENCE_REACH_M = 20.0;
+    // A hitter just beyond her reach is answered after a short step toward
+    // it, never farther than this from where she stood when the fight
+    // began; once the hits stop she steps back there, for at most
+    // DEFENCE_BACK_S.
+    static constexpr double DEFENCE_STEP_M = 3.0;
+    static constexpr double DEFENCE_BACK_S = 10.0;
+    // The step ends this far inside the action's reach (never nearer the
+    // monster than the second figure); she is at a point within the third;
+    // two steps are at least the fourth apart.
+    static constexpr double DEFENCE_STEP_INSIDE_M = 0.5;
+    static constexpr double DEFENCE_STEP_MIN_REACH_M = 1.0;
+    static constexpr double DEFENCE_AT_SPOT_M = 0.4;
+    static constexpr double DEFENCE_STEP_GAP_S = 0.6;
     // Set while the defence engages: the combat step neither closes in nor
-    // drops a route, so she never leaves the spot.
+    // drops a route; out of reach it takes the defence's bounded step.
     bool stand_still_ = false;
     // The target of the defence, dropped when the defence ends.
     std::optional<qint64> defended_from_;
+    // The fight whose line was written (once its first attack went out).
+    std::optional<qint64> defence_told_;
+    // Where she stood when the owner's fight began: the owner (by the time
+    // it took the wheel) and the point; since when she steps back to it.
+    struct DefenceSpot {
+        double owner_since = 0.0;
+        GroundPoint at;
+        std::optional<double> back_since;
+    };
+    std::optional<DefenceSpot> defence_spot_;
+    double defence_step_at_ = -1e18;
+    // The defence's step toward `target`, `reach` being the chosen action's;
+    // nothing when the point in reach lies beyond DEFENCE_STEP_M of the spot.
+    void defence_step(double now, const CharacterStats& st, const Entity& target, double reach);
+    // Once the fight is over: a step back to the spot while she is off it;
+    // true when one went out.
+    bool defence_step_back(double now, const CharacterStats& st);
     // While another owner steers: the route the walk step handed the map
     // is cleared, unless somebody set another since.
     void drop_own_route();
@@ -568,6 +600,9 @@ public:
     double last_imbue_time = 0.0;
     double last_target_scan_time = 0.0;
     double last_center_return_time = 0.0;
+    // The centre the last far return was planned for (through the window's
+    // route planner).
+    std::optional<GroundPoint> far_return_to_;
 
     // Death, as far as the tick reads and writes it.
     bool _death_handled = false;

@@ -184,8 +184,11 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
 
     engage_outcome_ = EngageOutcome{.target_id = target->entity_id, .dist = dist, .reach = atk_range};
     if (dist > atk_range) {
-        // Standing where another owner holds her: out of reach stays so.
-        if (stand_still_) return;
+        // Standing where another owner holds her: a short step at most.
+        if (stand_still_) {
+            defence_step(now, st, *target, atk_range);
+            return;
+        }
         engage_outcome_->closing_in = true;
         _close_in(now, st, *target, dist, eq_wt);
         return;
@@ -206,6 +209,7 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
     if (is_basic) {
         ws.attack_target(tid);
         _last_target_request = std::make_pair(tid, now);
+        engage_outcome_->attack_sent = true;
         Q_EMIT log_signal(SourceText(QStringLiteral("[⚔️ Düz Vuruş] {1} hedefine vuruldu."), {plain(name)}));
         return;
     }
@@ -245,6 +249,7 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
                                                                       now + CONFIRM_WAIT_S});
     ws.cast_skill(chosen, tid);
     _last_target_request = std::make_pair(tid, now);
+    engage_outcome_->attack_sent = true;
 
     if (is_debuff_cast) {
         const double dur = _get_skill_duration_s(chosen, sk_info);

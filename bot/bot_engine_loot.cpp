@@ -130,14 +130,17 @@ void BotEngine::_check_looting(const CharacterStats& st) {
             if (!_drop_logged_ids.contains(e.entity_id)) {
                 _drop_logged_ids.insert(e.entity_id);
                 // The columns: name, the item's type and degree from its
-                // definition, rarity (the server's word as given; "Normal"
-                // is ours), and the status: the character picking it up.
+                // definition, rarity (a seal tier as the drop row reads it,
+                // else the server's word as given; "Normal" is ours), and
+                // the status: the character picking it up.
                 const QByteArray key = e.item_id_text().toUtf8();
-                Q_EMIT drop_logged(
-                    text::plain_line(e.name),
-                    drop_item_type(item_definition_or_empty(std::string_view(key.constData(), std::size_t(key.size())))),
-                    e.rarity.isEmpty() ? SourceText(QStringLiteral("Normal")) : as_given(text::plain_line(e.rarity)),
-                    SourceText(QStringLiteral("Karakter Topluyor")));
+                const bj::object& def =
+                    item_definition_or_empty(std::string_view(key.constData(), std::size_t(key.size())));
+                std::optional<SourceText> rarity = seal_rarity(e.item_id_text(), def, e.name, e.rarity);
+                if (!rarity)
+                    rarity = e.rarity.isEmpty() ? SourceText(QStringLiteral("Normal")) : as_given(text::plain_line(e.rarity));
+                Q_EMIT drop_logged(text::plain_line(e.name), drop_item_type(def), *rarity,
+                                   SourceText(QStringLiteral("Karakter Topluyor")));
             }
         } else if (d <= WALK_REACH_M && d < nearest_d && (!hold_centre || dc <= walk_drop_r)) {
             nearest = &e;

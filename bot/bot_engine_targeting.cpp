@@ -47,6 +47,19 @@ void BotEngine::_check_combat_and_targeting(double now, const CharacterStats& st
     // Without a known own position nothing is chosen, attacked or walked to.
     if (!own_position_known(st)) return;
 
+    // Far from the area (one just set elsewhere, a restart far off): the
+    // return takes her there; a monster of the area is neither chosen nor
+    // chased from here, which would walk her straight at it across the
+    // map instead of the planner's way.
+    if (ground_distance(st.position.x, st.position.z, b.cx, b.cz) > FAR_RETURN_M + b.r) {
+        if (current_target_id) {
+            current_target_id.reset();
+            Q_EMIT target_changed(0);
+        }
+        return_to_centre(now, st, b);
+        return;
+    }
+
     if (_is_buffer_only_mode() && !_is_debuff_only_mode()) {
         if (current_target_id) {
             current_target_id.reset();
@@ -111,7 +124,13 @@ void BotEngine::return_to_centre(double now, const CharacterStats& st, const Tra
     bool heading = false;
     const std::optional<Motion>& cur_motion = st.motion;
     if (cur_motion) heading = ground_distance(cur_motion->tx, cur_motion->tz, b.cx, b.cz) < HEADING_CENTRE_M;
-    if (main_win && (main_win->_pending_teleport_walk() || main_win->_deferred_walk_after_buff())) heading = true;
+    // A far return under way (its hop, its walk held for buffs) heads there
+    // only while it was asked for this centre: one for an area changed
+    // since is planned again.
+    if (main_win && (main_win->_pending_teleport_walk() || main_win->_deferred_walk_after_buff()) &&
+        (!far_return_to_ || ground_distance(far_return_to_->first, far_return_to_->second, b.cx, b.cz) <
+                                ROUTE_TO_CENTRE_M))
+        heading = true;
     if (!heading && page_radar && !page_radar->waypoints().empty()) {
         const std::optional<GroundPoint> dst = page_radar->destination_point();
         if (dst && ground_distance(dst->first, dst->second, b.cx, b.cz) < ROUTE_TO_CENTRE_M)
@@ -127,6 +146,7 @@ void BotEngine::return_to_centre(double now, const CharacterStats& st, const Tra
         Q_EMIT log_signal(
             SourceText(QStringLiteral("[⚡] Kasma alanı uzak ({1}) — en yakın noktaya ışınlanıp yürünüyor ({2}, {3})..."),
                        {units::metres(dist_to_center), plain(text::fixed(b.cx, 1)), plain(text::fixed(b.cz, 1))}));
+        far_return_to_ = GroundPoint{b.cx, b.cz};
         main_win->_action_navigate_to(b.cx, b.cz);
         return;
     }

@@ -14,16 +14,21 @@
 #include "core/json/json_writer.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace orvex {
 
-bool write_file_atomic(const QString& path, const QByteArray& data, QString* error) {
+namespace {
+
+// Fills a temporary file beside `path` through `fill` and renames it over
+// `path`; a fill that fails leaves the old file as it was.
+bool write_atomic(const QString& path, const std::function<bool(QSaveFile&)>& fill, QString* error) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error) *error = f.errorString();
         return false;
     }
-    if (f.write(data) != data.size()) {
+    if (!fill(f)) {
         if (error) *error = f.errorString();
         f.cancelWriting();
         return false;
@@ -35,10 +40,18 @@ bool write_file_atomic(const QString& path, const QByteArray& data, QString* err
     return true;
 }
 
+}  // namespace
+
+bool write_file_atomic(const QString& path, const QByteArray& data, QString* error) {
+    return write_atomic(path, [&data](QSaveFile& f) { return f.write(data) == data.size(); }, error);
+}
+
 bool write_json_atomic(const QString& path, const boost::json::value& v, QString* error) {
-    std::string text = json::dump_pretty(v);
-    text += '\n';
-    return write_file_atomic(path, QByteArray::fromStdString(text), error);
+    // Written as the text grows: a large file is never whole in memory.
+    return write_atomic(path, [&v](QSaveFile& f) {
+        const auto put = [&f](std::string_view piece) { return f.write(piece.data(), qint64(piece.size())) == qint64(piece.size()); };
+        return json::write_pretty(v, put) && put("\n");
+    }, error);
 }
 
 FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold)

@@ -9,6 +9,7 @@
 
 #include "core/app_paths.h"
 #include "core/errors.h"
+#include "core/telemetry/manager_telemetry.h"
 #include "core/text.h"
 #include "manager/bot_launch.h"
 
@@ -46,6 +47,7 @@ struct BotSupervisor::Entry {
     std::unique_ptr<BotProcess> proc;  // null once its end was handled
     double started_at = 0.0;           // base of the uptime (statistics reset moves it)
     double launched_at = 0.0;          // start of this run
+    qint64 pid = 0;                    // this run's process id, kept past its end
     bool manual_stop = false;
     bool restart_pending = false;
     double restart_at = 0.0;
@@ -224,6 +226,7 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
     *e = Entry{};
     e->uid = uid;
     e->proc = std::move(proc);
+    e->pid = e->proc->pid();
     e->started_at = t;
     e->launched_at = t;
     e->streak = streak;
@@ -331,6 +334,20 @@ void BotSupervisor::handle_end(Entry& e, const BotProfile& p, double t) {
     e.unresponsive = false;
     if (e.manual_stop) return;
     const QString name = text::plain_line(p.display_name());
+    // A bot that said why it ends (its last record, of this run) is not
+    // restarted: the same start would end the same way.
+    const boost::json::object& last = reader_.read(tele_path(e.uid)).values;
+    if (!facts.by_signal && telemetry_value::pid(last) == e.pid &&
+        telemetry_value::text(last, "end_reason") == QLatin1String(END_PROFILE_HELD)) {
+        const QString app = text::shown_line(telemetry_value::text(last, "held_by_app").value_or(QString()));
+        const qint64 holder = telemetry_value::whole(last, "held_by_pid").value_or(0);
+        e.streak = 0;
+        status(ManagerLine(QStringLiteral("st_profile_held"),
+                           {{"name", name},
+                            {"app", app.isEmpty() ? QStringLiteral("?") : app},
+                            {"pid", holder > 0 ? QString::number(holder) : QStringLiteral("?")}}));
+        return;
+    }
     if (!p.auto_restart) {
         status(ManagerLine(QStringLiteral("st_closed"), {{"name", name}}));
         return;

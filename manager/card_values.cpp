@@ -113,8 +113,9 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
         return fill_placeholders(manager_text(shown_lang, QString::fromLatin1(key)), values);
     };
     const bool rtl = is_right_to_left(shown_lang);
+    // An unknown figure of a pair reads as on the card, not as a zero.
     const auto pair = [&](const char* now, const char* most) {
-        const QString p = g(now) + QStringLiteral(" / ") + g(most);
+        const QString p = grouped_value(rec, now, dash) + QStringLiteral(" / ") + grouped_value(rec, most, dash);
         return rtl ? text::ltr_isolate(p) : p;
     };
     rows.emplace_back(QStringLiteral("stat_level"),

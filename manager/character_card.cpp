@@ -56,10 +56,10 @@ struct Look {
     QRgb colour;
 };
 constexpr Look LOOKS[] = {
-    {"cardName", 0, true, 0xF8FAFC},         {"cardAcc", 11, false, 0x64748B},
+    {"cardName", 0, true, 0xF8FAFC},         {"cardAcc", 11, false, 0x8391A7},
     {"cardHeadless", 0, false, 0x94A3B8},    {"cardConnOnline", 0, true, 0x4ADE80},
     {"cardConnStarting", 0, true, 0x38BDF8}, {"cardConnWarn", 0, true, 0xFBBF24},
-    {"cardConnOffline", 0, true, 0x94A3B8},  {"cardBotState", 0, false, 0x64748B},
+    {"cardConnOffline", 0, true, 0x94A3B8},  {"cardBotState", 0, false, 0x8391A7},
     {"cardStrong", 0, true, 0xE2E8F0},       {"cardFigure", 0, false, 0x94A3B8},
 };
 

@@ -19,6 +19,7 @@
 #include "manager/card_values.h"
 #include "manager/manager_texts.h"
 #include "manager/manager_window.h"
+#include "manager/profile_dialog.h"
 #include "ui/flag_icons.h"
 
 namespace orvex {
@@ -75,6 +76,7 @@ void OrvexManagerWindow::_open_settings_dialog() {
     check->setObjectName(QStringLiteral("btnCheckUpdate"));
     v->addWidget(check);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    name_dialog_buttons(box, lang);
     connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     v->addWidget(box);

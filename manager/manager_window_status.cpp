@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/i18n/layout_direction.h"
 #include "core/text.h"
 #include "manager/manager_texts.h"
 #include "manager/manager_window.h"
@@ -10,6 +11,9 @@
 namespace orvex {
 
 void OrvexManagerWindow::_apply_texts() {
+    // Mirrored in Arabic, as the bot's window: the window, its cards, menus
+    // and dialogs follow the application's direction.
+    follow_language_direction(lang);
     setWindowTitle(_s(QStringLiteral("win_title")));
     lbl_sec_multi->setText(_s(QStringLiteral("sec_multi")));
     btn_notifs->setText(_s(QStringLiteral("btn_notifs")));

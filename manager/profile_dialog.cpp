@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "manager/manager_texts.h"
@@ -86,6 +87,7 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
     for (QCheckBox* c : {chk_login, chk_start, chk_restart, chk_headless}) v->addWidget(c);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    name_dialog_buttons(box, lang);
     connect(box, &QDialogButtonBox::accepted, this, &ProfileDialog::_validate);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     v->addWidget(box);
@@ -93,6 +95,12 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
 }
 
 QString ProfileDialog::_s(const QString& k) const { return manager_text(lang, k); }
+
+void name_dialog_buttons(QDialogButtonBox* box, const QString& lang) {
+    for (const QDialogButtonBox::StandardButton b : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel})
+        if (QPushButton* button = box->button(b))
+            button->setText(render(SourceText(MsgBox::button_source(QMessageBox::StandardButton(b))), manager_lang(lang)));
+}
 
 void ProfileDialog::set_profiles(const std::vector<BotProfile>& all) {
     others_.clear();
@@ -131,7 +139,7 @@ void ProfileDialog::fit_height() {
 
 void ProfileDialog::_validate() {
     if (txt_name->text().trimmed().isEmpty() || txt_user->text().trimmed().isEmpty()) {
-        if (warn) warn(this, QString::fromUtf8(PROFILE_DIALOG_WARNING));
+        if (warn) warn(this, _s(QStringLiteral("warn_required")));
         return;
     }
     accept();

@@ -12,6 +12,7 @@
 #include "manager/bot_profile.h"
 
 class QCheckBox;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 
@@ -57,6 +58,8 @@ private:
     void fit_height();
 };
 
-inline constexpr const char* PROFILE_DIALOG_WARNING = "Profil adı ve VavUVO hesap adı zorunludur.";
+// Names the OK and Cancel buttons of a dialog's button row in `lang` (the
+// program's words for them, as its boxes use), not in Qt's English.
+void name_dialog_buttons(QDialogButtonBox* box, const QString& lang);
 
 }  // namespace orvex

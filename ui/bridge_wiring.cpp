@@ -1,7 +1,12 @@
 #include "ui/bridge_wiring.h"
 
 #include <QMetaObject>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 #include <tuple>
 #include <type_traits>
 
@@ -63,15 +68,86 @@ typename SignalArgs<decltype(Sig)>::call make_call(C* c) {
     };
 }
 
+// Every post of the queued signals so far: a coalescing signal's emission
+// joins the event of its last one only while no other was posted since.
+std::atomic<std::uint64_t> queued_posts{0};
+
+// The emissions still to come in the run being delivered (interface thread).
+std::size_t run_after = 0;
+
+// A run's emissions in blocks of a fixed size: a run of any length is
+// neither copied as it grows nor held in one block twice its size.
+template <class Tuple>
+struct RunArgs {
+    static constexpr std::size_t BLOCK = 4096;
+    std::vector<std::vector<Tuple>> blocks;
+    std::size_t size = 0;
+    template <class... A>
+    void add(const A&... args) {
+        if (size % BLOCK == 0) blocks.emplace_back().reserve(BLOCK);
+        blocks.back().emplace_back(args...);
+        ++size;
+    }
+};
+
+// The emissions of a coalescing signal whose event has not run yet.
+template <class Tuple>
+struct OpenBatch {
+    std::mutex m;
+    std::shared_ptr<RunArgs<Tuple>> args;  // none: no event waiting
+    std::uint64_t post = 0;  // queued_posts when its event was posted
+};
+
 // One connection per queued signal that posts each handler of the list as
-// its own event, in list order, sharing one copy of the arguments.
+// its own event, in list order, sharing one copy of the arguments. A
+// coalescing signal (the chat's lines, a batch of any size) posts one
+// event for a run of emissions that nothing else was posted between, which
+// calls the handlers for each emission in turn, in the order the events of
+// their own would have run: a flood of 300,000 lines costs one event, not
+// two for each line.
 template <auto Sig>
-void connect_queued(BridgeSignals* s, std::shared_ptr<QueuedList<typename SignalArgs<decltype(Sig)>::call>> list) {
+void connect_queued(BridgeSignals* s, std::shared_ptr<QueuedList<typename SignalArgs<decltype(Sig)>::call>> list,
+                    bool coalesce) {
     using Tuple = typename SignalArgs<decltype(Sig)>::tuple;
+    auto batch = coalesce ? std::make_shared<OpenBatch<Tuple>>() : nullptr;
     QObject::connect(
         s, Sig, s,
-        SignalArgs<decltype(Sig)>::typed([list](const auto&... args) {
+        SignalArgs<decltype(Sig)>::typed([list, batch, s](const auto&... args) {
             if (list->empty()) return;
+            if (batch) {
+                const std::lock_guard<std::mutex> lock(batch->m);
+                if (batch->args && batch->post == queued_posts.load()) {
+                    batch->args->add(args...);
+                    return;
+                }
+                auto open = std::make_shared<RunArgs<Tuple>>();
+                open->add(args...);
+                batch->args = open;
+                batch->post = ++queued_posts;
+                QMetaObject::invokeMethod(
+                    s,
+                    [list, batch, open] {
+                        {
+                            // Closed: what is emitted from now on waits for
+                            // an event of its own.
+                            const std::lock_guard<std::mutex> closing(batch->m);
+                            if (batch->args == open) batch->args.reset();
+                        }
+                        // A handler that opens an event loop may deliver
+                        // a run of its own: the outer run's count comes back.
+                        const std::size_t outer = run_after;
+                        std::size_t after = open->size;
+                        for (const std::vector<Tuple>& block : open->blocks)
+                            for (const Tuple& one : block) {
+                                run_after = --after;
+                                for (const auto& h : *list)
+                                    if (h.target) run_guarded([&] { std::apply(h.call, one); });
+                            }
+                        run_after = outer;
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
             // Emitted on any thread; the list no longer changes once the
             // window is built, and posting is thread-safe.
             auto shared = std::make_shared<const Tuple>(args...);
@@ -80,6 +156,7 @@ void connect_queued(BridgeSignals* s, std::shared_ptr<QueuedList<typename Signal
                 // The list lives as long as the window, and a target's
                 // events go with it.
                 const auto* handler = &h;
+                ++queued_posts;
                 QMetaObject::invokeMethod(
                     h.target.data(),
                     [handler, shared] { run_guarded([&] { std::apply(handler->call, *shared); }); },
@@ -109,7 +186,7 @@ void attach_row(const BridgeRow& row, BridgeSignals* s, QObject* target, BridgeH
         std::shared_ptr<void>& slot = handlers.queued[row.signal];
         if (!slot) {
             auto list = std::make_shared<QueuedList<Call>>();
-            connect_queued<Sig>(s, list);
+            connect_queued<Sig>(s, list, is(row.signal, "chat_signal"));
             slot = list;
         }
         static_cast<QueuedList<Call>*>(slot.get())->push_back({target, std::move(call)});
@@ -137,6 +214,8 @@ BridgeRow make_row(const char* signal, const char* page, const char* child, cons
     make_row<&BridgeSignals::sig, &C::method, C>(#sig, page, child, #C, #method, W::when, P::phase)
 
 }  // namespace
+
+std::size_t delivery_run_after() { return run_after; }
 
 const std::vector<BridgeRow>& bridge_rows() {
     using Win = OrvexMainWindow;

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,12 @@ enum class BridgePhase {
     Window,  // before the pages exist: the window's own handlers
     Pages,   // after every page is built
 };
+
+// While the handlers of one emission of a run of chat lines (one event for
+// a run of emissions, see connect_queued) are called: how many emissions
+// of the run come after it; 0 otherwise. A page that keeps at most K lines
+// need not file a line with K or more coming after it in the same run.
+std::size_t delivery_run_after();
 
 // A handler of a coalesced snapshot, called by the window's delivery.
 template <class T>

@@ -168,6 +168,9 @@ void OrvexMainWindow::run_close_path() {
     // The manager's card reads the file after the bot is gone: the last
     // record says offline and stopped, whatever the write limit says.
     if (ws) run_guarded([this] { _write_final_manager_telemetry(); });
+    // The profile is free once its last record is written: the program may
+    // still take a while to end (or end without taking anything apart).
+    profile_lock_.release();
     if (_main_tray_icon) run_guarded([this] { _main_tray_icon->hide(); });
     // The workers' posted ends may never run now (the window may go before
     // the loop turns again): the busy cursor goes with the close, and a

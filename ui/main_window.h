@@ -765,6 +765,8 @@ private:
     ManagerTelemetryWriter telemetry_writer_;
     // The played character's profile, one program at a time.
     settings::ProfileLock profile_lock_;
+    // Who held the profile this window was refused (its last record says so).
+    std::optional<settings::ProfileLock::Holder> profile_held_by_;
 
     // The pages' contracts (ui/page_contracts.h), bound once with
     // dynamic_cast when the pages are registered; null: the page is absent

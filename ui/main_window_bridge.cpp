@@ -162,7 +162,7 @@ void OrvexMainWindow::deliver_entities() {
 }
 
 void OrvexMainWindow::_guild_chat_filter(const QString& channel, const SourceText& sender, const QString& text) {
-    if (channel.toLower() != QStringLiteral("guild")) return;
+    if (channel.compare(QLatin1String("guild"), Qt::CaseInsensitive) != 0) return;
     if (pages_.guild) pages_.guild->append_guild_chat(orvex::render(sender), text);
 }
 

@@ -169,11 +169,11 @@ void OrvexMainWindow::_on_nav_clicked(int page_idx, QAbstractButton* btn) {
     if (btn) btn->setChecked(true);
     const int prev = stacked_pages->currentIndex();
     stacked_pages->setCurrentIndex(page_idx);
-    // At most one hook: the first matching row.
+    // Leaving the party page runs its leave hook first; the page entered
+    // then runs its own hook as from any other page.
     const PageContracts& p = pages_;
-    if (prev == 5 && page_idx != 5) {
-        if (p.party_leave) p.party_leave->on_leave_tab();
-    } else if (page_idx == 5) {
+    if (prev == 5 && page_idx != 5 && p.party_leave) p.party_leave->on_leave_tab();
+    if (page_idx == 5) {
         if (p.party_enter) p.party_enter->on_enter_tab();
     } else if (page_idx == 2) {
         if (p.inv && ws && !ws->inventory.empty()) p.inv->update_inventory(ws->inventory);

@@ -311,6 +311,8 @@ ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_tx
 }
 
 void OrvexMainWindow::_write_manager_telemetry(const QString& act_txt) {
+    // The close path's record is the last: a tick after it writes none.
+    if (closed_) return;
     telemetry_writer_.write_if_due(
         telemetry_path_from_env(), ws->now(), [&] { return manager_telemetry_record(act_txt); },
         [this](const SourceText& line) { _append_log(line); });
@@ -323,6 +325,11 @@ void OrvexMainWindow::_write_final_manager_telemetry() {
             ManagerTelemetry r = manager_telemetry_record(QString());
             r.online = false;
             r.bot_running = false;
+            if (profile_held_by_) {
+                r.end_reason = QString::fromLatin1(END_PROFILE_HELD);
+                r.held_by_app = profile_held_by_->app;
+                r.held_by_pid = profile_held_by_->pid;
+            }
             return r;
         },
         [this](const SourceText& line) { _append_log(line); });

@@ -41,11 +41,17 @@ void OrvexMainWindow::_action_enter_selected_char() {
 void OrvexMainWindow::refuse_held_profile(const QString& name, const settings::ProfileLock::Holder& holder) {
     const QString shown = text::shown_line(name);
     const QString app = holder.app.trimmed().isEmpty() ? QStringLiteral("?") : text::shown_line(holder.app);
-    const SourceText line(QStringLiteral("[!] {1} profili başka bir programda açık: {2} (işlem {3}). Bu pencere kapanıyor."),
-                          {plain(shown), plain(app), plain(holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("?"))});
-    _append_log(line);
-    if (!started_by_manager())
-        MsgBox::plain(QMessageBox::Warning, this, SourceText(QStringLiteral("Profil kullanımda")), line);
+    const QString pid = holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("?");
+    _append_log(SourceText(QStringLiteral("[!] {1} profili başka bir programda açık: {2} (işlem {3}). Bu pencere kapanıyor."),
+                           {plain(shown), plain(app), plain(pid)}));
+    // The manager learns it from the last record (and starts it no more).
+    profile_held_by_ = holder;
+    // The box is for a user who sees the window: one sentence, and the
+    // window closes once it is answered.
+    if (!started_by_manager() && !started_out_of_sight())
+        MsgBox::plain(QMessageBox::Warning, this, SourceText(QStringLiteral("Profil kullanımda")),
+                      SourceText(QStringLiteral("{1} profili başka bir programda açık: {2} (işlem {3})."),
+                                 {plain(shown), plain(app), plain(pid)}));
     QTimer::singleShot(0, this, [this] { close(); });
 }
 

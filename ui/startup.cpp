@@ -43,6 +43,8 @@ QString env_text(const char* name) { return qEnvironmentVariable(name); }
 
 bool started_by_manager() { return !qEnvironmentVariableIsEmpty("ORVEX_MANAGER_TELEMETRY_FILE"); }
 
+bool started_out_of_sight() { return env_text("ORVEX_START_MINIMIZED") == QStringLiteral("1"); }
+
 QString relaunch_target(int argc, char** argv) {
     if (argc > 0 && argv && argv[0]) {
         const QString first = QString::fromLocal8Bit(argv[0]);
@@ -102,8 +104,10 @@ StartupDeps default_startup_deps() {
 }
 
 int bot_main(int argc, char** argv, StartupDeps deps) {
-    // The allocator's thresholds, while this is the only thread.
+    // The allocator's thresholds and the matcher's mode, while this is
+    // the only thread.
     fix_heap_thresholds();
+    interpret_regular_expressions();
     // 1-2. The two safety nets, before anything else.
     setup_crash_log();
     std::set_terminate(on_terminate);
@@ -192,7 +196,7 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         struct HandlerReset {
             ~HandlerReset() { set_termination_handler({}); }
         } handler_reset;
-        if (env_text("ORVEX_START_MINIMIZED") == QStringLiteral("1")) {
+        if (started_out_of_sight()) {
             // Not every desktop delivers the minimise event of a first show,
             // so with a tray the window goes straight there. A bot the
             // manager started out of sight stays unmapped until its 👁 asks

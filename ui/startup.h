@@ -48,6 +48,9 @@ QIcon load_window_icon();
 // True when the manager started this process (it always passes the
 // telemetry file).
 bool started_by_manager();
+// True when the window starts out of sight (ORVEX_START_MINIMIZED=1: in the
+// tray, minimised, or unmapped for the manager's headless bots).
+bool started_out_of_sight();
 
 // The program started again after an update: the first argument when it
 // ends with ".exe" (any case), else this executable.

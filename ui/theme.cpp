@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
@@ -36,7 +37,7 @@ namespace orvex {
 namespace {
 
 // Place-holder texts of each look (on the fields' backgrounds).
-constexpr char PLACEHOLDER_LIGHT[] = "#5B6B82";
+constexpr char PLACEHOLDER_LIGHT[] = "#4E5D73";
 constexpr char PLACEHOLDER_DARK[] = "#8491A7";
 
 // The colours every view, delegate and style draws from, in all three
@@ -420,18 +421,49 @@ void install_font_substitutions() {
                                               : QStringList{mono});
 }
 
+int full_line_height(const QFont& font) {
+    const QFontMetrics fm(font);
+    // Capitals with stacked marks (Vietnamese), with accents (Spanish,
+    // Turkish) and Arabic letters reach beyond the line of some faces.
+    const QString tallest = QStringLiteral("ĐIỀU KHIỂN ẤỖ ÁÑ İĞŞ التحكم");
+    return std::max(fm.height(), fm.boundingRect(tallest).height());
+}
+
+namespace {
+
+class FullLineHeight : public QObject {
+public:
+    explicit FullLineHeight(QLabel* label) : QObject(label), label_(label) { apply(); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == label_ && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+                                  e->type() == QEvent::Polish))
+            apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        const QMargins m = label_->contentsMargins();
+        const int h = full_line_height(label_->font()) + m.top() + m.bottom() + 2 * label_->margin();
+        if (label_->minimumHeight() != h) label_->setMinimumHeight(h);
+    }
+    QLabel* label_;
+};
+
+}  // namespace
+
+void hold_full_line_height(QLabel* label) {
+    if (!label) return;
+    label->installEventFilter(new FullLineHeight(label));
+}
+
 int group_title_height() {
     // The sheets' title: 'Segoe UI' (mapped to an installed family), 11 px,
     // bold, 2 px padding and a 1 px border above and below.
     QFont font(QStringLiteral("Segoe UI"));
     font.setPixelSize(11);
     font.setBold(true);
-    const QFontMetrics fm(font);
-    // Capitals with stacked marks (Vietnamese), with accents (Spanish,
-    // Turkish) and Arabic letters reach beyond the line of some faces.
-    const QString tallest = QStringLiteral("ĐIỀU KHIỂN ẤỖ ÁÑ İĞŞ التحكم");
-    const int text = std::max(fm.height(), fm.boundingRect(tallest).height());
-    return text + 2 * 2 + 2 * 1;
+    return full_line_height(font) + 2 * 2 + 2 * 1;
 }
 
 void set_application_look(QApplication* app, bool light) {

@@ -50,6 +50,14 @@ void set_application_look(QApplication* app, bool light);
 // font's line height, or the tallest text of the five languages when that
 // is taller.
 int group_title_height();
+// The height that holds a line of any of the five languages in `font`: its
+// line height, or the tallest text's (capitals with stacked marks, Arabic
+// letters) where a face's ascent leaves their marks above it.
+int full_line_height(const QFont& font);
+// Keeps `label` (one line: a caption) at least as tall as its font's full
+// line height and its margins, now and after each change of its font or
+// sheet, so no capital loses its marks above the box.
+void hold_full_line_height(QLabel* label);
 
 // Widget properties the engine keeps: the dark forms of a widget's own
 // sheet and of a label's rich text, and what the engine last set there (so

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,7 +25,9 @@
 #include <QWidget>
 
 #include "core/i18n/i18n.h"
+#include "core/i18n/layout_direction.h"
 #include "core/i18n/text_direction.h"
+#include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "ui/kept_lines_view.h"
 #include "ui/theme.h"
@@ -539,10 +540,7 @@ void apply_language(QWidget* root_widget, const QString& lang) {
     install_dynamic_i18n_hooks();
     const QString before = get_language();
     const Pass pass{set_language_code(lang), before};
-    // The whole application mirrors for a right-to-left language and comes
-    // back for a left-to-right one, without a restart.
-    const Qt::LayoutDirection dir = is_right_to_left(pass.code) ? Qt::RightToLeft : Qt::LeftToRight;
-    if (QGuiApplication::layoutDirection() != dir) QGuiApplication::setLayoutDirection(dir);
+    follow_language_direction(pass.code);
     if (!root_widget) return;
     if (pass.code == u"tr" && !_ever_applied()) return;
     _set_ever_applied();
@@ -648,8 +646,34 @@ void set_source_text(QObject* target, const SourceText& text, TextRole role) {
 
 namespace {
 
+// `text` with each of its outside words (plain arguments, nested ones
+// too) as one plain line of at most a tip's bound: a cell, a list or tree
+// row and a combo entry are one line each, drawn elided, so a name's
+// line separator, override or 100 kB never reach them. The words the
+// template itself holds are the program's and stay as written.
+SourceText one_line_args(const SourceText& text) {
+    if (!text.has_args()) return text;
+    std::vector<SourceText::Arg> args;
+    args.reserve(text.args().size());
+    bool changed = false;
+    for (const SourceText::Arg& a : text.args()) {
+        if (a.is_plain()) {
+            QString line = text::shown_line(a.plain_text(), text::SHOWN_TIP_CHARS);
+            changed = changed || line != a.plain_text();
+            args.emplace_back(plain(std::move(line)));
+        } else {
+            SourceText nested = one_line_args(a.nested());
+            changed = changed || nested != a.nested();
+            args.emplace_back(std::move(nested));
+        }
+    }
+    return changed ? SourceText(text.source(), std::move(args)) : text;
+}
+
 template <class Access>
-void keep_item(const Access& a, int source_role, int shown_role, const SourceText& text) {
+void keep_item(const Access& a, int source_role, int shown_role, const SourceText& given) {
+    // A cell's own text is one line; its tool tip keeps the lines it has.
+    const SourceText text = shown_role == ITEM_SHOWN_ROLE ? one_line_args(given) : given;
     a.set_data(source_role, to_variant(text));
     const QString target = render(text);
     if (a.read() != target) a.write(target);
@@ -667,7 +691,7 @@ void set_source_text(QComboBox* combo, int index, const SourceText& text) {
 
 void add_source_item(QComboBox* combo, const SourceText& text, const QVariant& data) {
     if (!combo) return;
-    combo->addItem(render(text), data);
+    combo->addItem(render(one_line_args(text)), data);
     const SignalsUnblocker unblock{combo, combo->blockSignals(true)};
     keep_item(ComboCell{combo, combo->count() - 1}, ITEM_SOURCE_ROLE, ITEM_SHOWN_ROLE, text);
 }

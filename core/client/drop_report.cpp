@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/game_data/seal_grades.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
@@ -12,48 +13,9 @@ namespace bj = boost::json;
 
 namespace {
 
-enum class Tier { None, Star, Moon, Sun };
-
-// The seal words and id endings the client knows, with the tier each names.
-// Bronze, silver and gold are tiers of their own the log's seal test
-// catches by name; they are reported as ordinary items here.
-constexpr std::array<std::pair<std::u16string_view, Tier>, 6> SEAL_WORDS = {{
-    {u"star", Tier::Star},
-    {u"sos", Tier::Star},
-    {u"moon", Tier::Moon},
-    {u"som", Tier::Moon},
-    {u"sun", Tier::Sun},
-    {u"sosun", Tier::Sun},
-}};
-constexpr std::array<std::pair<std::u16string_view, Tier>, 4> SEAL_ID_ENDINGS = {{
-    {u"_sos", Tier::Star},
-    {u"_som", Tier::Moon},
-    {u"_sun", Tier::Sun},
-    {u"_sosun", Tier::Sun},
-}};
-
 QString text_field(const bj::object& o, std::string_view key) {
     const bj::value* v = json::get(o, key);
     return json::is_empty(v) ? QString() : qtext_of(v);
-}
-
-Tier tier_of_word(const QString& word) {
-    const QString w = word.trimmed().toLower();
-    for (const auto& [name, tier] : SEAL_WORDS)
-        if (w == QStringView(name)) return tier;
-    return Tier::None;
-}
-
-Tier seal_tier(const QString& item_id, const bj::object& def) {
-    if (const Tier t = tier_of_word(text_field(def, "seal")); t != Tier::None) return t;
-    const QString name = text_field(def, "name").toLower();
-    if (name.contains(u"seal of star")) return Tier::Star;
-    if (name.contains(u"seal of moon")) return Tier::Moon;
-    if (name.contains(u"seal of sun")) return Tier::Sun;
-    const QString id = item_id.trimmed().toLower();
-    for (const auto& [ending, tier] : SEAL_ID_ENDINGS)
-        if (id.endsWith(QStringView(ending))) return tier;
-    return Tier::None;
 }
 
 bool is_alchemy(const QString& item_id, const QString& type) {
@@ -118,22 +80,31 @@ SourceText drop_item_type(const bj::object& definition) {
     return SourceText(QStringLiteral("{1} ({2} DG)"), {type_word(type), plain(degree)});
 }
 
+std::optional<SourceText> seal_rarity(const QString& item_id, const bj::object& definition, const QString& name,
+                                      const QString& tag) {
+    // The seal tiers are the game's names, the same in every language.
+    const QString def_name = text_field(definition, "name");
+    const QString def_tag = text_field(definition, "seal");
+    const QString grade =
+        item_seal_grade(item_id.trimmed(), def_tag.isEmpty() ? tag : def_tag, def_name.isEmpty() ? name : def_name);
+    if (grade == QLatin1String("bronze")) return as_given(QString::fromUtf16(kRaritySos));
+    if (grade == QLatin1String("silver")) return as_given(QString::fromUtf16(kRaritySom));
+    if (grade == QLatin1String("gold")) return as_given(QString::fromUtf16(kRaritySun));
+    return std::nullopt;
+}
+
+SourceText drop_rarity(const QString& item_id, const bj::object& definition, const QString& name) {
+    if (std::optional<SourceText> seal = seal_rarity(item_id, definition, name)) return *std::move(seal);
+    return SourceText(is_alchemy(item_id, text_field(definition, "type")) ? QStringLiteral("Simya") : QStringLiteral("Normal"));
+}
+
 std::optional<DropReport> drop_report(const Entity& drop, const bj::object& definition) {
     if (is_gold(drop)) return std::nullopt;
     DropReport r;
     const QString id = drop.item_id_text();
     r.name = !drop.name.isEmpty() ? drop.name : text_field(definition, "name");
-    const QString type = text_field(definition, "type");
     r.item_type = drop_item_type(definition);
-    // The seal tiers are the game's names, the same in every language.
-    switch (seal_tier(id, definition)) {
-        case Tier::Star: r.rarity = as_given(QString::fromUtf16(kRaritySos)); break;
-        case Tier::Moon: r.rarity = as_given(QString::fromUtf16(kRaritySom)); break;
-        case Tier::Sun: r.rarity = as_given(QString::fromUtf16(kRaritySun)); break;
-        case Tier::None:
-            r.rarity = SourceText(is_alchemy(id, type) ? QStringLiteral("Simya") : QStringLiteral("Normal"));
-            break;
-    }
+    r.rarity = drop_rarity(id, definition, r.name);
     r.status = SourceText(QStringLiteral("Yere Düştü"));
     return r;
 }

@@ -33,6 +33,16 @@ inline constexpr const char16_t* kRaritySun = u"Seal of Sun (SUN)";
 // "Eşya" when the definition names none.
 SourceText drop_item_type(const boost::json::object& definition);
 
+// The seal tier of an item as every drop row reads it, by the items' one
+// seal reading (`item_seal_grade` over the definition's seal word, else
+// `tag`, the id, and the definition's name, else `name`): "Seal of Star
+// (SOS)" and the others; none for an item of no seal.
+std::optional<SourceText> seal_rarity(const QString& item_id, const boost::json::object& definition,
+                                      const QString& name = {}, const QString& tag = {});
+// The rarity of the drop row: its seal tier, else "Simya" for an alchemy
+// item (an "alch_" id or an alchemy type), else "Normal".
+SourceText drop_rarity(const QString& item_id, const boost::json::object& definition, const QString& name = {});
+
 // The report for `drop` whose definition is `definition` (an empty record
 // when none is known); nothing for gold on the ground.
 std::optional<DropReport> drop_report(const Entity& drop, const boost::json::object& definition);

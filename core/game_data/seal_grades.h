@@ -33,4 +33,13 @@ inline constexpr std::array<SealGrade, 3> SEAL_GRADES{{
 // no seal or a word of none of the grades.
 QString seal_grade_of(QStringView seal);
 
+// The seal grade of one item, the one reading the bag, the pick-up filter
+// and the drop log all use: highest grade first, a grade when `tag` (the
+// item's seal word, trimmed, any case) is one of its names (or "sosun" for
+// the Sun), when `item_id` ends in "_" and one of them, or when `name`
+// holds "seal of <seal>" or "<grade> sealed" (any case). Empty for none:
+// "Glaive of the Sun" (id "glavie_10_sun") is "gold", "Seal of Moon
+// Shield" "silver", "Sun Blade" with no seal word nor ending none.
+QString item_seal_grade(QStringView item_id, QStringView tag, QStringView name);
+
 }  // namespace orvex

@@ -89,7 +89,19 @@ struct Layout {
     bool pretty = false;
     bool ascii_only = true;
     int non_finite = 0;
+    // Set: the text is handed on in pieces of about `piece` bytes as it
+    // grows; `refused` once a piece was not taken.
+    const std::function<bool(std::string_view)>* put = nullptr;
+    std::size_t piece = 0;
+    bool refused = false;
 };
+
+// Hands the text written so far on once it is a piece long.
+void spill(std::string& out, Layout& layout, bool last = false) {
+    if (!layout.put || (!last && out.size() < layout.piece)) return;
+    if (!layout.refused && !out.empty()) layout.refused = !(*layout.put)(out);
+    out.clear();
+}
 
 void write_value(std::string& out, const bj::value& v, Layout& layout, int depth);
 
@@ -125,6 +137,7 @@ void write_value(std::string& out, const bj::value& v, Layout& layout, int depth
             first = false;
             if (pretty) newline(out, depth + 1);
             write_value(out, e, layout, depth + 1);
+            spill(out, layout);
         }
         if (pretty) newline(out, depth);
         out += ']';
@@ -142,6 +155,7 @@ void write_value(std::string& out, const bj::value& v, Layout& layout, int depth
             write_string(out, kv.key(), ascii_only);
             out += ": ";
             write_value(out, kv.value(), layout, depth + 1);
+            spill(out, layout);
         }
         if (pretty) newline(out, depth);
         out += '}';
@@ -225,6 +239,17 @@ std::string dump_pretty(const bj::value& v) {
     Layout layout{true, false};
     write_value(out, v, layout, 0);
     return out;
+}
+
+bool write_pretty(const bj::value& v, const std::function<bool(std::string_view)>& put, std::size_t piece) {
+    std::string out;
+    out.reserve(piece + piece / 4);
+    Layout layout{true, false};
+    layout.put = &put;
+    layout.piece = piece;
+    write_value(out, v, layout, 0);
+    spill(out, layout, true);
+    return !layout.refused;
 }
 
 }  // namespace orvex::json

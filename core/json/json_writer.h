@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/json.hpp>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ std::string dump_compact_utf8(const bj::value& v);
 // File form: indent 2, separators "," and ": ", non-ASCII kept as UTF-8.
 // The text ends without a trailing line break.
 std::string dump_pretty(const bj::value& v);
+// The same text handed to `put` in pieces of about `piece` bytes as it is
+// written (a large document is never whole in memory as text), in order;
+// the pieces joined are dump_pretty's text. False once `put` refused a
+// piece: nothing more is handed on.
+bool write_pretty(const bj::value& v, const std::function<bool(std::string_view)>& put, std::size_t piece = 16 * 1024);
 
 // Shortest round-trip text of a finite double, as the compact form writes
 // it; "NaN", "Infinity" and "-Infinity" for the others (texts, not JSON).

@@ -12,6 +12,7 @@
 
 #include "core/app_paths.h"
 #include "core/game_data/data_text.h"
+#include "core/i18n/source_text.h"
 #include "core/nav/nav_view.h"
 #include "core/text.h"
 
@@ -298,16 +299,11 @@ std::shared_ptr<const ZoneNavData> ZuvNavMesh::ensure_key(const QString& key) co
     next->zones.push_back({key, zone});
     next->finish();
     publish(std::move(next));
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
-    // literal added to a temporary string.
-    std::string line = "'";
-    line += key.toStdString();
-    line += "' yüklendi: ";
-    line += std::to_string(zone->blocker_count);
-    line += " aktif zemin engeli, ";
-    line += std::to_string(zone->_water_rects.size());
-    line += " su alanı.";
-    text::print_line(NOTICE, line);
+    // A healthy start writes it too: in the reader's language.
+    text::print_line(render(SourceText(QStringLiteral("[NAV_MESH] '{1}' yüklendi: {2} aktif zemin engeli, {3} su alanı."),
+                                       {plain(key), plain(QString::number(zone->blocker_count)),
+                                        plain(QString::number(zone->_water_rects.size()))}))
+                         .toStdString());
     return zone;
 }
 

@@ -1,5 +1,8 @@
 #include "core/platform/heap_settings.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -15,6 +18,10 @@ bool fix_heap_thresholds() {
 #else
     return false;
 #endif
+}
+
+void interpret_regular_expressions() {
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT")) qputenv("QT_ENABLE_REGEXP_JIT", QByteArrayLiteral("0"));
 }
 
 }  // namespace orvex

@@ -6,6 +6,7 @@
 #include "core/atomic_file.h"
 #include "core/errors.h"
 #include "core/json/json_read.h"
+#include "core/settings/settings_scratch.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 
@@ -26,14 +27,16 @@ bool truth_member(const bj::object& o, std::string_view key) {
 // quotes them: one line, shown as given in every language.
 SourceText outside(const QString& words) { return as_given(text::plain_line(words)); }
 
-// A non-empty object under `profiles`, keyed by the exact name.
+// A non-empty object under `profiles`, keyed by the exact name: a copy on
+// the heap, so it outlives the scratch storage the account file was read
+// into.
 std::optional<bj::object> profiles_entry(const bj::object& rec, const QString& name) {
     const bj::value* profiles = json::get(rec, "profiles");
     const bj::object* p = json::as_object(profiles);
     if (!p) return std::nullopt;
     const bj::object* entry = json::as_object(json::get(*p, key_of(name)));
     if (!entry || entry->empty()) return std::nullopt;
-    return *entry;
+    return bj::object(*entry, bj::storage_ptr());
 }
 
 }  // namespace
@@ -80,8 +83,11 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
         FileLock lock(path);
         if (!lock.locked()) return fail(lock.error());
 
-        bj::object rec;
-        JsonFileRead cur = read_json_file(path, bj::kind::object, log_);
+        // Every character's settings pass through the scratch storage and
+        // leave with it: the heap keeps none of the others.
+        json::ScratchStorage scratch;
+        bj::object rec(scratch.storage());
+        JsonFileRead cur = read_json_file(path, bj::kind::object, log_, scratch);
         bool set_aside = false;
         if (cur.ok()) {
             rec = std::move(cur.value.get_object());
@@ -153,7 +159,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
         if (!write_json_atomic(path, rec, &err)) return fail(outside(err));
 
         if (write_profile && !profile_path.isEmpty()) {
-            JsonFileRead prof = read_json_file(profile_path, bj::kind::object, log_);
+            JsonFileRead prof = read_json_file(profile_path, bj::kind::object, log_, scratch);
             SourceText perr;
             bool ok = !prof.damaged() || set_aside_damaged(profile_path, log_, &perr);
             if (ok) {
@@ -172,7 +178,8 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
 
 std::optional<AccountRestore> AccountStore::load_saved_account() {
     try {
-        JsonFileRead cur = read_json_file(config_path(), bj::kind::object, log_);
+        json::ScratchStorage scratch;
+        JsonFileRead cur = read_json_file(config_path(), bj::kind::object, log_, scratch);
         if (!cur.ok()) return std::nullopt;
         const bj::object& o = cur.value.get_object();
         AccountRestore r;
@@ -218,7 +225,8 @@ void AccountStore::apply_sections(const bj::object& source, bool with_char) {
 
 void AccountStore::load_saved_settings() {
     try {
-        JsonFileRead cur = read_json_file(config_path(), bj::kind::object, log_);
+        json::ScratchStorage scratch;
+        JsonFileRead cur = read_json_file(config_path(), bj::kind::object, log_, scratch);
         if (!cur.ok()) return;
         const bj::object& rec = cur.value.get_object();
         const QString name = text_member(rec, "auto_char");
@@ -244,7 +252,8 @@ void AccountStore::load_character_profile(const QString& char_name) {
     std::optional<bj::object> profile = read_profile_file(char_name);
     if (!profile) {
         try {
-            JsonFileRead cur = read_json_file(config_path(), bj::kind::object, log_);
+            json::ScratchStorage scratch;
+            JsonFileRead cur = read_json_file(config_path(), bj::kind::object, log_, scratch);
             if (cur.ok()) profile = profiles_entry(cur.value.get_object(), char_name);
         } catch (...) {
         }
@@ -275,7 +284,8 @@ bool AccountStore::delete_profile(const QString& name, SourceText* error) {
         if (!QFileInfo::exists(path)) return true;
         FileLock lock(path);
         if (!lock.locked()) return fail(lock.error());
-        JsonFileRead cur = read_json_file(path, bj::kind::object, log_);
+        json::ScratchStorage scratch;
+        JsonFileRead cur = read_json_file(path, bj::kind::object, log_, scratch);
         if (!cur.ok()) return true;  // a file we cannot read is left alone
         bj::object& rec = cur.value.get_object();
         bj::object* profiles = rec.contains("profiles") ? rec["profiles"].if_object() : nullptr;

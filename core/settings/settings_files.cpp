@@ -1,5 +1,7 @@
 #include "core/settings/settings_files.h"
 
+#include "core/settings/settings_scratch.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -38,20 +40,24 @@ QString safe_file_stem(const QString& name, const QString& fallback) {
     return out.isEmpty() ? fallback : out;
 }
 
-std::optional<bj::value> parse_strict(const QByteArray& bytes, QString* error) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
+std::optional<bj::value> parse_strict(std::string_view bytes, QString* error, bj::storage_ptr storage) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
         if (error) *error = QStringLiteral("UTF-8 byte-order mark");
         return std::nullopt;
     }
     boost::system::error_code ec;
     bj::parse_options opt;  // strict JSON, UTF-8 checked
     opt.max_depth = READ_MAX_DEPTH;
-    bj::value v = bj::parse(bj::string_view(bytes.constData(), std::size_t(bytes.size())), ec, {}, opt);
+    bj::value v = bj::parse(bj::string_view(bytes.data(), bytes.size()), ec, std::move(storage), opt);
     if (ec) {
         if (error) *error = QString::fromStdString(ec.message());
         return std::nullopt;
     }
     return v;
+}
+
+std::optional<bj::value> parse_strict(const QByteArray& bytes, QString* error) {
+    return parse_strict(std::string_view(bytes.constData(), std::size_t(bytes.size())), error, {});
 }
 
 std::size_t nesting_depth(const bj::value& v) {
@@ -72,33 +78,48 @@ QString kind_error(bj::kind expected) {
     return expected == bj::kind::array ? QStringLiteral("not a JSON array") : QStringLiteral("not a JSON object");
 }
 
-}  // namespace
-
-JsonFileRead read_json_file(const QString& path, bj::kind expected, const LogSink& log) {
+// Both reads: the bytes and the value in `scratch` when given, else on
+// the heap.
+JsonFileRead read_into(const QString& path, bj::kind expected, const LogSink& log, json::ScratchStorage* scratch) {
     JsonFileRead r;
     const QFileInfo info(path);
     if (!info.exists()) return r;
     r.state = JsonFileRead::State::damaged;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
+    // Parsed from bytes held where the value goes: the scratch storage
+    // when given, else the heap.
+    std::optional<bj::value> v;
+    if (scratch) {
+        if (const std::optional<std::string_view> bytes = scratch->read_file(path, &r.error))
+            v = parse_strict(*bytes, &r.error, scratch->storage());
     } else {
-        const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
             r.error = f.errorString();
-        } else if (auto v = parse_strict(bytes, &r.error)) {
-            if (v->kind() == expected) {
-                r.state = JsonFileRead::State::ok;
-                r.value = std::move(*v);
-                r.error.clear();
-            } else {
-                r.error = kind_error(expected);
-            }
+        } else {
+            const QByteArray bytes = f.readAll();
+            if (f.error() != QFileDevice::NoError)
+                r.error = f.errorString();
+            else
+                v = parse_strict(bytes, &r.error);
         }
     }
+    // Made from the parsed value, not assigned: an assignment would copy
+    // it into the heap, away from the scratch storage.
+    if (v && v->kind() == expected) return JsonFileRead{.state = JsonFileRead::State::ok, .value = std::move(*v)};
+    if (v) r.error = kind_error(expected);
     if (r.damaged() && log)
         log(SourceText(QStringLiteral("[!] Dosya okunamadı: {1} ({2})"), {plain(path), plain(text::plain_line(r.error))}));
     return r;
+}
+
+}  // namespace
+
+JsonFileRead read_json_file(const QString& path, bj::kind expected, const LogSink& log) {
+    return read_into(path, expected, log, nullptr);
+}
+
+JsonFileRead read_json_file(const QString& path, bj::kind expected, const LogSink& log, json::ScratchStorage& scratch) {
+    return read_into(path, expected, log, &scratch);
 }
 
 std::optional<QString> copy_damaged_aside(const QString& path, QString* tried) {

@@ -44,6 +44,11 @@ QByteArray manager_telemetry_bytes(const ManagerTelemetry& r) {
     o["kills"] = r.kills;
     o["pid"] = r.pid;
     o["updated_at"] = r.updated_at;
+    if (!r.end_reason.isEmpty()) {
+        o["end_reason"] = utf8(r.end_reason);
+        o["held_by_app"] = utf8(r.held_by_app);
+        o["held_by_pid"] = r.held_by_pid;
+    }
     const std::string text = json::dump_compact_utf8(o);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }

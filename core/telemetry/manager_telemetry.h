@@ -37,11 +37,21 @@ struct ManagerTelemetry {
     qint64 kills = 0;
     qint64 pid = 0;
     qint64 updated_at = 0;  // wall-clock seconds since the epoch
+    // Why the bot ends before the world (the last record only): empty for
+    // a run that entered it. "profile_held": another program holds the
+    // character's profile, named by its program and process id.
+    QString end_reason;
+    QString held_by_app;
+    qint64 held_by_pid = 0;
 };
 
-// The file's bytes: one line, the 20 members in their fixed order, ", " and
-// ": " separators, non-ASCII text written as UTF-8 (JSON escapes only for
-// quotes, backslashes and control characters), no final line break.
+// The end reason of a bot whose character's profile another program holds.
+inline constexpr const char* END_PROFILE_HELD = "profile_held";
+
+// The file's bytes: one line, the 20 members in their fixed order (then
+// "end_reason", "held_by_app" and "held_by_pid" when an end reason is set),
+// ", " and ": " separators, non-ASCII text written as UTF-8 (JSON escapes
+// only for quotes, backslashes and control characters), no final line break.
 QByteArray manager_telemetry_bytes(const ManagerTelemetry& rec);
 
 // Experience of the level in percent, two decimals (a half goes to the even

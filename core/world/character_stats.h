@@ -77,6 +77,10 @@ struct CharacterStats {
     qint64 gold = 0;
     qint64 silk = 0;
     qint64 gift_silk = 0;
+    // The gold of the storage and of the guild storage as their last
+    // messages told it (none: not told yet); moved to or from the bag it
+    // is no gold gained (core/world/gold_gains.h).
+    std::optional<qint64> storage_gold, guild_gold;
 
     // Masteries (lower-case key -> level) and known skills (key -> level).
     OrderedMap<QString, int> masteries;

@@ -632,9 +632,16 @@ void record_player_death(WorldContext& c, const bj::value* death_pkt) {
     const auto& s = c.stats;
 
     DeathRecord rec;
+    // The killer's and the zone's defaults are the client's own words; a
+    // name taken from the world is shown as given.
+    bool killer_named = false;
+    bool zone_named = false;
     if (c.last_attacker && now - c.last_attacker->ts <= 15.0) {
         const LastAttacker& a = *c.last_attacker;
-        if (!a.name.isEmpty()) rec.killer = a.name;
+        if (!a.name.isEmpty()) {
+            rec.killer = a.name;
+            killer_named = true;
+        }
         if (!a.type.isEmpty()) rec.killer_type = a.type;
         if (a.level != 0) rec.killer_level = a.level;
         if (a.dmg != 0) rec.dmg = a.dmg;
@@ -646,12 +653,19 @@ void record_player_death(WorldContext& c, const bj::value* death_pkt) {
             rec.killer = cls.name;
             rec.killer_type = cls.type;
             rec.killer_level = cls.level;
+            killer_named = true;
         }
-        if (auto* n = json::first_non_empty(*pkt, wire::kDeathKillerName)) rec.killer = qtext_of(n);
+        if (auto* n = json::first_non_empty(*pkt, wire::kDeathKillerName)) {
+            rec.killer = qtext_of(n);
+            killer_named = true;
+        }
         if (auto dmg = json::try_int(member(*pkt, wire::kDeathDmg)); dmg && *dmg != 0) rec.dmg = *dmg;
     }
     if (c.hooks.current_zone)
-        if (QString z = c.hooks.current_zone(); !z.isEmpty()) rec.zone = z;
+        if (QString z = c.hooks.current_zone(); !z.isEmpty()) {
+            rec.zone = z;
+            zone_named = true;
+        }
     rec.channel = channel_label(c.ws_url);
     rec.x = std::round(s.position.x * 10.0) / 10.0;
     rec.z = std::round(s.position.z * 10.0) / 10.0;
@@ -660,10 +674,16 @@ void record_player_death(WorldContext& c, const bj::value* death_pkt) {
     rec.char_name = s.name.isEmpty() ? QStringLiteral("-") : s.name;
     rec.char_level = s.level;
 
+    const auto word_or_name = [](const QString& value, bool ours) -> SourceText::Arg {
+        return ours ? SourceText::Arg(SourceText(value)) : SourceText::Arg(plain(text::plain_line(value)));
+    };
+    // A basic attack is named by the client ("Normal Saldırı"), a skill by
+    // the game's data.
+    const bool basic_attack = rec.skill == skill_display_text(c, QStringLiteral("attack"), {});
     c.log(SourceText(QStringLiteral("[💀 Ölüm Kaydı] {1} öldü! Öldüren: {2} ({3}) | Hasar: {4} ({5}) | Konum: {6} ({7}, {8})"),
-                     {plain(text::plain_line(rec.char_name)), plain(text::plain_line(rec.killer)), SourceText(rec.killer_type),
-                      plain(QString::number(rec.dmg)), plain(text::plain_line(rec.skill)), plain(text::plain_line(rec.zone)),
-                      plain(one_decimal(rec.x)), plain(one_decimal(rec.z))}));
+                     {plain(text::plain_line(rec.char_name)), word_or_name(rec.killer, !killer_named),
+                      SourceText(rec.killer_type), plain(QString::number(rec.dmg)), word_or_name(rec.skill, basic_attack),
+                      word_or_name(rec.zone, !zone_named), plain(one_decimal(rec.x)), plain(one_decimal(rec.z))}));
     if (c.slots.on_player_death) {
         try {
             c.slots.on_player_death(rec);

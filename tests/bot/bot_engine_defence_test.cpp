@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "core/client/steering_claim.h"
+#include "core/game_data/game_data_manager.h"
 #include "core/world/death_record.h"
 #include "tests/bot/field_fixture.h"
 
@@ -144,6 +146,99 @@ TEST_F(StandingDefence, TheFightEndsWithTheHitsAndNoOtherTargetFollows) {
     stay.release();
     sent = tick();
     EXPECT_TRUE(engine->current_target_id.has_value());
+}
+
+// The line says she answered only once an attack went out: while the
+// client's cast lock holds her, a hitter in reach is not yet answered and
+// nothing says so.
+TEST_F(StandingDefence, NoAnsweredLineBeforeTheFirstAttackWentOut) {
+    mob(7, 1.5, 0.0, "", "monster", "Tiger");
+    SteeringToken stay = ws().claim_steering(SteeringKind::ShopWalk, QStringLiteral("Jangan Gift Shop"));
+    stay.set_standing(true);
+    ws().cast_lock_until = now() + 2.0;
+    hit_by(7);
+    std::vector<SentFrame> sent = tick();
+    EXPECT_TRUE(frames_of_type(sent, "combat.attack").empty());
+    for (const QString& l : take_lines()) EXPECT_FALSE(l.startsWith(QStringLiteral("[🛡️ Savunma]"))) << l.toStdString();
+    advance(2.5);
+    hit_by(7);
+    sent = tick();
+    EXPECT_EQ(frames_of_type(sent, "combat.attack").size(), 1u);
+    const std::vector<QString> lines = take_lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.startsWith(QStringLiteral("[🛡️ Savunma] Tiger")); }),
+              1);
+}
+
+// A monster hitting her from just beyond her weapon's reach (it hits from
+// a little farther than she does) is answered after a short step toward
+// it: no line before the first attack went out, the owner keeps her, and
+// once the hits stop she steps back to where she stood. One farther than
+// the step's bound is left as it is.
+TEST_F(StandingDefence, AHitterJustBeyondHerReachIsAnsweredAfterAShortStepAndSheStepsBack) {
+    const double beyond = GAME_DATA().get_weapon_range("") + 0.1;
+    mob(7, beyond, 0.0, "", "monster", "Mangyang");
+    mob(8, 9.0, 4.0);
+    const double sx = CX, sz = CZ;
+    SteeringToken stay = ws().claim_steering(SteeringKind::ShopWalk, QStringLiteral("Jangan Gift Shop"));
+    stay.give_way();
+    stay.set_standing(true);
+    const auto told = [&](const std::vector<QString>& lines) {
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [](const QString& l) { return l.startsWith(QStringLiteral("[🛡️ Savunma] Mangyang")); }));
+    };
+
+    hit_by(7);
+    std::vector<SentFrame> sent = tick();
+    EXPECT_TRUE(frames_of_type(sent, "combat.attack").empty()) << "out of her reach from the spot";
+    const std::vector<SentFrame> steps = frames_of_type(sent, "move.click");
+    ASSERT_EQ(steps.size(), 1u) << "a step toward the hitter";
+    const double px = steps[0].data.as_object().at("x").to_number<double>(), pz = steps[0].data.as_object().at("z").to_number<double>();
+    EXPECT_LE(std::hypot(px - sx, pz - sz), BotEngine::DEFENCE_STEP_M) << "a short step";
+    EXPECT_LT(std::hypot(px - (CX + beyond), pz - CZ), GAME_DATA().get_weapon_range("")) << "into her reach";
+    EXPECT_EQ(told(take_lines()), 0) << "nothing answered yet";
+
+    // She got there: the attack goes out, and only now the line.
+    ws().stats.position = {px, 0.0, pz};
+    advance(0.5);
+    hit_by(7);
+    sent = tick();
+    const std::vector<SentFrame> attacks = frames_of_type(sent, "combat.attack");
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_EQ(attacks[0].data, js(R"({"id":7})"));
+    EXPECT_EQ(told(take_lines()), 1);
+    for (int i = 0; i < 3; ++i) {
+        advance(1.0);
+        hit_by(7);
+        sent = tick();
+        EXPECT_TRUE(frames_of_type(sent, "move.click").empty()) << "no step while in reach";
+    }
+    EXPECT_EQ(told(take_lines()), 0) << "one line for one fight";
+    EXPECT_TRUE(stay.held()) << "the owner keeps her";
+
+    // The hits stop: back to the spot, then nothing more.
+    advance(BotEngine::DEFENCE_HIT_RECENT_S + 0.5);
+    sent = tick();
+    const std::vector<SentFrame> back = frames_of_type(sent, "move.click");
+    ASSERT_EQ(back.size(), 1u) << "the step back";
+    EXPECT_NEAR(back[0].data.as_object().at("x").to_number<double>(), sx, 0.01);
+    EXPECT_NEAR(back[0].data.as_object().at("z").to_number<double>(), sz, 0.01);
+    EXPECT_FALSE(engine->current_target_id);
+    place(0, 0);
+    advance(1.0);
+    sent = tick();
+    EXPECT_TRUE(frames_of_type(sent, "move.click").empty());
+    EXPECT_TRUE(frames_of_type(sent, "combat.attack").empty());
+    EXPECT_TRUE(stay.held());
+
+    // A hitter beyond the step's bound: she stays where she is.
+    mob(9, BotEngine::DEFENCE_STEP_M + GAME_DATA().get_weapon_range("") + 1.0, 0.0, "", "monster", "Tiger");
+    hit_by(9);
+    advance(1.0);
+    sent = tick();
+    EXPECT_TRUE(frames_of_type(sent, "move.click").empty());
+    EXPECT_TRUE(frames_of_type(sent, "combat.attack").empty());
+    EXPECT_EQ(told(take_lines()), 0);
 }
 
 }  // namespace

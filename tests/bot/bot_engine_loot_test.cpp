@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
+#include "core/client/drop_report.h"
 #include "core/client/item_definitions.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
@@ -114,6 +117,49 @@ TEST_F(Looting, ThePickUpRowNamesTheItemsTypeAndThePicker) {
     EXPECT_EQ(kept[0].first.turkish(), QStringLiteral("Zırh (1 DG)"));
     EXPECT_EQ(render(kept[0].first, QStringLiteral("en")), QStringLiteral("Armor (1 DG)"));
     EXPECT_EQ(render(kept[0].second, QStringLiteral("es")), QStringLiteral("El personaje lo recoge"));
+}
+
+// The pick-up row reads an item's seal as the drop row and the bag do: by
+// its definition's seal word, an id ending, a seal in its name, or the
+// server's rarity word; any other rarity word as given.
+TEST_F(Looting, ThePickUpRowReadsTheSealAsTheDropRowDoes) {
+    set_item_definition_source([](std::string_view key) -> std::optional<bj::object> {
+        if (key == "blade_seal_08") return bj::object{{"name", "Star Blade"}, {"type", "weapon"}, {"seal", "Star"}};
+        if (key == "glavie_10_sun") return bj::object{{"name", "Glaive of the Sun"}, {"type", "weapon"}};
+        if (key == "shield_11_lunar") return bj::object{{"name", "Seal of Moon Shield"}, {"type", "shield"}};
+        return std::nullopt;
+    });
+    const struct {
+        const char* id;
+        const char* rarity;  // the object's own word
+        const char* want;
+    } cases[] = {
+        {"blade_seal_08", "", "Seal of Star (SOS)"},
+        {"glavie_10_sun", "", "Seal of Sun (SUN)"},
+        {"shield_11_lunar", "", "Seal of Moon (SOM)"},
+        {"x_01", "star", "Seal of Star (SOS)"},
+        {"x_02", "rare", "rare"},
+        {"x_03", "", "Normal"},
+    };
+    QHash<QString, SourceText> kept;  // by the row's name, the object's id here
+    QObject::connect(engine.get(), &BotEngine::drop_logged,
+                     [&](QString name, SourceText, SourceText r, SourceText) { kept.insert(name, r); });
+    qint64 id = 710;
+    for (const auto& c : cases) drop(id++, 2.0, 0.0, c.id, c.rarity).item_id = QString::fromLatin1(c.id);
+    pass();
+    ASSERT_EQ(std::size_t(kept.size()), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString row_id = QString::fromLatin1(c.id);
+        ASSERT_TRUE(kept.contains(row_id));
+        EXPECT_EQ(kept[row_id].turkish(), QString::fromUtf8(c.want));
+        if (!*c.rarity) {
+            const QByteArray key(c.id);
+            const bj::object def = item_definition_or_empty(std::string_view(key.constData(), std::size_t(key.size())));
+            EXPECT_EQ(kept[row_id].turkish(), drop_rarity(row_id, def, row_id).turkish()) << "as the drop row";
+        }
+    }
+    set_item_definition_source({});
 }
 
 TEST_F(Looting, WalksToTheNearestAtMostOncePerSecondAndNotWhileFighting) {

@@ -343,6 +343,54 @@ TEST_F(Targeting, FarReturnUsesTheRoutePlannerWhenThereIsAMainWindow) {
     EXPECT_EQ(win.navigations.size(), 1u);
 }
 
+// An area set far from her (the quest spot's area left for one across the
+// map, a restart far off): the monsters the client knows there are not
+// chosen or chased straight across the map; the planner's far return takes
+// her to the area now set, also when the return to the area before it is
+// still under way.
+TEST_F(Targeting, AFarAreaIsReachedByTheFarReturnNotByChasingItsMonsters) {
+    FakeMainWindow win;
+    EngineInputs in = inputs();
+    in.page_quests = &quests_fake;
+    in.main_win = &win;
+    engine->attach_ui(in);
+    mob(7, 5.0, 0.0, "", "monster", "Mangyang");
+    struct Case {
+        const char* name;
+        bool held;  // the area's monster already held (chosen before the area moved)
+    };
+    for (const Case c : {Case{"nothing held", false}, Case{"its monster held", true}}) {
+        SCOPED_TRACE(c.name);
+        win.navigations.clear();
+        engine->current_target_id.reset();
+        if (c.held) engine->current_target_id = 7;
+        place(-8300.0, 0.0);
+        advance(3.0);
+        h.sent();
+        step();
+        EXPECT_FALSE(engine->current_target_id) << "no monster of the far area";
+        EXPECT_TRUE(h.sent().empty()) << "no click straight at it";
+        ASSERT_EQ(win.navigations.size(), 1u);
+        EXPECT_EQ(win.navigations[0], GroundPoint(CX, CZ));
+    }
+
+    // The return's hop is under way when the area moves again: planned
+    // anew for the area now set; for the same area it is left to go on.
+    win.navigations.clear();
+    win.pending_teleport_walk = true;
+    advance(3.0);
+    step();
+    EXPECT_TRUE(win.navigations.empty()) << "the hop to this area is under way";
+    training.values.spn_z = CZ - 1500.0;
+    advance(3.0);
+    step();
+    ASSERT_EQ(win.navigations.size(), 1u);
+    EXPECT_EQ(win.navigations[0], GroundPoint(CX, CZ - 1500.0));
+    advance(3.0);
+    step();
+    EXPECT_EQ(win.navigations.size(), 1u);
+}
+
 TEST_F(Targeting, AMoveOrARouteToTheCentreSuppressesCommands) {
     place(20, 0);
     ws().stats.motion = Motion{.fx = CX + 20, .fz = CZ, .tx = CX + 1.9, .tz = CZ, .speed = 7.5, .t0 = now()};

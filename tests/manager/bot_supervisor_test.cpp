@@ -521,6 +521,70 @@ TEST_F(BotSupervisorTest, BackOffAndCapOfAStreak) {
     EXPECT_EQ(take_lines(), "🔄 Ali kapandı (kod 1) — 5 sn sonra yeniden başlatılıyor.");
 }
 
+// A bot that ends because another program holds its profile says so in its
+// last record: the manager names the holder and does not restart it. A
+// reason left by an earlier run, a record without one or an end by a
+// signal restarts as before.
+TEST_F(BotSupervisorTest, ABotRefusedItsProfileIsNamedAndNotRestarted) {
+    struct Case {
+        const char* name;
+        bool this_run;
+        const char* reason;
+        QString app;
+        bool by_signal;
+        const char* line;  // the first line of the end
+    };
+    const Case cases[] = {
+        {"held", true, "profile_held", QStringLiteral("ORVEX"), false,
+         "✖ Ali: profil başka bir programda açık: ORVEX (işlem 5738); yeniden başlatılmadı."},
+        {"holder's name as markup on two lines", true, "profile_held", QStringLiteral("<b>OR</b>\nVEX"), false,
+         "✖ Ali: profil başka bir programda açık: <b>OR</b> VEX (işlem 5738); yeniden başlatılmadı."},
+        {"reason of an earlier run", false, "profile_held", QStringLiteral("ORVEX"), false,
+         "🔄 Ali kapandı (kod 0) — 5 sn sonra yeniden başlatılıyor."},
+        {"no reason", true, "", QString(), false, "🔄 Ali kapandı (kod 0) — 5 sn sonra yeniden başlatılıyor."},
+        {"killed on its way out", true, "profile_held", QStringLiteral("ORVEX"), true,
+         "🔄 Ali kapandı (sinyal 9) — 5 sn sonra yeniden başlatılıyor."},
+    };
+    // The bot's last record, then its end.
+    const auto last_record = [&](bool this_run, const char* reason, const QString& app) {
+        ManagerTelemetry rec;
+        rec.pid = this_run ? sup->process("u1")->pid() : 1;
+        rec.end_reason = QString::fromLatin1(reason);
+        rec.held_by_app = app;
+        rec.held_by_pid = 5738;
+        return write_file_atomic(sup->tele_path("u1"), manager_telemetry_bytes(rec));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sup->start_bot("u1");
+        ASSERT_TRUE(sup->is_running("u1"));
+        ASSERT_TRUE(last_record(c.this_run, c.reason, c.app));
+        lines.clear();
+        kept.clear();
+        fake("u1")->end(c.by_signal ? 9 : 0, c.by_signal);
+        tick_at(clock + 1);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.line));
+        const bool restarts = QString::fromUtf8(c.line).startsWith("🔄");
+        EXPECT_EQ(sup->card_inputs("u1").is_restarting, restarts);
+        // Long past any restart: only the restarting ones run again.
+        tick_at(clock + 30);
+        EXPECT_EQ(sup->is_running("u1"), restarts);
+        sup->stop_bot("u1");
+        if (FakeBotProcess* f = fake("u1")) f->end(0);
+        tick_at(clock + 10);
+    }
+    // In the user's language.
+    sup->start_bot("u1");
+    ASSERT_TRUE(last_record(true, "profile_held", QStringLiteral("ORVEX")));
+    kept.clear();
+    fake("u1")->end(0);
+    tick_at(clock + 1);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept[0].text("en"), "✖ Ali: the profile is held by ORVEX (process 5738); not restarted.");
+    EXPECT_EQ(kept[0].text("es"), "✖ Ali: el perfil está abierto en otro programa: ORVEX (proceso 5738); no se reinicia.");
+}
+
 TEST_F(BotSupervisorTest, ALongRunEndsTheStreakAndTheDelayHasItsCeiling) {
     RestartPolicy pol;
     EXPECT_EQ(pol.restart_delay(0), 5.0);

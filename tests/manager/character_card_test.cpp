@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "core/assets/asset_pack.h"
+#include "core/theme/theme_colors.h"
 #include "manager/card_values.h"
+#include "manager/manager_texts.h"
 #include "tests/test_support.h"
 #include "manager/default_avatar.h"
 
@@ -141,7 +143,7 @@ TEST(CharacterCard, LineColoursFollowTheState) {
     const auto text_colour = [](QWidget* w) { return w->palette().color(QPalette::WindowText).name(QColor::HexRgb); };
     EXPECT_EQ(text_colour(c.lbl_conn), QStringLiteral("#94a3b8"));
     EXPECT_EQ(text_colour(c.lbl_name), QStringLiteral("#f8fafc"));
-    EXPECT_EQ(text_colour(c.lbl_acc), QStringLiteral("#64748b"));
+    EXPECT_EQ(text_colour(c.lbl_acc), QStringLiteral("#8391a7"));
     EXPECT_EQ(text_colour(c.lbl_gold), QStringLiteral("#e2e8f0"));
     EXPECT_EQ(text_colour(c.lbl_hp), QStringLiteral("#94a3b8"));
     EXPECT_TRUE(c.lbl_conn->font().bold());
@@ -151,6 +153,51 @@ TEST(CharacterCard, LineColoursFollowTheState) {
     EXPECT_EQ(text_colour(c.lbl_conn), QStringLiteral("#4ade80"));
     c.update_view({}, false, false, false, 0);
     EXPECT_EQ(text_colour(c.lbl_conn), QStringLiteral("#94a3b8"));
+}
+
+// Every line of the card reads at the text contrast on each of the card's
+// fills (plain, hovered, selected), in every state it shows.
+TEST(CharacterCard, EveryLineReadsOnEveryFillOfTheCard) {
+    const QRgb fills[] = {0x161923, 0x1A1E2B, 0x1D2233};
+    struct State {
+        const char* what;
+        const char* tele;
+        bool running, queued, restarting, unresponsive;
+    };
+    const State states[] = {
+        {"offline", "{}", false, false, false, false},
+        {"online", R"({"online":true,"activity":"x"})", true, false, false, false},
+        {"starting", "{}", true, false, false, false},
+        {"not responding", "{}", true, false, false, true},
+    };
+    for (const State& st : states) {
+        CardHost h;
+        h.card->update_view(rec(st.tele), st.running, st.queued, st.restarting, 5, st.unresponsive, true);
+        for (QWidget* w : h.card->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w)) continue;
+            const auto* l = qobject_cast<QLabel*>(w);
+            if (l && l->text().isEmpty()) continue;  // a portrait
+            const QColor c = w->palette().color(QPalette::WindowText);
+            for (QRgb f : fills)
+                EXPECT_GE(contrast_ratio(Rgb{c.red(), c.green(), c.blue()}, Rgb{qRed(f), qGreen(f), qBlue(f)}),
+                          MIN_TEXT_CONTRAST)
+                    << st.what << " " << w->objectName().toStdString() << " " << c.name().toStdString();
+        }
+    }
+}
+
+// The card and the statistics dialog name the money with the same words
+// in every language, each in that language.
+TEST(CardValues, TheCardAndTheStatisticsNameTheMoneyAlike) {
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+        SCOPED_TRACE(lang);
+        const QString l = QString::fromLatin1(lang);
+        const QString label = manager_text(l, QStringLiteral("stat_money"));
+        for (const char* key : {"gold", "silk"}) {
+            const QString word = manager_text(l, QString::fromLatin1(key)).section(QLatin1Char(':'), 0, 0).trimmed();
+            EXPECT_TRUE(label.contains(word)) << key << ": " << word.toStdString() << " / " << label.toStdString();
+        }
+    }
 }
 
 TEST(CharacterCard, QueuedAndRestartingKeepTheRunButtonsLook) {

@@ -34,7 +34,8 @@ public:
         running_ = true;
         return true;
     }
-    qint64 pid() const override { return pid_; }
+    // As a real child's: none once it ended.
+    qint64 pid() const override { return running_ ? pid_ : 0; }
     bool running() const override { return running_; }
     std::optional<ExitFacts> exit_facts() const override { return exit_; }
     void request_close() override {

@@ -18,8 +18,9 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // the profile store gives for a file it cannot read or write; the box
     // of a failed start, the store's set-aside line and its failed copy;
     // the supervisor's reason for a process that would not start; the
-    // statistics dialog's level and money rows with their words (2).
-    ASSERT_EQ(t.keys.size(), 111u);
+    // statistics dialog's level and money rows with their words (2); the
+    // line of a bot refused its profile and the profile dialog's warning.
+    ASSERT_EQ(t.keys.size(), 113u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));

@@ -4,6 +4,7 @@
 // user folder and every question, box and dialog answered by the test.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <deque>
 #include <memory>
@@ -19,6 +20,9 @@
 namespace orvex::test {
 
 struct ManagerWindowFixture {
+    // A window made in Arabic mirrors the whole application: the next test
+    // starts left to right again.
+    ~ManagerWindowFixture() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
     ScopedUserDir home;
     ScopedDataHome data_home;
     double clock = 1000.0;

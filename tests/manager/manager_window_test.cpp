@@ -780,13 +780,13 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
         return out;
     };
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Demo1", "Demo 1 (demo1)", "Demo1", "—",
-                                            "Lv. —  (0%)", "0 / 0   |   0 / 0", "0 Gold  •  0 Silk  •  0 SP",
+                                            "Lv. —  (0%)", "— / —   |   — / —", "0 Gold  •  0 Silk  •  0 SP",
                                             "0  /  0", "Offline"}));
     test::write_all(w->_tele_path(ps[0].uid),
                     R"({"name":"Hero","zone":"Kasaba","level":7,"exp_pct":37.52,"hp":1200,"max_hp":"x",)"
                     R"("gold":1000000,"kills":12345,"deaths":2,"activity":"Avlanıyor"})");
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Hero", "Demo 1 (demo1)", "Hero", "Kasaba",
-                                            "Lv. 7  (37.52%)", "1,200 / 0   |   0 / 0",
+                                            "Lv. 7  (37.52%)", "1,200 / —   |   — / —",
                                             "1,000,000 Gold  •  0 Silk  •  0 SP", "12345  /  2", "Offline"}));
     // The activity is the record's only while the bot runs.
     w->_start_bot(ps[0].uid);
@@ -1098,8 +1098,22 @@ TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
                                    QStringLiteral("window %1x%2").arg(size.width()).arg(size.height()));
     }
     turkish << turkish_left(shown_texts(w.get()), lang, names, QStringLiteral("window"));
+    // Mirrored in Arabic as the bot's window is: the window, its cards,
+    // their menus and every dialog.
+    const Qt::LayoutDirection direction = lang == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+    QStringList not_followed;
+    // A dialog's buttons speak the language too, not Qt's English.
+    const auto mirror = [&](QWidget* wdg, const QString& what) {
+        if (wdg->layoutDirection() != direction) not_followed << what;
+        for (QAbstractButton* b : wdg->findChildren<QAbstractButton*>())
+            if (lang != QStringLiteral("en") && b->text() == QStringLiteral("Cancel"))
+                not_followed << what + QStringLiteral(": Cancel");
+    };
+    mirror(w.get(), QStringLiteral("window"));
     for (const auto& [uid, card] : w->cards()) {
+        mirror(card, QStringLiteral("card"));
         const auto menu = card->make_context_menu();
+        mirror(menu.get(), QStringLiteral("card menu"));
         QStringList items;
         for (QAction* a : menu->actions()) items << a->text();
         turkish << turkish_left(items, lang, names, QStringLiteral("card menu"));
@@ -1107,10 +1121,11 @@ TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
     // The tray's menu and tip are fixed texts, the same in every language.
     // Each dialog as it opens, then closed.
     const auto look = [&](const char* what, const std::function<void()>& open) {
-        soon([&cut, &turkish, &names, &lang, what] {
+        soon([&cut, &turkish, &names, &lang, &mirror, what] {
             QDialog* d = modal();
             ASSERT_TRUE(d) << what;
             test::drain();
+            mirror(d, QString::fromLatin1(what));
             cut << test::clipped_lines(test::clipped_texts(d), QString::fromLatin1(what));
             turkish << turkish_left(shown_texts(d), lang, names, QString::fromLatin1(what));
             d->reject();
@@ -1131,9 +1146,13 @@ TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
         test::drain();
         cut << test::clipped_lines(test::clipped_texts(&fresh), QStringLiteral("new profile"));
         turkish << turkish_left(shown_texts(&fresh), lang, names, QStringLiteral("new profile"));
+        mirror(&d, QStringLiteral("profile"));
+        // OK with the fields empty: the box it raises.
+        look("empty profile", [&] { fresh.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     EXPECT_TRUE(turkish.isEmpty()) << turkish.join(u'\n').toStdString();
+    EXPECT_TRUE(not_followed.isEmpty()) << not_followed.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ManagerLayout, ::testing::Values("tr", "en", "ar", "vi", "es"));

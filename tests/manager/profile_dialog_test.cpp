@@ -146,8 +146,8 @@ TEST(ProfileDialog, BlankNameOrAccountIsRefusedAndTheDialogStaysOpen) {
         QTest::keyClicks(d.txt_pass, QStringLiteral("pw"));
         QTest::mouseClick(button(d, QDialogButtonBox::Ok), Qt::LeftButton);
         ASSERT_EQ(warned.size(), 1u);
-        // The warning is Turkish in every language.
-        EXPECT_EQ(warned[0], QStringLiteral("Profil adı ve VavUVO hesap adı zorunludur."));
+        // In the dialog's language.
+        EXPECT_EQ(warned[0], QStringLiteral("El nombre del perfil y el nombre de la cuenta VavUVO son obligatorios."));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_EQ(d.txt_pass->text(), QStringLiteral("pw"));

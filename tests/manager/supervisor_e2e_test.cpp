@@ -15,6 +15,7 @@
 
 #include "core/app_paths.h"
 #include "core/session/launch_env.h"
+#include "core/settings/profile_lock.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "tests/manager/live_supervisor.h"
 #include "tests/test_support.h"
@@ -177,6 +178,13 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     const qint64 old_pid = sup.process("bot2")->pid();
     const qint64 killed_at = live.elapsed_ms();
     ASSERT_EQ(::kill(pid_t(old_pid), SIGKILL), 0);
+    // Its lock file stays behind; make it name a thread of another live bot
+    // as a reused process id would: the restart still enters the world.
+    QString thread_of_bot1;
+    for (const QString& tid : QDir(QStringLiteral("/proc/%1/task").arg(sup.process("bot1")->pid())).entryList(QDir::Dirs))
+        if (tid.toLongLong() > 0 && tid.toLongLong() != sup.process("bot1")->pid()) thread_of_bot1 = tid;
+    ASSERT_FALSE(thread_of_bot1.isEmpty());
+    test::write_all(get_user_data_path("profiles") + "/Demo2.lock", thread_of_bot1.toLatin1() + "\nORVEX\n\n");
     const QString restart_line = "🔄 Demo2 kapandı (sinyal 9) — 5 sn sonra yeniden başlatılıyor.";
     ASSERT_TRUE(wait_until([&] { return live.has_line(restart_line); }, 10000)) << live.all_lines().toStdString();
     ASSERT_TRUE(wait_until(
@@ -199,6 +207,9 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
 
     // 3. Stop-all asks at once: one logout per account, every process ends
     // with code 0 by itself, none killed.
+    const QString profiles_dir = get_user_data_path("profiles");
+    const QStringList lock_files{"Demo1.lock", "Demo2.lock", "Demo3.lock"};
+    EXPECT_EQ(QDir(profiles_dir).entryList({"*.lock"}, QDir::Files, QDir::Name), lock_files);
     sim.clear_records();
     std::vector<qint64> pids;
     for (const BotProfile& p : live.profiles) pids.push_back(sup.process(p.uid)->pid());
@@ -227,8 +238,38 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
         EXPECT_TRUE(live.lines_starting(QStringLiteral("⏹ Demo%1 durduruldu (").arg(i)).empty()) << i;  // no kill
     }
     EXPECT_EQ(sup.running_count(), 0);
+    // Each bot let its profile go: the next Start All finds none held.
+    EXPECT_EQ(QDir(profiles_dir).entryList({"*.lock"}, QDir::Files), QStringList{});
     // The bots' output went to their log files.
     EXPECT_TRUE(QFileInfo(get_user_data_path("manager_logs") + "/Profil_1.log").isFile());
+}
+
+// A bot whose character's profile another program holds ends before the
+// world: the manager names the holder from the bot's last record and does
+// not start it again.
+TEST_F(SupervisorEndToEnd, ABotRefusedItsProfileIsNamedOnceAndNotRestarted) {
+    sim::GameSimulator sim({}, accounts_world(1));
+    ASSERT_TRUE(sim.listen());
+    point_at(env, sim);
+    settings::ProfileLock holder;
+    ASSERT_FALSE(holder.take(QStringLiteral("Demo1")).has_value());
+    SupervisorOptions options;
+    options.policy.stop_kill_after_s = test::REAL_BOT_STOP_KILL_AFTER_S;
+    LiveSupervisor live{std::move(options)};
+    live.profiles = demo_profiles(1);
+    live.profiles[0].auto_restart = true;
+    BotSupervisor& sup = *live.sup;
+    live.start_all();
+    const QString line = QStringLiteral("✖ Demo1: profil başka bir programda açık: %1 (işlem %2); yeniden başlatılmadı.")
+                             .arg(QCoreApplication::applicationName())
+                             .arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(wait_until([&] { return live.has_line(line); }, 150000)) << live.all_lines().toStdString();
+    // Long past the first restart's delay: nothing started again.
+    wait_until([] { return false; }, 7000);
+    EXPECT_FALSE(sup.is_running("bot1"));
+    EXPECT_EQ(live.lines_starting("▶ Demo1 ").size(), 1u) << live.all_lines().toStdString();
+    EXPECT_TRUE(live.lines_starting("🔄").empty()) << live.all_lines().toStdString();
+    EXPECT_TRUE(sim.in_world_accounts().isEmpty());
 }
 
 // Parent mode: the test binary run again as the manager by the test below.

@@ -58,6 +58,13 @@ net::GameEndpoints DemoSimProcess::endpoints() const { return net::GameEndpoints
 
 QString DemoSimProcess::pack_path() const { return build_dir_ + QStringLiteral("/app/data/assets.pack"); }
 
+bool DemoSimProcess::write_line(const QByteArray& line) {
+    if (proc_.state() != QProcess::Running) return false;
+    const QByteArray all = line + '\n';
+    if (proc_.write(all) != all.size()) return false;
+    return proc_.waitForBytesWritten(5000);
+}
+
 QString DemoSimProcess::output() {
     out_ += proc_.readAll();
     return QString::fromUtf8(out_);

@@ -42,6 +42,9 @@ public:
     net::GameEndpoints endpoints() const;
     // The pack the simulator serves, which the client reads too.
     QString pack_path() const;
+    // One line to the simulator's standard input (read when it was started
+    // with "--control-stdin"); false when it could not be written.
+    bool write_line(const QByteArray& line);
     // Everything the simulator printed so far.
     QString output();
     const QString& error() const { return error_; }

@@ -17,7 +17,9 @@
 #include "core/i18n/i18n.h"
 #include "tests/tour/tour_fixture.h"
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+#include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/widgets/inventory/item_slot_rules.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
@@ -115,6 +117,13 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
     ASSERT_EQ(figure_of(inv->lbl_storage_gold), *inv->storage_gold_reported());
     const qint64 stored = figure_of(inv->lbl_storage_gold);
     const qint64 carried = gold();
+    // The gold gained of the character page and of Item Logs before the
+    // round trip: gold moved to and from the storage is no gain.
+    auto* chr = dynamic_cast<CharacterTab*>(w->page_char);
+    auto* logs = dynamic_cast<ItemLogsTab*>(w->page_item_logs);
+    ASSERT_TRUE(chr && logs);
+    const qint64 gained_before = figure_of(chr->lbl_stat_gained_gold);
+    const qint64 logged_before = logs->counters().total_gold_gained;
     // 100,000 gold paid in: far from the keeper, the question first, then
     // the walk.
     inv->spn_st_gold->setValue(100000);
@@ -144,6 +153,12 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
         << storage_lines() << "\n" << context();
     EXPECT_TRUE(settle([&] { return gold() >= carried_before_withdrawal + 40000; }, 16000))
         << carried_before_withdrawal << " + 40,000 > " << gold() << "\n" << context();
+    // The hunt and the quests earned under 10,000 meanwhile; the 40,000
+    // taken back is none of it.
+    EXPECT_LT(figure_of(chr->lbl_stat_gained_gold) - gained_before, 10000)
+        << gained_before << " -> " << figure_of(chr->lbl_stat_gained_gold);
+    EXPECT_LT(logs->counters().total_gold_gained - logged_before, 10000)
+        << logged_before << " -> " << logs->counters().total_gold_gained;
 
     // Five MP potions into the storage, by the bag cell's menu.
     const QString mp = QStringLiteral("mp_potion_05");
@@ -195,6 +210,20 @@ TEST_F(TourBag, TheHuntPicksUpTheDemosSealDrop) {
         << "bag " << before << " -> " << bag_count(blade) << "\n"
         << log_lines_with_any({QStringLiteral("Blade of the Star"), QStringLiteral("blade_seal")}) << "\n"
         << context();
+    // Item Logs reads the seal the bag marks on its drop row and on its
+    // pick-up row alike.
+    auto* logs = dynamic_cast<ItemLogsTab*>(w->page_item_logs);
+    ASSERT_NE(logs, nullptr);
+    const QString picking = orvex::render(SourceText(QStringLiteral("Karakter Topluyor")));
+    int pick_rows = 0;
+    for (int r = 0; r < logs->table_drops->rowCount(); ++r) {
+        const QTableWidgetItem* name = logs->table_drops->item(r, 1);
+        if (!name || !name->text().contains(QStringLiteral("Blade of the Star"))) continue;
+        EXPECT_EQ(logs->table_drops->item(r, 3)->text(), QStringLiteral("Seal of Star (SOS)"))
+            << logs->table_drops->item(r, 4)->text().toStdString();
+        if (logs->table_drops->item(r, 4)->text() == picking) ++pick_rows;
+    }
+    EXPECT_GE(pick_rows, 1);
     expect_sim_alive();
 }
 

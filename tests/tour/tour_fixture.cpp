@@ -61,7 +61,8 @@ void TourTest::SetUp() {
     modal_watch->start();
     k_ = scale_ > 0.0 ? scale_ : TOUR_TIME_SCALE;
     sim = std::make_unique<DemoSimProcess>(source_dir() + QStringLiteral("/scripts/demo-sim"), build_dir());
-    ASSERT_TRUE(sim->start({QStringLiteral("--time-scale"), QString::number(k_)})) << sim->error().toStdString();
+    ASSERT_TRUE(sim->start(QStringList{QStringLiteral("--time-scale"), QString::number(k_)} + sim_args))
+        << sim->error().toStdString();
     ASSERT_TRUE(sim->clock_reading().has_value()) << sim->output().toStdString();
     clock.emplace(k_, *sim->clock_reading());
 

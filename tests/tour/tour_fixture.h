@@ -81,6 +81,9 @@ protected:
     // The simulator ran all along (a crash is the worst a user can see).
     void expect_sim_alive() const;
 
+    // Options added to the simulator's start (a suite's constructor sets
+    // them, e.g. "--control-stdin" to place monsters through `sim`).
+    QStringList sim_args;
     ScopedUserDir home;
     // Closes a window left modal for 20 s (a flow that did not answer a
     // question would otherwise wait forever inside it) and notes it;

@@ -9,14 +9,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <set>
+#include <string>
 
 #include "core/i18n/i18n.h"
 #include "tests/tour/tour_fixture.h"
+#include "ui/main_window.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 
 namespace orvex::test {
@@ -113,6 +118,81 @@ TEST_F(TourTest, MarketAutomaticSaleListsTheElixirStackOnceSellsItAndClaimsTheBo
     }
     EXPECT_EQ(bag_count(elixir), 0);
     EXPECT_EQ(log_lines_with(QStringLiteral("bad_item")), 0) << context();
+    expect_sim_alive();
+}
+
+
+// The ids of the listings the browse table holds.
+std::set<std::string> shown_ids(const CommerceTab* tab) {
+    std::set<std::string> out;
+    for (const commerce::HeldListing& h : tab->market.rows)
+        if (const auto* id = h.row.if_contains("id")) out.insert(boost::json::serialize(*id));
+    return out;
+}
+
+// The market's browse page as a user pages it in the demo world (the server
+// pages by 10, the page shown fills to 20): entered from the party page it
+// opens, "Next" shows the listings after the page's own, "Previous" goes
+// back, and left for other pages the market comes back where it was left,
+// so a click aimed at the pager seen there presses it.
+TEST_F(TourTest, MarketPagerPagesPastWhatWasShownAndTheMarketOpensFromThePartyPage) {
+    auto* tab = dynamic_cast<CommerceTab*>(w->page_commerce);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(settle([&] { return gold() > 0; }, 20000)) << context();
+    auto* area = w->findChild<QScrollArea*>(QStringLiteral("page_scroll"));
+    ASSERT_NE(area, nullptr);
+    // A laptop's window: the market page scrolls in it.
+    w->resize(1100, 640);
+    drain();
+    show_page("page_party");
+    show_page("page_commerce");
+    open_tab(tab->tabs, tab->market_subtabs);
+    open_tab(tab->market_subtabs, tab->market_subtabs->widget(0));
+    const auto on_page = [&](int n) {
+        return tab->lbl_mk_page->text().startsWith(QStringLiteral("Page %1 / ").arg(n)) &&
+               tab->tbl_mk_browse->rowCount() > 0;
+    };
+    ASSERT_TRUE(settle([&] { return on_page(1) && tab->tbl_mk_browse->rowCount() == 20; }, 20000))
+        << tab->lbl_mk_page->text().toStdString() << ", " << tab->tbl_mk_browse->rowCount() << " rows\n" << context();
+    const std::set<std::string> first = shown_ids(tab);
+    ASSERT_EQ(first.size(), 20u);
+
+    // Next: none of the first page's listings again.
+    click(tab->btn_mk_next);
+    ASSERT_TRUE(settle([&] { return on_page(2); }, 20000)) << tab->lbl_mk_page->text().toStdString() << "\n" << context();
+    const std::set<std::string> second = shown_ids(tab);
+    for (const std::string& id : second) EXPECT_EQ(first.count(id), 0u) << "shown on page 1 too: " << id;
+    // Previous: the first page as it was.
+    click(tab->btn_mk_prev);
+    ASSERT_TRUE(settle([&] { return on_page(1) && shown_ids(tab) == first; }, 20000))
+        << tab->lbl_mk_page->text().toStdString() << "\n" << context();
+
+    // The user scrolls the market to its pager and sees it there, goes to
+    // the party page and another (each scrolled its own way) and back.
+    area->ensureWidgetVisible(tab->btn_mk_next, 0, 0);
+    drain();
+    QWidget* window = w->window();
+    const QPoint seen = tab->btn_mk_next->mapTo(window, tab->btn_mk_next->rect().center());
+    const int bar = area->verticalScrollBar()->value();
+    for (const char* away : {"page_party", "page_inv"}) {
+        show_page(away);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        drain();
+    }
+    show_page("page_commerce");
+    // Ten seconds on, the entry opens the market again: the user waits
+    // for the page to show its listings.
+    ASSERT_TRUE(settle([&] { return on_page(1); }, 20000)) << tab->lbl_mk_page->text().toStdString();
+    EXPECT_GT(bar, 0) << "the market scrolls in this window";
+    EXPECT_EQ(area->verticalScrollBar()->value(), bar);
+    const bool relist = tab->chk_market_auto_relist->isChecked();
+    QWidget* hit = window->childAt(seen);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == tab->btn_mk_next || tab->btn_mk_next->isAncestorOf(hit))
+        << "the click lands on " << hit->metaObject()->className() << " " << hit->objectName().toStdString();
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, seen));
+    EXPECT_TRUE(settle([&] { return on_page(2); }, 20000)) << tab->lbl_mk_page->text().toStdString();
+    EXPECT_EQ(tab->chk_market_auto_relist->isChecked(), relist);
     expect_sim_alive();
 }
 

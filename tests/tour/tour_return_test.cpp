@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -19,6 +20,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "tests/tour/tour_fixture.h"
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/tabs/quests/quests_tab.h"
 #include "ui/tabs/training/training_tab.h"
 
 namespace orvex::test {
@@ -126,6 +128,54 @@ TEST_F(TourReturn, AfterARespawnInTownTheWalkBackReachesTheCentreAtX9700AndSheHu
         << "HP " << w->ws->stats.current_hp << "\n" << context();
     ASSERT_TRUE(settle([&] { return !w->ws->stats.is_dead() && w->ws->is_in_town(); }, 240000)) << context();
     expect_back_and_hunting();
+    expect_sim_alive();
+}
+
+// "🧭 Görev Slotuna Git" with nobody else steering walks her to the kill
+// quest's spot and sets the area there; once she is there the user sets
+// Training → centre X 9651, Z 1445 (Enter each), across the map: the far
+// return takes her to the area now set within a few minutes of the game's
+// clock and she hunts there; no click goes out toward a monster of the new
+// area from the far spot.
+TEST_F(TourReturn, AnAreaSetAcrossTheMapAfterTheQuestSpotIsReachedByTheFarReturn) {
+    auto* quests = dynamic_cast<QuestsTab*>(w->page_quests);
+    ASSERT_NE(quests, nullptr);
+    show_page("page_quests");
+    if (!quests->chk_auto_accept->isChecked()) click(quests->chk_auto_accept);
+    ASSERT_TRUE(settle([&] { return attacked_since(w->ws->now() - 1.0); }, 120000)) << context();
+    ASSERT_TRUE(settle([&] { return quests->get_active_quest_target_spot().has_value(); }, 60000)) << context();
+    const auto spot = quests->get_active_quest_target_spot();
+    click(quests->btn_goto);
+    const auto near_spot = [&] {
+        const Vector3& me = w->ws->stats.position;
+        return std::hypot(me.x - spot->x, me.z - spot->z) <= std::max(30.0, double(spot->radius));
+    };
+    ASSERT_TRUE(settle(near_spot, 240000)) << walk_lines();
+    ASSERT_TRUE(settle([&] { return !w->ws->steering_owner(); }, 30000)) << walk_lines();
+
+    show_page("page_training");
+    training->spn_x->setFocus();
+    training->spn_x->setValue(9651.0);
+    QTest::keyClick(training->spn_x, Qt::Key_Enter);
+    let_pass(1.0);
+    training->spn_z->setFocus();
+    training->spn_z->setValue(1445.0);
+    QTest::keyClick(training->spn_z, Qt::Key_Enter);
+    cx = 9651.0;
+    cz = 1445.0;
+    r = training->spn_range->value();
+    const double set_at = w->ws->now();
+    ASSERT_TRUE(settle([&] { return from_centre() <= r && attacked_since(set_at); }, 300000))
+        << from_centre() << " m from the centre after " << (w->ws->now() - set_at) << " s\n"
+        << walk_lines();
+    EXPECT_LE(w->ws->now() - set_at, 180.0) << walk_lines();
+    // The half-entered centre (X 9651 with the spot's Z) had its far return
+    // planned; the area now set was planned anew: the last line naming a
+    // point at X 9651 names it, not the one before.
+    QString last;
+    for (const QString& line : log().split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("(9651.0, "))) last = line;
+    EXPECT_TRUE(last.contains(QStringLiteral("(9651.0, 1445.0)"))) << last.toStdString() << "\n" << walk_lines();
     expect_sim_alive();
 }
 

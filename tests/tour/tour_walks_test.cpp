@@ -36,6 +36,7 @@ struct Frame {
     std::string type;
     double at = 0.0;  // the client's clock
     double x = 0.0, z = 0.0;
+    qint64 id = 0;  // the frame's "id" (an attack's target)
     bool transferred = false;  // sent once the client knew of an event's transfer
 };
 
@@ -61,6 +62,7 @@ protected:
                 const boost::json::object& o = d->as_object();
                 if (const auto* x = o.if_contains("x"); x && x->is_number()) f.x = x->to_number<double>();
                 if (const auto* z = o.if_contains("z"); z && z->is_number()) f.z = z->to_number<double>();
+                if (const auto* id = o.if_contains("id"); id && id->is_int64()) f.id = id->as_int64();
             }
             frames.push_back(std::move(f));
         };
@@ -329,8 +331,19 @@ TEST_F(TourStayWalks, AGiftPurchaseAnsweredAfterFortySecondsBuysWhereSheStayed) 
     EXPECT_GE(answered - opened, 40.0);
     // The hunt sent a click every few seconds of the 40 without the hold (4
     // were seen); one was seen once at twice the cores' load, on the turn
-    // the question opened.
-    EXPECT_LE(count("move.click", opened, answered), 1) << "nobody walked her off under the question";
+    // the question opened. A monster that followed her there may be
+    // answered after a short step and the step back: those stay by the spot
+    // (where she stands when she answers).
+    const Vector3 stood = w->ws->stats.position;
+    std::string clicks;
+    int off_spot = 0;
+    for (const Frame& f : frames) {
+        if (f.type != "move.click" || f.at < opened || f.at > answered) continue;
+        clicks += " +" + std::to_string(f.at - opened) + " s (" + std::to_string(f.x) + ", " + std::to_string(f.z) + ")";
+        if (std::hypot(f.x - stood.x, f.z - stood.z) > BotEngine::DEFENCE_STEP_M + 0.5) ++off_spot;
+    }
+    EXPECT_LE(off_spot, 1) << "nobody walked her off under the question; clicks:" << clicks << "\n"
+                           << log_lines_with_any({QStringLiteral("Savunma")});
     ASSERT_EQ(count("shop.buy", opened), 1) << context();
     ASSERT_TRUE(settle([&] { return bag_count(item) > had; }, 20000))
         << "the purchase was served where she stayed; the page says: "
@@ -339,6 +352,66 @@ TEST_F(TourStayWalks, AGiftPurchaseAnsweredAfterFortySecondsBuysWhereSheStayed) 
     EXPECT_TRUE(shop->_gift_det.result->isHidden()) << kept_source(shop->_gift_det.result).turkish().toStdString();
     EXPECT_FALSE(w->ws->steering_owner()) << "bought: the stay ends, " << owner();
     EXPECT_TRUE(hunting_after(answered)) << "the hunt goes on after\n" << context();
+    expect_sim_alive();
+}
+
+// The gift shop's stay with the bot hunting, and a monster placed just
+// beyond her weapon's reach (2.3 m from her at the NPC; it hits from up to
+// 2.5 m) hitting her there: she answers it within 3 s of the game's clock,
+// the stay keeps her, and no line says she answered before her first
+// attack on it went out.
+class TourStayDefence : public TourWalks {
+protected:
+    TourStayDefence() { sim_args << QStringLiteral("--control-stdin"); }
+    void TearDown() override {
+        QObject::disconnect(told_);
+        TourWalks::TearDown();
+    }
+    // The engine's lines with the client's clock when each was written.
+    std::vector<std::pair<double, QString>> lines;
+    QMetaObject::Connection told_;
+};
+
+TEST_F(TourStayDefence, AMonsterJustBeyondHerReachAtTheGiftShopIsAnsweredAndToldOnlyAfter) {
+    told_ = QObject::connect(w->bot_engine, &BotEngine::log_signal, &*w,
+                             [this](const SourceText& t) { lines.emplace_back(w->ws->now(), t.turkish()); });
+    shop->sub_tabs->setCurrentIndex(1);
+    ASSERT_TRUE(settle([&] { return !shop->gift_cards->cards().empty(); }, 20000)) << context();
+    QTest::mouseClick(shop->gift_cards->cards()[0], Qt::LeftButton);
+    ASSERT_TRUE(hunting_after(w->ws->now())) << context();
+    click(shop->btn_go_gift);
+    ASSERT_TRUE(settle([&] { return shop->_stay.active() && shop->_gift_det.buy->isEnabled(); }, 120000))
+        << owner() << "\n" << context();
+    // Where she stands once the server stopped her.
+    ASSERT_TRUE(settle([&] { return !w->ws->stats.motion; }, 10000)) << context();
+    const Vector3 me = w->ws->stats.position;
+    const double placed = w->ws->now();
+    ASSERT_TRUE(sim->write_line(QStringLiteral("monster Stray %1 %2")
+                                    .arg(me.x + 2.3, 0, 'f', 2)
+                                    .arg(me.z, 0, 'f', 2)
+                                    .toUtf8()));
+    qint64 stray = 0;
+    ASSERT_TRUE(settle(
+        [&] {
+            for (const auto& [id, e] : w->ws->entities)
+                if (e.name == QLatin1String("Stray")) stray = id;
+            return stray != 0;
+        },
+        10000))
+        << sim->output().toStdString();
+    const auto first_attack = [&]() -> std::optional<double> {
+        for (const Frame& f : frames)
+            if (f.type == "combat.attack" && f.id == stray) return f.at;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(settle([&] { return first_attack().has_value() || w->ws->now() - placed > 6.0; }, 30000));
+    ASSERT_TRUE(first_attack()) << "never answered" << context();
+    EXPECT_LE(*first_attack() - placed, 3.0) << context();
+    for (const auto& [at, line] : lines) {
+        if (line.startsWith(QStringLiteral("[🛡️ Savunma] Stray")))
+            EXPECT_GE(at, *first_attack()) << "told before her first attack: " << line.toStdString();
+    }
+    EXPECT_TRUE(shop->_stay.active()) << "the stay keeps her, " << owner();
     expect_sim_alive();
 }
 

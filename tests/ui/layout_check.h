@@ -13,7 +13,9 @@
 //    CT_SpinBox size for the text it shows now;
 //  - a line edit's placeholder, shown while the edit is empty, is wider
 //    than the edit's text area;
-//  - a tab is narrower than its tabSizeHint();
+//  - a tab is narrower than its tabSizeHint(), or a tab strip's tabs need
+//    more than its length (it scrolls, the last tabs behind its arrows),
+//    unless its tab widget is marked "_orvex_scrolling_strip";
 //  - a header section is below its CT_HeaderSection size;
 //  - a menu is wider than its screen's available width.
 // An ElidingLabel (ui/widgets/eliding_label.h: outside text, elided with
@@ -208,6 +210,25 @@ inline void tabs(std::vector<ClippedText>& out, const QTabBar* bar) {
         if (vertical ? given.height() < need.height() : given.width() < need.width())
             add(out, bar, QStringLiteral(" [tab %1]").arg(i), bar->tabText(i), need, given);
     }
+    // A strip whose tabs need more than its length scrolls: the tabs past
+    // its end hide behind the arrows. A tab widget marked as scrolling by
+    // design ("_orvex_scrolling_strip": many tabs, captions whole) is not
+    // cut.
+    if (bar->parentWidget() && bar->parentWidget()->property("_orvex_scrolling_strip").toBool()) return;
+    const bool vertical = bar->shape() == QTabBar::RoundedWest || bar->shape() == QTabBar::RoundedEast ||
+                          bar->shape() == QTabBar::TriangularWest || bar->shape() == QTabBar::TriangularEast;
+    int length = 0;
+    QStringList captions;
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i)) continue;
+        const QSize size = bar->tabRect(i).size();
+        length += vertical ? size.height() : size.width();
+        captions << bar->tabText(i);
+    }
+    const int room = vertical ? bar->height() : bar->width();
+    if (length > room)
+        add(out, bar, QStringLiteral(" [tab strip]"), captions.join(QStringLiteral(" | ")),
+            vertical ? QSize(bar->width(), length) : QSize(length, bar->height()), bar->size());
 }
 
 inline void header(std::vector<ClippedText>& out, const QHeaderView* h) {

@@ -25,6 +25,7 @@
 
 #include "tests/ui/layout_check.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/outside_tip.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/text_fit.h"
 #include "ui/widgets/wrapping_check_box.h"
@@ -95,6 +96,16 @@ const Case CASES[] = {
          t->tabBar()->setElideMode(Qt::ElideRight);
          t->tabBar()->setUsesScrollButtons(false);
          if (cut) t->setFixedWidth(120);
+         return t;
+     }},
+    // Whole tabs, more than the strip holds: it scrolls.
+    {"scrolling tab strip",
+     [](QWidget* h, bool cut) {
+         auto* t = new QTabWidget(h);
+         for (int i = 0; i < 2; ++i) t->addTab(new QWidget, LONG);
+         t->tabBar()->setElideMode(Qt::ElideNone);
+         t->tabBar()->setUsesScrollButtons(true);
+         if (cut) t->setFixedWidth(200);
          return t;
      }},
     {"wrapping check box",
@@ -262,7 +273,7 @@ TEST(ElidingLabel, AnOutsideTextOfAnyLengthElidesWithTheWholeTextInTheToolTip) {
     EXPECT_TRUE(clipped_texts(&host).empty()) << clipped_lines(clipped_texts(&host)).join(u'\n').toStdString();
     QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(label, &tip);
-    EXPECT_EQ(QToolTip::text(), name);
+    EXPECT_EQ(QToolTip::text(), plain_tip(name));  // escaped: outside words are never markup
     QToolTip::hideText();
     // A short name shows whole, no tool tip.
     label->setText(QStringLiteral("Wolves"));

@@ -1,13 +1,21 @@
 // Every page of the real window fits: at the default size and at
 // 1280 x 720, in each of the five languages, no page, sub-page or tab
 // cuts a text (tests/ui/layout_check.h) and no page makes the window
-// larger than it was made; at the default size none scrolls sideways.
+// larger than it was made; at the default size none scrolls sideways, also
+// once the window has shown every page in another language and switched
+// back.
 // ctest runs it under both test font sets.
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStatusBar>
+
+#include "core/client/steering_claim.h"
+#include "core/client/vavuvo_ws_client.h"
 
 #include "tests/ui/layout_check.h"
 #include "tests/ui/page_walk.h"
@@ -20,6 +28,17 @@ namespace orvex {
 namespace {
 
 using namespace orvex::test;
+
+// Every page, sub-page and tab shown in turn: the texts each cuts and the
+// scroll areas that scroll sideways, one line each after `at`.
+QStringList cut_or_sideways(OrvexMainWindow& w, const QString& at) {
+    QStringList cut;
+    visit_pages(w, [&](const QString& where) {
+        cut << clipped_lines(clipped_texts(&w), at + u' ' + where);
+        cut << sideways_lines(w, at + u' ' + where);
+    }, true);
+    return cut;
+}
 
 class LayoutFit : public AcceleratedWorldTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -49,6 +68,58 @@ TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
             if (size == QSize(1220, 650)) cut << sideways_lines(*w, at + u' ' + where);
         }, true);
     }
+    // Again after a switch at run time: away to another language and back,
+    // the pages laid out in one language and then in this one.
+    const QString other = lang == u"es" ? QStringLiteral("vi") : QStringLiteral("es");
+    w->resize(QSize(1220, 650));
+    w->_apply_language_mode(other, false);
+    drain();
+    visit_pages(*w, [](const QString&) {}, true);
+    w->_apply_language_mode(lang, false);
+    drain();
+    cut << cut_or_sideways(*w, QStringLiteral("%1 1220x650 after %2").arg(lang, other));
+    cut.removeDuplicates();
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
+}
+
+// After use: a start pressed while another owner holds the steering claim
+// (the lure box, as the user ticks it) and every page's status, state and
+// result line written with the long lines a flow writes there (a waiting
+// loop, a refusal naming the owner, an error). Then, at 1220 x 650, no page
+// scrolls sideways and no line is cut: those lines wrap.
+TEST_P(LayoutFit, AfterAFlowWroteTheStatusLinesNoPageScrollsSideways) {
+    install_font_substitutions();
+    test::ScopedLook look;
+    set_application_look(qApp, false);
+    MainWindowOptions o = accelerated_options();
+    o.page_factories.clear();
+    o.hosted_page_factories.clear();
+    w.emplace(std::move(o));
+    w->resize(QSize(1220, 650));
+    w->show();
+    const QString lang = QString::fromLatin1(GetParam());
+    w->_apply_language_mode(lang, false);
+    drain();
+    SteeringToken shop = w->ws->claim_steering(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
+    ASSERT_TRUE(shop.held());
+    // The user's own press where the claim is held.
+    for (QCheckBox* box : w->findChildren<QCheckBox*>(QStringLiteral("chk_lure_enable"))) box->click();
+    drain();
+    const SteeringOwner owner{SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun")};
+    const SourceText lines[] = {
+        SourceText(QStringLiteral("Bekliyor: Zorunlu parti üyesi '{1}' alanda değil"),
+                   {plain(QStringLiteral("Yıldızkılıcı_Muhafız"))}),
+        SourceText(QStringLiteral("Lure başlamadı: karakteri şu an {1} yönetiyor."), {steering_owner_text(owner)}),
+    };
+    const QRegularExpression status_line(QStringLiteral("(status|state|result|refus)"));
+    int written = 0;
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (!status_line.match(label->objectName()).hasMatch()) continue;
+        set_source_text(label, lines[written++ % 2]);
+    }
+    ASSERT_GT(written, 5);
+    drain();
+    QStringList cut = cut_or_sideways(*w, QStringLiteral("%1 1220x650 after use").arg(lang));
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
 }

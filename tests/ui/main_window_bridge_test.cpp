@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "core/row_cap.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/bridge_signals.h"
+#include "ui/bridge_wiring.h"
+#include "ui/tabs/chat/chat_tab.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -284,4 +288,85 @@ TEST(MainWindowBridge, AFloodsSurplusIsNeverCopiedForThePages) {
     EXPECT_EQ(SeenCommercePage::seen[1], (bj::object{{"rows", bj::array{1, 2}}}));
     EXPECT_EQ(SeenCommercePage::seen[2], (bj::object{{"rows", bj::array{1}}}));
     SeenCommercePage::seen.clear();
+}
+
+// A run of chat lines rides one event to the pages, handled in the order
+// events of their own would have run; a signal posted between them splits
+// the run, so it keeps its place among them.
+TEST(MainWindowBridge, ARunOfChatLinesReachesThePagesInOneEventAndInOrder) {
+    Fixture f;
+    f.w.ws->on_chat("guild", as_given("Ali"), "1");
+    f.w.ws->on_chat("local", as_given("Bora"), "2");
+    f.w.ws->on_party_update(obj());
+    f.w.ws->on_chat("guild", as_given("Cem"), "3");
+    EXPECT_TRUE(page_calls().isEmpty());
+    drain();
+    EXPECT_EQ(page_calls(), (QStringList{"chat.append_chat(guild,Ali,1)", "guild.append_guild_chat(Ali,1)",
+                                         "chat.append_chat(local,Bora,2)", "party.update_party",
+                                         "taxi.update_party_members", "skills.update_party",
+                                         "chat.append_chat(guild,Cem,3)", "guild.append_guild_chat(Cem,3)"}));
+
+    // A batch of 2,000 lines: the events the turn delivers stay few.
+    struct Counter : QObject {
+        int calls = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            calls += e->type() == QEvent::MetaCall;
+            return false;
+        }
+    } counter;
+    page_calls().clear();
+    for (int i = 0; i < 2000; ++i) f.w.ws->on_chat("guild", as_given("Ali"), QString::number(i));
+    QCoreApplication::instance()->installEventFilter(&counter);
+    drain();
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    EXPECT_LE(counter.calls, 10);
+    ASSERT_EQ(page_calls().size(), 4000);
+    EXPECT_EQ(page_calls().front(), "chat.append_chat(guild,Ali,0)");
+    EXPECT_EQ(page_calls().back(), "guild.append_guild_chat(Ali,1999)");
+}
+
+// A run of chat lines longer than the chat page's history, through the
+// window with its shipped pages: the page files only what it keeps, yet it
+// keeps what lines filed one by one keep (the last of the history's number,
+// oldest first), counts every line of a tab out of sight, and shows the
+// run's last line. The handlers learn how many of the run come after.
+TEST(MainWindowBridge, AChatRunLongerThanTheHistoryKeepsWhatLinesOneByOneKeep) {
+    struct Case {
+        int lines;
+        int party_every;  // every n-th line is on the party channel
+    };
+    for (const Case c : {Case{999, 7}, Case{1040, 3}, Case{5000, 7}, Case{20'000, 1}}) {
+        SCOPED_TRACE(c.lines);
+        ScopedUserDir home;
+        MainWindowOptions o = fake_window_options();
+        o.page_factories.clear();  // the shipped pages
+        OrvexMainWindow w(std::move(o));
+        if (w.timer) w.timer->stop();
+        drain();
+        auto* chat = dynamic_cast<ChatTab*>(w.page_chat);
+        ASSERT_NE(chat, nullptr);
+        chat->_on_tab_selected("world");  // the local channel's tab
+        const int party_before = chat->log().unread("party");
+        QStringList texts;
+        int party = 0;
+        for (int i = 0; i < c.lines; ++i) {
+            const bool on_party = i % c.party_every == c.party_every - 1;
+            party += on_party;
+            texts << QStringLiteral("satır %1").arg(i);
+            w.ws->on_chat(on_party ? "party" : "local", as_given(QStringLiteral("Kaan")), texts.back());
+        }
+        EXPECT_EQ(delivery_run_after(), 0u) << "outside a run";
+        drain();
+        EXPECT_EQ(delivery_run_after(), 0u);
+        const auto& kept = chat->log().entries();
+        const int want = std::min(c.lines, int(chat::ChatLog::CAPACITY));
+        ASSERT_EQ(int(kept.size()), want);
+        for (int k = 0; k < want; ++k) {
+            ASSERT_TRUE(kept[std::size_t(k)].line);
+            ASSERT_EQ(kept[std::size_t(k)].line->text, texts[c.lines - want + k]) << k;
+        }
+        EXPECT_EQ(chat->log().unread("party") - party_before, party);
+        EXPECT_TRUE(chat->txt_chat_log->toPlainText().endsWith(texts.back()) == (c.party_every > 1))
+            << chat->txt_chat_log->toPlainText().right(60).toStdString();
+    }
 }

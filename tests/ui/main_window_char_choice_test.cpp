@@ -18,6 +18,7 @@
 
 #include "tests/ui/window_fixture.h"
 #include "core/app_paths.h"
+#include "core/json/json_read.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/login_window_fixture.h"
@@ -26,7 +27,9 @@
 #include "ui/dialogs/char_select_dialog.h"
 #include "ui/login_page.h"
 #include "core/settings/profile_lock.h"
+#include <QFileInfo>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QListWidget>
 
@@ -264,9 +267,59 @@ TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndTheWindowCloses) {
     EXPECT_EQ(enter_requests(), entries);
     const QString pid = QString::number(QCoreApplication::applicationPid());
     EXPECT_TRUE(log_text().contains("[!] Kaan profili başka bir programda açık: ")) << log_text().toStdString();
-    EXPECT_TRUE(boxes.seen[0].contains(" (işlem " + pid + ")")) << boxes.seen[0].toStdString();
+    // The box says it in one sentence, without the log's mark.
+    EXPECT_EQ(boxes.seen[0], "Profil kullanımda|Kaan profili başka bir programda açık: " + QCoreApplication::applicationName() +
+                                 " (işlem " + pid + ").|" + QString::number(int(QMessageBox::Warning)));
     EXPECT_EQ(boxes.formats[0], Qt::PlainText);
     ASSERT_TRUE(wait_until([&] { return w.closing(); }, 8000));
+    // The window's own profile is free once it closed, its file gone.
+    EXPECT_TRUE(w.profile_lock().held().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(settings::ProfileLock::path_of(QStringLiteral("Ayla"))));
+    settings::ProfileLock next;
+    EXPECT_FALSE(next.take(QStringLiteral("Ayla")).has_value());
+}
+
+// A window refused its profile out of sight (a bot of the manager, a start
+// in the tray) shows no box; the manager's last record says who holds it.
+TEST_F(CharChoice, AHeldProfileOutOfSightShowsNoBoxAndTheLastRecordNamesTheHolder) {
+    struct Case {
+        const char* name;
+        bool by_manager;
+        const char* minimized;
+        bool box;
+    };
+    const Case cases[] = {
+        {"manager", true, "0", false},
+        {"headless manager bot", true, "1", false},
+        {"out of sight", false, "1", false},
+        {"seen", false, "0", true},
+    };
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    // The fixture's window writes no record of its own meanwhile.
+    w.timer->stop();
+    QLockFile other(settings::ProfileLock::path_of(QStringLiteral("Kaan")));
+    ASSERT_TRUE(other.tryLock(0));
+    const QString record = get_user_data_path(QStringLiteral("tele.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCloser boxes;
+        ScopedEnvironment env({{"ORVEX_MANAGER_TELEMETRY_FILE", c.by_manager ? record : QString()},
+                               {"ORVEX_START_MINIMIZED", QString::fromLatin1(c.minimized)}});
+        OrvexMainWindow v{fake_window_options()};
+        v.api = w.api;
+        v._enter_character_world(kKaan);
+        ASSERT_TRUE(wait_until([&] { drain(); return v.closing(); }, 8000));
+        drain();
+        // A status tick after the close writes over nothing.
+        v._tick_status_bar();
+        EXPECT_EQ(boxes.seen.size(), c.box ? 1 : 0) << boxes.seen.join("\n").toStdString();
+        if (!c.by_manager) continue;
+        const bj::object last = read_json_object(record);
+        EXPECT_EQ(json::text_of(json::get(last, "end_reason")), "profile_held");
+        EXPECT_EQ(json::to_int(json::get(last, "held_by_pid"), -1), QCoreApplication::applicationPid());
+        EXPECT_EQ(QString::fromStdString(json::text_of(json::get(last, "held_by_app"))), QCoreApplication::applicationName());
+        ASSERT_TRUE(QFile::remove(record));
+    }
 }
 
 TEST_F(CharChoice, SlowListRefreshKeepsTheInterfaceResponsive) {

@@ -62,6 +62,9 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
         ASSERT_TRUE(run.proc.waitForStarted(10000));
         ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1 && QFileInfo::exists(telemetry); }, 120000))
             << run.proc.readAll().toStdString();
+        // In the world its character's profile is held.
+        const QStringList held = QDir(bundle.file_path("data/profiles")).entryList({"*.lock"}, QDir::Files);
+        EXPECT_EQ(held.size(), 1) << held.join(' ').toStdString();
         QElapsedTimer t;
         t.start();
         ASSERT_EQ(::kill(pid_t(run.proc.processId()), SIGTERM), 0);
@@ -75,6 +78,8 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
     // The last record stands whole, with no temporary file beside it.
     EXPECT_TRUE(read_json_object(telemetry).contains("bot_running"));
     EXPECT_EQ(QDir(bundle.file_path("tele")).entryList(QDir::Files | QDir::Hidden), QStringList{"bot.json"});
+    // The end let the profile go: no lock file is left for a later start.
+    EXPECT_EQ(QDir(bundle.file_path("data/profiles")).entryList({"*.lock"}, QDir::Files), QStringList{});
 
     // The logout was clean: the next start is let in without a busy wait.
     sim.clear_records();

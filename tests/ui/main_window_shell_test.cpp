@@ -175,7 +175,7 @@ TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
     w._apply_language_mode("tr", false);
 }
 
-TEST(MainWindowShell, NavigationHooksRunOnlyTheFirstMatchingRow) {
+TEST(MainWindowShell, NavigationRunsTheEnteredPagesHookAfterThePartyPagesLeave) {
     ScopedUserDir home;
     OrvexMainWindow w(fake_window_options());
     auto button_of = [&](int page) -> QAbstractButton* {
@@ -191,14 +191,18 @@ TEST(MainWindowShell, NavigationHooksRunOnlyTheFirstMatchingRow) {
         {9, {}},                                  // events: no hook
         {5, {"party.on_enter_tab"}},
         {5, {"party.on_enter_tab"}},              // a repeat click runs the enter row again
-        {2, {"party.on_leave_tab"}},              // leaving the party page wins over the inventory row
+        {2, {"party.on_leave_tab", "inv.update_inventory"}},  // left, then the inventory's own hook
         {2, {"inv.update_inventory"}},            // a repeat click redraws the inventory
         {19, {"rankings.refresh_current"}},
         {20, {"commerce.on_enter_tab"}},
         {1, {}},
         {-1, {}},
         {5, {"party.on_enter_tab"}},              // previous index 16 after the direct switch
-        {20, {"party.on_leave_tab"}},
+        {20, {"party.on_leave_tab", "commerce.on_enter_tab"}},
+        {5, {"party.on_enter_tab"}},
+        {19, {"party.on_leave_tab", "rankings.refresh_current"}},
+        {5, {"party.on_enter_tab"}},
+        {9, {"party.on_leave_tab"}},              // the events page has no hook of its own
     };
     for (const Step& s : steps) {
         page_calls().clear();

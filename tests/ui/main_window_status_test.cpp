@@ -495,3 +495,45 @@ TEST(MainWindowClose, CloseWithoutAConnectionIsQuickAndStopsTheBot) {
     EXPECT_FALSE(w.bot_engine->is_active());
     EXPECT_FALSE(w.is_bot_running);
 }
+
+namespace {
+
+// The column of `label`'s picture holding most glyph pixels (the "│").
+int separator_column(QLabel* label) {
+    const QImage img = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = img.pixel(0, 0);
+    int best = -1, most = 0;
+    for (int x = 0; x < img.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y) n += img.pixel(x, y) != ground;
+        if (n > most) most = n, best = x;
+    }
+    return best;
+}
+
+}  // namespace
+
+// The state and the activity stand apart, the activity's "│" between
+// them: on the activity's left in a left-to-right window, on its right in
+// Arabic.
+TEST(MainWindowStatus, TheActivitysSeparatorStandsBetweenTheStateAndTheActivityInBothDirections) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    w.timer->stop();
+    w.resize(1220, 650);
+    w.show();
+    for (const char* lang : {"en", "ar"}) {
+        w._apply_language_mode(QString::fromLatin1(lang), false);
+        w._tick_status_bar();
+        test::drain();
+        QLabel* act = w.lbl_st_activity;
+        const int col = separator_column(act);
+        const bool rtl = QString::fromLatin1(lang) == u"ar";
+        if (rtl) EXPECT_GT(col, act->width() / 2) << act->text().toStdString();
+        else EXPECT_LT(col, act->width() / 2) << act->text().toStdString();
+        // The activity stands beside the state, not over it.
+        if (rtl) EXPECT_LE(act->geometry().right(), w.lbl_st_state->geometry().left());
+        else EXPECT_GE(act->geometry().left(), w.lbl_st_state->geometry().right());
+    }
+    w._apply_language_mode(QStringLiteral("tr"), false);
+}

@@ -51,6 +51,8 @@
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
+#include "ui/tabs/rankings/rankings_tab.h"
+#include "ui/tabs/skills/skills_tab.h"
 #include "ui/theme.h"
 
 using namespace orvex;
@@ -806,3 +808,81 @@ TEST_F(ThemeContrast, ComboBoxArrowsReadOnTheirBoxesInBothLooks) {
         }
     }
 }
+
+namespace orvex {
+namespace {
+
+using namespace orvex::test;
+
+// The skills page's lists and trees, on every sub-page: each row reads on
+// what it is drawn on (the list's own ground, a hovered or selected row's)
+// in both looks.
+TEST_F(ThemeContrast, TheSkillListsReadOnEveryRowInBothLooks) {
+    for (const bool light : {false, true}) {
+        SkillsTabBench b;
+        b.tab->update_stats(b.ayla());
+        b.tab->resize(1200, 800);
+        b.tab->show();
+        start_in(light, b.tab.get());
+        std::vector<TextReading> rows;
+        for (int i = 0; i < b.tab->tabs->count(); ++i) {
+            b.tab->tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            const QImage image = b.tab->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (QAbstractItemView* v : b.tab->findChildren<QAbstractItemView*>()) {
+                if (!v->isVisible()) continue;
+                const std::vector<TextReading> r = read_view_rows(b.tab.get(), image, v);
+                rows.insert(rows.end(), r.begin(), r.end());
+            }
+        }
+        EXPECT_FALSE(rows.empty()) << look_name(light);
+        const QStringList faint = faint_texts(rows);
+        EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+    }
+}
+
+// The rankings' search field, empty: its place-holder reads on the field
+// in both looks.
+TEST_F(ThemeContrast, TheRankingsSearchPlaceholderReadsInBothLooks) {
+    for (const bool light : {false, true}) {
+        TurkishTexts turkish;
+        VavUvoWsClient ws;
+        RankingsTab tab(&ws);
+        tab.resize(1100, 600);
+        tab.show();
+        start_in(light, &tab);
+        QLineEdit* search = tab.findChild<QLineEdit*>(QStringLiteral("txt_search"));
+        ASSERT_NE(search, nullptr);
+        const QString text = search->placeholderText();
+        const std::vector<TextReading> r = read_blankables(
+            &tab, {Blankable{QStringLiteral("txt_search place-holder"), text, search, search->rect(),
+                             [search] { search->setPlaceholderText(QString()); },
+                             [search, text] { search->setPlaceholderText(text); }}});
+        const QStringList faint = faint_texts(r, MIN_TEXT_CONTRAST, true);
+        EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+using namespace orvex::test;
+
+// The light look's place-holder reads on every ground the look paints
+// behind a field's text: white, the converted panels (#E2E8F0) and the
+// darkest of them, the pastel the mapping may give a dark field.
+TEST_F(ThemeContrast, TheLightPlaceholderReadsOnEveryLightGround) {
+    set_application_look(qApp, true);
+    const QColor placeholder = QApplication::palette().color(QPalette::Active, QPalette::PlaceholderText);
+    const Rgb grounds[] = {{255, 255, 255}, {0xE2, 0xE8, 0xF0}, LIGHT_TEXT_GROUND};
+    for (const Rgb& g : grounds)
+        EXPECT_GE(contrast_ratio(rgb(placeholder), g), MIN_TEXT_CONTRAST)
+            << placeholder.name().toStdString() << " on " << _rgb_to_hex(g).toStdString();
+    set_application_look(qApp, false);
+}
+
+}  // namespace
+}  // namespace orvex

@@ -5,6 +5,9 @@
 //                                data comes from: skills, items, shops, zones)
 //              --accounts N     (0 to 200: accounts demo1..demoN for several bots)
 //              --time-scale K   (game time K times faster than real time)
+//              --control-stdin  (world changes read from standard input, one
+//                                a line, for tests: "monster NAME X Z" places
+//                                a monster of the shipped kind there)
 // Prints "vavuvo-sim listening on 127.0.0.1:<port> clock <seconds> scale <K>"
 // once it listens (the clock's reading then, so that an accelerated client
 // can run on the same clock) and, with accounts, "accounts demo1..demoN
@@ -14,7 +17,11 @@
 // (password "yeni") without, for character creation.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "tools/vavuvo_sim/shipped_world.h"
@@ -42,6 +49,9 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Game time runs K times faster than real time (0.01 to 1000)."),
                                  QStringLiteral("K"), QStringLiteral("1"));
     parser.addOption(scale_opt);
+    QCommandLineOption control_opt(QStringLiteral("control-stdin"),
+                                   QStringLiteral("Read world changes from standard input (tests): \"monster NAME X Z\"."));
+    parser.addOption(control_opt);
     parser.process(app);
     bool ok = false;
     const uint port = parser.value(port_opt).toUInt(&ok);
@@ -78,5 +88,40 @@ int main(int argc, char** argv) {
     std::printf("vavuvo-sim listening on 127.0.0.1:%u clock %.3f scale %g\n", unsigned(sim.port()), sim.now(), time_scale);
     if (accounts > 0) std::printf("accounts demo1..demo%d (password demo)\n", accounts);
     std::fflush(stdout);
+    // The tests' world changes, one a line; unknown or malformed lines are
+    // said and skipped, the end of the input ends only the reading.
+    QByteArray pending;
+    QSocketNotifier control(STDIN_FILENO, QSocketNotifier::Read);
+    control.setEnabled(parser.isSet(control_opt));
+    QObject::connect(&control, &QSocketNotifier::activated, &app, [&] {
+        char buf[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            control.setEnabled(false);
+            return;
+        }
+        pending.append(buf, qsizetype(n));
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QStringList words = QString::fromUtf8(pending.left(end)).simplified().split(QLatin1Char(' '));
+            pending.remove(0, end + 1);
+            bool okx = false, okz = false;
+            const double x = words.size() == 4 ? words[2].toDouble(&okx) : 0.0;
+            const double z = words.size() == 4 ? words[3].toDouble(&okz) : 0.0;
+            if (words.size() != 4 || words[0] != QLatin1String("monster") || !okx || !okz || !std::isfinite(x) ||
+                !std::isfinite(z)) {
+                std::printf("control: skipped \"%s\"\n", qPrintable(words.join(QLatin1Char(' ')).left(80)));
+                std::fflush(stdout);
+                continue;
+            }
+            orvex::sim::SimMonsterSpec spec;
+            spec.name = words[1];
+            spec.x = x;
+            spec.z = z;
+            sim.add_monster(spec);
+            std::printf("control: monster %s at %.2f %.2f\n", qPrintable(spec.name), x, z);
+            std::fflush(stdout);
+        }
+        if (pending.size() >= (1 << 16)) pending.clear();  // no line that long is ever meant
+    });
     return app.exec();
 }

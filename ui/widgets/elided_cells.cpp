@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "core/text.h"
+#include "ui/outside_tip.h"
 
 namespace orvex {
 
@@ -28,7 +29,11 @@ public:
         auto* help = static_cast<QHelpEvent*>(e);
         const QString whole = elided_cell_text(view_, help->pos());
         if (whole.isEmpty()) return QObject::eventFilter(o, e);  // the view's own tip, if any
-        QToolTip::showText(help->globalPos(), whole, view_->viewport(), view_->visualRect(view_->indexAt(help->pos())));
+        // The cell's text is data, often a server's name: a tip reads text
+        // that merely looks like markup as markup (a heading, an image
+        // loaded from a path it names), so it goes escaped.
+        QToolTip::showText(help->globalPos(), plain_tip(whole), view_->viewport(),
+                           view_->visualRect(view_->indexAt(help->pos())));
         return true;
     }
 

@@ -5,6 +5,9 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "core/text.h"
+#include "ui/outside_tip.h"
+
 namespace orvex {
 
 namespace {
@@ -55,7 +58,10 @@ bool ElidingLabel::event(QEvent* event) {
     // A label with a tool tip of its own shows that one.
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (elided()) QToolTip::showText(help->globalPos(), text(), this);
+        // The whole text is outside words (a guild's name): a tip reads what
+        // looks like markup as markup, so it goes as one escaped line.
+        if (elided())
+            QToolTip::showText(help->globalPos(), plain_tip(text::shown_line(text(), text::SHOWN_TIP_CHARS)), this);
         else QToolTip::hideText();
         return true;
     }

@@ -7,11 +7,13 @@
 // make a narrow one scroll. Pages may be added before or after; a stack
 // handed over empty leaves the styling of each page to its first show or
 // measure (handed over full, the area's size hint styles every page at
-// once).
+// once). Each page keeps its scroll position: entered again, it shows
+// where it was left; a page never shown starts at the top.
 // Interface thread only.
 
 class QScrollArea;
 class QStackedWidget;
+class QTabWidget;
 class QWidget;
 
 namespace orvex {
@@ -25,5 +27,12 @@ QStackedWidget* new_page_stack(QWidget* parent);
 // scroll area out where the stack would have gone) and keeps the stack's
 // minimum at that of its current page from now on.
 QScrollArea* scroll_current_page(QStackedWidget* stack, QWidget* parent);
+
+// From now on `tabs` (its pages added) is as big as its shown tab's page:
+// the pages out of sight are ignored in its size, so a short page does not
+// stand in the height of the tallest, and a hidden page, which keeps the
+// minimum of the language it was last laid out in until it is shown again,
+// does not widen the shown one after a switch.
+void size_tabs_to_current_page(QTabWidget* tabs);
 
 }  // namespace orvex

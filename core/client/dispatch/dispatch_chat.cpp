@@ -66,6 +66,32 @@ void VavUvoWsClient::revive_offer(const bj::object& data) {
                    {caster}));
 }
 
+namespace {
+
+// A chat line's channel, lower case and trimmed ("local" when absent). A
+// flood's lines mostly share their channel: the last one read is kept, so
+// a line of the same channel costs no new text.
+QString chat_channel_of(const boost::json::value* channel_v) {
+    if (!json::truthy(channel_v)) return QStringLiteral("local");
+    const boost::json::string* raw = channel_v->if_string();
+    if (!raw) return qtext_of(channel_v).toLower().trimmed();
+    struct Last {
+        std::string raw;
+        QString channel;
+        bool set = false;
+    };
+    thread_local Last last;
+    const std::string_view bytes(raw->data(), raw->size());
+    if (!last.set || bytes != last.raw) {
+        last.raw.assign(bytes);
+        last.channel = qtext_of(channel_v).toLower().trimmed();
+        last.set = true;
+    }
+    return last.channel;
+}
+
+}  // namespace
+
 void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
     const bj::object* data = dispatch::as_obj(d);
     if (!data) return;
@@ -80,8 +106,7 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
         const Json* ch = json::get(*data, "ch");
         const Json* channel_v = json::get(*data, "channel");
         if (!json::truthy(channel_v) && ch && ch->is_string()) channel_v = ch;
-        const QString channel =
-            (json::truthy(channel_v) ? qtext_of(channel_v) : QStringLiteral("local")).toLower().trimmed();
+        const QString channel = chat_channel_of(channel_v);
         std::optional<std::int64_t> number;
         if (ch && (ch->is_int64() || ch->is_uint64())) number = json::try_int(ch);
         QString label = sender;

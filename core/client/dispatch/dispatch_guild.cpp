@@ -15,6 +15,46 @@ namespace orvex {
 
 namespace bj = boost::json;
 
+namespace {
+
+// The most characters (code points) of one text of the guild's record the
+// client keeps: its notice and introduction are a few lines; a longer one
+// is a flood, cut.
+constexpr std::size_t GUILD_TEXT_CHARS = 2000;
+
+// The first `n` code points of the UTF-8 text `s`.
+std::string_view first_utf8_code_points(std::string_view s, std::size_t n) {
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // inside a code point
+        if (taken++ == n) return s.substr(0, i);
+    }
+    return s;
+}
+
+// The guild's record as the client keeps it: only the fields the pages read
+// (its id, name, master, level, rating, member cap, gold, notice,
+// introduction and whether it takes applications), each a plain value (a
+// list or record there is nothing any page reads), each text cut to
+// GUILD_TEXT_CHARS. Whatever else a record carries, however large, is
+// never copied.
+bj::object kept_guild_record(const bj::object& g) {
+    static constexpr std::string_view FIELDS[] = {"id",     "name",  "masterId", "level",  "rating", "memberCap",
+                                                  "gold",   "notice", "intro",   "open",   "applicationsOpen"};
+    bj::object out;
+    for (const std::string_view key : FIELDS) {
+        const bj::value* v = g.if_contains(key);
+        if (!v || v->is_array() || v->is_object()) continue;
+        if (const bj::string* s = v->if_string())
+            out[key] = first_utf8_code_points(*s, GUILD_TEXT_CHARS);
+        else
+            out[key] = *v;
+    }
+    return out;
+}
+
+}  // namespace
+
 void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
     const bj::object* data = dispatch::as_obj(d);
 
@@ -66,6 +106,7 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
             const Json* gold = json::get(*data, "gold");
             return json::truthy(gold) ? json::to_int(*gold) : 0;
         };
+        if (const Json* gold = json::get(*data, "gold"); gold && !gold->is_null()) stats.guild_gold = guild_gold();
         if (on_inventory_update) {
             bj::object rec;
             rec["guild_storage"] = inventory["guild_storage"];
@@ -85,12 +126,12 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         Json record = nullptr;
         const Json* g = json::get(*data, "guild");
         if (const bj::object* go = json::as_object(g)) {
-            if (json::truthy(json::get(*go, "name")) || json::truthy(json::get(*go, "id"))) record = *go;
+            if (json::truthy(json::get(*go, "name")) || json::truthy(json::get(*go, "id"))) record = kept_guild_record(*go);
         } else if (!g || g->is_null()) {
             // The flat form: the data itself is the guild's record.
             if (json::truthy(json::get(*data, "name")) &&
                 (json::truthy(json::get(*data, "id")) || json::truthy(json::get(*data, "masterId"))))
-                record = *data;
+                record = kept_guild_record(*data);
         }
         guild_state["guild"] = std::move(record);
         bj::object cut;

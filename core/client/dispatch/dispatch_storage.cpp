@@ -80,6 +80,7 @@ void VavUvoWsClient::dispatch_storage(std::string_view t, const Json& d) {
         if (const Json* gold = json::get(*data, "gold"); gold && !gold->is_null()) {
             const std::int64_t g = json::to_int(*gold);
             inventory["storage_gold"] = g;
+            stats.storage_gold = g;
             if (on_inventory_update) on_inventory_update(bj::object{{"storage_gold", g}});
         }
         if (t != "exch.wallet") return;
@@ -128,6 +129,7 @@ void VavUvoWsClient::dispatch_storage(std::string_view t, const Json& d) {
         if (const Json* g = json::get(*data, "gold"); g && !g->is_null()) {
             gold = json::to_int(*g);
             inventory["storage_gold"] = *gold;
+            stats.storage_gold = *gold;
         }
     if (!on_inventory_update) return;
     bj::object rec;

@@ -165,11 +165,14 @@ TEST(I18nDict, SizesAndShape) {
     // list's and the death log's words, the caravan request lines and their
     // labels, the lure help, the events' default names, the advert's and
     // the greeting's defaults, the data summary, the status bar's
-    // position), 35; the guild page's refusals (thirteen keys, one for a
-    // key it does not know, and their frame), 15; a return trigger no town
-    // trip can meet, 1; a shortage found and a trip stopped at a training
-    // area inside the town's bounds (two lines and its activity), 3.
-    EXPECT_EQ(EXACT_DICT().size(), 3344);
+    // position), 35; the box of a profile another program holds, 1; the
+    // defence's answer after a short step, 1; the zone-load line and the
+    // party status line with its match, 2; the guild page's refusals
+    // (thirteen keys, one for a key it does not know, and their frame), 15;
+    // a return trigger no town trip can meet, 1; a shortage found and a trip
+    // stopped at a training area inside the town's bounds (two lines and
+    // its activity), 3.
+    EXPECT_EQ(EXACT_DICT().size(), 3348);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

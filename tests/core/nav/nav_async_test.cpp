@@ -81,7 +81,7 @@ TEST(NavAsync, APreparedZoneIsFoundBuiltByTheZoneChange) {
     });
     EXPECT_TRUE(loaded);
     EXPECT_EQ(s->current_zone(), QStringLiteral("hotan"));
-    EXPECT_EQ(out, "[NAV_MESH] 'hotan' yüklendi: 1 aktif zemin engeli, 0 su alanı.\n");  // built once
+    EXPECT_EQ(out, "[NAV_MESH] 'hotan' loaded: 1 active ground blockers, 0 water areas.\n");  // built once
 }
 
 TEST(NavAsync, ACancelledSearchNeverResumesItsTask) {

@@ -148,7 +148,7 @@ TEST(NavZones, LoadingAndDroppingKeepsAtMostTwo) {
     const auto s = f.store();
     Held h;
     std::string out = captured([&] { EXPECT_TRUE(s->load_zone(QStringLiteral("Jangan town"))); });
-    EXPECT_EQ(out, "[NAV_MESH] 'jangan' yüklendi: 2 aktif zemin engeli, 0 su alanı.\n");
+    EXPECT_EQ(out, "[NAV_MESH] 'jangan' loaded: 2 active ground blockers, 0 water areas.\n");
     EXPECT_EQ(s->current_zone(), QStringLiteral("jangan"));
     h.note(QStringLiteral("jangan"), s->ensure_zone(QStringLiteral("jangan")));
     // Three more keys after the current one: the store ends with the current
@@ -267,7 +267,7 @@ TEST(NavZones, AFolderWithoutFilesIsAnEmptyZone) {
     const std::string out = captured([&] { z = s.ensure_zone(QStringLiteral("hotan")); });
     ASSERT_TRUE(z);
     EXPECT_EQ(z->blocker_count, 0);
-    EXPECT_EQ(out, "[NAV_MESH] 'hotan' yüklendi: 0 aktif zemin engeli, 0 su alanı.\n");
+    EXPECT_EQ(out, "[NAV_MESH] 'hotan' loaded: 0 active ground blockers, 0 water areas.\n");
     EXPECT_EQ(z->zone_dir, QDir::toNativeSeparators(s._zones_root + QStringLiteral("/hotan")));
 }
 

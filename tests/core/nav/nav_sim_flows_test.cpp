@@ -130,8 +130,8 @@ datagen::Summary NavSimFlows::summary_;
 
 TEST_F(NavSimFlows, WorldEntryInJanganLoadsTheZoneOnce) {
     const auto& jangan = counts("jangan");
-    const std::string line = "[NAV_MESH] 'jangan' yüklendi: " + std::to_string(jangan.blockers) + " aktif zemin engeli, " +
-                             std::to_string(jangan.water_rects) + " su alanı.\n";
+    const std::string line = "[NAV_MESH] 'jangan' loaded: " + std::to_string(jangan.blockers) + " active ground blockers, " +
+                             std::to_string(jangan.water_rects) + " water areas.\n";
     std::string nav_lines;
     for (std::size_t at = entry_output.find("[NAV_MESH]"); at != std::string::npos; at = entry_output.find("[NAV_MESH]", at + 1))
         nav_lines += entry_output.substr(at, entry_output.find('\n', at) - at + 1);

@@ -9,8 +9,52 @@
 #include "core/atomic_file.h"
 #include "tests/core/settings/settings_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's hooks on every allocation and free (its allocator
+// interface; the header does not ship with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+#define ORVEX_HEAP_HOOKS 1
+#endif
+
 namespace orvex::settings::test {
 namespace {
+
+#ifdef ORVEX_HEAP_HOOKS
+// The bytes the heap hands this thread while a HeapBytes lives.
+constinit thread_local std::size_t* t_heap_bytes = nullptr;
+void on_malloc(const volatile void*, std::size_t n) {
+    if (t_heap_bytes) *t_heap_bytes += n;
+}
+void on_free(const volatile void*) {}
+#endif
+
+class HeapBytes {
+public:
+    HeapBytes() {
+#ifdef ORVEX_HEAP_HOOKS
+        [[maybe_unused]] static const int installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free);
+        t_heap_bytes = &bytes_;
+#endif
+    }
+    ~HeapBytes() { stop(); }
+    std::size_t stop() {
+#ifdef ORVEX_HEAP_HOOKS
+        if (t_heap_bytes == &bytes_) t_heap_bytes = nullptr;
+#endif
+        return bytes_;
+    }
+    static bool available() {
+#ifdef ORVEX_HEAP_HOOKS
+        return true;
+#else
+        return false;
+#endif
+    }
+
+private:
+    std::size_t bytes_ = 0;
+};
 
 class AccountStoreTest : public SettingsTest {
 protected:
@@ -610,6 +654,53 @@ TEST_F(AccountStoreTest, DeleteRemovesTheFileAndEveryEntryOfTheName) {
         ASSERT_TRUE(store.delete_profile("Kim", &err));
         EXPECT_EQ(bytes("account_config.json"), untouched);
     }
+}
+
+TEST_F(AccountStoreTest, TheOtherCharactersOfAUsedFolderNeverReachTheHeap) {
+    // A folder fifty characters played from: every bot's loads and saves go
+    // through the whole file, and a heap that held it even for a moment
+    // keeps its size resident in every bot. Only the bot's own character
+    // may reach the heap.
+    if (!HeapBytes::available()) GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+    plug_all();
+    bj::object sections;
+    for (const auto& sec : SETTINGS_SECTIONS) {
+        bj::object rec;
+        for (int i = 0; i < 12; ++i) rec["option_" + std::to_string(i)] = "a value of some length " + std::to_string(i);
+        rec["list"] = bj::array{1, 2, 3, 4, 5, 6, 7, 8};
+        sections[sec.key] = std::move(rec);
+    }
+    bj::object profiles;
+    for (int i = 1; i <= 50; ++i) profiles["Other" + std::to_string(i)] = sections;
+    profiles["Me"] = bj::object{{"pets", bj::object{{"mine", true}}}};
+    bj::object file{{"remember", false}, {"auto_char", "Me"}, {"profiles", std::move(profiles)}};
+    const QString account = config_path();  // makes the data folder
+    ASSERT_TRUE(write_json_atomic(account, file));
+    const qint64 file_size = QFileInfo(account).size();
+    ASSERT_GT(file_size, 300 * 1024);
+
+    SourceText err;
+    const struct {
+        const char* label;
+        std::function<void()> run;
+    } cases[] = {
+        {"login options", [&] { EXPECT_TRUE(store.load_saved_account()); }},
+        {"start load", [&] { store.load_saved_settings(); }},
+        {"world entry", [&] { store.load_character_profile("Me"); }},
+        {"save", [&] { EXPECT_TRUE(store.save_account(input("Me"))); }},
+        {"delete of another", [&] { EXPECT_TRUE(store.delete_profile("Other50", &err)); }},
+    };
+    for (const auto& c : cases) {
+        HeapBytes heap;
+        c.run();
+        EXPECT_LT(heap.stop(), std::size_t(file_size / 4)) << c.label << ": the file is " << file_size << " bytes";
+    }
+    // And every other character is still in the file, as it was.
+    const bj::object after = json("account_config.json").as_object();
+    for (int i = 1; i < 50; ++i)
+        EXPECT_EQ(after.at("profiles").at("Other" + std::to_string(i)), bj::value(sections)) << i;
+    EXPECT_FALSE(after.at("profiles").as_object().contains("Other50"));
+    EXPECT_EQ(tab("pets").record, bj::parse(R"({"mine": true})"));
 }
 
 }  // namespace

@@ -277,6 +277,41 @@ TEST(PlayerDeath, DefaultsAndAttackerAge) {
     }
 }
 
+// The line reads the client's own words (a basic attack, the killer's and
+// the zone's defaults) in the reader's language; a name from the world,
+// even one spelt like a default, stays as given.
+TEST(PlayerDeath, TheLineReadsOurWordsInTheReadersLanguage) {
+    struct Case {
+        const char* killer;  // the last attacker's name ("" for none)
+        const char* skill;
+        const char* zone;  // what the zone hook answers ("" for none)
+        const char* english;
+    };
+    const Case cases[] = {
+        {"Wolf", "Normal Saldırı", "hotan",
+         "[💀 Death Log] Ece died! Killer: Wolf (Monster) | Damage: 35 (Normal Attack) | Position: hotan (1.0, 2.0)"},
+        {"", "Normal Saldırı", "",
+         "[💀 Death Log] Ece died! Killer: Unknown (Monster) | Damage: 35 (Normal Attack) | Position: Unknown (1.0, 2.0)"},
+        {"Bilinmeyen", "Kılıç Dansı", "Bilinmeyen",
+         "[💀 Death Log] Ece died! Killer: Bilinmeyen (Monster) | Damage: 35 (Kılıç Dansı) | Position: Bilinmeyen (1.0, "
+         "2.0)"},
+    };
+    for (const Case& k : cases) {
+        WorldFixture w;
+        QStringList shown;
+        w.hooks.log = [&](const SourceText& l) { shown << render(l, QStringLiteral("en")); };
+        w.st.stats.name = "Ece";
+        w.st.stats.position = {1.0, 0, 2.0};
+        const QString zone = QString::fromUtf8(k.zone);
+        w.hooks.current_zone = [zone] { return zone; };
+        w.st.last_attacker = LastAttacker{QString::fromUtf8(k.killer), "Canavar", 0, 35, QString::fromUtf8(k.skill), 990.0};
+        auto c = w.ctx();
+        world::record_player_death(c);
+        ASSERT_EQ(shown.size(), 1) << k.english;
+        EXPECT_EQ(shown[0], QString::fromUtf8(k.english));
+    }
+}
+
 TEST(PlayerDeath, ChannelFromTheAddress) {
     struct Case { const char* url; const char* label; };
     const Case cases[] = {

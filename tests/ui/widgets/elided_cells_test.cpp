@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "tests/ui/scoped_language.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/outside_tip.h"
 #include "ui/widgets/elided_cells.h"
 
 using namespace orvex;
@@ -56,7 +57,9 @@ TEST(ElidedCells, AnElidedCellShowsItsWholeTextInItsTip) {
             QHelpEvent tip(QEvent::ToolTip, at, t.viewport()->mapToGlobal(at));
             QApplication::sendEvent(t.viewport(), &tip);
             const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-            EXPECT_EQ(shown, c.want.isEmpty() ? c.own_tip : c.want);
+            // The whole text escaped: a tip reads text that looks like
+            // markup as markup.
+            EXPECT_EQ(shown, c.want.isEmpty() ? c.own_tip : plain_tip(c.want));
             QToolTip::hideText();
             drain();
             // Past the last row: nothing.

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <memory>
@@ -79,6 +81,40 @@ TEST(PageScroll, PagesAddedToTheEmptyStackAreStyledWhenShown) {
     a.stack->setCurrentWidget(a.wide);
     EXPECT_TRUE(polished(a.wide));
     EXPECT_TRUE(polished(label));
+}
+
+// The area is one for all pages: each page is entered where it was left,
+// one never shown at the top, whatever the page before it showed (a click
+// aimed at a button seen there lands on it).
+TEST(PageScroll, EachPageKeepsItsScrollPosition) {
+    Area a(false);
+    QWidget* tall = page_of(200, 2000);
+    QWidget* taller = page_of(200, 2400);
+    a.stack->addWidget(tall);
+    a.stack->addWidget(taller);
+    a.area->resize(400, 300);
+    a.host->resize(400, 300);
+    a.host->show();
+    QScrollBar* v = a.area->verticalScrollBar();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    const auto enter = [&](QWidget* page) {
+        a.stack->setCurrentWidget(page);
+        settle();
+        return v->value();
+    };
+    enter(tall);
+    ASSERT_GT(v->maximum(), 500);
+    v->setValue(60);
+    EXPECT_EQ(enter(taller), 0) << "never shown: at the top";
+    v->setValue(700);
+    struct Step {
+        QWidget* page;
+        int want;
+    };
+    const Step steps[] = {{tall, 60}, {taller, 700}, {a.narrow, 0}, {tall, 60}, {a.wide, 0}, {taller, 700}};
+    for (const Step& s : steps) EXPECT_EQ(enter(s.page), s.want) << a.stack->indexOf(s.page);
 }
 
 }  // namespace

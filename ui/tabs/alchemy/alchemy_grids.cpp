@@ -10,11 +10,13 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <algorithm>
+#include <array>
 
 #include "core/game_data/game_data_manager.h"
 #include "core/game_data/item_tooltip_text.h"
 #include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/alchemy/alchemy_slot_button.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
@@ -110,6 +112,21 @@ SourceText::Arg type_label(const QString& t) {
     if (t == QLatin1String("shield")) return SourceText(QStringLiteral("Kalkan"));
     if (t == QLatin1String("accessory")) return SourceText(QStringLiteral("Takı"));
     return plain(t);
+}
+
+// Our word for an equipment slot's key (the page's own slot names); a key
+// we do not know is the data's own and shows as given.
+SourceText::Arg slot_label(const QString& key) {
+    static const std::array<std::pair<const char*, const char*>, 13> WORDS = {{
+        {"weapon", "Silah (Weapon)"},      {"shield", "Kalkan (Shield)"},   {"head", "Kask (Head)"},
+        {"chest", "Gövde (Chest)"},        {"legs", "Pantolon (Legs)"},     {"hands", "Eldiven (Gloves)"},
+        {"feet", "Ayakkabı (Boots)"},      {"shoulders", "Omuzluk (Shoulder)"}, {"earring", "Küpe (Earring)"},
+        {"neck", "Kolye (Necklace)"},      {"ring1", "Yüzük 1 (Ring L)"},   {"ring2", "Yüzük 2 (Ring R)"},
+        {"avatarDevil", "Devil's Spirit"},
+    }};
+    for (const auto& [k, word] : WORDS)
+        if (key == QLatin1String(k)) return SourceText(QString::fromUtf8(word));
+    return plain(text::plain_line(key));
 }
 
 // Item data is shown as it stands (no translation); a fixed text again
@@ -400,7 +417,7 @@ void AlchemyTab::_update_forge_preview() {
         const QString type_word = json::is_empty(ty_v) ? QStringLiteral("weapon") : qtext_of(ty_v).toLower();
         const alchemy::Counters c = alchemy::item_counters(it, game_items().alchemy);
         const bool worn = target->source == QLatin1String("equip");
-        const SourceText location = worn ? SourceText(QStringLiteral("Giyili:{1}"), {plain(target->key)})
+        const SourceText location = worn ? SourceText(QStringLiteral("Giyili:{1}"), {slot_label(target->key)})
                                          : SourceText(QStringLiteral("Çanta #{1}"), {plain(target->key)});
         set_picture_or_text(lbl_slot_target, icon_of(target->iid, 54), QStringLiteral("⚔️"));
         lbl_target_title->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; color:") +

@@ -154,12 +154,15 @@ void AlchemyTab::_init_ui() {
     lbl_alc_used = new QLabel(bar);
     _update_stats_ui();
     lbl_alc_state = new QLabel(bar);
+    // A refusal or a stop's reason is a sentence: it wraps in the room the
+    // counters leave, never widening the page.
+    lbl_alc_state->setWordWrap(true);
+    lbl_alc_state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     set_source_text(lbl_alc_state, QStringLiteral("Durum: <span style='color:#94A3B8;'>Hazır — soldan eşya seçin</span>"));
     bl->addWidget(lbl_alc_success);
     bl->addWidget(lbl_alc_fail);
     bl->addWidget(lbl_alc_used);
-    bl->addStretch(1);
-    bl->addWidget(lbl_alc_state);
+    bl->addWidget(lbl_alc_state, 1);
     root->addWidget(bar);
 }
 

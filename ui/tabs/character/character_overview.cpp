@@ -136,6 +136,7 @@ void CharacterTab::build_overview(QWidget* page) {
     vl_ident->setSpacing(3);
     lbl_name = named_label("lbl_name", QStringLiteral("Karakter Bekleniyor"),
                            "color: #F8FAFC; font-size: 16px; font-weight: bold;", gb_char);
+    lbl_name->setTextFormat(Qt::PlainText);  // the character's name is the server's
     lbl_level = named_label("lbl_level",
                             QStringLiteral("Seviye <b style='color:#F8FAFC;'>1</b>  <span style='color:#4ADE80; "
                                            "font-weight:bold;'>Hazır</span>"),

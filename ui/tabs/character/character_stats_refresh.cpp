@@ -46,7 +46,7 @@ const CharacterStats* CharacterTab::last_stats() const {
 std::optional<charpage::SessionRecord> CharacterTab::last_session_record() const {
     const CharacterStats* st = last_stats();
     if (!st) return std::nullopt;
-    return charpage::SessionRecord{st->exp, st->exp_needed(), st->sp, st->gold, st->level};
+    return charpage::session_record(*st);
 }
 
 void CharacterTab::update_stats(const CharacterStats& st) {
@@ -63,8 +63,7 @@ void CharacterTab::update_stats(const CharacterStats& st) {
         ws_->_auto_stat_synced = true;
     }
 
-    const std::int64_t exp_next = std::max<std::int64_t>(1, st.exp_needed());
-    session_.take_record({st.exp, exp_next, st.sp, st.gold, st.level});
+    session_.take_record(charpage::session_record(st));
     const std::array<std::int64_t, 3> gains{session_.gained_exp, session_.gained_sp, session_.gained_gold};
     if (gains_shown_ != gains) {
         set_source_text(lbl_stat_gained_exp, as_given(text::grouped(session_.gained_exp)));
@@ -118,7 +117,8 @@ void CharacterTab::refresh_identity(const CharacterStats& st) {
 }
 
 void CharacterTab::show_identity(const CharacterStats& st, Link link) {
-    set_source_text(lbl_name, st.name.isEmpty() ? SourceText(QStringLiteral("Karakter Bekleniyor")) : as_given(st.name));
+    set_source_text(lbl_name, st.name.isEmpty() ? SourceText(QStringLiteral("Karakter Bekleniyor"))
+                                                 : as_given(text::shown_line(st.name)));
     const QString conn_style = link == Link::live   ? QStringLiteral("color:#4ADE80; font-weight:bold;")
                                : link == Link::lost ? QStringLiteral("color:#F87171; font-weight:bold;")
                                                     : QStringLiteral("color:#94A3B8;");

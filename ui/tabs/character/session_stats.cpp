@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text.h"
+#include "core/world/character_stats.h"
 
 namespace orvex::charpage {
 
@@ -35,10 +36,22 @@ void SessionStats::take_record(const SessionRecord& r) {
     }
     follow(initial_exp, gained_exp, exp_offset + r.exp);
     add_rises(initial_sp, last_sp_, gained_sp, r.sp);
-    add_rises(initial_gold, last_gold_, gained_gold, r.gold);
+    if (!initial_gold) initial_gold = r.gold;
+    gold_.take(GoldReading{r.gold, r.storage_gold, r.guild_gold, r.trade_capital});
+    gained_gold = gold_.gained();
 }
 
-void SessionStats::take_gold(std::int64_t gold) { add_rises(initial_gold, last_gold_, gained_gold, gold); }
+void SessionStats::take_gold(std::int64_t gold) {
+    if (!initial_gold) initial_gold = gold;
+    gold_.take_bag(gold);
+    gained_gold = gold_.gained();
+}
+
+SessionRecord session_record(const CharacterStats& st) {
+    const GoldReading g = gold_reading(st);
+    return SessionRecord{st.exp, std::max<std::int64_t>(1, st.exp_needed()), st.sp, st.gold, st.level,
+                         g.storage, g.guild, g.trade_capital};
+}
 
 void SessionStats::reset(const std::optional<SessionRecord>& last) {
     bot_running_seconds = 0;
@@ -52,7 +65,10 @@ void SessionStats::reset(const std::optional<SessionRecord>& last) {
         initial_gold.reset();
     }
     last_sp_ = initial_sp;
-    last_gold_ = initial_gold;
+    if (last)
+        gold_.restart(GoldReading{last->gold, last->storage_gold, last->guild_gold, last->trade_capital});
+    else
+        gold_.restart(std::nullopt);
     gained_exp = gained_sp = gained_gold = 0;
     kills = deaths = drops = 0;
     exp_offset = 0;

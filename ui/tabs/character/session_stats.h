@@ -5,11 +5,13 @@
 // drops, and the texts of the statistics card (running time, traffic
 // estimate, experience rates, time to the next level). Widget-free.
 //
-// An absent baseline is taken from the first value seen. Gold and skill
-// points add every rise over the last value seen and nothing for a fall, as
-// the item log counts gold: what the bot spends is never a loss, and what
-// it earns after spending counts at once, also while the balance is still
-// below the baseline. Experience is the value minus the baseline, a value
+// An absent baseline is taken from the first value seen. Skill points add
+// every rise over the last value seen and nothing for a fall: what the bot
+// spends is never a loss, and what it earns after spending counts at once,
+// also while the balance is still below the baseline. Gold is counted by
+// the rule the item log counts it by (core/world/gold_gains.h): the same,
+// except that gold moved between the bag and a storage and a trade's
+// capital coming back are no gain. Experience is the value minus the baseline, a value
 // below it keeping the last gain; it adds the levels completed in the
 // session: when a record's level is above the last one seen, the last
 // requirement (and the current one for each level skipped between two
@@ -21,6 +23,11 @@
 
 #include "core/i18n/source_text.h"
 #include "core/i18n/units.h"
+#include "core/world/gold_gains.h"
+
+namespace orvex {
+struct CharacterStats;
+}
 
 namespace orvex::charpage {
 
@@ -31,7 +38,13 @@ struct SessionRecord {
     std::int64_t sp = 0;
     std::int64_t gold = 0;
     int level = 1;
+    // The storages' gold and the trade capital returned (GoldReading).
+    std::optional<std::int64_t> storage_gold, guild_gold;
+    std::int64_t trade_capital = 0;
 };
+
+// The record of the session's figures in a stats record.
+SessionRecord session_record(const CharacterStats& st);
 
 struct Rates {
     SourceText per_minute = units::percent(0.0, 2);
@@ -44,8 +57,8 @@ class SessionStats {
 public:
     // The experience rule: baseline taken when absent, gain kept when below.
     static void follow(std::optional<std::int64_t>& baseline, std::int64_t& gain, std::int64_t current);
-    // The gold and skill-point rule: baseline taken when absent, each rise
-    // over `last` added to the gain, a fall only moving `last`.
+    // The skill-point rule: baseline taken when absent, each rise over
+    // `last` added to the gain, a fall only moving `last`.
     static void add_rises(std::optional<std::int64_t>& baseline, std::optional<std::int64_t>& last,
                           std::int64_t& gain, std::int64_t current);
 
@@ -74,7 +87,8 @@ public:
 
 private:
     std::optional<int> last_level_;
-    std::optional<std::int64_t> last_sp_, last_gold_;
+    std::optional<std::int64_t> last_sp_;
+    GoldGains gold_;
     std::int64_t last_exp_to_next_ = 1;
 };
 

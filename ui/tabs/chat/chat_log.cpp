@@ -134,13 +134,22 @@ bool ChatLog::add(const QString& bucket, const ChatLine& line, const QString& ac
     return file({bucket, line, {}}, active);
 }
 
+bool ChatLog::add(const QString& bucket, ChatLine&& line, const QString& active) {
+    return file({bucket, std::move(line), {}}, active);
+}
+
 bool ChatLog::add(const QString& bucket, const QString& html, const QString& active) {
     return file({bucket, std::nullopt, html}, active);
 }
 
+bool ChatLog::count(const QString& bucket, const QString& active) {
+    const bool shown = in_view(active, bucket);
+    if (!shown) ++unread_[bucket];
+    return shown;
+}
+
 bool ChatLog::file(Entry entry, const QString& active) {
-    const bool shown = in_view(active, entry.bucket);
-    if (!shown) ++unread_[entry.bucket];
+    const bool shown = count(entry.bucket, active);
     entries_.push_back(std::move(entry));
     if (int(entries_.size()) > CAPACITY) entries_.pop_front();
     return shown;

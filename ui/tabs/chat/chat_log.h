@@ -135,6 +135,10 @@ public:
     // True when it is shown.
     bool add(const QString& bucket, const QString& html, const QString& active);
     bool add(const QString& bucket, const ChatLine& line, const QString& active);
+    bool add(const QString& bucket, ChatLine&& line, const QString& active);
+    // A line of `bucket` counted as filed and at once pushed out: its
+    // unread count as add keeps it, no entry. True when the view shows it.
+    bool count(const QString& bucket, const QString& active);
     // The lines shown under `filter`, in history order.
     QStringList select(const QString& filter) const;
     // Selecting a tab: its count (for "all" every count but the system

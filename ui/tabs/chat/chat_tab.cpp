@@ -34,6 +34,7 @@
 #include "core/theme/theme_rewrite.h"
 #include "ui/tabs/chat/chat_command.h"
 #include "ui/tabs/party/match_board.h"
+#include "ui/bridge_wiring.h"
 #include "ui/kept_lines_view.h"
 #include "ui/theme.h"
 #include "ui/window_translator.h"
@@ -209,6 +210,7 @@ void ChatTab::_init_ui() {
     lbl_auto_status = card_label(QStringLiteral("Pasif"), "color:#8491A7; font-size:12px; font-weight:600; border:none;",
                                  auto_card);
     lbl_auto_status->setObjectName(QStringLiteral("lbl_auto_status"));
+    lbl_auto_status->setWordWrap(true);
     hdr_row->addWidget(chk_auto_chat);
     hdr_row->addStretch(1);
     hdr_row->addWidget(lbl_auto_status);
@@ -277,22 +279,48 @@ double ChatTab::now() const { return ws_ ? ws_->now() : 0.0; }
 bool ChatTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
 void ChatTab::append_chat(const QString& channel, const SourceText& sender, const QString& text) {
+    // A batch's lines mostly share their channel: its reading is kept for
+    // the next line.
+    if (channel != last_channel_raw_ || last_channel_raw_.isNull()) {
+        last_channel_raw_ = channel;
+        last_channel_ = chat::normalize_channel(channel);
+    }
+    const chat::Channel& c = last_channel_;
+    // A line the rest of its run surely pushes out of the history (each
+    // later line files one, bar the few echoes the book can still absorb)
+    // is counted, not filed: a batch files at most what the page keeps.
+    const bool pushed_out =
+        delivery_run_after() >= std::size_t(chat::ChatLog::CAPACITY + chat::EchoBook::ECHO_CAPACITY);
+    if (pushed_out && echoes_.size() == 0) return count_line(c);
     // A name as given is the server's; any other sender is the client's
     // own word for a notice, shown in the reader's language.
     const bool ours = !chat::is_given_name(sender);
-    const QString who = ours ? sender.source() : sender.turkish();
+    // A name as given is its one argument (what its Turkish form shows).
+    const QString who = ours ? sender.source() : sender.args().front().plain_text();
     // The server's echo of a line the page already showed.
-    const chat::Channel c = chat::normalize_channel(channel);
-    if (!ours && echoes_.absorb(c.bucket, who, text, now())) return;
+    if (!ours && echoes_.size() > 0 && echoes_.absorb(c.bucket, who, text, now())) return;
+    if (pushed_out) return count_line(c);
     file_line(c, who, text, ours);
+}
+
+void ChatTab::count_line(const chat::Channel& c) {
+    start_line();
+    if (log_.count(c.bucket, _active_filter)) turn_redraw_ = true;
+    else turn_badges_.insert(c.bucket);
+}
+
+void ChatTab::start_line() {
+    if (turn_lines_++ > 0) return;
+    // The lines of one turn share the clock's reading at its first.
+    turn_msecs_ = QDateTime::currentMSecsSinceEpoch();
+    QTimer::singleShot(0, this, &ChatTab::end_turn);
 }
 
 void ChatTab::file_line(const chat::Channel& c, const QString& sender, const QString& text, bool sender_ours,
                         bool text_ours) {
-    const chat::ChatLine line{stamp_.at(QDateTime::currentMSecsSinceEpoch()), c.display, sender, text, sender_ours,
-                              text_ours};
-    const bool shown = log_.add(c.bucket, line, _active_filter);
-    if (turn_lines_++ == 0) QTimer::singleShot(0, this, &ChatTab::end_turn);
+    start_line();
+    chat::ChatLine line{stamp_.at(turn_msecs_), c.display, sender, text, sender_ours, text_ours};
+    const bool shown = log_.add(c.bucket, std::move(line), _active_filter);
     if (turn_lines_ <= DRAWN_AT_ONCE) {
         if (shown) show_in_view(log_.entries().back().html());
         else _refresh_tab_badge(c.bucket);

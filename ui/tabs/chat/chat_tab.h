@@ -109,6 +109,11 @@ private:
     // one draw.
     static constexpr int DRAWN_AT_ONCE = 50;
     void end_turn();
+    // Counts a line into its turn (the first starts it).
+    void start_line();
+    // Counts a line its run pushes out of the history: its tab's count,
+    // no entry.
+    void count_line(const chat::Channel& c);
     int turn_lines_ = 0;
     bool turn_redraw_ = false;
     QSet<QString> turn_badges_;
@@ -125,6 +130,9 @@ private:
     chat::ChatLog log_;
     chat::EchoBook echoes_;
     chat::MinuteStamp stamp_;
+    qint64 turn_msecs_ = 0;
+    QString last_channel_raw_;
+    chat::Channel last_channel_;
     chat::AutoChatClock auto_;
 };
 

@@ -73,13 +73,13 @@ void CommerceTab::_search_market(std::int64_t page, bool explicit_page, bool app
 
 void CommerceTab::_search_market_step(int delta) {
     const commerce::SearchControls c = search_controls();
-    _search_market(market.step_page(c.order, delta), true, false);
+    if (const std::optional<std::int64_t> p = market.take_step(c.order, delta)) _search_market(*p, true, false);
 }
 
 void CommerceTab::update_market_pager() {
     const QString order = search_controls().order;
-    btn_mk_next->setEnabled(market.step_page(order, +1) != market.view_page);
-    btn_mk_prev->setEnabled(market.step_page(order, -1) != market.view_page);
+    btn_mk_next->setEnabled(market.step_page(order, +1).has_value());
+    btn_mk_prev->setEnabled(market.step_page(order, -1).has_value());
 }
 
 void CommerceTab::market_search_expired() {

@@ -20,6 +20,7 @@
 #include "core/text.h"
 #include "ui/message_box.h"
 #include "ui/tabs/commerce/item_presentation.h"
+#include "ui/widgets/page_scroll.h"
 
 namespace orvex {
 
@@ -74,6 +75,9 @@ void CommerceTab::_init_ui() {
     tabs->addTab(_build_market_page(), QStringLiteral("🏪 Market (Auction)"));
     tabs->addTab(_build_stall_page(), QStringLiteral("⛺ Tezgâh (Stall)"));
     tabs->addTab(_build_trade_page(), QStringLiteral("🤝 Takas (Exchange)"));
+    // Only the shown page counts: a hidden one keeps the minimum it had in
+    // the language it was last laid out in until it is shown again.
+    size_tabs_to_current_page(tabs);
     root->addWidget(tabs, 1);
 }
 

@@ -44,6 +44,7 @@ bj::object MarketState::begin_search(const SearchControls& c, std::int64_t want,
         req = std::max(want, first_valid_page());
     }
     last_flt_sig = sig;
+    if (!explicit_page && !append) earlier_views.clear();
     page = req;
     asked_page = req;
     other_page_said = false;
@@ -63,10 +64,34 @@ bj::object MarketState::begin_search(const SearchControls& c, std::int64_t want,
     return r;
 }
 
-std::int64_t MarketState::step_page(const QString& order, int delta) const {
-    std::int64_t p = order == QLatin1String("expensive") ? view_page - delta : view_page + delta;
-    p = std::min(p, last_valid_page());
-    return std::max(p, first_valid_page());
+std::optional<std::int64_t> MarketState::step_page(const QString& order, int delta) const {
+    if (delta < 0) {
+        if (earlier_views.empty()) return std::nullopt;
+        return earlier_views.back();
+    }
+    if (delta == 0 || fetched_pages.empty()) return std::nullopt;
+    const std::int64_t p =
+        order == QLatin1String("expensive") ? *fetched_pages.begin() - 1 : *fetched_pages.rbegin() + 1;
+    if (p < first_valid_page() || p > last_valid_page()) return std::nullopt;
+    return p;
+}
+
+std::optional<std::int64_t> MarketState::take_step(const QString& order, int delta) {
+    const std::optional<std::int64_t> p = step_page(order, delta);
+    if (!p) return std::nullopt;
+    if (delta > 0)
+        earlier_views.push_back(view_page);
+    else
+        earlier_views.pop_back();
+    return p;
+}
+
+std::int64_t MarketState::user_pages(const QString& order) const {
+    if (fetched_pages.empty()) return user_page();
+    const std::int64_t left = order == QLatin1String("expensive") ? *fetched_pages.begin() - first_valid_page()
+                                                                  : last_valid_page() - *fetched_pages.rbegin();
+    const std::int64_t per_view = std::int64_t(fetched_pages.size());
+    return user_page() + (std::max<std::int64_t>(0, left) + per_view - 1) / per_view;
 }
 
 MarketState::Next MarketState::take_list(const bj::object& data, const QString& order, const ItemDefLookup& defs) {
@@ -159,13 +184,9 @@ MarketState::Next MarketState::after_render(int shown, const QString& order) {
 }
 
 SourceText MarketState::position_label(int shown, const QString& order) const {
-    std::int64_t shown_page;
-    if (order == QLatin1String("expensive"))
-        shown_page = std::max<std::int64_t>(1, last_valid_page() - view_page + 1);
-    else
-        shown_page = zero_indexed ? view_page + 1 : view_page;
     return SourceText(QStringLiteral("Sayfa {1} / {2} ({3} ilan)"),
-                      {plain(QString::number(shown_page)), plain(QString::number(pages)), plain(QString::number(shown))});
+                      {plain(QString::number(user_page())), plain(QString::number(user_pages(order))),
+                       plain(QString::number(shown))});
 }
 
 bool MarketState::expire(double now) {

@@ -59,10 +59,14 @@ struct MarketState {
     bj::object meta{{"taxPct", 5}, {"listHours", 48}, {"maxListings", 10}};
     std::int64_t page = 1;   // the page of the last reply taken (auto-fill moves it)
     std::int64_t pages = 1;
-    // The page the pager stands on: the one of the last search asked as a
-    // new result. The label and the pager's steps read it; auto-fill never
-    // moves it.
+    // The first server page of the page the user sees: the one of the last
+    // search asked as a new result. Auto-fill never moves it; entering the
+    // page again asks for it.
     std::int64_t view_page = 1;
+    // The first server pages of the user's earlier pages of this search,
+    // oldest first: "Previous" goes back to the last. A new search from
+    // the controls empties it.
+    std::vector<std::int64_t> earlier_views;
     // The page of the last request; a reply for another page is not taken.
     std::int64_t asked_page = 1;
     std::vector<HeldListing> rows;
@@ -106,8 +110,20 @@ struct MarketState {
     // The search request for `page` (a new result unless `append`);
     // `explicit_page` false lets the "expensive" order choose its page.
     bj::object begin_search(const SearchControls& c, std::int64_t page, bool explicit_page, bool append, double now);
-    // The neighbouring page of the current order, within the valid pages.
-    std::int64_t step_page(const QString& order, int delta) const;
+    // The pager counts the user's pages, each the server pages read for
+    // it (the first asked and those auto-fill added). The page a press asks
+    // for: "Next" (delta > 0) the first server page past the last one read
+    // in the order's direction, "Previous" the first of the user's page
+    // before; none at either end (or before any reply).
+    std::optional<std::int64_t> step_page(const QString& order, int delta) const;
+    // A press of the pager: the page to ask for as a new result, the
+    // count moved by one; none, and nothing changes, at either end.
+    std::optional<std::int64_t> take_step(const QString& order, int delta);
+    // The user's page shown (1 for the first) and how many the search has:
+    // the pages so far and the server pages left at the rate the page
+    // shown read them.
+    std::int64_t user_page() const { return std::int64_t(earlier_views.size()) + 1; }
+    std::int64_t user_pages(const QString& order) const;
 
     struct Next {
         enum Kind { None, Jump, Autofill, Settled, OtherPage } kind = None;

@@ -340,8 +340,11 @@ void EventsTab::_init_ui() {
     lay->setContentsMargins(6, 6, 6, 6);
     lay->setSpacing(6);
     tabs = new QTabWidget(this);
+    // Twelve events, each a tab: the strip scrolls by design, its captions
+    // whole.
     tabs->setUsesScrollButtons(true);
     tabs->setElideMode(Qt::ElideNone);
+    tabs->setProperty("_orvex_scrolling_strip", true);
     // Each sub-page is built at its first show: some 200 widgets, each
     // styled by the window's sheet, that a bot whose panel is never opened
     // does without.

@@ -83,6 +83,7 @@ QWidget* GuildTab::_build_incoming_apps_subtab() {
     bottom->setSpacing(8);
     lbl_inc_status = new QLabel(QStringLiteral("Henüz gelen başvuru yok."), page);
     lbl_inc_status->setObjectName(QStringLiteral("lbl_inc_status"));
+    lbl_inc_status->setWordWrap(true);
     lbl_inc_status->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; background: transparent;"));
     bottom->addWidget(lbl_inc_status, 1);
     btn_inc_accept = new QPushButton(QStringLiteral("✅ Kabul Et"), page);

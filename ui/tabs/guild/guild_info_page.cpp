@@ -14,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/text.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -238,12 +240,47 @@ void GuildTab::_on_inner_tab_changed(int index) {
     }
 }
 
+namespace {
+
+// A guild chat line as the box shows it. The sender and the text are the
+// server's: one plain line each, cut.
+QString guild_chat_line(const QString& time, const QString& sender, const QString& text) {
+    return QLatin1Char('[') + time + QStringLiteral("] ") + text::shown_line(sender) + QStringLiteral(": ") +
+           text::shown_line(text, text::SHOWN_TEXT_CHARS);
+}
+
+}  // namespace
+
 void GuildTab::append_guild_chat(const QString& sender, const QString& text) {
     if (!txt_guild_chat) return;
-    const QString time =
-        QDateTime::fromMSecsSinceEpoch(qint64(wall_now() * 1000.0)).toLocalTime().toString(QStringLiteral("HH:mm:ss"));
-    txt_guild_chat->appendPlainText(QLatin1Char('[') + time + QStringLiteral("] ") + sender + QStringLiteral(": ") +
-                                    text);
+    // The local time written once a second: a batch's lines share it.
+    const qint64 second = qint64(std::floor(wall_now()));
+    if (second != guild_chat_second_ || guild_chat_time_.isEmpty()) {
+        guild_chat_second_ = second;
+        guild_chat_time_ = QDateTime::fromMSecsSinceEpoch(second * 1000).toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+    }
+    if (guild_chat_turn_++ == 0) QTimer::singleShot(0, this, &GuildTab::end_guild_chat_turn);
+    if (guild_chat_turn_ <= GUILD_CHAT_DRAWN_AT_ONCE) {
+        txt_guild_chat->appendPlainText(guild_chat_line(guild_chat_time_, sender, text));
+        return;
+    }
+    guild_chat_pending_.push_back({guild_chat_time_, sender, text});
+    if (int(guild_chat_pending_.size()) > GUILD_CHAT_LINES) {
+        guild_chat_pending_.pop_front();
+        count_rows_cut(1);
+    }
+}
+
+void GuildTab::end_guild_chat_turn() {
+    guild_chat_turn_ = 0;
+    if (guild_chat_pending_.empty() || !txt_guild_chat) return;
+    QStringList lines;
+    lines.reserve(qsizetype(guild_chat_pending_.size()));
+    for (const GuildChatLine& l : guild_chat_pending_) lines.append(guild_chat_line(l.time, l.sender, l.text));
+    guild_chat_pending_.clear();
+    // One edit: the box lays out at most its own lines, its bound drops
+    // the oldest.
+    txt_guild_chat->appendPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void GuildTab::_on_send_guild_chat() {

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -155,6 +156,23 @@ public:
     // Lines the guild chat box keeps; the oldest go (the box lives as long
     // as the program, across characters).
     static constexpr int GUILD_CHAT_LINES = 1000;
+    // The chat lines of one turn: the first GUILD_CHAT_DRAWN_AT_ONCE go
+    // into the box as they come; of the rest the box's own number are kept
+    // and drawn in one edit when the turn ends, the others counted, so a
+    // batch of any size costs the box at most its lines once.
+    static constexpr int GUILD_CHAT_DRAWN_AT_ONCE = 50;
+    int guild_chat_turn_ = 0;
+    qint64 guild_chat_second_ = 0;
+    QString guild_chat_time_;
+    // A kept line's parts as they came: written out only if it is kept
+    // to the turn's end.
+    struct GuildChatLine {
+        QString time;
+        QString sender;
+        QString text;
+    };
+    std::deque<GuildChatLine> guild_chat_pending_;
+    void end_guild_chat_turn();
     // Enters or leaves notice edit mode (the box writable, the buttons).
     void set_notice_editing(bool editing);
 

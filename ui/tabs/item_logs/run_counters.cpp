@@ -14,17 +14,22 @@ void RunCounters::reset(double now) {
     total_gold_gained = 0;
     total_kills = 0;
     last_.reset();
+    gold_.restart(std::nullopt);
 }
 
 void RunCounters::feed_stats(const CharacterStats& st) {
-    Sample s{st.name, st.level, st.exp, st.max_exp.value_or(st.exp_to_next), st.gold};
+    Sample s{st.name, st.level, st.exp, st.max_exp.value_or(st.exp_to_next)};
     if (last_ && last_->name == s.name) {
         if (s.level == last_->level && s.exp > last_->exp) {
             total_exp_gained += s.exp - last_->exp;
         } else if (s.level > last_->level) {
             total_exp_gained += std::max<qint64>(0, last_->requirement - last_->exp) + std::max<qint64>(0, s.exp);
         }
-        if (s.gold > last_->gold) total_gold_gained += s.gold - last_->gold;
+        const qint64 before = gold_.gained();
+        gold_.take(gold_reading(st));
+        total_gold_gained += gold_.gained() - before;
+    } else {
+        gold_.restart(gold_reading(st));
     }
     last_ = std::move(s);
 }

@@ -5,15 +5,18 @@
 //
 // Experience and gold come from the character's statistics: each record
 // after the first adds the rise of experience (a level-up adds what was
-// left of the old level plus the new level's experience) and the rise of
-// gold; falls add nothing. The first record of a run, or of another
-// character, only sets the baseline.
+// left of the old level plus the new level's experience; falls add
+// nothing) and the gold earned by the rule the character page counts it by
+// (core/world/gold_gains.h: spending is no loss, gold moved to or from a
+// storage and a trade's returned capital no gain). The first record of a
+// run, or of another character, only sets the baseline.
 
 #include <QString>
 #include <optional>
 
 #include "core/i18n/source_text.h"
 #include "core/world/character_stats.h"
+#include "core/world/gold_gains.h"
 
 namespace orvex::item_logs {
 
@@ -45,9 +48,9 @@ private:
         int level = 0;
         qint64 exp = 0;
         qint64 requirement = 0;
-        qint64 gold = 0;
     };
     std::optional<Sample> last_;
+    GoldGains gold_;
 };
 
 }  // namespace orvex::item_logs

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "core/app_paths.h"
@@ -126,13 +127,16 @@ void JobTab::_update_trade_cost_preview() {
         set_source_text(lbl_trade_cost, job::unknown_price_text());
         return;
     }
-    // What the next purchase takes: the cargo's free slots (all of them
-    // once goods aboard are sold) and the gold.
+    // What the next purchase takes: the cargo's free slots and the gold.
+    // Goods aboard are sold first: all the slots are free then, and the
+    // gold holds what the sale brings (mid-trip the gold left after the
+    // purchase would price a fraction of what the trip carries).
     std::optional<int> free;
     qint64 gold = 0;
     if (const CharacterStats* st = _last_stats) {
-        free = st->trade_goods_count > 0 ? job::cargo_slots(*st) : job::free_cargo_slots(*st);
-        gold = st->gold;
+        const qint64 aboard = std::max(0, st->trade_goods_count);
+        free = aboard > 0 ? job::cargo_slots(*st) : job::free_cargo_slots(*st);
+        gold = st->gold + aboard * prices->second;
     }
     const int qty = job::fitted_quantity(spn_trade_qty->value(), free, gold, prices->first);
     set_source_text(lbl_trade_cost, job::cost_preview_text(prices->first, prices->second, qty));

@@ -3,6 +3,7 @@
 // Every widget is set up before it is connected, so the build runs the
 // cost preview exactly once (from the route handler at its end).
 
+#include <cstring>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/theme.h"
 #include "core/i18n/units.h"
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_tab.h"
@@ -85,6 +87,7 @@ QLabel* make_label(const QString& text, const char* sheet = nullptr, bool wrap =
 QLabel* named_label(const QString& text, const char* name) {
     auto* l = new QLabel(text);
     l->setObjectName(QLatin1String(name));
+    if (std::strcmp(name, "sectionCaption") == 0) hold_full_line_height(l);
     return l;
 }
 

@@ -167,7 +167,7 @@ LootRule _default_rule_for_item(QStringView type, QStringView seal) {
 
 LootRule _default_rule_for_item(const bj::object& item) {
     const QString seal = qtext_of(item.if_contains("seal"));
-    const QString grade = seal_grade_of(seal);
+    const QString grade = item_seal_grade(qtext_of(item.if_contains("id")), seal, qtext_of(item.if_contains("name")));
     return _default_rule_for_item(qtext_of(item.if_contains("type")), grade.isEmpty() ? seal : grade);
 }
 
@@ -234,10 +234,11 @@ void LootCatalog::add(const QString& id, const bj::object& def, SharedTexts& tex
     const qint64 level = whole_of(def.if_contains("reqLevel")).value_or(1);
     e.reqLevel = level == 0 ? 1 : clamp_int(level);
     e.race = texts.of(def.if_contains("race"), {}, true);
-    // The data's seal as its grade ("Star" and "SOS" are "bronze"); a word
-    // of no grade is kept lower-cased, as it was written.
+    // The item's grade by the items' one seal reading (its seal word, an id
+    // ending, a seal in its name: "Star" and "SOS" are "bronze"); a word of
+    // no grade is kept lower-cased, as it was written.
     e.seal = texts.of(def.if_contains("seal"), {}, true);
-    if (QString grade = seal_grade_of(e.seal); !grade.isEmpty()) e.seal = std::move(grade);
+    if (QString grade = item_seal_grade(id, e.seal, e.name); !grade.isEmpty()) e.seal = std::move(grade);
     e.sellPrice = whole_of(def.if_contains("sellPrice")).value_or(0);
     e.default_rule = _default_rule_for_item(e.type, e.seal);
     items_.push_back(std::move(e));

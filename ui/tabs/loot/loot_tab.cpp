@@ -48,6 +48,8 @@ const char* const PAGE_SHEET =
     "QPushButton { background-color: #111C33; color: #F8FAFC; border: 1px solid #243556; border-radius: 4px;"
     " padding: 2px 8px; }"
     "QPushButton:hover { background-color: #1E3A8A; }"
+    // A bulk button out of effect is greyed, never drawn as an enabled one.
+    "QPushButton:disabled { background-color: #0D1424; color: #7C8BA1; border: 1px solid #1E293B; }"
     "QGroupBox { background-color: #0B101E; border: 1px solid #243556; border-radius: 6px; margin-top: 8px; }"
     "QGroupBox::title { color: #38BDF8; subcontrol-origin: margin; left: 10px; }"
     "QTableView { gridline-color: #1E293B; }";
@@ -135,7 +137,11 @@ QWidget* LootTab::_create_pick_filter_page() {
     // have every child's style resolved twice.
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page_pick_filter"));
-    page->setStyleSheet(QString::fromLatin1(BASE_SHEET) + QString::fromLatin1(PAGE_SHEET));
+    // The base colours as a rule of their own: bare declarations before the
+    // rules would make the whole sheet one declaration list, and none of its
+    // rules (the buttons' looks, enabled and not) would apply.
+    page->setStyleSheet(QStringLiteral("QWidget { ") + QString::fromLatin1(BASE_SHEET) + QStringLiteral(" }") +
+                        QString::fromLatin1(PAGE_SHEET));
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(8, 8, 8, 8);
     v->setSpacing(8);

@@ -110,6 +110,7 @@ QWidget* PartyTab::_create_party_members_page() {
 
     lbl_party_status = new QLabel(QStringLiteral("Partide Değil"), page);
     lbl_party_status->setObjectName(QStringLiteral("lbl_party_status"));
+    lbl_party_status->setWordWrap(true);
     lbl_party_status->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13px; color: #F8FAFC;"));
     lay->addWidget(lbl_party_status);
 
@@ -176,10 +177,16 @@ void PartyTab::_refresh_party_status_label(std::optional<int> count) {
         return;
     }
     const std::optional<qint64> cap = max_members_ ? party::whole_number(&*max_members_) : std::nullopt;
-    QString text = QString::number(n) + QStringLiteral(" / ") + QString::number(cap && *cap > 0 ? *cap : 8);
+    // The count is one figure pair; the match's number is the server's.
+    const SourceText count_text =
+        as_given_ltr(QString::number(n) + QStringLiteral(" / ") + QString::number(cap && *cap > 0 ? *cap : 8));
     const QString match = id_text(match_id_);
-    if (!match.isEmpty()) text += QStringLiteral("  | Party Match #") + text::plain_line(match);
-    set_source_text(lbl_party_status, text);
+    if (match.isEmpty()) {
+        set_source_text(lbl_party_status, count_text);
+        return;
+    }
+    set_source_text(lbl_party_status, SourceText(QStringLiteral("{1}  | Party Match #{2}"),
+                                                 {count_text, plain(text::shown_line(match))}));
 }
 
 void PartyTab::update_party(const bj::object& data) {

@@ -10,7 +10,6 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
-#include "core/json/json_read.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -163,14 +162,13 @@ std::optional<int> PetsTab::_find_bag_slot_by_type(const QStringList& target_typ
 // ---- The "pets" record -----------------------------------------------------------
 
 void PetsTab::read_settings(settings::SectionReader& r) {
-    const auto truth = [](const bj::value& v) { return std::optional<bool>(json::truthy(&v)); };
     const std::pair<const char*, QCheckBox*> boxes[] = {{"grab_active", chk_grab_active},
                                                        {"grab_potion", chk_grab_potion},
                                                        {"atk_pet", chk_atk_pet},
                                                        {"atk_revive", chk_atk_revive}};
     for (const auto& [key, box] : boxes) {
         bool on = box->isChecked();
-        if (r.read_as(key, on, truth)) box->setChecked(on);
+        if (r.read(key, on)) box->setChecked(on);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "ui/tabs/shop/purchase_answer.h"
 
-#include <QStringList>
 #include <array>
 #include <utility>
 
@@ -25,14 +24,11 @@ constexpr std::array<KnownRefusal, 7> kKnown{{
     {"err.inv.full", "❌ Çanta dolu — satın alma yapılmadı."},
 }};
 
-// The refusals that answer the hunt's own requests (a cast, an attack).
-const QStringList& hunt_codes() {
-    static const QStringList codes{
-        QStringLiteral("ERR_INVALID_TARGET"), QStringLiteral("ERR_TARGET_DEAD"), QStringLiteral("ERR_DEAD"),
-        QStringLiteral("ERR_COOLDOWN"),       QStringLiteral("ERR_BUFF_ACTIVE"), QStringLiteral("ERR_UNKNOWN_SKILL"),
-        QStringLiteral("ERR_REQ_WEAPON"),     QStringLiteral("ERR_TWO_HANDED"),  QStringLiteral("ERR_NOT_FOUND")};
-    return codes;
-}
+// The key families of the shops' own refusals: a shop's, the gift
+// shop's, a full bag, a busy character.
+constexpr std::array<const char*, 4> kShopKeyFamilies{"err.shop.", "err.gift.", "err.inv.", "err.busy."};
+// The codes a shop's refusal without a key comes with.
+constexpr std::array<const char*, 5> kShopCodes{"ERR_RANGE", "ERR_SHOP", "ERR_GIFT_SILK", "ERR_BAG_FULL", "ERR_BUSY"};
 
 QString cut(QString s, qsizetype max) {
     if (s.size() <= max) return s;
@@ -58,24 +54,32 @@ SourceText purchase_refusal_text(const ServerRefusal& r) {
 
 bool may_answer_purchase(const ServerRefusal& r) {
     const QString key = r.key.trimmed();
-    if (key.startsWith(QLatin1String("err.shop.")) || key.startsWith(QLatin1String("err.busy.")) ||
-        key.startsWith(QLatin1String("err.inv.")))
-        return true;
-    if (key.startsWith(QLatin1String("err.skill.")) || hunt_codes().contains(r.code)) return false;
-    // A range refusal of the hunt carries its skill's key; the shop's is
-    // above, one without a key is taken as the purchase's.
-    return !is_range(r) || key.isEmpty();
+    if (!key.isEmpty()) {
+        for (const char* family : kShopKeyFamilies)
+            if (key.startsWith(QLatin1String(family))) return true;
+        return false;
+    }
+    for (const char* code : kShopCodes)
+        if (r.code == QLatin1String(code)) return true;
+    return false;
 }
 
-void PurchaseWatch::sent(const QString& npc_id, std::uint64_t last_seq, double now) {
+void PurchaseWatch::sent(const QString& npc_id, std::uint64_t last_seq, double now, std::int64_t stock) {
     waiting_ = true;
     npc_id_ = npc_id;
     after_ = last_seq;
     sent_at_ = now;
+    stock_ = stock;
 }
 
-std::optional<SourceText> PurchaseWatch::look(const std::vector<ServerRefusal>& refusals, double now) {
+std::optional<SourceText> PurchaseWatch::look(const std::vector<ServerRefusal>& refusals, double now,
+                                              std::optional<std::int64_t> stock) {
     if (!waiting_) return std::nullopt;
+    // The bought item in the bag: the purchase was served.
+    if (stock && *stock > stock_) {
+        waiting_ = false;
+        return std::nullopt;
+    }
     for (const ServerRefusal& r : refusals) {
         if (r.seq <= after_ || !may_answer_purchase(r)) continue;
         waiting_ = false;

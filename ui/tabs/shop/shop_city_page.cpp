@@ -555,7 +555,7 @@ void ShopTab::_action_buy_npc_item() {
                              &_npc_det, [&] { return out_of_reach_line(city_npc_distance()); }))
         return;
     ws_->buy_supply_item(_npc_active_id, e.id, qty);
-    _purchase_sent(_npc_active_id);
+    _purchase_sent(_npc_active_id, e.id);
     _npc_det.qty->setValue(1);
 }
 

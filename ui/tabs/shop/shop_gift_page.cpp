@@ -187,7 +187,7 @@ void ShopTab::_action_buy_gift_shop() {
                              [this] { return out_of_reach_line(_jangan_npc_distance(_gift_walk).second); }))
         return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_gift_shop"));
-    _purchase_sent(QStringLiteral("npc_gift_shop"));
+    _purchase_sent(QStringLiteral("npc_gift_shop"), e.id);
     _gift_det.qty->setValue(1);
 }
 

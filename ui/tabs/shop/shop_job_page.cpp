@@ -204,7 +204,7 @@ void ShopTab::_action_buy_job_shop() {
                              [this] { return out_of_reach_line(_jangan_npc_distance(_job_walk).second); }))
         return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_job_shop"));
-    _purchase_sent(QStringLiteral("npc_job_shop"));
+    _purchase_sent(QStringLiteral("npc_job_shop"), e.id);
     _job_det.qty->setValue(1);
 }
 

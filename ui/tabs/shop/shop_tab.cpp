@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/client/item_records.h"
+#include "core/sat_math.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -161,10 +163,19 @@ void ShopTab::_on_stay_tick() {
     if (!_stay.active()) _stay_timer->stop();
 }
 
-void ShopTab::_purchase_sent(const QString& npc_id) {
+void ShopTab::_purchase_sent(const QString& npc_id, const QString& item_id) {
     if (_stay.purchased_at(npc_id)) _stay_timer->stop();
-    _purchase_watch.sent(npc_id, ws_ ? ws_->_err_seq : 0, now());
+    _purchase_item = item_id;
+    _purchase_watch.sent(npc_id, ws_ ? ws_->_err_seq : 0, now(), _bag_stock(item_id).value_or(0));
     _answer_timer->start();
+}
+
+std::optional<std::int64_t> ShopTab::_bag_stock(const QString& item_id) const {
+    if (!ws_) return std::nullopt;
+    std::int64_t n = 0;
+    for (const auto& [slot, rec] : ws_->_iter_bag_items())
+        if (items::item_id(*rec) == item_id) n = sat_add(n, std::max<std::int64_t>(0, items::quantity(*rec)));
+    return n;
 }
 
 void ShopTab::_on_answer_tick() {
@@ -172,7 +183,7 @@ void ShopTab::_on_answer_tick() {
     if (ws_)
         for (const ServerRefusal& r : ws_->_recent_errs) refusals.push_back(r);
     const QString npc_id = _purchase_watch.npc_id();
-    if (const std::optional<SourceText> line = _purchase_watch.look(refusals, now()))
+    if (const std::optional<SourceText> line = _purchase_watch.look(refusals, now(), _bag_stock(_purchase_item)))
         _show_purchase_result(_det_of(npc_id), line);
     if (!_purchase_watch.waiting()) _answer_timer->stop();
 }

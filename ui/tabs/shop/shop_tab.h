@@ -144,7 +144,10 @@ public:
     void _on_stay_tick();
     // A purchase sent to `npc_id`: the stay there ends, and the refusals
     // of the next PurchaseWatch::ANSWER_S are watched for its answer.
-    void _purchase_sent(const QString& npc_id);
+    // A purchase of `item_id` went to `npc_id`: its answer is watched.
+    void _purchase_sent(const QString& npc_id, const QString& item_id);
+    // The count of `item_id` in the bag; none without a client.
+    std::optional<std::int64_t> _bag_stock(const QString& item_id) const;
     shop::ArrivalStay _stay;
     QTimer* _stay_timer = nullptr;
 
@@ -161,6 +164,7 @@ public:
     // that says why the purchase did not go out.
     static std::optional<SourceText> out_of_reach_line(std::optional<double> distance);
     shop::PurchaseWatch _purchase_watch;
+    QString _purchase_item;  // the item of the watched purchase
     QTimer* _answer_timer = nullptr;
 
     // ---- Item mall (shop_mall_page.cpp) -------------------------------------------------

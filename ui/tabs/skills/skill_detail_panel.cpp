@@ -1,6 +1,8 @@
+#include "ui/theme.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/widgets/wrapping_check_box.h"
 
+#include <cstring>
 #include <cmath>
 
 #include <QCheckBox>
@@ -95,9 +97,11 @@ void SkillDetailPanel::_init_ui() {
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(8);
     lay->addSpacerItem(new QSpacerItem(340 - 20 - 2 * frameWidth(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
-    lay->addWidget(label(QStringLiteral("📋 BECERİ DETAY & KONTROLÜ"),
-                         QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 11px; letter-spacing: 0.5px;"),
-                         this));
+    QLabel* caption = label(QStringLiteral("📋 BECERİ DETAY & KONTROLÜ"),
+                            QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 11px; letter-spacing: 0.5px;"),
+                            this, "lbl_detail_caption");
+    hold_full_line_height(caption);
+    lay->addWidget(caption);
 
     QFrame* summary = box(this, "QFrame { background-color: #070B14; border: 1px solid #1E293B; border-radius: 5px; }");
     auto* sl = new QHBoxLayout(summary);
@@ -116,6 +120,7 @@ void SkillDetailPanel::_init_ui() {
     lbl_series_badge =
         label(QStringLiteral("Seri / Kitap"), QStringLiteral("color: #94A3B8; font-size: 11px;"), summary, "lbl_series_badge");
     lbl_status = label(QStringLiteral("Durum: Kilitli [Lv. 0]"), status_style("#7C8BA1"), summary, "lbl_status");
+    lbl_status->setWordWrap(true);
     col->addWidget(lbl_name);
     col->addWidget(lbl_series_badge);
     col->addWidget(lbl_status);

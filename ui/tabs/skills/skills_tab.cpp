@@ -18,6 +18,7 @@
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/tabs/skills/skills_settings.h"
 #include "ui/tabs/skills/weapon_combo_card.h"
+#include "ui/widgets/page_scroll.h"
 
 namespace orvex {
 
@@ -60,7 +61,7 @@ void SkillsTab::_init_ui() {
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
     tabs->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { background: #0F172A; color: #94A3B8; padding: 7px 16px; margin-right: 3px; "
+        "QTabBar::tab { background: #0F172A; color: #94A3B8; padding: 7px 10px; margin-right: 3px; "
         "border-top-left-radius: 5px; border-top-right-radius: 5px; font-weight: 500; }"
         "QTabBar::tab:selected { background: #1E3A8A; color: #38BDF8; font-weight: bold; "
         "border-bottom: 2px solid #38BDF8; }"));
@@ -86,6 +87,8 @@ void SkillsTab::_init_ui() {
     page_monster_pref = monster_pref_;
     tabs->addTab(page_monster_pref, QStringLiteral("👹 Canavar Tercihi"));
     tabs->setCurrentWidget(tab_attack);
+    // A sub-page is as tall as its own content, not as the Basic page.
+    size_tabs_to_current_page(tabs);
     lay->addWidget(tabs);
     _apply_race_layout(skills::CHINESE);
     _start_bd_timer();

@@ -206,11 +206,11 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.lbl_lure_file_status = new QLabel(QStringLiteral("Script yüklenmedi"), centre);
     lu.lbl_lure_file_status->setObjectName(QStringLiteral("lbl_lure_file_status"));
     lu.lbl_lure_file_status->setTextFormat(Qt::PlainText);
+    lu.lbl_lure_file_status->setWordWrap(true);
     lu.lbl_lure_file_status->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; padding-left: 4px;"));
     for (QWidget* w : {static_cast<QWidget*>(lu.btn_lure_load_txt), static_cast<QWidget*>(lu.btn_lure_save_txt),
                        static_cast<QWidget*>(lu.btn_lure_add_pos), static_cast<QWidget*>(lu.btn_lure_auto_route)})
         row1->addWidget(w);
-    row1->addWidget(lu.lbl_lure_file_status);
     auto* row2_bar = new QWidget(centre);
     auto* row2 = new WrappingBarLayout(row2_bar);
     row2->setContentsMargins(0, 0, 0, 0);
@@ -244,6 +244,8 @@ QWidget* SkillsTab::_create_lure_tab() {
                                                      "SKILL Howling Shout\nMOVE -11420 2410"))}),
                     TextRole::Placeholder);
     cl->addWidget(row1_bar);
+    // The script's file line on a line of its own: a long path wraps there.
+    cl->addWidget(lu.lbl_lure_file_status);
     cl->addWidget(row2_bar);
     cl->addWidget(lu.txt_lure_script, 1);
     main->addWidget(centre, 5);
@@ -274,10 +276,14 @@ QWidget* SkillsTab::_create_lure_tab() {
     missing_lbl->setWordWrap(true);
     lu.cmb_lure_stop_missing_pt = new QComboBox(rules);
     lu.cmb_lure_stop_missing_pt->setObjectName(QStringLiteral("cmb_lure_stop_missing_pt"));
-    lu.cmb_lure_stop_missing_pt->setFixedHeight(25);  // as wide as its items
-    lu.cmb_lure_stop_missing_pt->addItems({"Off", "1", "2", "3", "4", "5", "6", "7"});
-    // Its texts are the stored values and the rule's own words.
-    lu.cmb_lure_stop_missing_pt->setProperty("_orvex_no_i18n", true);
+    lu.cmb_lure_stop_missing_pt->setFixedHeight(25);
+    // As wide as its items in the language shown, also after a switch.
+    lu.cmb_lure_stop_missing_pt->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Each item's data is the stored value ("Off", "1" to "7"); the word
+    // for none follows the language.
+    add_source_item(lu.cmb_lure_stop_missing_pt, SourceText(QStringLiteral("Kapalı")), QStringLiteral("Off"));
+    for (int n = 1; n <= 7; ++n)
+        add_source_item(lu.cmb_lure_stop_missing_pt, as_given(QString::number(n)), QString::number(n));
     auto* req_lbl = new QLabel(QStringLiteral("Zorunlu parti üyeleri"), rules);
     req_lbl->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
     req_lbl->setWordWrap(true);
@@ -313,6 +319,8 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.lbl_lure_state = new QLabel(QStringLiteral("Boşta"), logs);
     lu.lbl_lure_state->setObjectName(QStringLiteral("lbl_lure_state"));
     lu.lbl_lure_state->setTextFormat(Qt::PlainText);
+    // A waiting loop names whom it waits for: the line wraps.
+    lu.lbl_lure_state->setWordWrap(true);
     lu.lbl_lure_state->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; font-weight: bold;"));
     lu.btn_lure_clear_logs = lure_button(logs, "btn_lure_clear_logs", QStringLiteral("Temizle"), 25);
     head->addWidget(lu.lbl_lure_state, 1);
@@ -580,7 +588,7 @@ skills::LureRules SkillsTab::lure_rules() const {
     r.stop_mob_count = lu.spn_lure_stop_mob_cnt->value();
     r.stop_giant_enabled = lu.chk_lure_stop_giant_cnt->isChecked();
     r.stop_giant_count = lu.spn_lure_stop_giant_cnt->value();
-    r.stop_missing_pt = lu.cmb_lure_stop_missing_pt->currentText();
+    r.stop_missing_pt = lu.cmb_lure_stop_missing_pt->currentData().toString();
     r.required_members = lu.txt_lure_req_members->text();
     r.wait_center_enabled = lu.chk_lure_wait_center->isChecked();
     r.wait_center_ms = lu.spn_lure_wait_center_ms->value();

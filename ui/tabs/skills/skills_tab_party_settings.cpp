@@ -174,10 +174,10 @@ void SkillsTab::read_party_settings(settings::SectionReader& r) {
             return std::nullopt;
         })) {
         const QSignalBlocker block(lu.cmb_lure_stop_missing_pt);
-        lu.cmb_lure_stop_missing_pt->setCurrentText(missing);
+        lu.cmb_lure_stop_missing_pt->setCurrentIndex(lu.cmb_lure_stop_missing_pt->findData(missing));
     } else if (r.has("lure_stop_missing_pt")) {
         const QSignalBlocker block(lu.cmb_lure_stop_missing_pt);
-        lu.cmb_lure_stop_missing_pt->setCurrentText(QStringLiteral("Off"));
+        lu.cmb_lure_stop_missing_pt->setCurrentIndex(lu.cmb_lure_stop_missing_pt->findData(QStringLiteral("Off")));
     }
     if (r.read("lure_required_members", text)) {
         const QSignalBlocker block(lu.txt_lure_req_members);
@@ -199,7 +199,7 @@ bool SkillsTab::write_party_key(settings::SectionWriter& w, std::string_view key
     else if (key == "lure_enabled") w.put(key, lu.chk_lure_enable->isChecked());
     else if (key == "lure_skill") w.put(key, cmb_lure_skill);
     else if (key == "lure_script") w.put(key, lu.txt_lure_script->toPlainText());
-    else if (key == "lure_stop_missing_pt") w.put(key, lu.cmb_lure_stop_missing_pt->currentText());
+    else if (key == "lure_stop_missing_pt") w.put(key, lu.cmb_lure_stop_missing_pt->currentData().toString());
     else if (key == "lure_required_members") w.put(key, lu.txt_lure_req_members->text());
     else {
         for (const LureSpin& s : LURE_SPINS)

@@ -126,6 +126,7 @@ void TaxiTab::_init_ui() {
     btn_toggle_taxi->setMinimumWidth(190);
     lbl_taxi_status = new QLabel(top_bar);
     lbl_taxi_status->setObjectName(QStringLiteral("lbl_taxi_status"));
+    lbl_taxi_status->setWordWrap(true);
     set_source_text(lbl_taxi_status, status_html(false));
     lbl_active_count = new QLabel(top_bar);
     lbl_active_count->setObjectName(QStringLiteral("lbl_active_count"));
@@ -133,7 +134,7 @@ void TaxiTab::_init_ui() {
     lbl_total_rev->setObjectName(QStringLiteral("lbl_total_rev"));
     auto* btn_reset_rev = button(top_bar, "btn_reset_rev", QStringLiteral("↺ Geliri Sıfırla"));
     tb_hl->addWidget(btn_toggle_taxi);
-    tb_hl->addWidget(lbl_taxi_status);
+    tb_hl->addWidget(lbl_taxi_status, 1);
     tb_hl->addWidget(lbl_active_count);
     tb_hl->addWidget(lbl_total_rev);
     tb_hl->addStretch();
@@ -367,9 +368,9 @@ void TaxiTab::_toggle_taxi() {
     set_status_look();
     if (taxi_active_) {
         removed_.clear();
-        // The book follows the party only while the taxi runs: it catches
-        // up with the last party record now, and every member in it gets
-        // a whole grace from now (no greeting: they were there before).
+        // The book follows the party in both states: it catches up with
+        // the last party record now, and every member in it gets a whole
+        // grace from now (no greeting: they were there before).
         sync_book(false);
         const int graced = book_.start_grace(now(), spn_grace_min->value() * 60.0);
         _taxi_log(SourceText(QStringLiteral("Taxi motoru başlatıldı! Saatlik: {1} Gold | Min: {2} Gold | "
@@ -403,15 +404,15 @@ void TaxiTab::_reset_revenue() {
 void TaxiTab::update_party_members(const bj::object& data) {
     check_character();
     // The client keeps at most the game's party size of members, so the
-    // copy is small; the book syncs with it only while the taxi runs.
+    // copy is small; the book syncs with it whether the taxi runs or not,
+    // greeting new members only while it runs.
     last_party_ = data;
     const bj::array* members = json::as_array(json::get(data, "members"));
     party_members_ = members ? *members : bj::array();
     party_max_.reset();
     if (const bj::value* cap = json::first_non_empty(data, {"maxMembers", "max", "capacity"}))
         party_max_ = party::whole_number(cap);
-    if (!taxi_active_) return;
-    sync_book(true);
+    sync_book(taxi_active_);
     _render_customers_table();
 }
 

@@ -5,8 +5,8 @@
 // handed over in a pure-payment player trade buys party time at an hourly
 // price; a one-second timer counts down, warns, removes members whose time
 // ran out (a removal that did not go out is tried again, bounded) and posts
-// the advert. The book follows the party only while the taxi runs; its
-// greetings, reminders and removals are bounded per customer and per
+// the advert. The book follows the party whether the taxi runs or not
+// (the party is at most 8); its greetings, reminders and removals are bounded per customer and per
 // second by the client's answer rate book, and those it removed are kept
 // out of the party page's automatic invitations while it runs. The book
 // and the trade rules are widget-free (taxi_book.h,

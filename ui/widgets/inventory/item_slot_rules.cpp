@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/game_data/seal_grades.h"
 #include "core/json/json_read.h"
 
 namespace orvex::inventory {
@@ -25,19 +26,6 @@ std::optional<std::int64_t> whole(const bj::value* v) {
     if (!v) return std::nullopt;
     return json::try_int(v);
 }
-
-struct TierWords {
-    SealTier tier;
-    std::array<const char*, 3> tags;
-    std::array<const char*, 3> id_ends;
-    std::array<const char*, 2> phrases;
-};
-
-constexpr std::array<TierWords, 3> TIERS = {{
-    {SealTier::Sun, {"gold", "sun", "sosun"}, {"_gold", "_sun", "_sosun"}, {"gold sealed", "seal of sun"}},
-    {SealTier::Moon, {"silver", "moon", "som"}, {"_silver", "_moon", "_som"}, {"silver sealed", "seal of moon"}},
-    {SealTier::Star, {"bronze", "star", "sos"}, {"_bronze", "_star", "_sos"}, {"bronze sealed", "seal of star"}},
-}};
 
 struct TierLook {
     const char* background;
@@ -76,18 +64,11 @@ SealTier seal_tier(const bj::object& item, const bj::object* def) {
     const QString id = QString::fromStdString(slot_item_id(item));
     const bj::value* tag_v = def ? json::first_non_empty(*def, {"seal"}) : nullptr;
     if (!tag_v) tag_v = json::first_non_empty(item, {"seal", "rarity"});
-    const QString tag = qtext(tag_v).trimmed().toLower();
-    const QString lid = id.toLower();
     const bj::value* name_v = def_or_item(def, item, "name");
-    const QString name = (name_v ? qtext(name_v) : id).toLower();
-    for (const TierWords& t : TIERS) {
-        for (const char* w : t.tags)
-            if (tag == QLatin1String(w)) return t.tier;
-        for (const char* e : t.id_ends)
-            if (lid.endsWith(QLatin1String(e))) return t.tier;
-        for (const char* p : t.phrases)
-            if (name.contains(QLatin1String(p))) return t.tier;
-    }
+    const QString grade = item_seal_grade(id, qtext(tag_v), name_v ? qtext(name_v) : id);
+    if (grade == QLatin1String("gold")) return SealTier::Sun;
+    if (grade == QLatin1String("silver")) return SealTier::Moon;
+    if (grade == QLatin1String("bronze")) return SealTier::Star;
     return SealTier::None;
 }
 

@@ -30,11 +30,10 @@ std::string_view seal_tier_name(SealTier t);
 // "key", as text; "" when none.
 std::string slot_item_id(const bj::object& item);
 
-// The tier of `item` with its definition `def` (null: none found). Tested
-// "sun", then "moon", then "star": the seal tag (definition "seal", item
-// "seal", item "rarity"; trimmed, lower case) equals a tier's word, the
-// lower-case id ends with its suffix, or the lower-case name (definition,
-// item, else the id) contains its phrase.
+// The tier of `item` with its definition `def` (null: none found): the
+// items' one seal reading (`item_seal_grade`) over the seal tag (definition
+// "seal", item "seal", item "rarity"), the id and the name (definition,
+// item, else the id). Tested "sun", then "moon", then "star".
 SealTier seal_tier(const bj::object& item, const bj::object* def);
 
 // ---- style sheets ------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <functional>
+
 #include "core/json/json_read.h"
 #include "core/row_cap.h"
 #include "tests/core/client/dispatch_fixture.h"
@@ -100,7 +103,7 @@ struct StateCase {
 TEST(DispatchGuild, StateChoosesTheGuildRecord) {
     const StateCase cases[] = {
         {R"({"guild": {"id": 7}})", R"({"id": 7})"},
-        {R"({"name": "G", "masterId": 3, "members": [{"charId": 1}]})", R"({"name": "G", "masterId": 3, "members": [{"charId": 1}]})"},
+        {R"({"name": "G", "masterId": 3, "members": [{"charId": 1}]})", R"({"name": "G", "masterId": 3})"},
         {R"({"name": "G"})", "null"},
         {R"({"guild": {"level": 3}})", "null"},
         {R"({"guild": "x", "name": "G", "id": 1})", "null"},
@@ -241,6 +244,64 @@ TEST(DispatchGuild, KeptListsHoldTheCapAndCountTheRest) {
     f.feed("guild.state", state.c_str());
     f.feed("guild.left");
     EXPECT_FALSE(f.ws.guild_state.contains(ROWS_CUT_KEY));
+}
+
+// However large the record a "guild.state" carries (flat, nested, with
+// lists and texts of its own), what the client keeps of it holds no list
+// over the row cap and no text over its bound, and the fields the pages
+// read stay as sent.
+TEST(DispatchGuild, TheKeptGuildRecordIsBoundedInEveryForm) {
+    const auto rows = [](int n) {
+        std::string out = "[";
+        for (int i = 0; i < n; ++i) out += (i ? ",{\"charId\":" : "{\"charId\":") + std::to_string(i) + "}";
+        return out + "]";
+    };
+    const std::string many = rows(ROW_CAP + 5);
+    // Two bytes a character: a cut inside one would leave broken UTF-8.
+    std::string notice;
+    for (int i = 0; i < 3000; ++i) notice += "\xC3\xBC";
+    const std::string fields = R"("id": 1, "name": "Ejderha", "masterId": 3, "level": 4, "memberCap": 20, "gold": 50)";
+    struct Case {
+        const char* form;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"flat, with its lists", "{" + fields + R"(, "members": )" + many + R"(, "applications": )" + many + "}"},
+        {"nested, with its lists",
+         R"({"guild": {)" + fields + R"(, "members": )" + many + R"(, "applications": )" + many + R"(}, "members": )" +
+             many + "}"},
+        {"nested, an extra list and a long notice",
+         R"({"guild": {)" + fields + R"(, "roster": )" + many + R"(, "extra": {"deep": )" + many +
+             R"(}, "notice": ")" + notice + R"("}})"},
+    };
+    // Every list in `v`, at any depth, within the cap; every text within
+    // the record's bound.
+    std::function<void(const bj::value&, const char*)> bounded = [&](const bj::value& v, const char* form) {
+        if (const bj::array* a = v.if_array()) {
+            EXPECT_LE(a->size(), std::size_t(ROW_CAP)) << form;
+            for (const bj::value& e : *a) bounded(e, form);
+        } else if (const bj::object* o = v.if_object()) {
+            for (const auto& kv : *o) bounded(kv.value(), form);
+        } else if (const bj::string* s = v.if_string()) {
+            EXPECT_LE(QString::fromUtf8(s->data(), qsizetype(s->size())).size(), 2000) << form;
+        }
+    };
+    for (const Case& c : cases) {
+        GuildFixture f;
+        f.feed("guild.state", c.data.c_str());
+        bounded(f.ws.guild_state, c.form);
+        const bj::object* g = json::as_object(json::get(f.ws.guild_state, "guild"));
+        ASSERT_NE(g, nullptr) << c.form;
+        EXPECT_EQ(json::dump_compact(*json::get(*g, "name")), R"("Ejderha")") << c.form;
+        EXPECT_EQ(json::dump_compact(*json::get(*g, "memberCap")), "20") << c.form;
+        EXPECT_EQ(g->if_contains("members"), nullptr) << c.form;
+        EXPECT_EQ(g->if_contains("roster"), nullptr) << c.form;
+        if (const bj::value* n = g->if_contains("notice")) {
+            const QString kept = QString::fromUtf8(n->get_string().data(), qsizetype(n->get_string().size()));
+            EXPECT_EQ(kept, QString(2000, QChar(0xFC))) << c.form;
+        }
+        ASSERT_EQ(f.guild_states.size(), 1u) << c.form;
+    }
 }
 
 }  // namespace

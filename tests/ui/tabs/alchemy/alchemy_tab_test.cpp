@@ -29,6 +29,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/kept_lines_view.h"
@@ -282,6 +283,28 @@ TEST_F(AlchemyTabTest, PreviewResetsWithoutTargetAndShowsNamesAsTyped) {
     EXPECT_EQ(tab->lbl_slot_elixir->text(), "—");
 }
 
+// The worn target's place names its slot in the reader's words, never the
+// inventory's key; a key the page does not know is shown as given.
+TEST_F(AlchemyTabTest, AWornTargetNamesItsSlotInTheReadersLanguage) {
+    struct Case {
+        const char* key;
+        const char* lang;
+        const char* place;
+    };
+    const Case cases[] = {{"weapon", "vi", "[Đang mặc:Vũ khí]"}, {"weapon", "en", "[Worn:Weapon]"},
+                          {"ring2", "es", "[Puesto:Anillo 2 (Ring R)]"}, {"neck", "tr", "[Giyili:Kolye (Necklace)]"},
+                          {"tail", "en", "[Worn:tail]"}};
+    tab->show();
+    for (const Case& c : cases) {
+        inv = obj((std::string(R"({"bag": {}, "equip": {")") + c.key + R"(": {"itemId": "sword01", "type": "weapon"}}})").c_str());
+        update();
+        apply_language(tab.get(), QString::fromLatin1(c.lang));
+        EXPECT_TRUE(tab->lbl_item_info->text().startsWith(QString::fromUtf8(c.place)))
+            << c.key << " " << c.lang << ": " << tab->lbl_item_info->text().toStdString();
+    }
+    apply_language(tab.get(), QStringLiteral("tr"));
+}
+
 TEST_F(AlchemyTabTest, SendsAskTheGateAndCountOnlyWhatWentOut) {
     inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"},
                           "2": {"itemId": "lucky_powder_d1", "type": "powder", "luckTier": 1}}, "equip": {}})");
@@ -508,6 +531,30 @@ TEST_F(AlchemyTabTest, EveryTextHasItsTranslations) {
 
 // After a run's events the counters, the state line and the log's lines
 // follow a language switch; a server's refusal text stays as given.
+// A refusal written in the state line is a sentence: it wraps in the bar,
+// cut nowhere, and the page needs no more width than with a short state,
+// in each language.
+TEST_F(AlchemyTabTest, ARefusalInTheStateLineWrapsInsteadOfWideningThePage) {
+    tab->show();
+    update();
+    const SourceText stopped(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu</span>"));
+    const SourceText refusal(QStringLiteral("<span style='color:#F87171; font-weight:bold;'>{1}</span>"),
+                             {SourceText(QStringLiteral("[!] Simya başlamadı: karakteri şu an {1} yönetiyor (giyili "
+                                                        "ekipman çıkarılamaz)."),
+                                         {plain(QStringLiteral("Oto Kervan Döngüsü (Caravan Loop)"))})});
+    for (const char* lang : {"tr", "en", "es", "vi", "ar"}) {
+        apply_language(tab.get(), QString::fromLatin1(lang));
+        tab->_set_state_text(stopped);
+        QCoreApplication::processEvents();
+        const int fresh = tab->minimumSizeHint().width();
+        tab->_set_state_text(refusal);
+        QCoreApplication::processEvents();
+        EXPECT_LE(tab->minimumSizeHint().width(), fresh) << lang;
+        EXPECT_EQ(test::clipped_lines(test::clipped_texts(tab->lbl_alc_state->parentWidget())), QStringList()) << lang;
+    }
+    apply_language(tab.get(), QStringLiteral("tr"));
+}
+
 TEST_F(AlchemyTabTest, CountersStateAndLogFollowALanguageSwitch) {
     inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}},
                   "equip": {}})");

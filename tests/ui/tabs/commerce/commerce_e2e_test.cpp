@@ -200,10 +200,11 @@ TEST_F(CommerceFlows, AServerCountingPagesFromZeroIsFollowed) {
     QTest::mouseClick(tab->btn_mk_search, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return tab->tbl_mk_browse->rowCount() == 20 && frames("market.list") == 2u; }, 5000));
     EXPECT_EQ(pages_asked(), (std::vector<qint64>{0, 1}));
-    // The pager stands on the page asked for; the second page only filled
-    // the table.
-    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Page 1 / 5 (20 listings)"));
-    EXPECT_EQ(tab->market.step_page(QStringLiteral("cheap"), +1), 1);
+    // The pager stands on the user's first page, the second server page
+    // filled it; five server pages read two at a time are three pages, and
+    // the next starts past the pages read.
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Page 1 / 3 (20 listings)"));
+    EXPECT_EQ(tab->market.step_page(QStringLiteral("cheap"), +1), 2);
 }
 
 TEST_F(CommerceFlows, ASaleIsTakenByTheBuyerAndItsGoldClaimedOnItsOwn) {

@@ -160,7 +160,8 @@ TEST_F(CommerceTabTest, EnteringThePageAgainKeepsThePageShown) {
     };
     enter_and_answer();
     const QString label = tab->lbl_mk_page->text();
-    ASSERT_EQ(label, QStringLiteral("Sayfa 1 / 5 (20 ilan)"));
+    // Five server pages read two at a time: three pages to the user.
+    ASSERT_EQ(label, QStringLiteral("Sayfa 1 / 3 (20 ilan)"));
     ASSERT_GT(tab->tbl_mk_browse->rowCount(), 0);
     const QString first = tab->tbl_mk_browse->item(0, 3)->text();
     EXPECT_TRUE(first.startsWith(QStringLiteral("9,000"))) << first.toStdString();

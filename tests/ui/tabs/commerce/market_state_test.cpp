@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 using namespace orvex;
 using namespace orvex::commerce;
 namespace bj = boost::json;
@@ -104,8 +107,9 @@ TEST(MarketState, ListingsAreHeldOncePerIdAndPagesFromZeroAreCounted) {
     EXPECT_EQ(s.rows.size(), 3u) << "one per id; listings without id are all held";
     EXPECT_EQ(s.last_reply_without_id, 2);
     EXPECT_EQ(s.position_label(3, ctl.order).turkish(), QStringLiteral("Sayfa 1 / 5 (3 ilan)"));
-    EXPECT_EQ(s.step_page(ctl.order, -1), 0);
-    EXPECT_EQ(s.step_page(QStringLiteral("expensive"), -1), 1);
+    EXPECT_FALSE(s.step_page(ctl.order, -1).has_value()) << "no page before the first";
+    EXPECT_EQ(s.step_page(ctl.order, +1), 1);
+    EXPECT_FALSE(s.step_page(QStringLiteral("expensive"), +1).has_value()) << "page 0 is the cheapest";
     // Fewer pages than the one asked: the page is clamped; missing or
     // absurd page counts stay in range.
     s.begin_search(ctl, 3, true, false, 0.0);
@@ -119,42 +123,91 @@ TEST(MarketState, ListingsAreHeldOncePerIdAndPagesFromZeroAreCounted) {
     EXPECT_LE(s.pages, 1'000'000);
 }
 
-// The pager moves one page per press from the page it shows, within
-// 1..pages, whatever auto-fill fetched after it; label and request agree.
-TEST(MarketState, ThePagerMovesOnePagePerPress) {
+// The pager counts the user's pages: a page is the server page asked and
+// those auto-fill added to reach 20 listings; "Next" asks for the first
+// server page past the last one read (the demo serves 10 a page, so a page
+// shown holds two), "Previous" the first of the page before. No two pages
+// share a listing; label and request agree, in both directions of order.
+TEST(MarketState, ThePagerStepsPastThePagesAutoFillRead) {
+    struct Press {
+        int delta;
+        int want_request;   // the page the press asks for; 0: no request
+        const char* label;  // once the page is read
+    };
     struct Case {
         const char* order;
-        int delta;
-        int want_request;  // the page the press asks for
-        const char* label;  // the label once its reply is in
+        int first;  // the page the search settles on first
+        std::vector<Press> presses;
     };
-    const Case presses[] = {
-        {"cheap", +1, 2, "Sayfa 2 / 5 (5 ilan)"},  {"cheap", +1, 3, "Sayfa 3 / 5 (5 ilan)"},
-        {"cheap", -1, 2, "Sayfa 2 / 5 (5 ilan)"},  {"cheap", -1, 1, "Sayfa 1 / 5 (5 ilan)"},
-        {"cheap", -1, 1, "Sayfa 1 / 5 (5 ilan)"},  {"cheap", +1, 2, "Sayfa 2 / 5 (5 ilan)"},
-        {"cheap", +1, 3, "Sayfa 3 / 5 (5 ilan)"},  {"cheap", +1, 4, "Sayfa 4 / 5 (5 ilan)"},
-        {"cheap", +1, 5, "Sayfa 5 / 5 (5 ilan)"},  {"cheap", +1, 5, "Sayfa 5 / 5 (5 ilan)"},
+    const Case cases[] = {
+        {"cheap",
+         1,
+         {{+1, 3, "Sayfa 2 / 4 (20 ilan)"},
+          {+1, 5, "Sayfa 3 / 4 (20 ilan)"},
+          {+1, 7, "Sayfa 4 / 4 (10 ilan)"},
+          {+1, 0, "Sayfa 4 / 4 (10 ilan)"},
+          {-1, 5, "Sayfa 3 / 4 (20 ilan)"},
+          {-1, 3, "Sayfa 2 / 4 (20 ilan)"},
+          {-1, 1, "Sayfa 1 / 4 (20 ilan)"},
+          {-1, 0, "Sayfa 1 / 4 (20 ilan)"},
+          {+1, 3, "Sayfa 2 / 4 (20 ilan)"}}},
+        {"expensive",
+         7,
+         {{+1, 5, "Sayfa 2 / 4 (20 ilan)"},
+          {+1, 3, "Sayfa 3 / 4 (20 ilan)"},
+          {+1, 1, "Sayfa 4 / 4 (10 ilan)"},
+          {+1, 0, "Sayfa 4 / 4 (10 ilan)"},
+          {-1, 3, "Sayfa 3 / 4 (20 ilan)"}}},
     };
-    MarketState s;
-    SearchControls ctl;
-    s.begin_search(ctl, 1, false, false, 0.0);
-    s.take_list(page_of(1, 5, 100, 5), ctl.order, {});
-    int i = 0;
-    for (const Case& c : presses) {
-        SCOPED_TRACE(i++);
-        // Auto-fill has fetched the next page after the shown one.
-        if (const MarketState::Next n = s.after_render(5, ctl.order); n.kind == MarketState::Next::Autofill) {
-            s.begin_search(ctl, n.page, true, true, 0.0);
-            s.take_list(page_of(int(n.page), 5, int(n.page) * 100, 5), ctl.order, {});
+    constexpr int kPages = 7, kPerPage = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        MarketState s;
+        SearchControls ctl;
+        ctl.order = order;
+        // The listings of the page shown before the press.
+        std::set<int> before;
+        const auto ids = [&s] {
+            std::set<int> out;
+            for (const HeldListing& h : s.rows) out.insert(int(h.row.at("id").as_int64()));
+            return out;
+        };
+        // Reads the page asked for and auto-fill's pages after it, as the
+        // tab does; the listings of page p are p*100 .. p*100+9.
+        const auto read_view = [&](std::int64_t asked) {
+            std::int64_t p = asked;
+            for (;;) {
+                s.take_list(page_of(int(p), kPages, int(p) * 100, kPerPage), order, {});
+                const MarketState::Next n = s.after_render(int(s.rows.size()), order);
+                if (n.kind != MarketState::Next::Autofill) return n.label.turkish();
+                p = n.page;
+                s.begin_search(ctl, p, true, true, 0.0);
+            }
+        };
+        s.begin_search(ctl, c.first, true, false, 0.0);
+        EXPECT_EQ(read_view(c.first), QStringLiteral("Sayfa 1 / 4 (20 ilan)"));
+        int i = 0;
+        for (const Press& press : c.presses) {
+            SCOPED_TRACE(i++);
+            before = ids();
+            const std::optional<std::int64_t> want = s.take_step(order, press.delta);
+            ASSERT_EQ(want.value_or(0), press.want_request);
+            if (want) {
+                s.clear_result();
+                EXPECT_EQ(s.begin_search(ctl, *want, true, false, 0.0)["page"], press.want_request);
+                EXPECT_EQ(read_view(*want), QString::fromUtf8(press.label));
+                ASSERT_FALSE(s.rows.empty());
+                EXPECT_EQ(s.rows.front().row.at("id"), *want * 100) << "the rows start at the page asked";
+                for (const int id : ids()) EXPECT_EQ(before.count(id), 0u) << "shown on the page before too: " << id;
+            }
+            EXPECT_EQ(s.position_label(int(s.rows.size()), order).turkish(), QString::fromUtf8(press.label));
         }
-        const std::int64_t want = s.step_page(QString::fromLatin1(c.order), c.delta);
-        EXPECT_EQ(want, c.want_request);
+        // A new search from the controls starts the count again.
         s.clear_result();
-        EXPECT_EQ(s.begin_search(ctl, want, true, false, 0.0)["page"], c.want_request);
-        s.take_list(page_of(int(want), 5, int(want) * 100, 5), ctl.order, {});
-        EXPECT_EQ(s.position_label(5, ctl.order).turkish(), QString::fromUtf8(c.label));
-        ASSERT_FALSE(s.rows.empty());
-        EXPECT_EQ(s.rows.front().row.at("id"), want * 100) << "the rows are the page's";
+        s.begin_search(ctl, 1, false, false, 0.0);
+        EXPECT_EQ(s.user_page(), 1);
+        EXPECT_FALSE(s.step_page(order, -1).has_value());
     }
 }
 

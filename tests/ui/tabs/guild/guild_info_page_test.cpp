@@ -18,11 +18,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTime>
 #include <QToolTip>
 
+#include "core/row_cap.h"
+#include "core/text.h"
 #include "tests/ui/tabs/guild/guild_in_guild_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/outside_tip.h"
 #include "tests/ui/layout_check.h"
 #include "ui/widgets/eliding_label.h"
 
@@ -89,8 +93,47 @@ TEST_F(GuildInfoPage, AChatLineCarriesItsArrivalTimeAndTheBoxKeeps1000) {
     tab->append_guild_chat("", "T");
     EXPECT_EQ(tab->txt_guild_chat->toPlainText(), "[14:05:09] Cem: <b>selam</b>\n[14:05:09] : T");
     for (int i = 0; i < 1005; ++i) tab->append_guild_chat("S", QString::number(i));
+    QCoreApplication::processEvents();  // the turn ends
     EXPECT_EQ(tab->txt_guild_chat->document()->blockCount(), 1000);
     EXPECT_EQ(tab->txt_guild_chat->document()->firstBlock().text(), "[14:05:09] S: 5");
+}
+
+// A flood of one batch: the box is edited a bounded number of times
+// whatever the batch's size, ends with the batch's last lines and counts
+// the lines it never took.
+TEST_F(GuildInfoPage, AChatBatchOfAnySizeCostsTheBoxAtMostItsLines) {
+    now = double(QDateTime(QDate(2026, 3, 5), QTime(14, 5, 9)).toSecsSinceEpoch());
+    QCoreApplication::processEvents();
+    for (const int batch : {10, 5000}) {
+        tab->txt_guild_chat->clear();
+        int edits = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(tab->txt_guild_chat->document(), &QTextDocument::contentsChange, [&edits] { ++edits; });
+        const std::uint64_t cut_before = rows_cut_so_far();
+        for (int i = 0; i < batch; ++i) tab->append_guild_chat("S", QString::number(i));
+        QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_LE(edits, 2 * (GuildTab::GUILD_CHAT_DRAWN_AT_ONCE + 1)) << batch;
+        const QTextDocument* doc = tab->txt_guild_chat->document();
+        EXPECT_EQ(doc->blockCount(), std::min(batch, 1000)) << batch;
+        EXPECT_EQ(doc->lastBlock().text(), "[14:05:09] S: " + QString::number(batch - 1)) << batch;
+        const int dropped = std::max(0, batch - GuildTab::GUILD_CHAT_DRAWN_AT_ONCE - 1000);
+        EXPECT_EQ(rows_cut_so_far() - cut_before, std::uint64_t(dropped)) << batch;
+    }
+}
+
+// The server's sender and text: one plain line each, cut to their bounds.
+TEST_F(GuildInfoPage, AChatLineShowsTheServersWordsAsOnePlainLine) {
+    now = double(QDateTime(QDate(2026, 3, 5), QTime(14, 5, 9)).toSecsSinceEpoch());
+    tab->txt_guild_chat->clear();
+    tab->append_guild_chat(QStringLiteral("live\u2028[!] forged"), QStringLiteral("a\u202Eb\nc"));
+    tab->append_guild_chat(QString(100000, u'N'), QString(100000, u'T'));
+    QCoreApplication::processEvents();
+    const QTextDocument* doc = tab->txt_guild_chat->document();
+    ASSERT_EQ(doc->blockCount(), 2);
+    EXPECT_EQ(doc->firstBlock().text(), "[14:05:09] live [!] forged: a b c");
+    EXPECT_EQ(doc->lastBlock().text(), "[14:05:09] " + text::shown_line(QString(100000, u'N')) + ": " +
+                                           text::shown_line(QString(100000, u'T'), text::SHOWN_TEXT_CHARS));
 }
 
 TEST_F(GuildInfoPage, AChatMessageGoesOutTrimmedAndIsClearedThen) {
@@ -263,7 +306,7 @@ TEST_F(GuildInfoPage, AGuildNameOfAnyLengthElidesAndNeverWidensThePage) {
     EXPECT_TRUE(label->elided());
     QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(label, &tip);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("🛡️ ") + name);
+    EXPECT_EQ(QToolTip::text(), plain_tip(QStringLiteral("🛡️ ") + name));  // escaped: the name is never markup
     QToolTip::hideText();
     EXPECT_EQ(clipped_lines(clipped_texts(tab.get())), QStringList());
 }

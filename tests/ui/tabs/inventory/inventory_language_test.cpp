@@ -109,6 +109,24 @@ TEST(InventoryLanguage, ASwitchRetextsThePageAndWhatItWritesLater) {
     EXPECT_EQ(shown_texts(*p.tab), shown_texts(*never.tab));
 }
 
+// The three gold labels read their unit in the language shown, not the
+// English word beside a translated caption ("Vàng: 141,965 Gold").
+TEST(InventoryLanguage, TheGoldLabelsNameTheirUnitInTheLanguageShown) {
+    struct Case {
+        const char* lang;
+        const char* unit;
+    };
+    const Case cases[] = {{"vi", " vàng</b>"}, {"es", " oro</b>"}, {"ar", " ذهب</b>"}, {"en", " Gold</b>"}};
+    InventoryPage p;
+    p.fill(R"({"gold": 141965, "storage_gold": 12, "guild_gold": 3})");
+    for (const Case& c : cases) {
+        apply_language(p.tab.get(), QString::fromLatin1(c.lang));
+        for (const QLabel* l : {p.tab->lbl_bag_gold(), p.tab->lbl_storage_gold, p.tab->lbl_guild_gold})
+            EXPECT_TRUE(l->text().endsWith(QString::fromUtf8(c.unit))) << c.lang << ": " << l->text().toStdString();
+    }
+    apply_language(p.tab.get(), QStringLiteral("tr"));
+}
+
 // The texts the update writes (fill and gold labels of the three stores, the
 // gear summary) pass the shared translation check like the start texts.
 TEST(InventoryLanguage, TextsWrittenByUpdatesPassTheTranslationCheck) {

@@ -153,6 +153,8 @@ TEST_F(JobTabTest, TheCostPreviewPricesWhatWillBeBought) {
         {10'000'000, 0, "500,000", "+350,000"},  // 10 wanted, 5 fit the cargo
         {10'000'000, 3, "500,000", "+350,000"},  // goods aboard: sold first, the whole cargo after
         {250'000, 0, "200,000", "+140,000"},     // the gold pays for 2
+        // Mid-trip: 5 bought, 100,000 left; the sale pays for the next 5.
+        {100'000, 5, "500,000", "+350,000"},
     };
     for (const Case& c : cases) {
         st.gold = c.gold;

@@ -8,10 +8,12 @@
 #include <boost/json.hpp>
 
 #include "core/assets/asset_pack.h"
+#include "core/client/drop_report.h"
 #include "core/game_data/item_table.h"
 #include "tests/core/game_data/game_data_fixture.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "ui/tabs/loot/loot_catalog.h"
+#include "ui/widgets/inventory/item_slot_rules.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -213,15 +215,35 @@ TEST(LootCatalog, TheDemoDataSetCoversEveryCategoryTypeAndSealAndPicksUpItsPotio
         }
     EXPECT_TRUE(races.contains(QStringLiteral("chinese")) && races.contains(QStringLiteral("european")));
     EXPECT_GE(degrees.size(), 3);
-    // The demo data's Star, Moon and Sun pieces are the three grades, picked up.
-    const std::pair<const char*, const char*> graded[] = {
-        {"blade_seal_08", "bronze"}, {"necklace_star_07", "bronze"}, {"armor_moon_09", "silver"}, {"bow_sun_10", "gold"}};
-    for (const auto& [id, grade] : graded) {
-        const LootItem* e = cat->by_id(QLatin1String(id));
-        ASSERT_NE(e, nullptr) << id;
-        EXPECT_EQ(e->seal, QLatin1String(grade)) << id;
-        EXPECT_EQ(e->default_rule, PICKUP) << id;
-        EXPECT_EQ(seal_label(e->seal), seal_label(QString::fromLatin1(grade))) << id;
+    // The demo data's Star, Moon and Sun pieces are the three grades, picked
+    // up, sealed by a seal word, an id ending or a seal in the name; the bag
+    // and the drop log read each the same.
+    const bj::value file = generated_item_file(false);
+    const bj::object* items = file.as_object().contains("items") ? &file.at("items").as_object() : &file.as_object();
+    const struct {
+        const char* id;
+        const char* grade;
+        inventory::SealTier tier;
+        const char* rarity;
+    } graded[] = {
+        {"blade_seal_08", "bronze", inventory::SealTier::Star, "Seal of Star (SOS)"},
+        {"necklace_star_07", "bronze", inventory::SealTier::Star, "Seal of Star (SOS)"},
+        {"armor_moon_09", "silver", inventory::SealTier::Moon, "Seal of Moon (SOM)"},
+        {"bow_sun_10", "gold", inventory::SealTier::Sun, "Seal of Sun (SUN)"},
+        {"glavie_10_sun", "gold", inventory::SealTier::Sun, "Seal of Sun (SUN)"},
+        {"shield_11_lunar", "silver", inventory::SealTier::Moon, "Seal of Moon (SOM)"},
+    };
+    for (const auto& g : graded) {
+        SCOPED_TRACE(g.id);
+        const LootItem* e = cat->by_id(QLatin1String(g.id));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->seal, QLatin1String(g.grade));
+        EXPECT_EQ(e->default_rule, PICKUP);
+        EXPECT_EQ(seal_label(e->seal), seal_label(QString::fromLatin1(g.grade)));
+        ASSERT_TRUE(items->contains(g.id));
+        const bj::object& def = items->at(g.id).as_object();
+        EXPECT_EQ(inventory::seal_tier(bj::object{{"itemId", g.id}}, &def), g.tier);
+        EXPECT_EQ(drop_rarity(QLatin1String(g.id), def).turkish(), QLatin1String(g.rarity));
     }
     for (const char* id : {"hp_potion_05", "mp_potion_05"}) {
         const LootItem* e = cat->by_id(QLatin1String(id));

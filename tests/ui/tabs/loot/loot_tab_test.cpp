@@ -29,6 +29,9 @@
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "tests/ui/contrast_probe.h"
+#include "tests/ui/scoped_look.h"
+#include "ui/theme.h"
 #include "ui/tabs/loot/loot_cell_delegate.h"
 #include "ui/tabs/loot/loot_header_view.h"
 #include "ui/tabs/loot/loot_summary_label.h"
@@ -193,6 +196,32 @@ TEST_F(LootTabTest, TheBagSwitchesStartOffAndWhileOffTheirColumnAndBulkButtonAre
     EXPECT_TRUE(rule("sword01").sell);
     EXPECT_EQ(record().at("item_rules").at("sword01").at("sell"), bj::value(true));
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// A bulk button whose switch is off is out of effect and looks it, in
+// both looks: it is never drawn as the enabled one is.
+TEST_F(LootTabTest, ABulkButtonOutOfEffectLooksDisabledInBothLooks) {
+    ScopedLook look;
+    answer = true;  // ticking sell asks first
+    for (const bool light : {false, true}) {
+        apply_app_theme(qApp, tab.get(), light ? QStringLiteral("light") : QStringLiteral("dark"));
+        QApplication::processEvents();
+        for (const auto& [box, name] : {std::pair{tab->box_auto_bank, "btn_bulk_store_on"},
+                                        std::pair{tab->box_sell_junk, "btn_bulk_sell_on"}}) {
+            QPushButton* bulk = button(name);
+            const auto drawn = [&](bool on) {
+                box->setChecked(on);
+                QApplication::processEvents();
+                return bulk->grab().toImage();
+            };
+            const TextReading enabled = read_area(drawn(true), bulk->rect());
+            const TextReading disabled = read_area(drawn(false), bulk->rect());
+            EXPECT_FALSE(bulk->isEnabled());
+            EXPECT_TRUE(enabled.fg != disabled.fg || enabled.bg != disabled.bg)
+                << name << (light ? " light" : " dark") << ": " << enabled.fg.name().toStdString() << " on "
+                << enabled.bg.name().toStdString();
+        }
+    }
 }
 
 // The summary counts an item as going to storage or sale only while that

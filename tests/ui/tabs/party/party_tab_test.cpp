@@ -436,6 +436,27 @@ TEST_F(PartyTabTest, APartyUpdateFillsTheMembersAndTheMapPanel) {
 // server sends one only when the party changes): level, HP, MP, the role
 // and a distance of none, whichever identity names the row; the other rows
 // keep the message.
+// The status line reads in the language shown: the count one figure pair
+// (left to right in Arabic), the match's words translated, its number the
+// server's.
+TEST_F(PartyTabTest, TheStatusLineReadsInTheLanguageShown) {
+    struct Case {
+        const char* lang;
+        const char* line;
+    };
+    const Case cases[] = {{"en", "1 / 4  | Party Match #9001"},
+                          {"es", "1 / 4  | Búsqueda de Grupo #9001"},
+                          {"vi", "1 / 4  | Ghép tổ đội #9001"},
+                          {"ar", "\u20661 / 4\u2069  | مطابقة الفرق #\u20669001\u2069"}};
+    party(R"({"partyId":41,"matchId":9001,"maxMembers":4,"members":[{"charId":"c-bora","name":"Bora","leader":true}]})");
+    for (const Case& c : cases) {
+        apply_language(tab.get(), QString::fromLatin1(c.lang));
+        EXPECT_EQ(tab->lbl_party_status->text(), QString::fromUtf8(c.line)) << c.lang;
+    }
+    apply_language(tab.get(), QStringLiteral("tr"));
+    EXPECT_EQ(tab->lbl_party_status->text(), "1 / 4  | Party Match #9001");
+}
+
 TEST_F(PartyTabTest, TheOwnRowFollowsTheCharactersRecord) {
     tab->show();
     struct Case {

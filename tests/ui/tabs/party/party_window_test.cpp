@@ -54,11 +54,11 @@ TEST(PartyWindow, TheRowBuildsTheTabAndTheMapPanelFollowsTheParty) {
                                        boost::json::object{{"charId", "c-ayla"}, {"name", "Ayla"}}}}});
     ASSERT_TRUE(wait_until([&] { return tab->table_members->rowCount() == 2; }, 3000));
     EXPECT_EQ(tab->table_members->item(0, 1)->text(), "👑 Bora");
-    // The book follows the party only while the taxi runs: it catches up at the start.
-    EXPECT_TRUE(taxi->book().customers().empty());
-    taxi->_toggle_taxi();
+    // The book follows the party while the taxi is off too.
     ASSERT_TRUE(wait_until([&] { return taxi->book().customers().size() == 1; }, 3000));
     EXPECT_EQ(taxi->book().customers()[0].name, "Bora");  // the own row is no customer
+    taxi->_toggle_taxi();
+    EXPECT_EQ(taxi->book().customers().size(), 1u);
     taxi->_toggle_taxi();
     TacticalMapWidget* map = w->map_widget();
     if (map) {

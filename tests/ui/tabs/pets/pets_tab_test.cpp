@@ -103,27 +103,31 @@ TEST(PetsTab, AFreshPageHasItsDefaultsItsReadyLineAndARunningTimer) {
     EXPECT_NE(tab.btn_revive_atk->styleSheet().indexOf("#0D7068"), -1);
 }
 
-TEST(PetsTab, TheStoredRecordAppliesByTheTruthRuleAndKeepsUnknownKeys) {
+TEST(PetsTab, TheStoredRecordAppliesByTheSwitchRuleAndKeepsUnknownKeys) {
     struct Case {
         const char* name;
         const char* stored;
         const char* after;
+        int lines;  // "kept the previous value" lines
     } cases[] = {
         {"one key: only its box", R"({"atk_pet": 1})",
-         R"({"atk_pet": true, "grab_active": false, "grab_potion": true, "atk_revive": true})"},
-        {"null and an empty text uncheck", R"({"atk_revive": null, "grab_potion": ""})",
-         R"({"atk_revive": false, "grab_potion": false, "grab_active": false, "atk_pet": false})"},
-        {"any text checks, even no", R"({"atk_revive": "no", "grab_active": "no", "grab_potion": "0"})",
-         R"({"atk_revive": true, "grab_active": true, "grab_potion": true, "atk_pet": false})"},
-        {"lists and records by their size", R"({"grab_active": [], "atk_pet": {"a": 1}})",
-         R"({"grab_active": false, "atk_pet": true, "grab_potion": true, "atk_revive": true})"},
+         R"({"atk_pet": true, "grab_active": false, "grab_potion": true, "atk_revive": true})", 0},
+        {"a switch written as text reads as written", R"({"atk_revive": "false", "grab_potion": "FALSE", "grab_active": "True"})",
+         R"({"atk_revive": false, "grab_potion": false, "grab_active": true, "atk_pet": false})", 0},
+        {"booleans as written", R"({"atk_revive": false, "grab_potion": false, "atk_pet": true})",
+         R"({"atk_revive": false, "grab_potion": false, "atk_pet": true, "grab_active": false})", 0},
+        {"no switch values: each box keeps its value",
+         R"({"atk_revive": null, "grab_potion": "", "grab_active": "no", "atk_pet": [1]})",
+         R"({"atk_revive": true, "grab_potion": true, "grab_active": false, "atk_pet": false})", 4},
         {"unknown keys stay in their places", R"({"note": "x", "grab_potion": 0})",
-         R"({"note": "x", "grab_potion": false, "grab_active": false, "atk_pet": false, "atk_revive": true})"},
+         R"({"note": "x", "grab_potion": false, "grab_active": false, "atk_pet": false, "atk_revive": true})", 0},
     };
     for (const Case& c : cases) {
         PetsFixture f;
+        f.log.clear();
         f.tab->apply_settings(bj::parse(c.stored));
         EXPECT_EQ(json::dump_compact(f.tab->get_settings()), c.after) << c.name;
+        EXPECT_EQ(int(f.log.size()), c.lines) << c.name;
         EXPECT_EQ(f.saves, 0) << c.name;  // applying is no edit
         EXPECT_TRUE(f.used.empty()) << c.name;
     }

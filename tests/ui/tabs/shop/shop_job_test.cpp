@@ -764,8 +764,9 @@ TEST_F(ShopPurchaseTest, TheStayHoldsUnderTheQuestionAndYesChecksTheReachAgain) 
 
 // The server's answer to a purchase shows under its buy button in the
 // user's words; a key the table does not know is shown as given, on one
-// line. The hunt's own refusals, one from before the purchase and one
-// after its answer time answer nothing.
+// line. The hunt's own refusals, another page's, one from before the
+// purchase, one after its answer time and one after the bought item came
+// into the bag answer nothing.
 TEST_F(ShopPurchaseTest, ARefusalOfThePurchaseShowsOnItsPage) {
     struct Case {
         const char* name;
@@ -783,10 +784,30 @@ TEST_F(ShopPurchaseTest, ARefusalOfThePurchaseShowsOnItsPage) {
          "❌ Savaş sürerken satın alınamaz — satın alma yapılmadı."},
         {"a key the table does not know", [](ShopPurchaseTest& t) { t.refused("ERR_GIFT", "err.gift.weekly_cap"); },
          "❌ Satın alma reddedildi: err.gift.weekly_cap"},
-        {"an unknown key with line breaks", [](ShopPurchaseTest& t) { t.refused("ERR_X", "err.x\nsecond\u2028line"); },
-         "❌ Satın alma reddedildi: err.x second line"},
-        {"no key at all", [](ShopPurchaseTest& t) { t.refused("ERR_SOMETHING", nullptr); },
-         "❌ Satın alma reddedildi: ERR_SOMETHING"},
+        {"an unknown key with line breaks", [](ShopPurchaseTest& t) { t.refused("ERR_X", "err.shop.x\nsecond\u2028line"); },
+         "❌ Satın alma reddedildi: err.shop.x second line"},
+        {"a shop's code without a key", [](ShopPurchaseTest& t) { t.refused("ERR_GIFT_SILK", nullptr); },
+         "❌ Satın alma reddedildi: ERR_GIFT_SILK"},
+        {"another code without a key", [](ShopPurchaseTest& t) { t.refused("ERR_SOMETHING", nullptr); }, ""},
+        {"another page's refusal", [](ShopPurchaseTest& t) { t.refused("ERR_GUILD", "err.guild.no_such_player"); }, ""},
+        {"another page's refusal, then the shop's", [](ShopPurchaseTest& t) {
+             t.refused("ERR_GUILD", "err.guild.no_such_player");
+             t.refused("ERR_BANK", "err.bank.not_near");
+             t.refused("ERR_SHOP", "err.shop.not_enough_gold");
+         },
+         "❌ Gold yetmedi — satın alma yapılmadı."},
+        {"served: the item came into the bag", [](ShopPurchaseTest& t) {
+             bj::object bag;
+             for (const char* id : {"pot", "box"}) {
+                 const std::int64_t had = t.tab->_bag_stock(QString::fromLatin1(id)).value_or(0);
+                 bag[std::to_string(bag.size())] = bj::object{{"itemId", id}, {"count", had + 1}};
+             }
+             t.h.ws->inventory["bag"] = std::move(bag);
+             t.tab->_on_answer_tick();
+             EXPECT_FALSE(t.tab->_answer_timer->isActive()) << "a success ends the watch";
+             t.refused("ERR_RANGE", "err.shop.too_far");
+         },
+         ""},
         {"the hunt's refusals first", [](ShopPurchaseTest& t) {
              t.refused("ERR_TARGET_DEAD", "err.combat.target_dead");
              t.refused("ERR_RANGE", "err.skill.out_of_range");

@@ -76,7 +76,8 @@ TEST(LurePage, BuiltStateAndRanges) {
         EXPECT_EQ(r.s->singleStep(), r.step) << r.s->objectName().toStdString();
     }
     QStringList missing;
-    for (int i = 0; i < t.lu.cmb_lure_stop_missing_pt->count(); ++i) missing << t.lu.cmb_lure_stop_missing_pt->itemText(i);
+    for (int i = 0; i < t.lu.cmb_lure_stop_missing_pt->count(); ++i)
+        missing << t.lu.cmb_lure_stop_missing_pt->itemData(i).toString();
     EXPECT_EQ(missing, (QStringList{"Off", "1", "2", "3", "4", "5", "6", "7"}));
     b.learn({{"water_heal_a", 1}, {"alpha", 1}});
     EXPECT_EQ(t.lu.lbl_lure_learned_hdr->text(), QStringLiteral("Öğrenilmiş Beceriler (3)"));
@@ -219,7 +220,8 @@ TEST(LurePage, TheRightClickMenuActsOnTheRowUnderIt) {
 TEST(LurePage, TheEditorsButtonsWrapInANarrowPageAndRunFromTheRightInArabic) {
     PartyBench b;
     SkillsTab& t = *b.tab;
-    t.resize(900, 640);
+    // Tall enough for the file line on its own line under the bar.
+    t.resize(900, 680);
     t.show();
     t.tabs->setCurrentWidget(t.tab_lure);
     QCoreApplication::processEvents();
@@ -227,13 +229,13 @@ TEST(LurePage, TheEditorsButtonsWrapInANarrowPageAndRunFromTheRightInArabic) {
     EXPECT_EQ(head->sectionResizeMode(1), QHeaderView::Fixed);
     EXPECT_EQ(head->sectionSize(1), 36);
     QWidget* const row1[] = {t.lu.btn_lure_load_txt, t.lu.btn_lure_save_txt, t.lu.btn_lure_add_pos,
-                             t.lu.btn_lure_auto_route, t.lu.lbl_lure_file_status};
+                             t.lu.btn_lure_auto_route};
     for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         t.setLayoutDirection(dir);
         QCoreApplication::processEvents();
         const QWidget* bar = row1[0]->parentWidget();
         int lines = 1;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(bar->rect().contains(row1[i]->geometry())) << i;
             if (i == 0) continue;
             const QRect a = row1[i - 1]->geometry();
@@ -246,7 +248,10 @@ TEST(LurePage, TheEditorsButtonsWrapInANarrowPageAndRunFromTheRightInArabic) {
             if (dir == Qt::LeftToRight) EXPECT_GT(c.left(), a.right()) << i;
             else EXPECT_LT(c.right(), a.left()) << i;
         }
-        EXPECT_GT(lines, 1) << "the buttons and the file line fit one line: the page is not narrow enough";
+        EXPECT_GT(lines, 1) << "the buttons fit one line: the page is not narrow enough";
+        // The script's file line stands under the bar, where a long one wraps.
+        EXPECT_GE(t.lu.lbl_lure_file_status->y(), bar->geometry().bottom());
+        EXPECT_TRUE(t.lu.lbl_lure_file_status->wordWrap());
         EXPECT_EQ(clipped_lines(clipped_texts(t.tab_lure)), QStringList());
     }
 }
@@ -480,7 +485,7 @@ TEST(LureSettings, LoadingStartsNothingAndTheRulesPersist) {
     EXPECT_EQ(t.lu.spin_lure_range->value(), 150);
     EXPECT_EQ(t.lu.spn_lure_stop_giant_cnt->value(), 1);
     EXPECT_EQ(t.lu.spn_lure_stop_mob_cnt->value(), 7);
-    EXPECT_EQ(t.lu.cmb_lure_stop_missing_pt->currentText(), QStringLiteral("Off"));
+    EXPECT_EQ(t.lu.cmb_lure_stop_missing_pt->currentData(), QStringLiteral("Off"));
     EXPECT_EQ(b.lines.count(QStringLiteral("[!] Ayar okunamadı, önceki değer kalıyor: skills.lure_stop_missing_pt")), 1);
     EXPECT_EQ(b.changes, 0);
     const bj::object back = t.get_settings().as_object();
@@ -498,6 +503,31 @@ TEST(LureSettings, LoadingStartsNothingAndTheRulesPersist) {
     // Typing notifies the save.
     t.lu.txt_lure_script->insertPlainText(QStringLiteral("x"));
     EXPECT_GT(b.changes, 0);
+}
+
+// The "stop when a party member is away" box says its "Off" in the
+// reader's language; what is stored and what the rules read stay "Off"
+// or the count, whatever the language.
+TEST(LureSettings, TheAwayRuleSaysOffInTheReadersLanguageAndStoresTheValue) {
+    struct Case {
+        const char* lang;
+        const char* off;
+    };
+    const Case cases[] = {{"es", "Apagado"}, {"vi", "Tắt"}, {"ar", "مغلق"}, {"en", "Off"}, {"tr", "Kapalı"}};
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    QComboBox* box = t.lu.cmb_lure_stop_missing_pt;
+    for (const Case& c : cases) {
+        apply_language(t.tab_lure, QString::fromLatin1(c.lang));
+        EXPECT_EQ(box->itemText(0), QString::fromUtf8(c.off)) << c.lang;
+        EXPECT_EQ(box->itemText(3), QStringLiteral("3")) << c.lang;
+        for (const char* value : {"3", "Off"}) {
+            t.apply_settings(bj::parse(std::string(R"({"lure_stop_missing_pt": ")") + value + "\"}"));
+            EXPECT_EQ(t.get_settings().as_object().at("lure_stop_missing_pt"), value) << c.lang;
+            EXPECT_EQ(t.lure_rules().stop_missing_pt, QString::fromLatin1(value)) << c.lang;
+        }
+    }
+    apply_language(t.tab_lure, QStringLiteral("tr"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -69,6 +70,28 @@ TEST(SkillsTabFrame, SevenSubPagesInOrderOpeningOnTheAttackPage) {
     EXPECT_EQ(b.tab->last_feedback(), QStringLiteral("⚠️ Oyuna bağlı değil; istek gönderilmedi."));
     EXPECT_EQ(b.tab->state.mastery(QStringLiteral("bicheon")), 20);
     EXPECT_EQ(b.tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 2,000 SP"));
+}
+
+// Each sub-page is as tall as its own content: the frame's minimum follows
+// the shown sub-page, so a short page (Berserk & Devil) does not stand
+// under the Basic page's height of empty panel, and the Basic page gets its
+// own height back.
+TEST(SkillsTabFrame, TheFrameIsAsTallAsTheShownSubPage) {
+    SkillsTabBench b(false);
+    QTabWidget* tabs = b.tab->tabs;
+    b.tab->resize(1200, 700);
+    b.tab->show();
+    QCoreApplication::processEvents();
+    const auto frame_height = [&](QWidget* page) {
+        tabs->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        return tabs->minimumSizeHint().height();
+    };
+    const int basic = frame_height(b.tab->tab_attack);
+    const int berserk = frame_height(b.tab->tab_berserk_devil);
+    EXPECT_LT(berserk, basic);
+    EXPECT_LE(berserk, b.tab->tab_berserk_devil->minimumSizeHint().height() + tabs->tabBar()->height() + 20);
+    EXPECT_EQ(frame_height(b.tab->tab_attack), basic);
 }
 
 TEST(SkillsTabFrame, TheTabsTextsAreTranslated) {

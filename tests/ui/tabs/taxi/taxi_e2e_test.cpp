@@ -236,9 +236,10 @@ TEST_F(TaxiFlows, MembersPresentAtTheStartGetAWholeGraceFromTheStart) {
     ASSERT_TRUE(settle([&] { return w->ws->party_members.size() == 2u; }));
     run_for(70.0);  // beyond the grace while the taxi is off
     taxi->_on_taxi_tick();
-    EXPECT_LT(row_of(bora), 0) << "the book follows the party only while the taxi runs";
+    EXPECT_GE(row_of(bora), 0) << "the book follows the party while the taxi is off";
+    EXPECT_EQ(log_with("partiye katıldı"), 0) << "no greeting while the taxi is off";
     taxi->btn_toggle_taxi->click();
-    EXPECT_GE(row_of(bora), 0) << "caught up at the start";
+    EXPECT_GE(row_of(bora), 0) << "kept at the start";
     EXPECT_EQ(log_with("Ödeme süresi başlayan üye: 1"), 1) << taxi->txt_taxi_log->toPlainText().toStdString();
     taxi->_on_taxi_tick();
     run_for(50.0);
