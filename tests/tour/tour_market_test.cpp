@@ -182,7 +182,11 @@ TEST_F(TourTest, MarketPagerPagesPastWhatWasShownAndTheMarketOpensFromThePartyPa
     show_page("page_commerce");
     // Ten seconds on, the entry opens the market again: the user waits
     // for the page to show its listings.
-    ASSERT_TRUE(settle([&] { return on_page(1); }, 20000)) << tab->lbl_mk_page->text().toStdString();
+    // The pager row is centred, so it settles with the whole page: wait for
+    // the twenty listings, not only the first of them.
+    ASSERT_TRUE(settle([&] { return on_page(1) && tab->tbl_mk_browse->rowCount() == 20; }, 20000))
+        << tab->lbl_mk_page->text().toStdString();
+    drain();
     EXPECT_GT(bar, 0) << "the market scrolls in this window";
     EXPECT_EQ(area->verticalScrollBar()->value(), bar);
     const bool relist = tab->chk_market_auto_relist->isChecked();

@@ -115,7 +115,7 @@ TEST_F(ThemeEngine, SetsPaletteAndApplicationSheet) {
         {QPalette::Window, "#F4F6FA", "#0A0D14"},   {QPalette::Base, "#FFFFFF", "#070A10"},
         {QPalette::AlternateBase, "#F8FAFC", "#0E121C"}, {QPalette::Highlight, "#0369A1", "#1E3A8A"},
         {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"}, {QPalette::ToolTipBase, "#0F172A", "#0E121C"},
-        {QPalette::ToolTipText, "#F8FAFC", "#F8FAFC"}, {QPalette::PlaceholderText, "#5B6B82", "#8491A7"},
+        {QPalette::ToolTipText, "#F8FAFC", "#F8FAFC"}, {QPalette::PlaceholderText, "#4E5D73", "#8491A7"},
     };
     // Texts, and the disabled group's dimmer forms.
     struct TextCase { QPalette::ColorRole role; const char* light; const char* dark; const char* light_off; const char* dark_off; };
@@ -167,7 +167,7 @@ TEST_F(ThemeEngine, FieldsKeepTheLooksPlaceholderColourThroughRepolishes) {
     for (const bool light : {true, false, true}) {
         apply_app_theme(qApp, &root, light ? QStringLiteral("light") : QStringLiteral("dark"));
         QCoreApplication::processEvents();
-        const QColor want(light ? QColor(0x5B, 0x6B, 0x82) : QColor(0x84, 0x91, 0xA7));
+        const QColor want(light ? QColor(0x4E, 0x5D, 0x73) : QColor(0x84, 0x91, 0xA7));
         for (QLineEdit* e : {edit, styled}) EXPECT_EQ(e->palette().color(QPalette::PlaceholderText), want) << light;
         // A sheet set later polishes the field again.
         styled->setStyleSheet(styled->styleSheet() + QLatin1Char(' '));
