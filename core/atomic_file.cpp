@@ -12,6 +12,7 @@
 #include "core/file_errors.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
+#include "core/platform/held_lock_file.h"
 
 #include <algorithm>
 #include <functional>
@@ -54,15 +55,62 @@ bool write_json_atomic(const QString& path, const boost::json::value& v, QString
     }, error);
 }
 
-FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold)
-    : lock_(std::make_unique<QLockFile>(target_path + QStringLiteral(".lock"))) {
-    // A long holder keeps its lock as long as it lives (a download holds the
-    // update stage for minutes). A short one never holds for seconds, so a
-    // lock file that old was left behind, whoever it names, and one without
-    // a readable holder (a process killed between creating and writing it)
-    // is taken over once it is that old. Qt frees a left-behind file only
-    // when no live holder keeps its native lock on it.
-    lock_->setStaleLockTime(hold == Hold::Short ? SHORT_STALE_MS : 0);
+namespace {
+
+// Why a lock was not taken, for the line that quotes it.
+enum class LockMiss { InTime, Permission, NotMade };
+
+SourceText lock_miss_text(LockMiss miss, const QString& target_path) {
+    const QString lock_path = target_path + QStringLiteral(".lock");
+    switch (miss) {
+    case LockMiss::InTime:
+        return SourceText(QStringLiteral("{1}: kilit zamanında alınamadı"), {plain(target_path)});
+    case LockMiss::Permission:
+        return SourceText(QStringLiteral("{1}: izin verilmedi (klasöre yazılamıyor)"), {plain(lock_path)});
+    case LockMiss::NotMade:
+        break;
+    }
+    return SourceText(QStringLiteral("{1}: kilit dosyası oluşturulamadı"), {plain(lock_path)});
+}
+
+}  // namespace
+
+FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) {
+    QDeadlineTimer deadline(std::max(0, timeout_ms));
+    if (hold == Hold::Long) {
+        // Only its holder's life keeps a long lock: a left-behind file is
+        // no holder, whatever it names. Tried at the steady interval.
+        held_ = std::make_unique<HeldLockFile>();
+        for (;;) {
+            switch (held_->take(target_path + QStringLiteral(".lock"))) {
+            case HeldLockFile::Outcome::Taken:
+            case HeldLockFile::Outcome::NoLocks:
+                locked_ = true;
+                return;
+            case HeldLockFile::Outcome::Refused:
+                error_ = lock_miss_text(LockMiss::Permission, target_path);
+                return;
+            case HeldLockFile::Outcome::NotMade:
+                error_ = lock_miss_text(LockMiss::NotMade, target_path);
+                return;
+            case HeldLockFile::Outcome::Held:
+                break;
+            }
+            const qint64 left = deadline.remainingTime();
+            if (left <= 0) {
+                error_ = lock_miss_text(LockMiss::InTime, target_path);
+                return;
+            }
+            QThread::msleep(std::min<qint64>(RETRY_MS, left));
+        }
+    }
+    lock_ = std::make_unique<QLockFile>(target_path + QStringLiteral(".lock"));
+    // A short holder never holds for seconds, so a lock file that old was
+    // left behind, whoever it names, and one without a readable holder (a
+    // process killed between creating and writing it) is taken over once
+    // it is that old. Qt frees a left-behind file only when no live holder
+    // keeps its native lock on it.
+    lock_->setStaleLockTime(SHORT_STALE_MS);
     // Tried at a steady interval: QLockFile's own wait doubles its pauses,
     // so another process saving without pause could win every try. Even a
     // steady try loses to a holder that takes the lock again the moment it
@@ -76,7 +124,6 @@ FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold)
     turn.setStaleLockTime(SHORT_STALE_MS);
     bool my_turn = false;
     bool timed_out = false;
-    QDeadlineTimer deadline(std::max(0, timeout_ms));
     for (;;) {
         // A call that does not wait (timeout 0) has no turn to keep.
         if (my_turn || timeout_ms <= 0 || !QFileInfo::exists(turn_path)) {
@@ -94,22 +141,21 @@ FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold)
     }
     if (my_turn) turn.unlock();
     if (locked_) return;
-    const QString lock_path = target_path + QStringLiteral(".lock");
     switch (timed_out ? QLockFile::LockFailedError : lock_->error()) {
     case QLockFile::LockFailedError:
-        error_ = SourceText(QStringLiteral("{1}: kilit zamanında alınamadı"), {plain(target_path)});
+        error_ = lock_miss_text(LockMiss::InTime, target_path);
         break;
     case QLockFile::PermissionError:
-        error_ = SourceText(QStringLiteral("{1}: izin verilmedi (klasöre yazılamıyor)"), {plain(lock_path)});
+        error_ = lock_miss_text(LockMiss::Permission, target_path);
         break;
     default:
-        error_ = SourceText(QStringLiteral("{1}: kilit dosyası oluşturulamadı"), {plain(lock_path)});
+        error_ = lock_miss_text(LockMiss::NotMade, target_path);
         break;
     }
 }
 
 FileLock::~FileLock() {
-    if (locked_) lock_->unlock();
+    if (locked_ && lock_) lock_->unlock();
 }
 
 bool merge_json_members(const QString& path, const boost::json::object& members, SourceText* error) {

@@ -11,6 +11,8 @@ class QLockFile;
 
 namespace orvex {
 
+class HeldLockFile;
+
 // Writes `data` to a temporary file in the target's folder, flushes it to
 // disk and renames it over `path`, so readers see either the old or the new
 // file, never a part. Returns false (and fills `error`) on failure; the old
@@ -39,8 +41,11 @@ public:
         // process killed between creating it and writing its id) or one
         // naming another host; a holder found gone frees it at once.
         Short,
-        // Minutes (the update stage): the lock stays until its holder,
-        // named in it, is found gone.
+        // Minutes (the update stage): held while the holder's process keeps
+        // the kernel's lock on the open file (`HeldLockFile`), so a file
+        // left behind blocks nobody, whatever process id it names. On a
+        // folder that keeps no such locks it counts as taken: nothing could
+        // keep another holder off there.
         Long,
     };
     static constexpr int SHORT_STALE_MS = 20000;
@@ -60,7 +65,8 @@ public:
     const SourceText& error() const { return error_; }
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLockFile> lock_;  // a short hold
+    std::unique_ptr<HeldLockFile> held_;  // a long hold
     bool locked_ = false;
     SourceText error_;
 };

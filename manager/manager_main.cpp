@@ -1,7 +1,6 @@
 #include "manager/manager_main.h"
 
 #include <QFileInfo>
-#include <QLockFile>
 #include <exception>
 
 #include "core/app_paths.h"
@@ -9,6 +8,7 @@
 #include "core/errors.h"
 #include "core/i18n/i18n.h"
 #include "core/i18n/source_text.h"
+#include "core/platform/held_lock_file.h"
 #include "core/platform/termination_signals.h"
 #include "manager/manager_application.h"
 #include "manager/manager_texts.h"
@@ -82,9 +82,12 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         lang = deps.set_language_code(saved.isEmpty() ? QStringLiteral("en") : saved);
 
         // One manager per data folder: a second would start the same bots
-        // and overwrite the first one's profiles.
-        QLockFile lock(manager_lock_path());
-        if (!lock.tryLock(0)) {
+        // and overwrite the first one's profiles. Held for this process's
+        // life by the kernel, so a file left by one that was killed, or
+        // naming a process id handed out again, keeps no manager off; a
+        // folder where no lock can be made keeps none off either.
+        HeldLockFile lock;
+        if (lock.take(manager_lock_path()) == HeldLockFile::Outcome::Held) {
             deps.show_box(QMessageBox::Information, title, manager_text(manager_lang(lang), QStringLiteral("already_running")));
             return 0;
         }

@@ -5,30 +5,22 @@
 // that character until the program ends or enters another one. Two windows
 // on one data folder play different characters (the manager's bots share
 // the folder); a second one entering a character the first one plays would
-// overwrite its settings, so it is told who holds the profile.
-// Whether a profile is held is the kernel's word, never the file's: the
-// holder keeps an exclusive OS lock on the open file for its whole life,
-// and the kernel lets it go when the process ends, however it ends. A file
-// left behind, or one naming a process id that was handed out again (to a
-// thread of another bot, to another program), blocks nobody; its content
-// (pid, program, host) only names the holder in the refusal. Interface
+// overwrite its settings, so it is told who holds the profile. Held for
+// the holder's life by the kernel (`HeldLockFile`): a file left behind, or
+// one naming a process id handed out again, blocks nobody. Interface
 // thread.
 
 #include <QString>
-#include <memory>
 #include <optional>
 
-class QLockFile;
+#include "core/platform/held_lock_file.h"
 
 namespace orvex::settings {
 
 class ProfileLock {
 public:
     // Who holds a profile's lock.
-    struct Holder {
-        qint64 pid = 0;
-        QString app;  // the holder's program name, as it wrote it
-    };
+    using Holder = HeldLockFile::Holder;
 
     ProfileLock();
     ~ProfileLock();
@@ -49,11 +41,7 @@ public:
     static QString path_of(const QString& char_name);
 
 private:
-    bool still_on_disk() const;
-
-    int fd_ = -1;                       // the held file (POSIX systems)
-    std::unique_ptr<QLockFile> qlock_;  // the held lock elsewhere
-    QString path_;
+    HeldLockFile lock_;
     QString held_;
 };
 

@@ -154,7 +154,8 @@ qint64 ended_process_id() {
 
 // A lock file left behind by a process that died holding it: a short
 // (settings) lock takes it over once it is older than the stale time; the
-// update stage's long lock waits for a holder it can name and find gone.
+// update stage's long lock takes it at once, whatever it holds (no live
+// process keeps the kernel's lock on it).
 TEST(FileLock, ALockLeftBehindIsTakenOverByItsRule) {
     const QByteArray dead = QByteArray::number(ended_process_id()) + "\nORVEX\n" + QSysInfo::machineHostName().toUtf8() + "\n";
     struct Case {
@@ -171,7 +172,8 @@ TEST(FileLock, ALockLeftBehindIsTakenOverByItsRule) {
         {"another host, old", "4242\nORVEX\nsome-other-host\n", 25, FileLock::Hold::Short, true},
         {"another host, fresh", "4242\nORVEX\nsome-other-host\n", 0, FileLock::Hold::Short, false},
         {"holder gone, fresh", dead, 0, FileLock::Hold::Short, true},
-        {"empty, old, long hold", "", 600, FileLock::Hold::Long, false},
+        {"empty, old, long hold", "", 600, FileLock::Hold::Long, true},
+        {"empty, fresh, long hold", "", 0, FileLock::Hold::Long, true},
         {"holder gone, long hold", dead, 0, FileLock::Hold::Long, true},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include "core/platform/termination_signals.h"
 #include "manager/manager_application.h"
 #include "manager/manager_window.h"
+#include "tests/lock_holder_child.h"
 #include "tests/manager/manager_window_fixture.h"
 
 namespace orvex {
@@ -144,6 +146,59 @@ TEST(ManagerStartup, ASecondManagerOnTheFolderIsRefused) {
     first.unlock();
     Startup again;
     EXPECT_EQ(again.run(), 7);
+}
+
+// The other manager of the table below: this test program run again, a
+// manager started on the given folder whose window stays until a
+// termination signal closes it.
+TEST(ManagerLockChild, RunsAManagerUntilSigterm) {
+    const QString dir = qEnvironmentVariable("ORVEX_MANAGER_LOCK_CHILD_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by ManagerStartup.OnlyALiveManagerKeepsTheFolder";
+    Startup s;
+    set_user_dir_override(dir);
+    s.during_loop = [](OrvexManagerWindow& w) {
+        const test::SecondThread other;
+        return test::wait_until([&] { return !w.isVisible(); }, 120000) ? 0 : 3;
+    };
+    EXPECT_EQ(s.run(), 0);
+}
+
+// One manager per folder is the kernel's word on the lock file, held for
+// the manager's life: a file left behind, whatever process id it names (a
+// thread of a live manager, an unrelated program), keeps no manager off;
+// one a live manager holds refuses the start, until that manager ends, by
+// SIGTERM too; an ended manager leaves no file.
+TEST(ManagerStartup, OnlyALiveManagerKeepsTheFolder) {
+    test::ScopedUserDir held;
+    QProcessEnvironment env;
+    env.insert("ORVEX_MANAGER_LOCK_CHILD_DIR", held.path());
+    test::LockHolderChild child("ManagerLockChild.RunsAManagerUntilSigterm", env);
+    ASSERT_TRUE(child.started()) << child.output().toStdString();
+    const test::LeftLocks left(child);
+    for (const test::LeftLock& c : left.cases()) {
+        SCOPED_TRACE(c.what);
+        Startup s;
+        test::write_all(manager_lock_path(), c.content);
+        EXPECT_EQ(s.run(), 7);
+        EXPECT_EQ(s.langs_to_window.size(), 1u);
+        EXPECT_TRUE(s.boxes.empty());
+        EXPECT_FALSE(QFileInfo::exists(manager_lock_path()));
+    }
+    {
+        SCOPED_TRACE("held by a live manager");
+        Startup s;
+        set_user_dir_override(held.path());
+        EXPECT_EQ(s.run(), 0);
+        EXPECT_TRUE(s.langs_to_window.empty());
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_EQ(s.boxes[0].second, QStringLiteral("ORVEX Manager is already running in this folder."));
+    }
+    EXPECT_TRUE(child.terminate()) << child.output().toStdString();
+    set_user_dir_override(held.path());
+    EXPECT_FALSE(QFileInfo::exists(manager_lock_path()));
+    Startup after;
+    set_user_dir_override(held.path());
+    EXPECT_EQ(after.run(), 7);
 }
 
 TEST(ManagerStartup, ADataFolderThatCannotBeMadeEndsWithABox) {

@@ -12,15 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSysInfo>
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
-#include <sys/syscall.h>
-#include <thread>
-#include <unistd.h>
+#include <vector>
 
 #include "core/app_paths.h"
+#include "tests/lock_holder_child.h"
 #include "tests/test_support.h"
 
 namespace orvex::settings {
@@ -30,44 +25,15 @@ using test::read_all;
 using test::write_all;
 
 // The other bot of the table below: this test program run again, holding
-// the profile "Held" of the given folder and a second thread, until its
-// input closes. It says "<pid> <thread id>" once both are there.
+// the profile "Held" of the given folder until its input closes.
 TEST(ProfileLockChild, HoldsAProfileAndAThread) {
     const QString dir = qEnvironmentVariable("ORVEX_PROFILE_LOCK_CHILD_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "started by ProfileLock.ALockIsRefusedOnlyWhileALiveProcessHoldsIt";
     set_user_dir_override(dir);
     ProfileLock lock;
     ASSERT_FALSE(lock.take(QStringLiteral("Held")).has_value());
-    std::mutex m;
-    std::condition_variable cv;
-    long tid = 0;
-    bool done = false;
-    std::thread other([&] {
-        std::unique_lock lk(m);
-        tid = long(::syscall(SYS_gettid));
-        cv.notify_all();
-        cv.wait(lk, [&] { return done; });
-    });
-    {
-        std::unique_lock lk(m);
-        cv.wait(lk, [&] { return tid != 0; });
-    }
-    std::printf("%lld %ld\n", static_cast<long long>(QCoreApplication::applicationPid()), tid);
-    std::fflush(stdout);
-    while (std::fgetc(stdin) != EOF) {
-    }
-    {
-        std::lock_guard lk(m);
-        done = true;
-    }
-    cv.notify_all();
-    other.join();
+    test::hold_until_input_closes();
     set_user_dir_override({});
-}
-
-// A lock file as a holder (or the old lock of an earlier version) writes it.
-QByteArray lock_text(qint64 pid, const QString& app) {
-    return QByteArray::number(pid) + '\n' + app.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
 class ProfileLockTest : public ::testing::Test {
@@ -78,81 +44,42 @@ protected:
 
 TEST_F(ProfileLockTest, ALockIsRefusedOnlyWhileALiveProcessHoldsIt) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(lock_file("x")).path()));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert("ORVEX_PROFILE_LOCK_CHILD_DIR", home.path());
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ProfileLockChild.HoldsAProfileAndAThread"});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    qint64 child_pid = 0;
-    qint64 child_tid = 0;
-    ASSERT_TRUE(test::wait_until(
-        [&] {
-            while (child.canReadLine()) {
-                const QList<QByteArray> ids = child.readLine().trimmed().split(' ');
-                if (ids.size() == 2 && ids[0].toLongLong() == child.processId()) {
-                    child_pid = ids[0].toLongLong();
-                    child_tid = ids[1].toLongLong();
-                }
-            }
-            return child_tid != 0;
-        },
-        60000))
-        << child.readAllStandardError().toStdString();
-    ASSERT_NE(child_tid, child_pid);
+    test::LockHolderChild child("ProfileLockChild.HoldsAProfileAndAThread", env);
+    ASSERT_TRUE(child.started()) << child.output().toStdString();
+    ASSERT_NE(child.thread_id(), child.pid());
+    const test::LeftLocks left(child);
 
-    QProcess unrelated;
-    unrelated.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-    ASSERT_TRUE(unrelated.waitForStarted(10000));
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForFinished(10000));
-
-    // Each name the program whose process the pid is, as a holder would.
-    const QString us = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    struct Case {
-        const char* profile;
-        QByteArray left;  // the file found there; null: none written
-        bool taken;
-    };
-    const Case cases[] = {
-        {"Ended", lock_text(ended.processId(), us), true},
-        {"ThreadOfALiveBot", lock_text(child_tid, us), true},
-        {"UnrelatedLivePid", lock_text(unrelated.processId(), us), true},
-        {"SleepOfItsOwnName", lock_text(unrelated.processId(), QStringLiteral("sleep")), true},
-        {"BotOfAnotherProfile", lock_text(child_pid, us), true},
-        {"Unreadable", QByteArray("\x01garbage"), true},
-        {"Empty", QByteArray(""), true},
-        {"Held", QByteArray(), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.profile);
-        if (!c.left.isNull()) write_all(lock_file(c.profile), c.left);
+    std::vector<test::LeftLock> cases = left.cases();
+    cases.push_back({"Held", QByteArray()});  // the child's, nothing written
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const test::LeftLock& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const bool taken = !c.content.isNull();
+        const QString profile = taken ? QStringLiteral("Left%1").arg(i) : QStringLiteral("Held");
+        if (taken) write_all(ProfileLock::path_of(profile), c.content);
         ProfileLock lock;
-        const auto holder = lock.take(QString::fromLatin1(c.profile));
-        EXPECT_EQ(!holder.has_value(), c.taken);
-        if (c.taken) {
-            EXPECT_EQ(lock.held(), QString::fromLatin1(c.profile));
+        const auto holder = lock.take(profile);
+        EXPECT_EQ(!holder.has_value(), taken);
+        if (taken) {
+            EXPECT_EQ(lock.held(), profile);
             // Its file now names this process.
-            EXPECT_TRUE(read_all(lock_file(c.profile)).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            EXPECT_TRUE(read_all(ProfileLock::path_of(profile))
+                            .startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
             lock.release();
-            EXPECT_FALSE(QFileInfo::exists(lock_file(c.profile)));
+            EXPECT_FALSE(QFileInfo::exists(ProfileLock::path_of(profile)));
         } else {
             ASSERT_TRUE(holder.has_value());
-            EXPECT_EQ(holder->pid, child_pid);
+            EXPECT_EQ(holder->pid, child.pid());
             EXPECT_TRUE(lock.held().isEmpty());
         }
     }
 
     // Once the holder ends, however it ends, its profile is free.
-    child.closeWriteChannel();
-    ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(child.end()) << child.output().toStdString();
     ProfileLock after;
     EXPECT_FALSE(after.take(QStringLiteral("Held")).has_value());
-    unrelated.kill();
-    unrelated.waitForFinished(10000);
 }
 
 // Two holders in one process (two windows) exclude each other too; the one

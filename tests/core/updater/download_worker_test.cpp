@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "core/crypto.h"
 #include "core/i18n/source_text.h"
 #include "tests/core/client/rendered_line_check.h"
+#include "tests/lock_holder_child.h"
 #include "tests/loopback_http_server.h"
 #include "tests/test_support.h"
 #include "tests/zip_fixture.h"
@@ -220,6 +222,57 @@ TEST_F(DownloadWorkerTest, SecondUpdaterCannotTakeTheStage) {
     const Outcome r = run(info());
     EXPECT_EQ(r.failed, "another update is already running");
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The other updater of the table below: this test program run again,
+// holding the stage of the given folder until its input closes.
+TEST(StageLockChild, HoldsTheStageAndAThread) {
+    const QString dir = qEnvironmentVariable("ORVEX_STAGE_LOCK_CHILD_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by DownloadWorkerTest.OnlyALiveUpdaterKeepsTheStage";
+    set_user_dir_override(dir);
+    FileLock stage(get_user_data_path("_update_stage"), 0, FileLock::Hold::Long);
+    ASSERT_TRUE(stage.locked());
+    test::hold_until_input_closes();
+    set_user_dir_override({});
+}
+
+// The stage is kept only by an updater that lives and holds it: a lock file
+// left behind, whatever process id it names (a thread of a live program of
+// ours, an unrelated program), lets the download go on; one a live updater
+// holds refuses it, and is free once that updater ends.
+TEST_F(DownloadWorkerTest, OnlyALiveUpdaterKeepsTheStage) {
+    serve(archive_route());
+    const QString held_dir = dir.file("held");
+    QProcessEnvironment env;
+    env.insert("ORVEX_STAGE_LOCK_CHILD_DIR", held_dir);
+    test::LockHolderChild child("StageLockChild.HoldsTheStageAndAThread", env);
+    ASSERT_TRUE(child.started()) << child.output().toStdString();
+    const test::LeftLocks left(child);
+    std::vector<test::LeftLock> cases = left.cases();
+    cases.push_back({"held by a live updater", QByteArray()});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const test::LeftLock& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const bool taken = !c.content.isNull();
+        set_user_dir_override(taken ? dir.file(QStringLiteral("left%1").arg(i)) : held_dir);
+        if (taken) test::write_all(stage() + ".lock", c.content);
+        Outcome r = run(info());
+        if (taken) {
+            EXPECT_EQ(r.failed, "");
+            EXPECT_EQ(r.done, stage() + "/files/release");
+            // Held now by this process, and its file names it.
+            EXPECT_TRUE(test::read_all(stage() + ".lock").startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            r.lock.reset();
+            EXPECT_FALSE(QFileInfo::exists(stage() + ".lock"));
+        } else {
+            EXPECT_EQ(r.failed, "another update is already running");
+        }
+    }
+    // Once the holder ends, however it ends, the stage is free.
+    child.kill();
+    set_user_dir_override(held_dir);
+    EXPECT_TRUE(FileLock(stage(), 0, FileLock::Hold::Long).locked());
+    set_user_dir_override(dir.path());
 }
 
 TEST_F(DownloadWorkerTest, CancelStopsASlowDownload) {

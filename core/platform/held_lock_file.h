@@ -1,0 +1,62 @@
+#pragma once
+
+// A lock file that is held exactly as long as its holder keeps it, at most
+// for its process's life: the holder keeps an exclusive OS lock (flock) on
+// the open file, and the kernel lets it go when the process ends, however
+// it ends. Whether the lock is held is the kernel's word, never the file's:
+// a file left behind, or one naming a process id that was handed out again
+// (to a thread of another program of ours, to an unrelated program), blocks
+// nobody; its content (pid, program, host) only names the holder for a
+// refusal. The open file is not inherited by child processes. Used by the
+// profile lock, the manager's one-per-folder lock and the update stage's
+// lock. Any thread, one at a time per object.
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace orvex {
+
+class HeldLockFile {
+public:
+    // Who a lock file names.
+    struct Holder {
+        qint64 pid = 0;  // 0 when the file names nobody readable
+        QString app;     // the holder's program name, as it wrote it
+    };
+
+    enum class Outcome {
+        Taken,       // held now, the file names this process
+        Held,        // a live process holds it
+        NoLocks,     // the folder keeps no such locks: nothing can be held here
+        Refused,     // the folder refuses the file (permission)
+        NotMade,     // the file cannot be made for another reason
+    };
+
+    HeldLockFile();
+    ~HeldLockFile();
+    HeldLockFile(const HeldLockFile&) = delete;
+    HeldLockFile& operator=(const HeldLockFile&) = delete;
+
+    // Holds the lock file `path` (the one held so far goes first). Does not
+    // wait.
+    Outcome take(const QString& path);
+    // Lets the lock go and removes its file (only while it is still this
+    // lock's: a folder made anew keeps its new file).
+    void release();
+    bool locked() const;
+    // Held, and the file on the disk is still the one held.
+    bool still_on_disk() const;
+    // The held file's path; empty when none is held.
+    const QString& path() const { return path_; }
+
+    static Holder holder_of(const QString& path);
+
+private:
+    int fd_ = -1;                       // the held file (POSIX systems)
+    std::unique_ptr<QLockFile> qlock_;  // the held lock elsewhere
+    QString path_;
+};
+
+}  // namespace orvex
