@@ -141,8 +141,9 @@ TEST_F(TourTest, MarketPagerPagesPastWhatWasShownAndTheMarketOpensFromThePartyPa
     ASSERT_TRUE(settle([&] { return gold() > 0; }, 20000)) << context();
     auto* area = w->findChild<QScrollArea*>(QStringLiteral("page_scroll"));
     ASSERT_NE(area, nullptr);
-    // A laptop's window: the market page scrolls in it.
-    w->resize(1100, 640);
+    // The smallest window: the market page, as tall as its own content,
+    // scrolls in it.
+    w->resize(960, 560);
     drain();
     show_page("page_party");
     show_page("page_commerce");
@@ -167,8 +168,9 @@ TEST_F(TourTest, MarketPagerPagesPastWhatWasShownAndTheMarketOpensFromThePartyPa
     ASSERT_TRUE(settle([&] { return on_page(1) && shown_ids(tab) == first; }, 20000))
         << tab->lbl_mk_page->text().toStdString() << "\n" << context();
 
-    // The user scrolls the market to its pager and sees it there, goes to
+    // The user scrolls the market to its end, the pager in sight, goes to
     // the party page and another (each scrolled its own way) and back.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     area->ensureWidgetVisible(tab->btn_mk_next, 0, 0);
     drain();
     QWidget* window = w->window();

@@ -28,11 +28,13 @@ QStackedWidget* new_page_stack(QWidget* parent);
 // minimum at that of its current page from now on.
 QScrollArea* scroll_current_page(QStackedWidget* stack, QWidget* parent);
 
-// From now on `tabs` (its pages added) is as big as its shown tab's page:
-// the pages out of sight are ignored in its size, so a short page does not
-// stand in the height of the tallest, and a hidden page, which keeps the
-// minimum of the language it was last laid out in until it is shown again,
-// does not widen the shown one after a switch.
-void size_tabs_to_current_page(QTabWidget* tabs);
+// A tab widget as big as its shown tab's page: the pages out of sight are
+// ignored in its size hints and in its height for a width, so a short page
+// does not stand in the height of the tallest (in a scroll area that gives
+// it its height for the area's width, as in a layout), and a hidden page,
+// which keeps the minimum of the language it was last laid out in until it
+// is shown again, does not widen the shown one after a switch. Changing
+// tab lays its parents out again.
+QTabWidget* new_current_page_tabs(QWidget* parent);
 
 }  // namespace orvex

@@ -2,7 +2,10 @@
 // current page's alone, whichever page is current and whichever order the
 // pages came in, and a stack handed over empty leaves its pages unstyled
 // until they are shown (handed over full, the area's size hint would style
-// every page at once, most of the window's construction).
+// every page at once, most of the window's construction). A page with
+// wrapping texts is as tall as its own texts in the area, whether it is one
+// of the stack's pages or a tab of a page's tab widget, and a taller one out
+// of sight makes it no taller.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -35,12 +39,15 @@ bool polished(const QWidget* w) { return w->testAttribute(Qt::WA_WState_Polished
 
 struct Area {
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    QStackedWidget* stack = new QStackedWidget(host.get());
+    QStackedWidget* stack = nullptr;
     QScrollArea* area = nullptr;
     QWidget* wide = nullptr;
     QWidget* narrow = nullptr;
 
-    explicit Area(bool pages_first) {
+    // `window_stack`: the window's own stack (new_page_stack), a plain one
+    // otherwise.
+    explicit Area(bool pages_first, bool window_stack = false)
+        : stack(window_stack ? new_page_stack(host.get()) : new QStackedWidget(host.get())) {
         if (!pages_first) area = scroll_current_page(stack, host.get());
         wide = page_of(900, 300);
         narrow = page_of(200, 100);
@@ -115,6 +122,65 @@ TEST(PageScroll, EachPageKeepsItsScrollPosition) {
     };
     const Step steps[] = {{tall, 60}, {taller, 700}, {a.narrow, 0}, {tall, 60}, {a.wide, 0}, {taller, 700}};
     for (const Step& s : steps) EXPECT_EQ(enter(s.page), s.want) << a.stack->indexOf(s.page);
+}
+
+// A page of `lines` wrapping lines: its height follows its width.
+QWidget* wrapping_page(int lines) {
+    auto* page = new QWidget;
+    auto* lay = new QVBoxLayout(page);
+    auto* label = new QLabel(QStringList(lines, QStringLiteral("a line of words that wraps")).join(u' '));
+    label->setWordWrap(true);
+    lay->addWidget(label);
+    return page;
+}
+
+// The scrolled content's height with a short page shown, a tall one beside
+// it, and then with the tall one shown: the window's stack holding both,
+// or a page holding a tab widget (new_current_page_tabs) of both.
+TEST(PageScroll, TheShownPageAloneSetsTheScrolledHeightForTheAreasWidth) {
+    for (const bool as_tabs : {false, true}) {
+        SCOPED_TRACE(as_tabs ? "tabs of a page" : "pages of the stack");
+        Area a(false, true);
+        QWidget* short_page = wrapping_page(3);
+        QWidget* tall_page = wrapping_page(300);
+        QTabWidget* tabs = nullptr;
+        if (as_tabs) {
+            auto* holder = new QWidget;
+            auto* lay = new QVBoxLayout(holder);
+            tabs = new_current_page_tabs(holder);
+            tabs->addTab(short_page, QStringLiteral("short"));
+            tabs->addTab(tall_page, QStringLiteral("tall"));
+            lay->addWidget(tabs);
+            a.stack->addWidget(holder);
+            a.stack->setCurrentWidget(holder);
+        } else {
+            a.stack->addWidget(short_page);
+            a.stack->addWidget(tall_page);
+            a.stack->setCurrentWidget(short_page);
+        }
+        a.area->resize(400, 300);
+        a.host->resize(400, 300);
+        a.host->show();
+        const auto content = [&](QWidget* page) {
+            if (tabs) tabs->setCurrentWidget(page);
+            else a.stack->setCurrentWidget(page);
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+            return a.stack->height();
+        };
+        const int viewport = a.area->viewport()->height();
+        EXPECT_EQ(content(short_page), viewport);
+        EXPECT_EQ(a.area->verticalScrollBar()->maximum(), 0);
+        const int tall = content(tall_page);
+        EXPECT_GT(tall, 2 * viewport);
+        EXPECT_EQ(a.area->verticalScrollBar()->maximum(), tall - a.area->viewport()->height());
+        EXPECT_EQ(content(short_page), viewport) << "back to the short page";
+        if (tabs) {
+            // The tab widget's own measures follow the shown page too.
+            EXPECT_LT(tabs->sizeHint().height(), tall_page->sizeHint().height());
+            EXPECT_LT(tabs->heightForWidth(380), tall / 2);
+            EXPECT_TRUE(tabs->hasHeightForWidth());
+        }
+    }
 }
 
 }  // namespace

@@ -71,13 +71,12 @@ void CommerceTab::_init_ui() {
     set_balance(0, 0);
     head->addWidget(lbl_balance);
     root->addLayout(head);
-    tabs = new QTabWidget(this);
+    // Only the shown page counts: a hidden one keeps the minimum it had in
+    // the language it was last laid out in until it is shown again.
+    tabs = new_current_page_tabs(this);
     tabs->addTab(_build_market_page(), QStringLiteral("🏪 Market (Auction)"));
     tabs->addTab(_build_stall_page(), QStringLiteral("⛺ Tezgâh (Stall)"));
     tabs->addTab(_build_trade_page(), QStringLiteral("🤝 Takas (Exchange)"));
-    // Only the shown page counts: a hidden one keeps the minimum it had in
-    // the language it was last laid out in until it is shown again.
-    size_tabs_to_current_page(tabs);
     root->addWidget(tabs, 1);
 }
 

@@ -58,7 +58,8 @@ void SkillsTab::_init_ui() {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 8, 10, 8);
     lay->setSpacing(8);
-    tabs = new QTabWidget(this);
+    // A sub-page is as tall as its own content, not as the Basic page.
+    tabs = new_current_page_tabs(this);
     tabs->setObjectName(QStringLiteral("tabs"));
     tabs->setStyleSheet(QStringLiteral(
         "QTabBar::tab { background: #0F172A; color: #94A3B8; padding: 7px 10px; margin-right: 3px; "
@@ -87,8 +88,6 @@ void SkillsTab::_init_ui() {
     page_monster_pref = monster_pref_;
     tabs->addTab(page_monster_pref, QStringLiteral("👹 Canavar Tercihi"));
     tabs->setCurrentWidget(tab_attack);
-    // A sub-page is as tall as its own content, not as the Basic page.
-    size_tabs_to_current_page(tabs);
     lay->addWidget(tabs);
     _apply_race_layout(skills::CHINESE);
     _start_bd_timer();
