@@ -84,8 +84,7 @@ BerserkDevilPanel::BerserkDevilPanel(const BerserkDevilPanelLook& look, std::fun
         refs.mobs[i] = check_box(QString::fromUtf8(BD_TIERS[i].label), box);
         inner->addWidget(refs.mobs[i]);
     }
-    inner->addStretch();
-    v->addWidget(box, 1);
+    v->addWidget(box);
 
     auto* foot = new QHBoxLayout();
     foot->setSpacing(8);
@@ -114,6 +113,9 @@ BerserkDevilPanel::BerserkDevilPanel(const BerserkDevilPanelLook& look, std::fun
     set_source_text(refs.button, SourceText(QStringLiteral("Hazır değil: {1}"), {SourceText(refs.status_lbl->text())}),
                     TextRole::ToolTip);
     v->addLayout(foot);
+    // The status stands right under the boxes; what the panel has to spare
+    // stays below it.
+    v->addStretch(1);
 
     // The boxes carry no rule of their own: the next tick reads them. They
     // only tell the settings that something changed.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -13,6 +15,7 @@
 #include "tests/ui/scoped_language.h"
 #include "tests/ui/scoped_look.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/tabs/skills/berserk_devil_page.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/theme.h"
 
@@ -74,6 +77,16 @@ TEST(SkillsTabInWindow, TheScrolledPageIsAsTallAsTheShownSubPage) {
         EXPECT_LE(berserk.content, std::max(berserk.viewport, berserk.own + around))
             << "own " << berserk.own << ", Basic's " << basic.own;
         EXPECT_EQ(area->verticalScrollBar()->maximum(), std::max(0, berserk.content - berserk.viewport));
+        // Each panel's status line stands right under its boxes' last row:
+        // what the page has to spare stays below the line, not inside the
+        // box above it.
+        for (skills::BerserkDevilPanel* panel : {skills->bd_page->_zerk_ui, skills->bd_page->_devil_ui}) {
+            const QWidget* last = panel->refs.mobs.back();
+            const QLabel* status = panel->refs.status_lbl;
+            const int last_bottom = last->mapTo(panel, QPoint(0, last->height())).y();
+            const int gap = status->mapTo(panel, QPoint(0, 0)).y() - last_bottom;
+            EXPECT_LE(gap, 3 * status->fontMetrics().height()) << "the last row ends at " << last_bottom;
+        }
         // Basic grows back when shown again.
         const Shown again = show(skills->tab_attack);
         EXPECT_EQ(again.content, basic.content);
