@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "ui/theme.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
+#include "ui/widgets/directed_label.h"
 #include "ui/widgets/height_follows_width.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/app_paths.h"
@@ -38,8 +39,11 @@ namespace orvex {
 
 namespace {
 
+// A tile's blanks and "│" lead it in the window's direction whatever
+// letters its text holds (in Arabic "   │   ⚔️ Farm" too); plain text, as
+// a tile can hold a server's words (a target's name).
 QLabel* status_label(QWidget* row, const char* text, const char* sheet, bool written_by_ticks) {
-    auto* l = new QLabel(QString::fromUtf8(text), row);
+    auto* l = new DirectedLabel(QString::fromUtf8(text), row);
     l->setStyleSheet(QString::fromLatin1(sheet));
     // The ticks write these in the current language themselves.
     if (written_by_ticks) l->setProperty("_orvex_no_i18n", true);
@@ -81,8 +85,6 @@ void OrvexMainWindow::_init_status_bar() {
         status_label(row, "   Görev: ⚪ Çevrimdışı", "color: #94A3B8; font-weight: bold;", false);
     lbl_st_notice = status_label(row, "", "color: #F87171; font-weight: bold;", false);
     lbl_st_notice->setObjectName(QStringLiteral("lbl_st_notice"));
-    // Plain text: a notice can carry a server's words or a path.
-    lbl_st_notice->setTextFormat(Qt::PlainText);
     lbl_st_notice->hide();
 }
 

@@ -3,6 +3,8 @@
 
 #include "core/nav/nav_mesh.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +23,28 @@ namespace orvex {
 namespace {
 
 constexpr std::string_view NOTICE = "[NAV_MESH] ";
+
+// A count with its noun: the row for one ("1 su alanı", no place) when
+// `n` is 1, else the row with the figure as its place: two rows, so each
+// language says one and many its own way.
+SourceText counted(std::int64_t n, const char* one, const char* many) {
+    if (n == 1) return SourceText(QString::fromUtf8(one));
+    return SourceText(QString::fromUtf8(many), {plain(QString::number(n))});
+}
+
+// The line of a zone built, which a healthy start writes too, in the
+// reader's language. The interface thread owns the current language and
+// the text path's state, so the line is made there: a build on a worker
+// (the store's pool, a path search) posts it to that thread.
+void say_loaded(const QString& key, const ZoneNavData& zone) {
+    const SourceText line(QStringLiteral("[NAV_MESH] '{1}' yüklendi: {2}, {3}."),
+                          {plain(key), counted(zone.blocker_count, "1 aktif zemin engeli", "{1} aktif zemin engeli"),
+                           counted(std::int64_t(zone._water_rects.size()), "1 su alanı", "{1} su alanı")});
+    const auto say = [line] { text::print_line(render(line).toStdString()); };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) say();
+    else QMetaObject::invokeMethod(app, say, Qt::QueuedConnection);
+}
 
 struct Alias {
     std::array<std::string_view, 3> words;
@@ -299,11 +323,7 @@ std::shared_ptr<const ZoneNavData> ZuvNavMesh::ensure_key(const QString& key) co
     next->zones.push_back({key, zone});
     next->finish();
     publish(std::move(next));
-    // A healthy start writes it too: in the reader's language.
-    text::print_line(render(SourceText(QStringLiteral("[NAV_MESH] '{1}' yüklendi: {2} aktif zemin engeli, {3} su alanı."),
-                                       {plain(key), plain(QString::number(zone->blocker_count)),
-                                        plain(QString::number(zone->_water_rects.size()))}))
-                         .toStdString());
+    say_loaded(key, *zone);
     return zone;
 }
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "bot/bot_engine.h"
@@ -23,6 +24,7 @@
 #include "core/json/json_writer.h"
 #include "core/nav/nav_mesh.h"
 #include "core/world/motion.h"
+#include "tests/ui/contrast_probe.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/timed_figure.h"
 #include "ui/settings_controller.h"
@@ -498,42 +500,77 @@ TEST(MainWindowClose, CloseWithoutAConnectionIsQuickAndStopsTheBot) {
 
 namespace {
 
-// The column of `label`'s picture holding most glyph pixels (the "│").
-int separator_column(QLabel* label) {
-    const QImage img = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb ground = img.pixel(0, 0);
-    int best = -1, most = 0;
-    for (int x = 0; x < img.width(); ++x) {
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y) n += img.pixel(x, y) != ground;
-        if (n > most) most = n, best = x;
+// The runs of ink of `area` on the status row's picture (columns holding a
+// pixel other than the ground), split where `gap` or more blank columns
+// stand, in reading order; each its first and last column, row coordinates.
+std::vector<std::pair<int, int>> ink_runs(const QImage& row, QRgb ground, const QRect& area, int gap, bool rtl) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool ink = false;
+        for (int y = area.top(); y <= area.bottom() && !ink; ++y) ink = row.pixel(x, y) != ground;
+        if (!ink) continue;
+        if (!runs.empty() && x - runs.back().second - 1 < gap) runs.back().second = x;
+        else runs.emplace_back(x, x);
     }
-    return best;
+    if (rtl) std::reverse(runs.begin(), runs.end());
+    return runs;
 }
 
 }  // namespace
 
-// The state and the activity stand apart, the activity's "│" between
-// them: on the activity's left in a left-to-right window, on its right in
-// Arabic.
+// As the user reads the row: the state, a gap, the activity's "│" (a thin
+// run of ink), a gap, then the activity's words, in both directions; also
+// for an activity of Latin letters only, which Arabic shows as written
+// ("⚔️ Farm"), whose "│" once stood at the activity's far end with the
+// state running into it.
 TEST(MainWindowStatus, TheActivitysSeparatorStandsBetweenTheStateAndTheActivityInBothDirections) {
     test::ScopedUserDir home;
     OrvexMainWindow w(test::fake_window_options());
     w.timer->stop();
     w.resize(1220, 650);
     w.show();
-    for (const char* lang : {"en", "ar"}) {
-        w._apply_language_mode(QString::fromLatin1(lang), false);
+    struct Case {
+        const char* lang;
+        bool farming;
+    };
+    for (const Case& c : {Case{"en", false}, Case{"en", true}, Case{"ar", false}, Case{"ar", true}}) {
+        w._apply_language_mode(QString::fromLatin1(c.lang), false);
+        w.ws->is_running = c.farming;
+        w.is_bot_running = c.farming;
         w._tick_status_bar();
+        w.ws->is_running = false;
+        w.is_bot_running = false;
         test::drain();
         QLabel* act = w.lbl_st_activity;
-        const int col = separator_column(act);
-        const bool rtl = QString::fromLatin1(lang) == u"ar";
-        if (rtl) EXPECT_GT(col, act->width() / 2) << act->text().toStdString();
-        else EXPECT_LT(col, act->width() / 2) << act->text().toStdString();
+        QLabel* state = w.lbl_st_state;
+        const std::string what = std::string(c.lang) + ": " + act->text().toStdString();
+        if (c.farming) ASSERT_TRUE(act->text().contains(QStringLiteral("Farm"))) << what;
+        const bool rtl = QString::fromLatin1(c.lang) == u"ar";
+        QWidget* row = act->parentWidget();
+        ASSERT_EQ(row, state->parentWidget());
+        const QImage shown = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ground = test::dominant_colour(shown, act->geometry()).rgb();
+        const int blank = act->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        const auto st = ink_runs(shown, ground, state->geometry(), blank, rtl);
+        const auto runs = ink_runs(shown, ground, act->geometry(), blank, rtl);
+        ASSERT_FALSE(st.empty()) << what;
+        ASSERT_GE(runs.size(), 2u) << what;
+        const auto& bar = runs[0];
+        const auto& words = runs[1];
+        // The first ink in reading order is the "│": a stroke narrower than a blank.
+        EXPECT_LT(bar.second - bar.first + 1, blank) << what;
+        // A blank's width or more from the state's last ink to it, and from
+        // it to the activity's words.
+        if (rtl) {
+            EXPECT_GT(st.back().first - bar.second, blank) << what;
+            EXPECT_GT(bar.first - words.second, blank) << what;
+        } else {
+            EXPECT_GT(bar.first - st.back().second, blank) << what;
+            EXPECT_GT(words.first - bar.second, blank) << what;
+        }
         // The activity stands beside the state, not over it.
-        if (rtl) EXPECT_LE(act->geometry().right(), w.lbl_st_state->geometry().left());
-        else EXPECT_GE(act->geometry().left(), w.lbl_st_state->geometry().right());
+        if (rtl) EXPECT_LE(act->geometry().right(), state->geometry().left()) << what;
+        else EXPECT_GE(act->geometry().left(), state->geometry().right()) << what;
     }
     w._apply_language_mode(QStringLiteral("tr"), false);
 }

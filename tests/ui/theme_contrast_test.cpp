@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QRegularExpression>
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -816,11 +817,15 @@ using namespace orvex::test;
 
 // The skills page's lists and trees, on every sub-page: each row reads on
 // what it is drawn on (the list's own ground, a hovered or selected row's)
-// in both looks.
+// in both looks. The five lists the engine casts from hold two rows each
+// (the last one put in is the current row).
 TEST_F(ThemeContrast, TheSkillListsReadOnEveryRowInBothLooks) {
     for (const bool light : {false, true}) {
         SkillsTabBench b;
         b.tab->update_stats(b.ayla());
+        SkillsTab& t = *b.tab;
+        for (skills::SkillListModel* list : {&t.rotation, &t.buffs, &t.switch_buffs, &t.debuffs, &t.emergency})
+            for (const char* gid : {"alpha", "beta"}) t._insert_into_list_widget(*list, t._build_skill_meta(QLatin1String(gid)));
         b.tab->resize(1200, 800);
         b.tab->show();
         start_in(light, b.tab.get());
@@ -836,6 +841,11 @@ TEST_F(ThemeContrast, TheSkillListsReadOnEveryRowInBothLooks) {
             }
         }
         EXPECT_FALSE(rows.empty()) << look_name(light);
+        // The attack and buff lists' rows are among those read.
+        for (const char* list : {"list_active_rotation", "list_active_buffs"})
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                    [&](const TextReading& r) { return r.where.contains(QLatin1String(list)); }))
+                << list << " in the " << look_name(light) << " look";
         const QStringList faint = faint_texts(rows);
         EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
     }

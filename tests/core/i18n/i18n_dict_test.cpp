@@ -171,8 +171,9 @@ TEST(I18nDict, SizesAndShape) {
     // (thirteen keys, one for a key it does not know, and their frame), 15;
     // a return trigger no town trip can meet, 1; a shortage found and a trip
     // stopped at a training area inside the town's bounds (two lines and
-    // its activity), 3.
-    EXPECT_EQ(EXACT_DICT().size(), 3348);
+    // its activity), 3; the zone-load line's two counts, for one and for
+    // many, 4.
+    EXPECT_EQ(EXACT_DICT().size(), 3352);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

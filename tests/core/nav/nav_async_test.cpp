@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QThread>
+#include <thread>
 
 #include "core/async/task_scope.h"
 #include "tests/core/nav/nav_store_fixture.h"
@@ -81,7 +83,22 @@ TEST(NavAsync, APreparedZoneIsFoundBuiltByTheZoneChange) {
     });
     EXPECT_TRUE(loaded);
     EXPECT_EQ(s->current_zone(), QStringLiteral("hotan"));
-    EXPECT_EQ(out, "[NAV_MESH] 'hotan' loaded: 1 active ground blockers, 0 water areas.\n");  // built once
+    EXPECT_EQ(out, "[NAV_MESH] 'hotan' loaded: 1 active ground blocker, 0 water areas.\n");  // built once
+}
+
+// A zone built on another thread says its line on the interface thread,
+// which owns the language the line is made in: nothing is written until
+// that thread runs its events, then the line once.
+TEST(NavAsync, TheZoneLoadLineOfAWorkersBuildIsMadeOnTheInterfaceThread) {
+    const StoreFixture f = walled();
+    const auto s = f.store();
+    const std::string on_worker = captured([&] {
+        std::thread worker([&] { EXPECT_TRUE(s->ensure_zone(QStringLiteral("hotan"))); });
+        worker.join();
+    });
+    EXPECT_EQ(on_worker, "");
+    const std::string after = captured([] { QCoreApplication::processEvents(); });
+    EXPECT_EQ(after, "[NAV_MESH] 'hotan' loaded: 1 active ground blocker, 0 water areas.\n");
 }
 
 TEST(NavAsync, ACancelledSearchNeverResumesItsTask) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
@@ -271,6 +272,31 @@ TEST(NavZones, AFolderWithoutFilesIsAnEmptyZone) {
     EXPECT_EQ(z->zone_dir, QDir::toNativeSeparators(s._zones_root + QStringLiteral("/hotan")));
 }
 
+// The zone-load line counts one blocker and one water area in the
+// singular, any other count in the plural.
+TEST(NavZones, TheZoneLoadLineSaysOneAndManyApart) {
+    const struct {
+        int n;
+        const char* line;
+    } cases[] = {
+        {1, "[NAV_MESH] 'hotan' loaded: 1 active ground blocker, 1 water area.\n"},
+        {2, "[NAV_MESH] 'hotan' loaded: 2 active ground blockers, 2 water areas.\n"},
+    };
+    for (const auto& c : cases) {
+        StoreFixture f;
+        datagen::NavFile nav;
+        std::vector<datagen::WaterArea> water;
+        for (int i = 0; i < c.n; ++i) {
+            nav.blockers.push_back(datagen::box(10.0f + 6.0f * float(i), 10, 2, 2));
+            water.push_back({-60.0 + 10.0 * i, -60.0, -55.0 + 10.0 * i, -55.0, -1.0});
+        }
+        f.zone(QStringLiteral("hotan"), test::flat_grid(-64, -64, 4, 32, 32), nav, water);
+        const auto s = f.store();
+        const std::string out = captured([&] { EXPECT_TRUE(s->ensure_zone(QStringLiteral("hotan"))); });
+        EXPECT_EQ(out, c.line) << c.n;
+    }
+}
+
 TEST(NavZones, TwoThreadsAskingForOneZoneGetOneObjectBuiltOnce) {
     StoreFixture f;
     f.flat(QStringLiteral("hotan"), -64, -64, 32, two_boxes());
@@ -285,6 +311,8 @@ TEST(NavZones, TwoThreadsAskingForOneZoneGetOneObjectBuiltOnce) {
         gated.release();
         t1.join();
         t2.join();
+        // The workers' line is made on the interface thread.
+        QCoreApplication::processEvents();
     });
     ASSERT_TRUE(a);
     EXPECT_EQ(a, b);
@@ -329,6 +357,7 @@ TEST(NavZones, AReaderOfALoadedZoneDoesNotWaitForABuild) {
         EXPECT_FALSE(gated.released());
         gated.release();
         builder.join();
+        QCoreApplication::processEvents();  // the builder's line, said here
     });
     EXPECT_TRUE(s.ensure_zone(QStringLiteral("jangan")));
 }

@@ -7,6 +7,7 @@
 #include "core/i18n/joined_text.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
+#include "core/theme/theme_colors.h"
 
 namespace orvex::skills {
 
@@ -77,7 +78,8 @@ QVariant SkillListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return r.meta.name;
         case Qt::ForegroundRole:
-            return QColor(QString::fromLatin1(ROW_COLOR));
+            // Asked at each paint: the colour of the look shown.
+            return adapt_qcolor(ROW_COLOR);
         case Qt::ToolTipRole:
             return render(row_tool_tip(r.meta));
         case Qt::DecorationRole:
