@@ -7,6 +7,7 @@
 #include "core/i18n/joined_text.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
+#include "ui/window_translator.h"
 
 namespace orvex::skills {
 
@@ -79,7 +80,7 @@ QVariant SkillListModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             return QColor(QString::fromLatin1(ROW_COLOR));
         case Qt::ToolTipRole:
-            return render(row_tool_tip(r.meta));
+            return render(tip_form(row_tool_tip(r.meta)));
         case Qt::DecorationRole:
             return r.icon.isNull() ? QVariant() : QVariant(r.icon);
         case ROLE_GID:
