@@ -77,10 +77,11 @@ void set_source_text(QTableWidgetItem* item, const SourceText& text, TextRole ro
 void set_source_text(QTreeWidgetItem* item, int column, const SourceText& text, TextRole role = TextRole::Text);
 void set_source_text(QListWidgetItem* item, const SourceText& text, TextRole role = TextRole::Text);
 
-// A tool tip's text as the setter keeps it: Qt reads a tip as markup when
-// it merely looks like it, so a tip of plain words of its own whose
-// outside words look like markup is made markup of its own, each outside
-// word escaped (see SourceText), its lines kept. Any other text as given.
+// A tool tip's text as the setter keeps it: each outside word (plain
+// argument) one plain line of at most SHOWN_TIP_CHARS, the tip's own lines
+// kept. Qt reads a tip as markup when it merely looks like it, so a tip of
+// plain words of its own whose outside words look like markup is made
+// markup of its own, each outside word escaped (see SourceText).
 // For code that sets a tip past the setter (a model's tip role).
 SourceText tip_form(const SourceText& text);
 

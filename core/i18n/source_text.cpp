@@ -1,6 +1,7 @@
 #include "core/i18n/source_text.h"
 #include "core/i18n/source_text_size.h"
 
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -87,7 +88,16 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
     bool in_tag = false;
     qsizetype i = 0;
     const auto plain_at = [&](int n) {
-        return n > 0 && static_cast<std::size_t>(n) <= args.size() && args[static_cast<std::size_t>(n - 1)].is_plain();
+        return n > 0 && static_cast<std::size_t>(n) <= args.size() && args[static_cast<std::size_t>(n - 1)].is_plain() &&
+               !args[static_cast<std::size_t>(n - 1)].is_markup();
+    };
+    // Our markup whose words are only a pair's separator ("</b> / <b …>").
+    const auto markup_separator_at = [&](int n) {
+        if (n <= 0 || static_cast<std::size_t>(n) > args.size() || !args[static_cast<std::size_t>(n - 1)].is_markup())
+            return false;
+        static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+        const QString words = QString(args[static_cast<std::size_t>(n - 1)].plain_text()).remove(tags);
+        return !words.isEmpty() && pair_separator_at(words, 0) == words.size();
     };
     while (i < tmpl.size()) {
         const int n = place_at(tmpl, i);
@@ -103,10 +113,24 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
                 i += 3 + sep + 3;
                 continue;
             }
+            // The same with our markup around the separator ("{1}{2}{3}",
+            // the second "</b> / <b style=…>").
+            const int mid = sep == 0 ? place_at(tmpl, i + 3) : 0;
+            const int last = markup_separator_at(mid) ? place_at(tmpl, i + 6) : 0;
+            if (plain_at(last)) {
+                out += QChar(0x2066) + leaf_text(args[static_cast<std::size_t>(n - 1)], rich) +
+                       args[static_cast<std::size_t>(mid - 1)].plain_text() +
+                       leaf_text(args[static_cast<std::size_t>(last - 1)], rich) + QChar(0x2069);
+                i += 9;
+                continue;
+            }
         }
         if (n > 0 && static_cast<std::size_t>(n) <= args.size()) {
             const SourceText::Arg& a = args[static_cast<std::size_t>(n - 1)];
-            out += a.is_plain() ? shown_plain(leaf_text(a, rich), rtl, in_tag) : render_in(a.nested(), lang, rich);
+            // Our markup is no value: never isolated.
+            out += a.is_markup() ? a.plain_text()
+                   : a.is_plain() ? shown_plain(leaf_text(a, rich), rtl, in_tag)
+                                  : render_in(a.nested(), lang, rich);
             i += 3;
             continue;
         }

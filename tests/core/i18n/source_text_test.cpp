@@ -74,6 +74,12 @@ TEST_F(SourceTextRender, AMarkupTextShowsItsPlainArgumentsEscapedOnOneLine) {
     for (const RenderCase& c : cases) EXPECT_EQ(render(c.text, QString::fromLatin1(c.lang)), QString::fromUtf8(c.shown)) << c.what;
     EXPECT_EQ(render(concat({markup("<p>"), img, markup("</p>")}), QStringLiteral("tr")),
               QStringLiteral("<p>") + QString::fromUtf8(escaped) + QStringLiteral("</p>"));
+    // Right to left a pair with our markup around its separator is one
+    // isolate; our markup is never isolated.
+    EXPECT_EQ(render(SourceText("{1}{2}{3}", {plain("12"), markup("</b> / <b style='color:#C4B5FD;'>"), plain("7")}),
+                     QStringLiteral("ar")),
+              QStringLiteral(u"\u206612</b> / <b style='color:#C4B5FD;'>7\u2069"));
+    EXPECT_EQ(render(SourceText("{1}{2}", {markup("<b>"), plain("7")}), QStringLiteral("ar")), QStringLiteral(u"<b>\u20667\u2069"));
     // A long name is cut to a tip's bound inside markup.
     const QString shown = render(SourceText("<b>{1}</b>", {plain(QString(100 * 1024, u'N'))}), QStringLiteral("tr"));
     EXPECT_EQ(shown.size(), qsizetype(3 + 1000 + 1 + 4));

@@ -33,27 +33,28 @@ SourceText summary_text(const GearTotals& t) {
         for (SourceText::Arg& a : value) parts.push_back(std::move(a));
         parts.emplace_back(markup(QStringLiteral("</b></td></tr>")));
     };
-    // Two figures, the second in its own colour.
-    const auto two = [](std::vector<SourceText::Arg> first, const char* colour, std::vector<SourceText::Arg> second) {
-        std::vector<SourceText::Arg> out = std::move(first);
-        out.emplace_back(markup(QStringLiteral("</b> / <b style='color:") + QLatin1String(colour) + QStringLiteral(";'>")));
-        for (SourceText::Arg& a : second) out.push_back(std::move(a));
-        return out;
+    // Two figures, the second in its own colour: one pair (right to left
+    // one isolate, its halves never swap).
+    const auto two = [](const QString& first, const char* colour, SourceText::Arg second) {
+        return std::vector<SourceText::Arg>{SourceText(
+            QStringLiteral("{1}{2}{3}"),
+            {plain(first), markup(QStringLiteral("</b> / <b style='color:") + QLatin1String(colour) + QStringLiteral(";'>")),
+             std::move(second)})};
     };
     const auto text = [](const QString& s) { return std::vector<SourceText::Arg>{plain(s)}; };
     row("⚔️ Fiz. Saldırı:", "#F87171", text(num(t.phys_atk_min) + QStringLiteral(" ~ ") + num(t.phys_atk_max)));
     row("🔮 Büyü Saldırı:", "#60A5FA", text(num(t.mag_atk_min) + QStringLiteral(" ~ ") + num(t.mag_atk_max)));
     row("🛡️ Fiz. Defans:", "#E2E8F0", text(QStringLiteral("+") + r(t.phys_def)));
     row("💠 Büyü Defans:", "#38BDF8", text(QStringLiteral("+") + r(t.mag_def)));
-    row("🔸 Emilim (Fiz/Büyü):", "#FDBA74", two(text(r(t.phys_absorb)), "#C4B5FD", text(r(t.mag_absorb))));
-    row("🎯 İsabet / Savuşturma:", "#FDE047", two(text(num(t.attack_rate)), "#86EFAC", text(num(t.parry_ratio))));
-    row("💥 Kritik / Blok:", "#FBBF24", two(text(num(t.crit_rating)), "#38BDF8", {units::percent(num(t.block_ratio))}));
+    row("🔸 Emilim (Fiz/Büyü):", "#FDBA74", two(r(t.phys_absorb), "#C4B5FD", plain(r(t.mag_absorb))));
+    row("🎯 İsabet / Savuşturma:", "#FDE047", two(num(t.attack_rate), "#86EFAC", plain(num(t.parry_ratio))));
+    row("💥 Kritik / Blok:", "#FBBF24", two(num(t.crit_rating), "#38BDF8", units::percent(num(t.block_ratio))));
     row("✦ Mavi Bonus (STR/INT):", "#4ADE80",
-        two(text(QStringLiteral("+") + num(t.str_flat) + QStringLiteral(" STR")), "#38BDF8",
-            text(QStringLiteral("+") + num(t.int_flat) + QStringLiteral(" INT"))));
+        two(QStringLiteral("+") + num(t.str_flat) + QStringLiteral(" STR"), "#38BDF8",
+            plain(QStringLiteral("+") + num(t.int_flat) + QStringLiteral(" INT"))));
     row("❤️ Mavi Bonus (HP/MP):", "#F87171",
-        two(text(QStringLiteral("+") + num(t.hp_flat) + QStringLiteral(" HP")), "#60A5FA",
-            text(QStringLiteral("+") + num(t.mp_flat) + QStringLiteral(" MP"))));
+        two(QStringLiteral("+") + num(t.hp_flat) + QStringLiteral(" HP"), "#60A5FA",
+            plain(QStringLiteral("+") + num(t.mp_flat) + QStringLiteral(" MP"))));
     parts.emplace_back(markup(QStringLiteral("</table>")));
     return concat(std::move(parts));
 }
