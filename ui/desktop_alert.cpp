@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "ui/outside_tip.h"
+
 namespace orvex {
 
 DesktopAlertSteps raise_desktop_alert(const DesktopAlert& alert, QSystemTrayIcon* tray, QWidget* window) {
@@ -17,7 +19,7 @@ DesktopAlertSteps raise_desktop_alert(const DesktopAlert& alert, QSystemTrayIcon
     }
     try {
         if (tray) {
-            tray->showMessage(alert.title, alert.message, alert.balloon_icon, 8000);
+            tray->showMessage(notification_text(alert.title), notification_text(alert.message), alert.balloon_icon, 8000);
             steps.notified = true;
         }
     } catch (...) {

@@ -16,6 +16,7 @@
 
 #include "bot/bot_engine.h"
 #include "core/errors.h"
+#include "ui/outside_tip.h"
 #include "ui/theme.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/widgets/directed_label.h"
@@ -102,8 +103,9 @@ void OrvexMainWindow::show_notice(const QString& kind, const SourceText& text) {
     notices_raised_.push_back({kind, hidden});
     if (!hidden) return;
     const QString title = QStringLiteral("ORVEX");
-    if (options_.tray_message) options_.tray_message(title, orvex::render(shown));
-    else if (_main_tray_icon) _main_tray_icon->showMessage(title, orvex::render(shown), QSystemTrayIcon::Warning, 8000);
+    const QString message = notification_text(orvex::render(shown));
+    if (options_.tray_message) options_.tray_message(title, message);
+    else if (_main_tray_icon) _main_tray_icon->showMessage(title, message, QSystemTrayIcon::Warning, 8000);
 }
 
 void OrvexMainWindow::clear_notice(const QString& kind) {

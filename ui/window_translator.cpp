@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include "core/i18n/i18n.h"
+#include "core/i18n/joined_text.h"
 #include "core/i18n/layout_direction.h"
 #include "core/i18n/text_direction.h"
 #include "core/text.h"
@@ -574,10 +575,56 @@ void translate_new(QWidget* widget) {
     run_pass(Pass{code, code}, widget);
 }
 
-void set_source_text(QObject* target, const SourceText& text, TextRole role) {
+namespace {
+
+// Whether a label reads its text's form (Qt::AutoText) as its page built
+// it: the path then chooses the form for each text it writes.
+constexpr const char* AUTO_FORMAT_PROP = "_orvex_auto_format";
+
+// The text `l` shows and the form it draws it in. A label drawn as rich
+// text escapes every outside word of its text; one that reads its text's
+// form draws a markup text as rich text (its outside words escaped) and a
+// text holding outside words as plain text, so a name "<h1>…" never
+// becomes a heading whatever the label was built with.
+SourceText label_form(QLabel* l, const SourceText& text) {
+    if (!l->property(AUTO_FORMAT_PROP).isValid()) l->setProperty(AUTO_FORMAT_PROP, l->textFormat() == Qt::AutoText);
+    if (!l->property(AUTO_FORMAT_PROP).toBool())
+        return l->textFormat() == Qt::RichText && text.has_args() ? as_markup(text) : text;
+    const Qt::TextFormat want = is_markup(text) ? Qt::RichText : text.has_args() ? Qt::PlainText : Qt::AutoText;
+    if (l->textFormat() != want) l->setTextFormat(want);
+    return text;
+}
+
+SourceText one_line_args(const SourceText& text);
+
+// Whether an outside word of `text` (nested ones too) holds what markup
+// starts with: a tip of none of them never reads as markup.
+bool outside_may_mark(const SourceText& text) {
+    for (const SourceText::Arg& a : text.args()) {
+        if (a.is_markup()) continue;
+        if (a.is_plain() ? a.plain_text().contains(u'<') || a.plain_text().contains(u'&') : outside_may_mark(a.nested()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SourceText tip_form(const SourceText& given) {
+    // Each outside word one plain line; the tip's own lines stay. Qt reads
+    // a tip as markup when it looks like it: a tip whose own words are
+    // plain but whose outside words look like markup is written as markup
+    // of its own, every outside word escaped, its own lines kept.
+    const SourceText text = one_line_args(given);
+    if (!outside_may_mark(text) || is_markup(text) || !Qt::mightBeRichText(render(text))) return text;
+    return concat({markup(QStringLiteral("<p style='white-space:pre-wrap'>")), text, markup(QStringLiteral("</p>"))});
+}
+
+void set_source_text(QObject* target, const SourceText& given, TextRole role) {
     if (!target) return;
     const RoleProps& p = props_of(role);
     if (role == TextRole::ToolTip) {
+        const SourceText text = tip_form(given);
         if (auto* a = qobject_cast<QAction*>(target)) {
             keep_and_show(a, p, text, false, [a] { return a->toolTip(); }, [a](const QString& s) { a->setToolTip(s); });
         } else if (auto* w = qobject_cast<QWidget*>(target)) {
@@ -586,6 +633,7 @@ void set_source_text(QObject* target, const SourceText& text, TextRole role) {
         }
         return;
     }
+    const SourceText& text = given;
     if (role == TextRole::Placeholder) {
         if (auto* e = qobject_cast<QLineEdit*>(target)) {
             keep_and_show(
@@ -626,7 +674,7 @@ void set_source_text(QObject* target, const SourceText& text, TextRole role) {
         return;
     }
     if (auto* l = qobject_cast<QLabel*>(target)) {
-        keep_and_show(l, p, text, false, [l] { return l->text(); }, [l](const QString& s) { l->setText(s); });
+        keep_and_show(l, p, label_form(l, text), false, [l] { return l->text(); }, [l](const QString& s) { l->setText(s); });
     } else if (auto* b = qobject_cast<QAbstractButton*>(target)) {
         keep_and_show(b, p, text, true, [b] { return b->text(); }, [b](const QString& s) { b->setText(s); });
     } else if (auto* m = qobject_cast<QMenu*>(target)) {
@@ -657,7 +705,9 @@ SourceText one_line_args(const SourceText& text) {
     args.reserve(text.args().size());
     bool changed = false;
     for (const SourceText::Arg& a : text.args()) {
-        if (a.is_plain()) {
+        if (a.is_markup()) {
+            args.push_back(a);
+        } else if (a.is_plain()) {
             QString line = text::shown_line(a.plain_text(), text::SHOWN_TIP_CHARS);
             changed = changed || line != a.plain_text();
             args.emplace_back(plain(std::move(line)));
@@ -667,13 +717,14 @@ SourceText one_line_args(const SourceText& text) {
             args.emplace_back(std::move(nested));
         }
     }
-    return changed ? SourceText(text.source(), std::move(args)) : text;
+    return changed ? text.with_args(std::move(args)) : text;
 }
 
 template <class Access>
 void keep_item(const Access& a, int source_role, int shown_role, const SourceText& given) {
-    // A cell's own text is one line; its tool tip keeps the lines it has.
-    const SourceText text = shown_role == ITEM_SHOWN_ROLE ? one_line_args(given) : given;
+    // A cell's own text is one line; its tool tip keeps the lines it has,
+    // its outside words one line each, never read as markup.
+    const SourceText text = shown_role == ITEM_SHOWN_ROLE ? one_line_args(given) : tip_form(given);
     a.set_data(source_role, to_variant(text));
     const QString target = render(text);
     if (a.read() != target) a.write(target);

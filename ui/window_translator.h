@@ -58,7 +58,11 @@ void apply_language(QWidget* root_widget, const QString& lang = QStringLiteral("
 enum class TextRole { Text, ToolTip, Placeholder, Prefix, Suffix };
 
 // Keeps `text` on `target` for `role` and shows its render in the current
-// language, writing only what differs. Text serves QLabel, every
+// language, writing only what differs. A label drawn as rich text shows
+// every outside word (plain argument) escaped; one built to read its
+// text's form (Qt::AutoText) is set to rich text for a markup text and to
+// plain text for other texts holding outside words. A tool tip is kept
+// in its tip_form. Text serves QLabel, every
 // QAbstractButton, QAction, QGroupBox and QMenu titles, QProgressBar's
 // format, and the window title of any other top-level widget (dialogs);
 // ToolTip any widget or action; Placeholder QLineEdit, QTextEdit,
@@ -72,6 +76,14 @@ void set_source_text(QComboBox* combo, int index, const SourceText& text);
 void set_source_text(QTableWidgetItem* item, const SourceText& text, TextRole role = TextRole::Text);
 void set_source_text(QTreeWidgetItem* item, int column, const SourceText& text, TextRole role = TextRole::Text);
 void set_source_text(QListWidgetItem* item, const SourceText& text, TextRole role = TextRole::Text);
+
+// A tool tip's text as the setter keeps it: each outside word (plain
+// argument) one plain line of at most SHOWN_TIP_CHARS, the tip's own lines
+// kept. Qt reads a tip as markup when it merely looks like it, so a tip of
+// plain words of its own whose outside words look like markup is made
+// markup of its own, each outside word escaped (see SourceText).
+// For code that sets a tip past the setter (a model's tip role).
+SourceText tip_form(const SourceText& text);
 
 // Adds a combo item with a kept text (and user data).
 void add_source_item(QComboBox* combo, const SourceText& text, const QVariant& data = {});

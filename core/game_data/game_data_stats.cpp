@@ -104,8 +104,6 @@ std::string replace_all(std::string s, std::string_view from, std::string_view t
     return s;
 }
 
-std::string html_escape(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())).toHtmlEscaped().toStdString(); }
-
 }  // namespace
 
 const GameDataManager::RollType GameDataManager::ROLL_GROUPS[4] = {
@@ -360,14 +358,17 @@ SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
     std::string name = gd.get_item_display_name(id);
     if (name.empty()) name = json::text_of(inst->if_contains("name"));
 
-    // The data's words and figures as given, markup in plain parts; our
-    // labels and the gift or event suffix in the reader's language.
+    // The data's words and figures plain (shown escaped: the card is
+    // markup), our markup as written; our labels and the gift or event
+    // suffix in the reader's language.
     std::vector<SourceText::Arg> parts;
-    parts.emplace_back(plain(QStringLiteral("<div style=\"min-width:180px\"><b style=\"color:#F5D76E;font-size:13px\">")));
-    parts.emplace_back(item_name_text(q(html_escape(name))));
-    parts.emplace_back(plain(q(plus > 0 ? " (+" + std::to_string(plus) + ")" : std::string()) + QStringLiteral("</b>")));
+    parts.emplace_back(markup(QStringLiteral("<div style=\"min-width:180px\"><b style=\"color:#F5D76E;font-size:13px\">")));
+    parts.emplace_back(item_name_text(q(name)));
+    parts.emplace_back(plain(q(plus > 0 ? " (+" + std::to_string(plus) + ")" : std::string())));
+    parts.emplace_back(markup(QStringLiteral("</b>")));
     if (const bj::value* seal = def.if_contains("seal"); json::truthy(seal))
-        parts.emplace_back(plain(q("<br><span style=\"color:#C084FC\">Seal of " + html_escape(json::text_of(seal)) + "</span>")));
+        parts.emplace_back(concat({markup(QStringLiteral("<br><span style=\"color:#C084FC\">")),
+                                   plain(q("Seal of " + json::text_of(seal))), markup(QStringLiteral("</span>"))}));
 
     std::string kind;
     if (const bj::value* t = def.if_contains("type"); json::truthy(t)) kind = json::text_of(t);
@@ -376,11 +377,12 @@ SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
     const bj::value* d = def.if_contains("degree");
     if (!kind.empty() || json::truthy(d)) {
         std::vector<SourceText::Arg> k;
-        k.emplace_back(plain(q("<br><span style=\"color:#9CA3AF\">" + html_escape(kind))));
+        k.emplace_back(markup(QStringLiteral("<br><span style=\"color:#9CA3AF\">")));
+        k.emplace_back(plain(q(kind)));
         if (json::truthy(d))
             k.emplace_back(SourceText(QStringLiteral("{1}{2}. Derece"),
-                                      {plain(kind.empty() ? QString() : QStringLiteral(" · ")), plain(q(html_escape(json::text_of(d))))}));
-        k.emplace_back(plain(QStringLiteral("</span>")));
+                                      {plain(kind.empty() ? QString() : QStringLiteral(" · ")), plain(q(json::text_of(d)))}));
+        k.emplace_back(markup(QStringLiteral("</span>")));
         parts.emplace_back(concat(std::move(k)));
     }
 
@@ -395,13 +397,13 @@ SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
     auto badge = [&](std::string_view key) -> SourceText::Arg {
         const double* p = st.find(std::string("_pct_") + std::string(key));
         if (!p) return plain(QString());
-        return concat({plain(QStringLiteral(" <span style=\"color:#60A5FA\">[")),
-                       units::percent(q(GameDataManager::_fmt_num(*p))), plain(QStringLiteral("]</span>"))});
+        return concat({markup(QStringLiteral(" <span style=\"color:#60A5FA\">[")),
+                       units::percent(q(GameDataManager::_fmt_num(*p))), markup(QStringLiteral("]</span>"))});
     };
     std::vector<SourceText::Arg> rows;
     auto row = [&rows](const char* label, SourceText::Arg values) {
         rows.emplace_back(SourceText(QStringLiteral("{1}{2}: {3}"),
-                                     {plain(QStringLiteral("<br>")), SourceText(QString::fromUtf8(label)), std::move(values)}));
+                                     {markup(QStringLiteral("<br>")), SourceText(QString::fromUtf8(label)), std::move(values)}));
     };
     auto pair_row = [&](const char* label, std::string_view lo, std::string_view hi, const char* unit) {
         const double* a = st.find(lo);
@@ -428,27 +430,26 @@ SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
     one_row("Fiziksel Güçlendirme", "physReinforcePct", "%");
     one_row("Büyü Güçlendirme", "magReinforcePct", "%");
     if (!rows.empty()) {
-        parts.emplace_back(plain(QStringLiteral("<br>")));
+        parts.emplace_back(markup(QStringLiteral("<br>")));
         parts.emplace_back(concat(std::move(rows)));
     }
 
     const std::vector<SourceText> blues = gd.get_item_blue_texts(item);
     if (!blues.empty()) {
-        std::vector<SourceText::Arg> b{plain(QStringLiteral("<br>"))};
+        std::vector<SourceText::Arg> b{markup(QStringLiteral("<br>"))};
         for (const SourceText& l : blues) {
-            // The data's names and figures as text, never as markup.
-            std::vector<SourceText::Arg> args;
-            for (const SourceText::Arg& a : l.args()) args.emplace_back(plain(q(html_escape(a.plain_text().toStdString()))));
-            b.emplace_back(concat({plain(QStringLiteral("<br><span style=\"color:#6FA8FF\">")), SourceText(l.source(), std::move(args)),
-                                   plain(QStringLiteral("</span>"))}));
+            // The data's names and figures are plain arguments: shown as
+            // text, never as markup.
+            b.emplace_back(concat({markup(QStringLiteral("<br><span style=\"color:#6FA8FF\">")), l,
+                                   markup(QStringLiteral("</span>"))}));
         }
         parts.emplace_back(concat(std::move(b)));
     }
     if (const bj::value* sp = def.if_contains("sellPrice"); json::truthy(sp))
-        parts.emplace_back(concat({plain(QStringLiteral("<br><br><span style=\"color:#FBBF24\">")),
-                                   SourceText(QStringLiteral("Satış Fiyatı: {1} Gold"), {plain(q(html_escape(json::text_of(sp))))}),
-                                   plain(QStringLiteral("</span>"))}));
-    parts.emplace_back(plain(QStringLiteral("</div>")));
+        parts.emplace_back(concat({markup(QStringLiteral("<br><br><span style=\"color:#FBBF24\">")),
+                                   SourceText(QStringLiteral("Satış Fiyatı: {1} Gold"), {plain(q(json::text_of(sp)))}),
+                                   markup(QStringLiteral("</span>"))}));
+    parts.emplace_back(markup(QStringLiteral("</div>")));
     return concat(std::move(parts));
 }
 

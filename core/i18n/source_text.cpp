@@ -1,10 +1,13 @@
 #include "core/i18n/source_text.h"
 #include "core/i18n/source_text_size.h"
 
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "core/i18n/i18n.h"
 #include "core/i18n/text_direction.h"
+#include "core/text.h"
 
 namespace orvex {
 
@@ -63,7 +66,21 @@ qsizetype pair_separator_at(const QString& s, qsizetype i) {
     return j - i;
 }
 
-QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, const QString& lang) {
+// A plain argument inside markup: one plain line of at most a tip's bound,
+// escaped (a value that is one isolate keeps it around its filtered
+// inside). Markup the page wrote shows as written.
+QString leaf_text(const SourceText::Arg& a, bool rich) {
+    if (!rich || a.is_markup()) return a.plain_text();
+    const QString& s = a.plain_text();
+    if (is_isolate(s))
+        return QChar(0x2066) + text::shown_line(QStringView(s).mid(1, s.size() - 2), text::SHOWN_TIP_CHARS).toHtmlEscaped() +
+               QChar(0x2069);
+    return text::shown_line(s, text::SHOWN_TIP_CHARS).toHtmlEscaped();
+}
+
+QString render_in(const SourceText& text, const QString& lang, bool rich);
+
+QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, const QString& lang, bool rich) {
     if (args.empty()) return tmpl;
     const bool rtl = is_right_to_left(lang) && tmpl != u"{1}";
     QString out;
@@ -71,7 +88,16 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
     bool in_tag = false;
     qsizetype i = 0;
     const auto plain_at = [&](int n) {
-        return n > 0 && static_cast<std::size_t>(n) <= args.size() && args[static_cast<std::size_t>(n - 1)].is_plain();
+        return n > 0 && static_cast<std::size_t>(n) <= args.size() && args[static_cast<std::size_t>(n - 1)].is_plain() &&
+               !args[static_cast<std::size_t>(n - 1)].is_markup();
+    };
+    // Our markup whose words are only a pair's separator ("</b> / <b …>").
+    const auto markup_separator_at = [&](int n) {
+        if (n <= 0 || static_cast<std::size_t>(n) > args.size() || !args[static_cast<std::size_t>(n - 1)].is_markup())
+            return false;
+        static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+        const QString words = QString(args[static_cast<std::size_t>(n - 1)].plain_text()).remove(tags);
+        return !words.isEmpty() && pair_separator_at(words, 0) == words.size();
     };
     while (i < tmpl.size()) {
         const int n = place_at(tmpl, i);
@@ -82,15 +108,29 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
             const qsizetype sep = pair_separator_at(tmpl, i + 3);
             const int m = sep > 0 ? place_at(tmpl, i + 3 + sep) : 0;
             if (plain_at(m)) {
-                out += QChar(0x2066) + args[static_cast<std::size_t>(n - 1)].plain_text() + tmpl.mid(i + 3, sep) +
-                       args[static_cast<std::size_t>(m - 1)].plain_text() + QChar(0x2069);
+                out += QChar(0x2066) + leaf_text(args[static_cast<std::size_t>(n - 1)], rich) + tmpl.mid(i + 3, sep) +
+                       leaf_text(args[static_cast<std::size_t>(m - 1)], rich) + QChar(0x2069);
                 i += 3 + sep + 3;
+                continue;
+            }
+            // The same with our markup around the separator ("{1}{2}{3}",
+            // the second "</b> / <b style=…>").
+            const int mid = sep == 0 ? place_at(tmpl, i + 3) : 0;
+            const int last = markup_separator_at(mid) ? place_at(tmpl, i + 6) : 0;
+            if (plain_at(last)) {
+                out += QChar(0x2066) + leaf_text(args[static_cast<std::size_t>(n - 1)], rich) +
+                       args[static_cast<std::size_t>(mid - 1)].plain_text() +
+                       leaf_text(args[static_cast<std::size_t>(last - 1)], rich) + QChar(0x2069);
+                i += 9;
                 continue;
             }
         }
         if (n > 0 && static_cast<std::size_t>(n) <= args.size()) {
             const SourceText::Arg& a = args[static_cast<std::size_t>(n - 1)];
-            out += a.is_plain() ? shown_plain(a.plain_text(), rtl, in_tag) : render(a.nested(), lang);
+            // Our markup is no value: never isolated.
+            out += a.is_markup() ? a.plain_text()
+                   : a.is_plain() ? shown_plain(leaf_text(a, rich), rtl, in_tag)
+                                  : render_in(a.nested(), lang, rich);
             i += 3;
             continue;
         }
@@ -108,10 +148,11 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
 }  // namespace
 
 SourceText::Arg::Arg(PlainArg p) : plain_(std::move(p.text)) {}
+SourceText::Arg::Arg(MarkupArg m) : plain_(std::move(m.text)), markup_(true) {}
 SourceText::Arg::Arg(SourceText t) : nested_(std::make_shared<const SourceText>(std::move(t))) {}
 
 bool SourceText::Arg::operator==(const Arg& o) const {
-    if (is_plain() != o.is_plain()) return false;
+    if (is_plain() != o.is_plain() || markup_ != o.markup_) return false;
     return is_plain() ? plain_ == o.plain_ : *nested_ == *o.nested_;
 }
 
@@ -132,7 +173,39 @@ const std::vector<SourceText::Arg>& SourceText::args() const { return d_ ? d_->a
 
 bool SourceText::operator==(const SourceText& o) const {
     if (d_ == o.d_) return true;
-    return source() == o.source() && args() == o.args();
+    return source() == o.source() && marked_markup() == o.marked_markup() && args() == o.args();
+}
+
+SourceText SourceText::with_args(std::vector<Arg> args) const {
+    SourceText out(source(), std::move(args));
+    return marked_markup() ? as_markup(out) : out;
+}
+
+SourceText as_markup(const SourceText& text) {
+    if (text.is_empty() || text.marked_markup()) return text;
+    SourceText out;
+    out.d_ = std::make_shared<const SourceText::Data>(SourceText::Data{text.source(), text.args(), true});
+    return out;
+}
+
+bool holds_tag(QStringView s) {
+    // A tag Qt's rich text knows, opening or closing ("<Boş>" is none: a
+    // label reading its form shows it as written).
+    for (qsizetype i = s.indexOf(u'<'); i >= 0; i = s.indexOf(u'<', i + 1)) {
+        qsizetype j = i + 1;
+        if (j < s.size() && s[j] == u'/') ++j;
+        const qsizetype close = s.indexOf(u'>', j);
+        if (close < 0) return false;
+        if (Qt::mightBeRichText(QLatin1Char('<') + s.mid(j, close - j + 1).toString())) return true;
+    }
+    return false;
+}
+
+bool is_markup(const SourceText& text) {
+    if (text.marked_markup() || holds_tag(text.source())) return true;
+    for (const SourceText::Arg& a : text.args())
+        if (a.is_markup() || (!a.is_plain() && is_markup(a.nested()))) return true;
+    return false;
 }
 
 QString SourceText::turkish() const { return render(*this, QStringLiteral("tr")); }
@@ -174,18 +247,29 @@ SourceText as_given_ltr(const QString& text) {
     return SourceText(QStringLiteral("{1}{2}"), {plain(text), plain(QString())});
 }
 
-QString render(const SourceText& text, const QString& lang) {
+namespace {
+
+QString render_in(const SourceText& text, const QString& lang, bool rich) {
     const QString& tmpl = text.source();
     if (tmpl.isEmpty()) return tmpl;
     // Outside text alone (as_given) shows as given in every language: no
     // look-up, no fill (a table of server rows renders thousands of them).
     if (const std::vector<SourceText::Arg>& args = text.args();
         args.size() == 1 && args.front().is_plain() && tmpl == QLatin1String("{1}"))
-        return args.front().plain_text();
+        return leaf_text(args.front(), rich);
     const QString code = lang.isEmpty() ? get_language() : lang;
     QString shown = code == u"tr" ? tmpl : orvex::tr(tmpl, code);
     if (text.has_args() && shown != tmpl && places_of(shown) != places_of(tmpl)) shown = tmpl;
-    return fill(shown, text.args(), code);
+    return fill(shown, text.args(), code, rich);
+}
+
+}  // namespace
+
+QString render(const SourceText& text, const QString& lang) {
+    // Outside text alone is never markup: no walk for it.
+    const bool alone = text.args().size() == 1 && text.args().front().is_plain() &&
+                       !text.args().front().is_markup() && text.source() == QLatin1String("{1}") && !text.marked_markup();
+    return render_in(text, lang, !alone && is_markup(text));
 }
 
 bool has_row(const SourceText& text, const QString& lang) {

@@ -3,8 +3,16 @@
 // A text kept in its source language (Turkish) with its arguments, so that
 // it can be shown again in any language later: a template with places
 // {1}…{9}, each filled by an argument that is either shown as given (a
-// name, an id, a figure: `plain`) or is itself a SourceText (a status word,
-// a value with its unit), rendered in the same language.
+// name, an id, a figure: `plain`), markup the page writes itself (a
+// colour's tag, a line break: `markup`) or is itself a SourceText (a status
+// word, a value with its unit), rendered in the same language.
+//
+// A text is markup (rich text) when its template or a nested one holds a
+// tag, when it holds a markup argument, or when it was made one
+// (`as_markup`, for a label drawn as rich text). Rendered, a markup text
+// shows every plain argument (nested ones too) as one plain line of at
+// most a tip's bound, escaped: a name "<img src=…>" shows its brackets and
+// loads nothing, whatever the page around it writes.
 //
 // Places are written {n}, not %n, because Turkish puts the percent sign
 // before its number ("%70"). render() translates the template once, then
@@ -32,23 +40,35 @@ struct PlainArg {
 };
 inline PlainArg plain(const QString& text) { return PlainArg{text}; }
 
+// Markup the page writes itself, shown as written: never a server's word.
+struct MarkupArg {
+    QString text;
+};
+inline MarkupArg markup(const QString& text) { return MarkupArg{text}; }
+
 class SourceText {
 public:
-    // One argument: plain or a nested SourceText. Not constructible from a
-    // bare QString on purpose, so that a name can never be translated by
-    // accident: write plain(name) or SourceText(word).
+    // One argument: plain, markup or a nested SourceText. Not
+    // constructible from a bare QString on purpose, so that a name can
+    // never be translated (nor read as markup) by accident: write
+    // plain(name), markup(tag) or SourceText(word).
     class Arg {
     public:
         Arg(PlainArg p);  // NOLINT(google-explicit-constructor)
+        Arg(MarkupArg m);  // NOLINT(google-explicit-constructor)
         Arg(SourceText t);  // NOLINT(google-explicit-constructor)
 
+        // A text of its own (plain or markup), not a nested SourceText.
         bool is_plain() const { return nested_ == nullptr; }
+        // Markup the page wrote (a text of its own too).
+        bool is_markup() const { return markup_; }
         const QString& plain_text() const { return plain_; }
         const SourceText& nested() const { return *nested_; }
         bool operator==(const Arg& o) const;
 
     private:
         QString plain_;
+        bool markup_ = false;
         std::shared_ptr<const SourceText> nested_;
     };
 
@@ -62,6 +82,10 @@ public:
     const std::vector<Arg>& args() const;
     bool is_empty() const { return source().isEmpty(); }
     bool has_args() const { return !args().empty(); }
+    // Made markup as a whole (as_markup).
+    bool marked_markup() const { return d_ && d_->markup; }
+    // The same template (and mark) with other arguments.
+    SourceText with_args(std::vector<Arg> args) const;
 
     // Deep equality: same template, same arguments.
     bool operator==(const SourceText& o) const;
@@ -74,9 +98,23 @@ private:
     struct Data {
         QString source;
         std::vector<Arg> args;
+        bool markup = false;
     };
     std::shared_ptr<const Data> d_;
+
+    friend SourceText as_markup(const SourceText& text);
 };
+
+// `text` read as markup as a whole (its plain arguments escaped): for a
+// label or tip drawn as rich text whatever its words.
+SourceText as_markup(const SourceText& text);
+
+// Whether `text` is markup (see above): its plain arguments show escaped.
+bool is_markup(const SourceText& text);
+
+// Whether `s` holds something that reads as a tag ("<b>", "</span>",
+// "<br/>"): a template written as markup.
+bool holds_tag(QStringView s);
 
 // Outside text (a name, an id, a figure, a server's words) kept through
 // the text path and shown exactly as given in every language.

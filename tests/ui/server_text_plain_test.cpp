@@ -1,7 +1,10 @@
 // A server's names in every kind of widget that shows them: a cell, a list
 // and a tree row, a combo entry, the tool tip of a cut cell in each kind of
-// item view, the rankings page's name column, the tip of a cut label and the
-// character page's name label. Each shows the name as one plain line:
+// item view, the rankings page's name column, the tip of a cut label, the
+// character page's name label, a label of our markup around a name (the
+// weapon slot's among them), a tip set through the text path (an item's
+// card among them) and the tray's notification. Each shows the name as one
+// plain line:
 // markup shows its brackets, no image or link it names is loaded, a
 // direction override or line separator turns or breaks nothing, places
 // stay as given and a long name is cut to its bound (a tip's, a name's).
@@ -14,6 +17,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -28,12 +32,18 @@
 #include <memory>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_tooltip_text.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/joined_text.h"
 #include "core/text.h"
 #include "tests/ui/window_fixture.h"
 #include "core/world/character_stats.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/main_window.h"
 #include "ui/tabs/rankings/rankings_tab.h"
+#include "ui/tabs/skills/gear_detection.h"
+#include "ui/tabs/skills/weapon_combo.h"
 #include "ui/widgets/elided_cells.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/window_translator.h"
@@ -48,7 +58,7 @@ namespace {
 const QString& picture_path() {
     static QTemporaryDir dir;
     static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("some.png"));
+        const QString p = dir.filePath(QStringLiteral("picture.png"));
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::red);
         img.save(p);
@@ -116,17 +126,26 @@ Surface label_surface(const QLabel& label) {
                                                                                        : Surface::AsIs;
 }
 
-// `shown` draws exactly the name as one plain line of at most `cap`
-// characters (blanks count as one: markup collapses them).
-void expect_plain(const QString& shown, const Hostile& h, const char* where, Surface surface = Surface::AsIs,
-                  qsizetype cap = text::SHOWN_TIP_CHARS) {
-    const QString want = text::shown_line(h.name, cap);
+// `shown` draws exactly `before`, the name as one plain line of at most
+// `cap` characters and `after` (blanks count as one: markup collapses
+// them); the only line breaks are the `own_breaks` of our words.
+void expect_plain_within(const QString& shown, const Hostile& h, const char* where, Surface surface, qsizetype cap,
+                         const QString& before, const QString& after, qsizetype own_breaks = 0) {
+    const QString want = before + text::shown_line(h.name, cap) + after;
     const Drawn d = as_drawn(shown, surface);
     EXPECT_EQ(d.text.simplified(), want.simplified()) << where << ", " << h.what << ": " << shown.left(120).toStdString();
     EXPECT_EQ(d.images, 0) << where << ", " << h.what;
     EXPECT_EQ(d.links, 0) << where << ", " << h.what;
-    EXPECT_FALSE(d.text.contains(QChar(0x202E)) || d.text.contains(QChar(0x2028)) || d.text.contains(u'\n'))
+    EXPECT_FALSE(d.text.contains(QChar(0x202E))) << where << ", " << h.what;
+    EXPECT_EQ(d.text.count(QChar(0x2028)) + d.text.count(QChar(0x2029)) + d.text.count(u'\n'), own_breaks)
         << where << ", " << h.what;
+}
+
+// `shown` draws exactly the name as one plain line of at most `cap`
+// characters.
+void expect_plain(const QString& shown, const Hostile& h, const char* where, Surface surface = Surface::AsIs,
+                  qsizetype cap = text::SHOWN_TIP_CHARS) {
+    expect_plain_within(shown, h, where, surface, cap, {}, {});
 }
 
 // The tip a hover at `at` over `w` shows.
@@ -285,6 +304,107 @@ TEST(ServerTextPlain, TheCharacterPagesNameLabelShowsTheNameAsPlainText) {
         tab.update_stats(st);
         drain();
         expect_plain(tab.lbl_name->text(), h, "character name", label_surface(*tab.lbl_name), text::SHOWN_NAME_CHARS);
+    }
+}
+
+// Rich labels whose text holds a name: our markup around it (in the
+// template or as markup parts, the weapon slot's), a label built as rich
+// text. The label shows the name as given, before and after the
+// whole-window pass.
+TEST(ServerTextPlain, ALabelShowsANameAsPlainTextWhateverMarkupSurroundsIt) {
+    set_language_code("tr");
+    struct Kind {
+        const char* what;
+        Qt::TextFormat format;
+        std::function<SourceText(const QString&)> text;
+        const char* before;
+        const char* after;
+    };
+    const std::vector<Kind> kinds = {
+        {"our markup in the template", Qt::AutoText,
+         [](const QString& n) { return SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1}</b>"), {plain(n)}); },
+         "Hedef: ", ""},
+        {"our markup in parts", Qt::AutoText,
+         [](const QString& n) {
+             return concat({markup(QStringLiteral("<i>")), plain(n), markup(QStringLiteral("</i> <b>")), plain(QStringLiteral("x")),
+                            markup(QStringLiteral("</b>"))});
+         },
+         "", " x"},
+        {"a label built as rich text", Qt::RichText, [](const QString& n) { return as_given(n); }, "", ""},
+        {"the weapon slot", Qt::AutoText,
+         [](const QString& n) {
+             skills::GearEntry g;
+             g.name = n;
+             g.source = QStringLiteral("bag");
+             return skills::chosen_weapon_label(skills::gear_label(g, false), QStringLiteral("sword"));
+         },
+         "", " [Çanta #1]"},
+    };
+    for (const Kind& k : kinds) {
+        for (const Hostile& h : hostile_names()) {
+            QWidget top;
+            auto* label = new QLabel(&top);
+            label->setTextFormat(k.format);
+            set_source_text(label, k.text(h.name));
+            expect_plain_within(label->text(), h, k.what, label_surface(*label), text::SHOWN_TIP_CHARS,
+                                QString::fromUtf8(k.before), QString::fromUtf8(k.after));
+            apply_language(&top, QStringLiteral("tr"));
+            expect_plain_within(label->text(), h, k.what, label_surface(*label), text::SHOWN_TIP_CHARS,
+                                QString::fromUtf8(k.before), QString::fromUtf8(k.after));
+        }
+    }
+}
+
+// Tips set through the text path: a widget's and a tree row's tip of our
+// plain words around a name (the buffs table's rows are such), and an
+// item's card (the market's, the trade's, the bag's and alchemy's tips).
+TEST(ServerTextPlain, ATipSetThroughTheTextPathShowsANameAsPlainText) {
+    set_language_code("tr");
+    for (const Hostile& h : hostile_names()) {
+        const SourceText words(QStringLiteral("{1}\n{2}"), {as_given(h.name), SourceText(QStringLiteral("İptal"))});
+        QWidget w;
+        set_source_text(&w, words, TextRole::ToolTip);
+        expect_plain_within(w.toolTip(), h, "widget tip", Surface::Tip, text::SHOWN_TIP_CHARS, {}, QStringLiteral(" İptal"), 1);
+        QTreeWidget tree;
+        auto* row = new QTreeWidgetItem(&tree);
+        set_source_text(row, 0, words, TextRole::ToolTip);
+        expect_plain_within(row->toolTip(0), h, "row tip", Surface::Tip, text::SHOWN_TIP_CHARS, {}, QStringLiteral(" İptal"), 1);
+        // The card: the name heads it, the rest is our markup.
+        const SourceText card = item_tooltip_text(GAME_DATA(), bj::value(bj::object{{"name", h.name.toStdString()}}));
+        QWidget tile;
+        set_source_text(&tile, card, TextRole::ToolTip);
+        const Drawn d = as_drawn(tile.toolTip(), Surface::Tip);
+        EXPECT_TRUE(d.text.simplified().startsWith(text::shown_line(h.name, text::SHOWN_TIP_CHARS).simplified()))
+            << h.what << ": " << d.text.left(120).toStdString();
+        EXPECT_EQ(d.images, 0) << "card, " << h.what;
+        EXPECT_EQ(d.links, 0) << "card, " << h.what;
+    }
+}
+
+// The tray's notification of a notice that carries a server's words, with
+// the window hidden: a notification server that reads markup shows the
+// words as plain text.
+TEST(ServerTextPlain, TheTrayNotificationShowsANameAsPlainText) {
+    set_language_code("tr");
+    QStringList tray;
+    MainWindowOptions o = fake_window_options();
+    o.tray_message = [&tray](const QString&, const QString& text) { tray << text; };
+    OrvexMainWindow w{o};
+    int n = 0;
+    for (const Hostile& h : hostile_names()) {
+        tray.clear();
+        w.show_notice(QStringLiteral("hostile%1").arg(++n), SourceText(QStringLiteral("Sunucu: {1}"), {plain(h.name)}));
+        ASSERT_EQ(tray.size(), 1) << h.what;
+        const QString& message = tray.front();
+        EXPECT_FALSE(message.contains(u'<') || message.contains(u'>')) << h.what << ": " << message.left(120).toStdString();
+        const Drawn d = as_drawn(message, Surface::Markup);
+        EXPECT_EQ(d.images, 0) << h.what;
+        EXPECT_EQ(d.links, 0) << h.what;
+        // The start of the name, as given; a long one cut.
+        const QString start = text::shown_line(h.name, 20).chopped(1).simplified();
+        EXPECT_TRUE(d.text.simplified().startsWith(QStringLiteral("Sunucu: ") + start)) << h.what << ": " << d.text.left(120).toStdString();
+        EXPECT_LT(d.text.size(), 400) << h.what;
+        EXPECT_FALSE(d.text.contains(QChar(0x202E)) || d.text.contains(QChar(0x2028)) || d.text.contains(u'\n')) << h.what;
     }
 }
 

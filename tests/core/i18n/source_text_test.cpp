@@ -52,6 +52,41 @@ TEST_F(SourceTextRender, FillsEachPlaceOnceAndNeverTranslatesPlainArguments) {
     for (const RenderCase& c : cases) EXPECT_EQ(render(c.text, QString::fromLatin1(c.lang)), QString::fromUtf8(c.shown)) << c.what;
 }
 
+// Markup (a tag in a template, nested or not, a markup part, a text made
+// markup) shows our markup as written and every plain argument, nested
+// ones too, as one escaped line; a text of plain words keeps them as given.
+TEST_F(SourceTextRender, AMarkupTextShowsItsPlainArgumentsEscapedOnOneLine) {
+    const PlainArg img = plain(QStringLiteral(u"<img src=\"file:///x.png\">&\u2028b"));
+    const char* escaped = "&lt;img src=&quot;file:///x.png&quot;&gt;&amp; b";
+    const RenderCase cases[] = {
+        {"a tag in the template", SourceText("<b>{1}</b>", {img}), "tr", "<b>&lt;img src=&quot;file:///x.png&quot;&gt;&amp; b</b>"},
+        {"a markup part", SourceText("{1}{2}{3}", {markup("<i>"), img, markup("</i>")}), "en",
+         "<i>&lt;img src=&quot;file:///x.png&quot;&gt;&amp; b</i>"},
+        {"a tag in a nested template", SourceText("{1} {2}", {img, SourceText("<br>{1}", {plain("x")})}), "tr",
+         "&lt;img src=&quot;file:///x.png&quot;&gt;&amp; b <br>x"},
+        {"made markup", as_markup(as_given(QStringLiteral("<h1>x</h1>"))), "tr", "&lt;h1&gt;x&lt;/h1&gt;"},
+        {"places stay as given", SourceText("<b>{1}</b>", {plain("{1}%1")}), "en", "<b>{1}%1</b>"},
+        {"plain words keep them", SourceText("{1} sa", {img}), "tr", "<img src=\"file:///x.png\">&\u2028b sa"},
+        {"a comparison is no tag", SourceText("{1} < 5 > 2", {img}), "tr", "<img src=\"file:///x.png\">&\u2028b < 5 > 2"},
+        {"nor a word in brackets", SourceText("{1} <Boş>", {img}), "tr", "<img src=\"file:///x.png\">&\u2028b <Boş>"},
+        {"a closing tag is one", SourceText("{1}</b>", {plain("&")}), "tr", "&amp;</b>"},
+    };
+    for (const RenderCase& c : cases) EXPECT_EQ(render(c.text, QString::fromLatin1(c.lang)), QString::fromUtf8(c.shown)) << c.what;
+    EXPECT_EQ(render(concat({markup("<p>"), img, markup("</p>")}), QStringLiteral("tr")),
+              QStringLiteral("<p>") + QString::fromUtf8(escaped) + QStringLiteral("</p>"));
+    // Right to left a pair with our markup around its separator is one
+    // isolate; our markup is never isolated.
+    EXPECT_EQ(render(SourceText("{1}{2}{3}", {plain("12"), markup("</b> / <b style='color:#C4B5FD;'>"), plain("7")}),
+                     QStringLiteral("ar")),
+              QStringLiteral(u"\u206612</b> / <b style='color:#C4B5FD;'>7\u2069"));
+    EXPECT_EQ(render(SourceText("{1}{2}", {markup("<b>"), plain("7")}), QStringLiteral("ar")), QStringLiteral(u"<b>\u20667\u2069"));
+    // A long name is cut to a tip's bound inside markup.
+    const QString shown = render(SourceText("<b>{1}</b>", {plain(QString(100 * 1024, u'N'))}), QStringLiteral("tr"));
+    EXPECT_EQ(shown.size(), qsizetype(3 + 1000 + 1 + 4));
+    EXPECT_TRUE(is_markup(SourceText("{1}", {SourceText("{1}", {markup("<b>")})})));
+    EXPECT_FALSE(is_markup(SourceText("{1}", {plain("<b>x</b>")})));
+}
+
 TEST_F(SourceTextRender, TheTurkishSizeIsTheRenderedSizeInAnyLanguage) {
     const SourceText nested("{1} / {2}", {plain("ab"), SourceText("{1}{1}", {plain(QStringLiteral(u"\U0001F600"))})});
     const SourceText cases[] = {

@@ -89,7 +89,7 @@ void CommerceTab::_render_market_browse() {
         const bj::object& it = item ? *item : h.row;
         const commerce::MarketRowMeta& m = h.meta;
         if (!h.shown) {
-            Shown s = _item_display_and_tip(bj::value(it), false, true);
+            Shown s = _item_display_and_tip(bj::value(it), false);
             if (m.dg > 0) {
                 const QString d = QString::number(m.dg);
                 if (!s.name.contains(QStringLiteral("DG") + d) && !s.name.contains(d + QStringLiteral("DG")))

@@ -389,7 +389,7 @@ void CommerceTab::_render_market_mine() {
         if (!listing) continue;
         const bj::object* item = json::as_object(json::get(*listing, "item"));
         const bj::object& it = item ? *item : *listing;
-        const Shown s = _item_display_and_tip(bj::value(it), false, true);
+        const Shown s = _item_display_and_tip(bj::value(it), false);
         const bj::value* qv = listing->contains("qty") ? json::get(*listing, "qty") : json::get(it, "qty");
         const std::int64_t qty = json::is_empty(qv) ? 1 : std::max<std::int64_t>(1, commerce::whole(qv).value_or(1));
         const bj::value* pv = json::get(*listing, "price");
@@ -437,7 +437,7 @@ void CommerceTab::_render_market_box() {
         Shown s;
         bool sealed = false;
         if (item && !item->empty()) {
-            s = _item_display_and_tip(bj::value(*item), false, true);
+            s = _item_display_and_tip(bj::value(*item), false);
             sealed = !commerce::extract_market_item_meta(*item, item_defs()).seal.isEmpty();
         } else {
             const bj::value* amount = json::first_present(*entry, {"amount", "gold", "silk"});

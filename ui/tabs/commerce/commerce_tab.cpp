@@ -121,20 +121,16 @@ commerce::ItemDefLookup CommerceTab::item_defs() const {
     };
 }
 
-CommerceTab::Shown CommerceTab::_item_display_and_tip(const bj::value& it, bool from_my_bag, bool escape_name) const {
+CommerceTab::Shown CommerceTab::_item_display_and_tip(const bj::value& it, bool from_my_bag) const {
     bj::object m = commerce::unwrap_item(it, from_my_bag ? bag() : nullptr);
     Shown s;
     s.name = commerce::display_name(m, item_names());
-    bj::object card = m;
-    if (escape_name)
-        if (const bj::value* n = json::get(card, "name"); n && n->is_string())
-            card["name"] = commerce::text_form(n).toHtmlEscaped().toStdString();
     try {
-        s.tip = item_tooltip_text(GAME_DATA(), bj::value(card));
+        s.tip = item_tooltip_text(GAME_DATA(), bj::value(m));
     } catch (...) {
         s.tip = SourceText();
     }
-    if (s.tip.is_empty()) s.tip = as_given(s.name.toHtmlEscaped());
+    if (s.tip.is_empty()) s.tip = as_given(s.name);
     const QString iid = commerce::display_item_id(m);
     if (!iid.isEmpty()) s.icon = GAME_DATA().get_item_icon(std::string_view(iid.toStdString()), 22);
     return s;

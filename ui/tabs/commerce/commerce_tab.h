@@ -283,13 +283,13 @@ private:
     commerce::ItemNameLookup item_names() const;
     commerce::ItemDefLookup item_defs() const;
     // Display name, item card and icon of a record (item_presentation.h);
-    // `escape_name`: the record's own name comes from another player.
+    // the card's and the tip's names are plain arguments, shown escaped.
     struct Shown {
         QString name;
         SourceText tip;  // the item's tool tip, kept (item_tooltip_text)
         QPixmap icon;
     };
-    Shown _item_display_and_tip(const boost::json::value& it, bool from_my_bag, bool escape_name = false) const;
+    Shown _item_display_and_tip(const boost::json::value& it, bool from_my_bag) const;
     void set_balance(std::int64_t gold, std::int64_t silk);
     // Stall open or update after the bag check; false when nothing went out.
     bool send_stall(bool modify, bool user);

@@ -244,7 +244,7 @@ void CommerceTab::_show_trade_item_detail(QTableWidget* tbl, int row) {
         std::optional<bj::value> rec;
         if (raw.isValid()) rec = json::try_parse(raw.toString().toStdString());
         if (rec && rec->is_object())
-            tip = _item_display_and_tip(*rec, tbl != tbl_tr_other, tbl == tbl_tr_other).tip;
+            tip = _item_display_and_tip(*rec, tbl != tbl_tr_other).tip;
         else if (!c0->toolTip().isEmpty())
             tip = as_given(c0->toolTip());
     }
@@ -259,7 +259,7 @@ void CommerceTab::_fill_trade_table(QTableWidget* tbl, const bj::array& items, b
         const bj::object* raw = it.if_object();
         if (!raw) continue;
         const bj::object m = commerce::unwrap_item(it, from_my_bag ? bag() : nullptr);
-        const Shown s = _item_display_and_tip(bj::value(m), false, !from_my_bag);
+        const Shown s = _item_display_and_tip(bj::value(m), false);
         const bj::value* qv = json::first_present(m, {"qty", "stack", "count"});
         if (!qv) qv = json::get(*raw, "qty");
         const std::int64_t qty = json::is_empty(qv) ? 1 : std::max<std::int64_t>(1, commerce::whole(qv).value_or(1));

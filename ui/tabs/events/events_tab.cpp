@@ -1000,7 +1000,7 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
         put_live_state(SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
                                   {plain(QStringLiteral("#FBBF24")),
                                    SourceText(QStringLiteral("⚔️ Etkinlikte ({1})"),
-                                              {v ? SourceText(as_given(name.toHtmlEscaped())) : shown_name})}));
+                                              {shown_name})}));
         _append_history(SourceText(QStringLiteral("ETKİNLİK EŞLEŞTİ / AKTARIM: {1}"), {shown_name}));
         _beep_if(is_on(&EventsTab::chk_event_sound));
         if (name.toLower().contains(u"solo")) {
@@ -1035,7 +1035,7 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
         const QString colour = c ? qtext_of(c) : QString();
         pvp_state_ = on ? SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
                                      {plain(QStringLiteral("#10B981")),
-                                      SourceText(QStringLiteral("AÇIK ({1})"), {plain(colour.toUpper().toHtmlEscaped())})})
+                                      SourceText(QStringLiteral("AÇIK ({1})"), {plain(colour.toUpper())})})
                         : SourceText(QStringLiteral("Durum: <span style='color:{1};'>{2}</span>"),
                                      {plain(QStringLiteral("#94A3B8")), SourceText(QStringLiteral("Kapalı"))});
         if (lbl_pvp_state) set_source_text(lbl_pvp_state, *pvp_state_);

@@ -35,7 +35,7 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
     const bool known = place.x && place.z;
     const bool far_same_zone =
         !diff_zone && known && std::hypot(*place.x - x, *place.z - z) > follow::FAR_SAME_ZONE_M;
-    const QString name = tgt_name.toHtmlEscaped();
+    const QString& name = tgt_name;  // a plain argument: escaped inside the markup
 
     if ((diff_zone || far_same_zone) && chk_follow_teleport->isChecked()) {
         if (!follow::spaced(now, _last_tp_ts, follow::TELEPORT_SPACING_S)) {
@@ -63,7 +63,7 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
                 ws_->teleport_to_preset(pick->id);
             set_source_text(lbl_target_info,
                             SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → {2} ışınlanılıyor...</b>"),
-                                       {plain(name), plain(pick->label.toHtmlEscaped())}));
+                                       {plain(name), plain(pick->label)}));
             log(SourceText(QStringLiteral("[🌀 Oto Takip Teleport] '{1}' ışınlandı ({2}) → '{3}' ({4}) noktasına gidiliyor!"),
                            {plain(text::plain_line(tgt_name)), plain(text::plain_line(into)), plain(pick->label),
                             plain(pick->id)}));

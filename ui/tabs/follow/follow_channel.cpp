@@ -22,7 +22,7 @@ bool FollowTab::_try_follow_channel_switch(const QString& tgt_name, double now) 
     if (leader_ch <= 0) return false;
     const qint64 current = _get_current_channel ? _get_current_channel() : 0;
     if (current <= 0 || current == leader_ch) return false;
-    const QString name = tgt_name.toHtmlEscaped();
+    const QString& name = tgt_name;  // a plain argument: escaped inside the markup
     const QString ch = QString::number(leader_ch);
     if (!follow::spaced(now, _last_ch_switch_ts, follow::CHANNEL_SPACING_S)) {
         set_source_text(lbl_target_info,

@@ -226,7 +226,7 @@ bool FollowTab::start_follow() {
         settings_changed();
     }
     const SourceText::Arg shown_name = name.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Parti Lideri")))
-                                                      : SourceText::Arg(plain(name.toHtmlEscaped()));
+                                                      : SourceText::Arg(plain(name));
     if (name.isEmpty()) name = QStringLiteral("Parti Lideri");
     set_source_text(lbl_target_info,
                     SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1} (Aktif)</b>"), {shown_name}));

@@ -58,12 +58,12 @@ void FollowTab::tick_at(double now) {
         tz = double(leader->position.z);
         leader_dist = std::hypot(tx - double(stats.position.x), tz - double(stats.position.z));
         set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1}</b>"),
-                                                    {plain(leader->name.toHtmlEscaped())}));
+                                                    {plain(leader->name)}));
         show_distance_and_place(leader_dist, tx, tz);
     } else {
         if (_try_follow_teleport_or_catchup(tgt_name, stats, now)) return;
         set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>{1} (Görüş dışında)</b>"),
-                                                    {plain(tgt_name.toHtmlEscaped())}));
+                                                    {plain(tgt_name)}));
         set_source_text(lbl_target_dist, SourceText(QStringLiteral("Mesafe: <b>-</b>")));
     }
 

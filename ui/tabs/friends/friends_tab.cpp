@@ -117,7 +117,7 @@ void FriendsTab::_render() {
         auto* name = new QTableWidgetItem();
         set_source_text(name, as_given(r.name));
         // A long name elides: the tip holds it as one plain line, never as markup.
-        set_source_text(name, as_given(plain_tip(tip_line(r.name))), TextRole::ToolTip);
+        set_source_text(name, plain_tip_text(tip_line(r.name)), TextRole::ToolTip);
         table->setItem(i, 0, name);
         auto* state = new QTableWidgetItem();
         set_source_text(state, SourceText(r.online ? QStringLiteral("🟢 Çevrimiçi") : QStringLiteral("⚪ Çevrimdışı")));
@@ -126,7 +126,7 @@ void FriendsTab::_render() {
         table->setItem(i, 1, state);
         auto* detail = new QTableWidgetItem();
         set_source_text(detail, as_given(r.detail));
-        set_source_text(detail, as_given(plain_tip(tip_line(r.detail))), TextRole::ToolTip);
+        set_source_text(detail, plain_tip_text(tip_line(r.detail)), TextRole::ToolTip);
         table->setItem(i, 2, detail);
 
         // Whispers and invitations need her online; removing works always.

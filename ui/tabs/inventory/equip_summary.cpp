@@ -24,34 +24,38 @@ SourceText summary_text(const GearTotals& t) {
     const auto r = [](double v) { return num(round_half_even(v)); };
     // One row: its label kept, its figures in fixed markup.
     std::vector<SourceText::Arg> parts{
-        plain(QStringLiteral("<table width='100%' cellspacing='1' cellpadding='1' style='font-size:10.5px;'>"))};
+        markup(QStringLiteral("<table width='100%' cellspacing='1' cellpadding='1' style='font-size:10.5px;'>"))};
     const auto row = [&parts](const char* label, const char* colour, std::vector<SourceText::Arg> value) {
-        parts.emplace_back(plain(QStringLiteral("<tr><td>")));
+        parts.emplace_back(markup(QStringLiteral("<tr><td>")));
         parts.emplace_back(SourceText(QString::fromUtf8(label)));
-        parts.emplace_back(plain(QStringLiteral("</td><td align='right'><b style='color:") + QLatin1String(colour) +
-                                 QStringLiteral(";'>")));
+        parts.emplace_back(markup(QStringLiteral("</td><td align='right'><b style='color:") + QLatin1String(colour) +
+                                  QStringLiteral(";'>")));
         for (SourceText::Arg& a : value) parts.push_back(std::move(a));
-        parts.emplace_back(plain(QStringLiteral("</b></td></tr>")));
+        parts.emplace_back(markup(QStringLiteral("</b></td></tr>")));
+    };
+    // Two figures, the second in its own colour: one pair (right to left
+    // one isolate, its halves never swap).
+    const auto two = [](const QString& first, const char* colour, SourceText::Arg second) {
+        return std::vector<SourceText::Arg>{SourceText(
+            QStringLiteral("{1}{2}{3}"),
+            {plain(first), markup(QStringLiteral("</b> / <b style='color:") + QLatin1String(colour) + QStringLiteral(";'>")),
+             std::move(second)})};
     };
     const auto text = [](const QString& s) { return std::vector<SourceText::Arg>{plain(s)}; };
     row("⚔️ Fiz. Saldırı:", "#F87171", text(num(t.phys_atk_min) + QStringLiteral(" ~ ") + num(t.phys_atk_max)));
     row("🔮 Büyü Saldırı:", "#60A5FA", text(num(t.mag_atk_min) + QStringLiteral(" ~ ") + num(t.mag_atk_max)));
     row("🛡️ Fiz. Defans:", "#E2E8F0", text(QStringLiteral("+") + r(t.phys_def)));
     row("💠 Büyü Defans:", "#38BDF8", text(QStringLiteral("+") + r(t.mag_def)));
-    row("🔸 Emilim (Fiz/Büyü):", "#FDBA74",
-        text(r(t.phys_absorb) + QStringLiteral("</b> / <b style='color:#C4B5FD;'>") + r(t.mag_absorb)));
-    row("🎯 İsabet / Savuşturma:", "#FDE047",
-        text(num(t.attack_rate) + QStringLiteral("</b> / <b style='color:#86EFAC;'>") + num(t.parry_ratio)));
-    row("💥 Kritik / Blok:", "#FBBF24",
-        {plain(num(t.crit_rating) + QStringLiteral("</b> / <b style='color:#38BDF8;'>")),
-         units::percent(num(t.block_ratio))});
+    row("🔸 Emilim (Fiz/Büyü):", "#FDBA74", two(r(t.phys_absorb), "#C4B5FD", plain(r(t.mag_absorb))));
+    row("🎯 İsabet / Savuşturma:", "#FDE047", two(num(t.attack_rate), "#86EFAC", plain(num(t.parry_ratio))));
+    row("💥 Kritik / Blok:", "#FBBF24", two(num(t.crit_rating), "#38BDF8", units::percent(num(t.block_ratio))));
     row("✦ Mavi Bonus (STR/INT):", "#4ADE80",
-        text(QStringLiteral("+") + num(t.str_flat) + QStringLiteral(" STR</b> | <b style='color:#38BDF8;'>+") +
-             num(t.int_flat) + QStringLiteral(" INT")));
+        two(QStringLiteral("+") + num(t.str_flat) + QStringLiteral(" STR"), "#38BDF8",
+            plain(QStringLiteral("+") + num(t.int_flat) + QStringLiteral(" INT"))));
     row("❤️ Mavi Bonus (HP/MP):", "#F87171",
-        text(QStringLiteral("+") + num(t.hp_flat) + QStringLiteral(" HP</b> | <b style='color:#60A5FA;'>+") +
-             num(t.mp_flat) + QStringLiteral(" MP")));
-    parts.emplace_back(plain(QStringLiteral("</table>")));
+        two(QStringLiteral("+") + num(t.hp_flat) + QStringLiteral(" HP"), "#60A5FA",
+            plain(QStringLiteral("+") + num(t.mp_flat) + QStringLiteral(" MP"))));
+    parts.emplace_back(markup(QStringLiteral("</table>")));
     return concat(std::move(parts));
 }
 

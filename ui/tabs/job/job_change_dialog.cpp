@@ -55,7 +55,7 @@ JobChangeDialog::JobChangeDialog(const CharacterStats& stats, bool has_job, std:
         auto* cur = new QLabel;
         set_source_text(cur, SourceText(QStringLiteral("Mevcut Meslek: <b style='color:#38BDF8;'>{1}</b>  |  "
                                                        "Takma Ad: <b style='color:#F8FAFC;'>{2}</b>"),
-                                        {job, orvex::plain(alias.toHtmlEscaped())}));
+                                        {job, orvex::plain(alias)}));
         cur->setStyleSheet(QStringLiteral("padding: 8px 10px; border-radius: 5px; font-size: 11px; border: 1px solid "
                                           "#1E293B; background-color: #0F172A;"));
         vl->addWidget(cur);

@@ -262,12 +262,12 @@ void JobTab::_refresh_pet_lock_and_pots(const CharacterStats& st) {
         const VavUvoWsClient::PetItemPick kit = ws_->find_pet_hp_pot();
         set_source_text(lbl_pet_hp_pot_info,
                  kit.total_qty > 0 ? SourceText(QStringLiteral("🧪 <b style='color:#4ADE80;'>{1}</b> <span style='color:#FBBF24;'>(x{2})</span>"),
-                                                {plain(kit.name.toHtmlEscaped()), plain(text::grouped(kit.total_qty))})
+                                                {plain(kit.name), plain(text::grouped(kit.total_qty))})
                                    : SourceText(QStringLiteral("🧪 <b style='color:#F87171;'>Recovery Kit Yok (x0)</b>")));
         const VavUvoWsClient::PetItemPick pill = ws_->find_abnormal_pill();
         set_source_text(lbl_abnormal_pot_info,
                  pill.total_qty > 0 ? SourceText(QStringLiteral("💊 <b style='color:#38BDF8;'>{1}</b> <span style='color:#FBBF24;'>(x{2})</span>"),
-                                                 {plain(pill.name.toHtmlEscaped()), plain(text::grouped(pill.total_qty))})
+                                                 {plain(pill.name), plain(text::grouped(pill.total_qty))})
                                     : SourceText(QStringLiteral("💊 <b style='color:#F87171;'>Hap Yok (x0)</b>")));
     }
     set_source_text(lbl_abnormal_status, job::status_names_line(st.mount_statuses));

@@ -15,7 +15,6 @@ namespace orvex::job {
 
 namespace {
 
-QString esc(const QString& s) { return s.toHtmlEscaped(); }
 PlainArg n(qint64 v) { return plain(QString::number(v)); }
 
 }  // namespace
@@ -26,9 +25,8 @@ qint64 round_even(double v) {
 }
 
 SourceText job_title_markup(const QString& job_type) {
-    const SourceText t = world::job_title(job_type);
-    // A word of the server's own stands escaped inside the markup.
-    return t.source() == QLatin1String("{1}") && t.has_args() ? as_given(esc(t.turkish())) : t;
+    // A word of the server's own is a plain argument: escaped inside markup.
+    return world::job_title(job_type);
 }
 
 bool has_job(const QString& job_type) {
@@ -47,7 +45,7 @@ SourceText job_type_line(const CharacterStats& st) {
 
 SourceText job_alias_line(const CharacterStats& st) {
     const QString alias = st.job_name.isEmpty() ? QStringLiteral("-") : st.job_name;
-    return SourceText(QStringLiteral("Takma Ad: <b style='color:#F8FAFC;'>{1}</b>"), {plain(esc(alias))});
+    return SourceText(QStringLiteral("Takma Ad: <b style='color:#F8FAFC;'>{1}</b>"), {plain(alias)});
 }
 
 int exp_percent(double exp, double exp_to_next) {
@@ -91,7 +89,7 @@ SourceText pet_status_line(const CharacterStats& st) {
         return SourceText(QStringLiteral("Kervan Peti: <b style='color:#94A3B8;'>Trade Camel (Çağrılı Değil)</b>"));
     const QString name = st.mount_name.isEmpty() ? QStringLiteral("Trade Camel") : st.mount_name;
     const SourceText ride(st.mount_riding ? QStringLiteral("Üstünde") : QStringLiteral("Yanında (İnmiş)"));
-    return SourceText(QStringLiteral("Kervan Peti: <b style='color:#4ADE80;'>🐪 {1} ({2})</b>"), {plain(esc(name)), ride});
+    return SourceText(QStringLiteral("Kervan Peti: <b style='color:#4ADE80;'>🐪 {1} ({2})</b>"), {plain(name), ride});
 }
 
 int cargo_slots(const CharacterStats& st) { return st.mount_bag_max > 0 ? st.mount_bag_max : 5; }
@@ -118,7 +116,7 @@ SourceText status_names_line(const boost::json::array& statuses) {
         } else {
             name = QString::fromStdString(json::text_of(&v));
         }
-        names << esc(name);
+        names << name;
     }
     return SourceText(QStringLiteral("Durum: <b style='color:#F59E0B;'>⚠️ {1}</b>"), {plain(names.join(QStringLiteral(", ")))});
 }
@@ -135,8 +133,8 @@ SourceText idle_caravan_status(const QString& caravan_status, const QString& cit
     QString status = caravan_status.trimmed();
     if (status.isEmpty() || status.startsWith(QLatin1String("beklemede"), Qt::CaseInsensitive))
         return city.isEmpty() ? SourceText(QStringLiteral("Beklemede"))
-                              : SourceText(QStringLiteral("Beklemede ({1})"), {plain(esc(city))});
-    return as_given(esc(status));
+                              : SourceText(QStringLiteral("Beklemede ({1})"), {plain(city)});
+    return as_given(status);
 }
 
 SourceText idle_caravan_line(const SourceText& idle_status, const SourceText& last_stop_reason) {

@@ -7,6 +7,7 @@
 #include "core/i18n/source_text.h"
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -121,14 +122,15 @@ QVariant LootItemTableModel::data(const QModelIndex& index, int role) const {
                 case Qt::DecorationRole: return _get_qicon(e.id);
                 case Qt::ToolTipRole:
                     // Rendered when asked: the view follows the current language.
-                    return render(SourceText(
+                    // A name that looks like markup shows as text (tip_form).
+                    return render(tip_form(SourceText(
                         QStringLiteral("{1}\n{2}\n{3}"),
                         {plain(e.name),
                          SourceText(QStringLiteral("ID: {1} | Tür: {2} | Irk: {3}"),
                                     {plain(e.id), plain(e.type), SourceText(race_label(e.race))}),
                          SourceText(QStringLiteral("Derece: {1} DG | Min Lv: {2} | Satış: {3} Gold"),
                                     {plain(QString::number(e.degree)), plain(QString::number(e.reqLevel)),
-                                     plain(text::grouped(e.sellPrice))})}));
+                                     plain(text::grouped(e.sellPrice))})})));
                 case Qt::ForegroundRole:
                     if (sealed_colour) return text_brush(SEAL_COLOR);
                     if (e.type == u"elixir" || e.type == u"magicstone") return text_brush("#A78BFA");

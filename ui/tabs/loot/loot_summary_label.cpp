@@ -15,10 +15,12 @@ namespace orvex {
 namespace {
 
 // The words before each figure of the summary's kept text in the current
-// language: its rendering with a mark for each figure, without its tags,
-// with its runs of spaces collapsed as rich text shows them.
+// language: its rendering with a mark for each figure (a private-use
+// character: a figure inside markup shows as one plain line, a control
+// character as a blank), without its tags, with its runs of spaces
+// collapsed as rich text shows them.
 std::array<QString, LootSummaryLabel::PIECES> piece_texts() {
-    const QString mark(QChar(0x1));
+    const QString mark(QChar(0xE000));
     std::array<QString, 6> marks;
     marks.fill(mark);
     QString t = render(summary_source(marks));

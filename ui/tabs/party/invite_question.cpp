@@ -32,7 +32,7 @@ InviteQuestion::InviteQuestion(const QString& inviter, double seconds_left, QWid
     set_source_text(lbl_question, SourceText(QStringLiteral("{1} sizi partiye davet etti. Katılmak istiyor musunuz?"),
                                              {plain(text::shown_line(inviter))}));
     if (text::cut_when_shown(inviter))
-        set_source_text(lbl_question, as_given(plain_tip(tip_line(inviter))), TextRole::ToolTip);
+        set_source_text(lbl_question, plain_tip_text(tip_line(inviter)), TextRole::ToolTip);
     lbl_left = new QLabel(this);
     lbl_left->setObjectName(QStringLiteral("lbl_left"));
     lbl_left->setTextFormat(Qt::PlainText);

@@ -9,6 +9,7 @@
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
 #include "ui/tabs/skills/mastery_tables.h"
+#include "ui/window_translator.h"
 
 namespace orvex::skills {
 
@@ -104,7 +105,7 @@ QVariant AvailableSkillsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Row& r = rows_[static_cast<std::size_t>(index.row())];
     const bool learned = r.meta.cur_lv > 0;
-    if (role == Qt::ToolTipRole) return render(available_tool_tip(r.meta));
+    if (role == Qt::ToolTipRole) return render(tip_form(available_tool_tip(r.meta)));
     if (index.column() == 1) {
         if (role == Qt::DisplayRole) return QString::number(r.meta.cur_lv);
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);

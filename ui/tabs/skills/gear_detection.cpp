@@ -169,7 +169,6 @@ SourceText gear_label(const GearEntry& g, bool full, NameEscape escape) {
     else if (g.seal == QLatin1String("bronze") || lname.contains(QLatin1String("sos"))) seal_badge = QStringLiteral(" [☆SOS]");
     QString name = g.name;
     if (escape == NameEscape::Menu) name.replace(u'&', QStringLiteral("&&"));
-    if (escape == NameEscape::Html) name = name.toHtmlEscaped();
     const SourceText place = g.source == QLatin1String("equip")
                                  ? SourceText(QStringLiteral("Üstümüzde"))
                                  : SourceText(QStringLiteral("Çanta #{1}"), {plain(QString::number(qint64(g.slot) + 1))});

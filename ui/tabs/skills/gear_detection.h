@@ -42,9 +42,10 @@ struct GearEntry {
     bool operator==(const GearEntry&) const = default;
 };
 
-// A name escape for where a label is shown: none, a menu's (an ampersand
-// is a letter, not a shortcut mark) or rich text's.
-enum class NameEscape { None, Menu, Html };
+// A name escape for where a label is shown: none or a menu's (an
+// ampersand is a letter, not a shortcut mark). Rich text escapes the name
+// itself (a plain argument of a markup text).
+enum class NameEscape { None, Menu };
 // The entry's full or short label with its name escaped for `escape`.
 SourceText gear_label(const GearEntry& g, bool full, NameEscape escape = NameEscape::None);
 

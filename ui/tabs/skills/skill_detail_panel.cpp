@@ -1,5 +1,7 @@
 #include "ui/theme.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
+
+#include "core/i18n/joined_text.h"
 #include "ui/widgets/wrapping_check_box.h"
 
 #include <cstring>
@@ -334,10 +336,17 @@ void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, 
     const QStringList lines = info.eff + info.notes;
     set_source_text(lbl_effects, lines.isEmpty() ? SourceText(QStringLiteral("Özel hasar veya etki parametresi yok."))
                                                  : as_given(QStringLiteral("• ") + lines.join(QStringLiteral("\n• "))));
-    QStringList parts;
-    if (!cell.d.isEmpty()) parts << cell.d;
-    if (!cell.st.isEmpty() && cell.st != cell.d) parts << QStringLiteral("<i>") + cell.st + QStringLiteral("</i>");
-    set_source_text(lbl_desc, as_given(parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral("<br><br>"))));
+    // The description and the subtitle in italics: the data's words escaped
+    // inside our markup.
+    std::vector<SourceText::Arg> parts;
+    if (!cell.d.isEmpty()) parts.emplace_back(plain(cell.d));
+    if (!cell.st.isEmpty() && cell.st != cell.d) {
+        if (!parts.empty()) parts.emplace_back(markup(QStringLiteral("<br><br>")));
+        parts.emplace_back(markup(QStringLiteral("<i>")));
+        parts.emplace_back(plain(cell.st));
+        parts.emplace_back(markup(QStringLiteral("</i>")));
+    }
+    set_source_text(lbl_desc, parts.empty() ? as_given(QStringLiteral("-")) : concat(std::move(parts)));
 
     if (is_max) {
         set_source_text(lbl_req_title, SourceText(QStringLiteral("★ MAKSİMUM SEVİYE")));

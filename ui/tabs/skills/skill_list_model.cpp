@@ -8,6 +8,7 @@
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
+#include "ui/window_translator.h"
 
 namespace orvex::skills {
 
@@ -81,7 +82,7 @@ QVariant SkillListModel::data(const QModelIndex& index, int role) const {
             // Asked at each paint: the colour of the look shown.
             return adapt_qcolor(ROW_COLOR);
         case Qt::ToolTipRole:
-            return render(row_tool_tip(r.meta));
+            return render(tip_form(row_tool_tip(r.meta)));
         case Qt::DecorationRole:
             return r.icon.isNull() ? QVariant() : QVariant(r.icon);
         case ROLE_GID:

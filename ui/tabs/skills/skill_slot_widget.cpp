@@ -205,7 +205,11 @@ void SkillSlotWidget::set_selected(bool on) {
 
 void SkillSlotWidget::_setup_tooltip() {
     std::vector<SourceText> lines;
-    lines.push_back(as_given(QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>") + cell_->n + QStringLiteral("</b>")));
+    // Our markup around a data word (shown escaped).
+    const auto tagged = [](const QString& open, const QString& word, const QString& close) {
+        return SourceText(QStringLiteral("{1}{2}{3}"), {markup(open), plain(word), markup(close)});
+    };
+    lines.push_back(tagged(QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>"), cell_->n, QStringLiteral("</b>")));
     lines.emplace_back(QStringLiteral("<span style='color:#38BDF8;'>Seviye: {1} / {2}</span>"),
                        std::vector<SourceText::Arg>{plain(QString::number(cur_skill_lv_)), plain(QString::number(cell_->lv.size()))});
     if (is_max_) {
@@ -228,7 +232,7 @@ void SkillSlotWidget::_setup_tooltip() {
             lines.emplace_back(QStringLiteral("<span style='color:#E2E8F0;'>Etki: {1}</span>"),
                                std::vector<SourceText::Arg>{plain(r.eff.first())});
     }
-    const SourceText sep = as_given(QStringLiteral("<hr style='border: 0.5px solid #334155;'>"));
+    const SourceText sep(QStringLiteral("{1}"), {markup(QStringLiteral("<hr style='border: 0.5px solid #334155;'>"))});
     const QByteArray gid = cell_->g.toUtf8();
     if (const boost::json::object* tip = GAME_DATA().get_skill_tooltip_data(
             std::string_view(gid.constData(), static_cast<std::size_t>(gid.size())), std::max(1, cur_skill_lv_))) {
@@ -239,9 +243,9 @@ void SkillSlotWidget::_setup_tooltip() {
             for (const boost::json::value& e : tl->get_array()) {
                 if (n == 3) break;
                 if (!e.is_string()) continue;
-                lines.push_back(as_given(QStringLiteral("<span style='color:#CBD5E1;'>") +
-                                         QString::fromUtf8(e.get_string().data(), static_cast<qsizetype>(e.get_string().size())) +
-                                         QStringLiteral("</span>")));
+                lines.push_back(tagged(QStringLiteral("<span style='color:#CBD5E1;'>"),
+                                       QString::fromUtf8(e.get_string().data(), static_cast<qsizetype>(e.get_string().size())),
+                                       QStringLiteral("</span>")));
                 ++n;
             }
         }

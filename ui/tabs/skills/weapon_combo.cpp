@@ -26,10 +26,11 @@ namespace {
 // An item name in a menu line: an ampersand is a letter, not a shortcut mark.
 PlainArg menu_name(const QString& name) { return plain(QString(name).replace(u'&', QStringLiteral("&&"))); }
 
-// Rich-text parts of a slot label: markup as given, the words kept.
+// Rich-text parts of a slot label: our markup as written, the words kept
+// (a name in them shows escaped).
 SourceText bold(const char* colour, const SourceText& text) {
     return SourceText(QStringLiteral("{1}{2}{3}"),
-                      {plain(QStringLiteral("<b style='color:%1;'>").arg(QLatin1String(colour))), text, plain(QStringLiteral("</b>"))});
+                      {markup(QStringLiteral("<b style='color:%1;'>").arg(QLatin1String(colour))), text, markup(QStringLiteral("</b>"))});
 }
 
 QString plus_part(const GearEntry& g) { return g.plus > 0 ? QStringLiteral(" +%1").arg(g.plus) : QString(); }
@@ -51,7 +52,7 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
     auto gear_entry = [any_shield](const GearEntry& g) {
         const QString code = g.is_one_handed && any_shield ? g.w_type + QStringLiteral(",shield") : g.w_type;
         return WeaponMenuEntry{WeaponMenuEntry::Choice, gear_label(g, true, NameEscape::Menu), g.item_id,
-                               gear_label(g, false, NameEscape::Html), code, g};
+                               gear_label(g, false), code, g};
     };
     std::vector<WeaponMenuEntry> out;
     out.push_back({WeaponMenuEntry::Choice, QStringLiteral("🔄 Otomatik (Mevcut Kuşanılmış Silah)"), {},
@@ -63,7 +64,7 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
         const GearEntry* s = first_of(equipped, true);
         if (w && s && w->is_one_handed) {
             const SourceText label(QStringLiteral("{1} + {2} [Üstümüzde Set]"),
-                                   {plain((w->name + plus_part(*w)).toHtmlEscaped()), plain((s->name + plus_part(*s)).toHtmlEscaped())});
+                                   {plain(w->name + plus_part(*w)), plain(s->name + plus_part(*s))});
             const SourceText text(QStringLiteral("{1} + {2} [Üstümüzde Set]"),
                                   {menu_name(w->name + plus_part(*w)), menu_name(s->name + plus_part(*s))});
             out.push_back({WeaponMenuEntry::Choice, text, w->item_id, label, w->w_type + QStringLiteral(",shield"), *w});
@@ -100,11 +101,11 @@ std::pair<SourceText, std::optional<GearEntry>> auto_weapon_label(const QString&
     const GearEntry* w = first_of(equipped, false);
     if (slot_key != QLatin1String("attack") || !w) return {automatic, std::nullopt};
     const GearEntry* s = first_of(equipped, true);
-    const QString shield = w->is_one_handed && s ? QStringLiteral(" + ") + s->name.toHtmlEscaped() : QString();
-    const SourceText worn(QStringLiteral("(Üstümüzde: {1})"), {plain(w->name.toHtmlEscaped() + plus_part(*w) + shield)});
+    const QString shield = w->is_one_handed && s ? QStringLiteral(" + ") + s->name : QString();
+    const SourceText worn(QStringLiteral("(Üstümüzde: {1})"), {plain(w->name + plus_part(*w) + shield)});
     return {SourceText(QStringLiteral("{1} {2}{3}{4}"),
-                       {automatic, plain(QStringLiteral("<span style='color:#38BDF8; font-size:10px;'>")), worn,
-                        plain(QStringLiteral("</span>"))}),
+                       {automatic, markup(QStringLiteral("<span style='color:#38BDF8; font-size:10px;'>")), worn,
+                        markup(QStringLiteral("</span>"))}),
             *w};
 }
 

@@ -33,8 +33,8 @@ struct WeaponMenuEntry {
     Kind kind = Choice;
     SourceText text;       // the menu's text (Header: the disabled line); item names plain
     QString icon_item_id;  // the 22 px icon's item; empty for none
-    // What a choice sets: the slot label (item names escaped for rich
-    // text), the code and the item record.
+    // What a choice sets: the slot label (item names as given: the rich
+    // label escapes them), the code and the item record.
     SourceText label;
     QString code;
     std::optional<GearEntry> item;
@@ -49,11 +49,11 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
 
 // A slot on "auto": the label's rich text and the item whose icon it shows
 // (none: the icon is hidden). Only the attack slot names a worn weapon.
-// Item names go into the rich text escaped.
+// Item names are plain arguments of the rich text: shown escaped.
 std::pair<SourceText, std::optional<GearEntry>> auto_weapon_label(const QString& slot_key,
                                                                   const std::vector<GearEntry>& equipped);
 // A chosen slot's label: the text in bold, "#F8FAFC" for "auto", else
-// "#38BDF8". Names inside `label` come escaped.
+// "#38BDF8". Names inside `label` show escaped.
 SourceText chosen_weapon_label(const SourceText& label, const QString& code);
 
 struct BuffWeaponMode {

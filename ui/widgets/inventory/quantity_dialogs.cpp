@@ -23,8 +23,6 @@ namespace {
 
 int clamp_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 
-QString esc(const QString& s) { return s.toHtmlEscaped(); }
-
 QLabel* new_label(const SourceText& text, QWidget* parent) {
     auto* l = new QLabel(parent);
     set_source_text(l, text);
@@ -37,10 +35,10 @@ QPushButton* new_button(const SourceText& text, QWidget* parent) {
     return b;
 }
 
-// An item name or code inside `markup` ("...{1}..."): as given, with a
-// gift or event suffix in the reader's language.
+// An item name or code inside `markup` ("...{1}..."): shown escaped, with
+// a gift or event suffix in the reader's language.
 SourceText named(const char* markup, const QString& name) {
-    return SourceText(QString::fromUtf8(markup), {item_name_text(esc(name))});
+    return SourceText(QString::fromUtf8(markup), {item_name_text(name)});
 }
 
 // The three quick buttons under a quantity spin box: each only sets the
@@ -281,7 +279,7 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
     title->setObjectName(QStringLiteral("lbl_title"));
     lay->addWidget(title);
     auto* stack = new_label(SourceText(QStringLiteral("Mevcut Yığın: <b style='color:#F8FAFC;'>{1} adet</b> (Kod: {2})"),
-                                       {plain(QString::number(max_qty)), plain(esc(item_id))}),
+                                       {plain(QString::number(max_qty)), plain(item_id)}),
                             this);
     stack->setObjectName(QStringLiteral("lbl_stack"));
     stack->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));

@@ -91,7 +91,7 @@ TEST(WeaponComboLabels, AutoAndChosen) {
 
 // A gear line in the reader's language: the data's name as given with the
 // gift suffix, the weapon type and the place in our words; its ampersand
-// doubled in a menu, the name escaped in a rich label.
+// doubled in a menu, the name escaped in the slot's rich label.
 TEST(WeaponComboLabels, GearLinesReadInTheCurrentLanguage) {
     GearEntry g = gear("bl", "blade", false, true, "bag");
     g.name = QStringLiteral("Tom & <Jerry> Blade (Hediye)");
@@ -106,11 +106,13 @@ TEST(WeaponComboLabels, GearLinesReadInTheCurrentLanguage) {
     } const cases[] = {
         {true, NameEscape::Menu, "en", "Tom && <Jerry> Blade (Gift) (8DG Sword) [Bag #5]"},
         {true, NameEscape::None, "es", "Tom & <Jerry> Blade (Regalo) (8DG Espada) [Bolsa #5]"},
-        {false, NameEscape::Html, "en", "Tom &amp; &lt;Jerry&gt; Blade (Gift) [Bag #5]"},
         {false, NameEscape::None, "tr", "Tom & <Jerry> Blade (Hediye) [Çanta #5]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(render(gear_label(g, c.full, c.escape), QString::fromLatin1(c.lang)).toStdString(), c.shown) << c.lang;
+    // In the slot's rich label the name shows escaped, our bold as written.
+    EXPECT_EQ(render(chosen_weapon_label(gear_label(g, false), QStringLiteral("bl")), QStringLiteral("en")).toStdString(),
+              "<b style='color:#38BDF8;'>Tom &amp; &lt;Jerry&gt; Blade (Gift) [Bag #5]</b>");
     g.source = QStringLiteral("equip");
     EXPECT_EQ(render(gear_label(g, false), QStringLiteral("en")).toStdString(), "Tom & <Jerry> Blade (Gift) [Equipped]");
 }
