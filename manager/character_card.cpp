@@ -35,15 +35,15 @@ QPixmap load_portrait(const QString& path) {
 
 void apply_look(QWidget* w);
 
-void set_text(QLabel* l, const QString& s) {
-    if (l->text() != s) l->setText(s);
-}
-
 void set_name(QWidget* w, const char* name) {
     if (w->objectName() == QLatin1String(name)) return;
     w->setObjectName(QString::fromLatin1(name));
     apply_look(w);
     w->update();
+}
+
+bool one_line(const QString& s) {
+    return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\t')) && !s.contains(QChar(0x2028));
 }
 
 // The look of each object name. A size of 0 keeps the application's font
@@ -145,6 +145,20 @@ const char* conn_name(const char* colour) {
 
 namespace manager {
 
+// The card's row. A line whose new text takes the width its old one took
+// (a clock's next second, a figure's next value) keeps its size, so the
+// card's layout and the list's around it are not run again for it: the
+// label asks its layout to start over on every new text, and the card holds
+// that request while such a text goes in.
+class CharacterCard::Row : public QHBoxLayout {
+public:
+    using QHBoxLayout::QHBoxLayout;
+    bool held = false;
+    void invalidate() override {
+        if (!held) QHBoxLayout::invalidate();
+    }
+};
+
 void CharacterCard::set_portrait_loader(PortraitLoader loader) { portrait_loader() = std::move(loader); }
 
 CharacterCard::CharacterCard(BotProfile p, QString lang_code, QWidget* parent)
@@ -155,7 +169,8 @@ CharacterCard::CharacterCard(BotProfile p, QString lang_code, QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &CharacterCard::_open_context_menu);
 
-    auto* row = new QHBoxLayout(this);
+    auto* row = new Row(this);
+    row_ = row;
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(14);
 
@@ -257,6 +272,28 @@ void CharacterCard::_apply_card_style() {
     update();
 }
 
+bool CharacterCard::keeps_width(const QLabel* l, const QString& old, const QString& s) {
+    if (!one_line(old) || !one_line(s)) return false;
+    // The width a single line takes is all its label's size depends on; a
+    // new font (the connection line's look) measures the old text again.
+    const QFont font = l->font();
+    const QFontMetricsF fm(font);
+    Width& w = widths_[l];
+    if (w.font != font || w.text != old) w = Width{font, old, fm.horizontalAdvance(old)};
+    const qreal was = w.width;
+    w = Width{font, s, fm.horizontalAdvance(s)};
+    return w.width == was;
+}
+
+void CharacterCard::set_text(QLabel* l, const QString& s) {
+    const QString old = l->text();
+    if (old == s) return;
+    const bool held = keeps_width(l, old, s);
+    row_->held = held;
+    l->setText(s);
+    row_->held = false;
+}
+
 void CharacterCard::set_conn(const QString& text, const char* colour) {
     set_text(lbl_conn, text);
     if (conn_colour_ != QLatin1String(colour)) {
@@ -304,7 +341,16 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
     set_conn(_s(QString::fromLatin1(look.conn_key)), look.conn_colour);
     QString bot_value;
     if (look.running) {
-        bot_value = activity_value(tele, lang, {});
+        // A hunting bot writes the same activity record after record: its
+        // line in the card's language is made once per text.
+        const QString activity = tv::text(tele, "activity").value_or(QString());
+        if (activity != activity_text_ || lang != activity_lang_ || !activity_made_) {
+            activity_text_ = activity;
+            activity_lang_ = lang;
+            activity_shown_ = activity_value(tele, lang, {});
+            activity_made_ = true;
+        }
+        bot_value = activity_shown_;
         if (bot_value.isEmpty())
             bot_value = _s(tv::truth(tele, "bot_running") ? QStringLiteral("running") : QStringLiteral("stopped"));
     } else {
@@ -332,7 +378,13 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
 }
 
 void CharacterCard::update_uptime(bool is_running, qint64 uptime_sec) {
-    const QString v = is_running && uptime_sec >= 0 ? uptime_text(uptime_sec) : QStringLiteral("—");
+    // Asked every second of every card: the line is made again only when
+    // its second or language changed.
+    const qint64 shown = is_running && uptime_sec >= 0 ? uptime_sec : -1;
+    if (shown == uptime_shown_ && lang == uptime_lang_) return;
+    uptime_shown_ = shown;
+    uptime_lang_ = lang;
+    const QString v = shown >= 0 ? uptime_text(shown) : QStringLiteral("—");
     set_text(lbl_uptime, fill_placeholders(_s(QStringLiteral("uptime")), {{"v", v}}));
 }
 
