@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,6 +13,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "core/assets/asset_pack.h"
 #include "core/telemetry/manager_telemetry_reader.h"
@@ -88,8 +92,81 @@ void apply_look(QWidget* w) {
     }
 }
 
+// The width a single line of text takes in a font, measured once for each
+// text: the cards show the same uptimes and figures one after the other.
+qreal line_width(const QFont& font, const QString& s) {
+    struct Table {
+        QFont font;
+        QHash<QString, qreal> widths;
+    };
+    static std::vector<Table> tables;
+    auto it = std::find_if(tables.begin(), tables.end(), [&](const Table& t) { return t.font == font; });
+    if (it == tables.end()) {
+        if (tables.size() >= 16) tables.clear();
+        tables.push_back(Table{font, {}});
+        it = tables.end() - 1;
+    }
+    if (const auto w = it->widths.constFind(s); w != it->widths.cend()) return *w;
+    if (it->widths.size() >= 4096) it->widths.clear();
+    const qreal w = QFontMetricsF(font).horizontalAdvance(s);
+    it->widths.insert(s, w);
+    return w;
+}
+
+// A card's line: plain text on one line. Its size hints depend on its font
+// and on the width its text takes, nothing else a card changes; a new text
+// of the same width keeps the hints it had (a label works them out again
+// from the text at every change, three text layouts each).
+class CardLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // Whether `s` takes the width the shown text takes.
+    bool keeps_width(const QString& s) const {
+        const QString& old = text();
+        if (!one_line(old) || !one_line(s)) return false;
+        const QFont f = font();
+        return line_width(f, old) == line_width(f, s);
+    }
+    // Shows `s`; `same_width` as keeps_width said.
+    void show_line(const QString& s, bool same_width) {
+        if (!same_width) hints_kept_ = false;
+        setText(s);
+    }
+
+    QSize sizeHint() const override {
+        if (!hints_kept_) {
+            sh_ = QLabel::sizeHint();
+            msh_ = QLabel::minimumSizeHint();
+            hints_kept_ = true;
+        }
+        return sh_;
+    }
+    QSize minimumSizeHint() const override {
+        sizeHint();
+        return msh_;
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::FontChange:
+            case QEvent::ApplicationFontChange:
+            case QEvent::StyleChange:
+            case QEvent::LayoutDirectionChange:
+            case QEvent::ContentsRectChange: hints_kept_ = false; break;
+            default: break;
+        }
+        QLabel::changeEvent(e);
+    }
+
+private:
+    mutable bool hints_kept_ = false;
+    mutable QSize sh_, msh_;
+};
+
 QLabel* make_label(QWidget* parent, const char* object_name, const QString& text = {}) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new CardLine(text, parent);
     l->setObjectName(QString::fromLatin1(object_name));
     l->setTextFormat(Qt::PlainText);
     apply_look(l);
@@ -272,25 +349,16 @@ void CharacterCard::_apply_card_style() {
     update();
 }
 
-bool CharacterCard::keeps_width(const QLabel* l, const QString& old, const QString& s) {
-    if (!one_line(old) || !one_line(s)) return false;
-    // The width a single line takes is all its label's size depends on; a
-    // new font (the connection line's look) measures the old text again.
-    const QFont font = l->font();
-    const QFontMetricsF fm(font);
-    Width& w = widths_[l];
-    if (w.font != font || w.text != old) w = Width{font, old, fm.horizontalAdvance(old)};
-    const qreal was = w.width;
-    w = Width{font, s, fm.horizontalAdvance(s)};
-    return w.width == was;
-}
-
 void CharacterCard::set_text(QLabel* l, const QString& s) {
-    const QString old = l->text();
-    if (old == s) return;
-    const bool held = keeps_width(l, old, s);
+    if (l->text() == s) return;
+    auto* line = dynamic_cast<CardLine*>(l);
+    if (!line) {
+        l->setText(s);
+        return;
+    }
+    const bool held = line->keeps_width(s);
     row_->held = held;
-    l->setText(s);
+    line->show_line(s, held);
     row_->held = false;
 }
 

@@ -12,14 +12,12 @@
 // cardRunStart/cardRunStop switch only when the state changes). update_view
 // touches a widget only when what it shows differs.
 
-#include <QFont>
 #include <QFrame>
 #include <QPixmap>
 #include <QString>
 #include <boost/json/object.hpp>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 #include "manager/bot_profile.h"
 
@@ -112,10 +110,9 @@ protected:
 
 private:
     class Row;
-    // Sets a line's text; one that takes its old width leaves the layout be.
+    // Sets a line's text (one of the card's lines); one that takes its old
+    // width leaves the layout be.
     void set_text(QLabel* l, const QString& s);
-    // Whether single-line `s` takes the width `old` took in `l`'s font.
-    bool keeps_width(const QLabel* l, const QString& old, const QString& s);
     void _open_context_menu(const QPoint& pos);
     void set_conn(const QString& text, const char* colour);
     void set_run_style(int style);
@@ -123,14 +120,6 @@ private:
     QString conn_colour_;
     QString run_style_;
     Row* row_ = nullptr;
-    // The width of each line's text as last measured, in the font it was
-    // measured in.
-    struct Width {
-        QFont font;
-        QString text;
-        qreal width = 0.0;
-    };
-    std::unordered_map<const QLabel*, Width> widths_;
     // The uptime line's second (-1: "—") and language as last made.
     qint64 uptime_shown_ = -2;
     QString uptime_lang_;

@@ -325,12 +325,23 @@ TEST(CharacterCard, ALineThatKeepsItsWidthLeavesTheLayoutsBe) {
               }),
               0);
     EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: 1,432 / 2,000"));
+    // The sizes the lines give are those of their texts.
+    for (const QLabel* l : {c.lbl_uptime, c.lbl_hp}) {
+        QLabel fresh(l->text());
+        fresh.setFont(l->font());
+        fresh.setTextFormat(Qt::PlainText);
+        EXPECT_EQ(l->sizeHint(), fresh.sizeHint()) << l->text().toStdString();
+        EXPECT_EQ(l->minimumSizeHint(), fresh.minimumSizeHint()) << l->text().toStdString();
+    }
 
     // A wider line: the card is laid out again, and the list around it.
     EXPECT_GT(width(c.lbl_uptime, QStringLiteral("Çalışma Süresi: 100:00:00")), width(c.lbl_uptime, now));
     EXPECT_GT(requests_after([&] { c.update_uptime(true, 360000); }), 0);
     EXPECT_EQ(c.lbl_uptime->text(), QStringLiteral("Çalışma Süresi: 100:00:00"));
     EXPECT_GE(c.lbl_uptime->width(), c.lbl_uptime->sizeHint().width());
+    QLabel wider(c.lbl_uptime->text());
+    wider.setFont(c.lbl_uptime->font());
+    EXPECT_EQ(c.lbl_uptime->sizeHint(), wider.sizeHint());
     // So is a line whose font changed with its look, whatever its width.
     EXPECT_GT(requests_after([&] { c.update_view({}, false, false, false, 0); }), 0);
     EXPECT_EQ(c.lbl_conn->objectName(), QStringLiteral("cardConnOffline"));
