@@ -130,15 +130,21 @@ public:
     }
     // Shows `s`; `same_width` as keeps_width said.
     void show_line(const QString& s, bool same_width) {
-        if (!same_width) hints_kept_ = false;
+        const bool carry = same_width && hints_kept_ && hints_for_ == text();
         setText(s);
+        if (carry)
+            hints_for_ = s;
+        else
+            hints_kept_ = false;
     }
 
+    // A text set past show_line is measured again.
     QSize sizeHint() const override {
-        if (!hints_kept_) {
+        if (!hints_kept_ || hints_for_ != text()) {
             sh_ = QLabel::sizeHint();
             msh_ = QLabel::minimumSizeHint();
             hints_kept_ = true;
+            hints_for_ = text();
         }
         return sh_;
     }
@@ -162,6 +168,7 @@ protected:
 
 private:
     mutable bool hints_kept_ = false;
+    mutable QString hints_for_;  // the text the kept hints are of, or took the width of
     mutable QSize sh_, msh_;
 };
 

@@ -325,8 +325,10 @@ TEST(CharacterCard, ALineThatKeepsItsWidthLeavesTheLayoutsBe) {
               }),
               0);
     EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: 1,432 / 2,000"));
-    // The sizes the lines give are those of their texts.
-    for (const QLabel* l : {c.lbl_uptime, c.lbl_hp}) {
+    // The sizes the lines give are those of their texts, also of a text
+    // set on the label itself.
+    c.lbl_zone->setText(QStringLiteral("Kasaba Meydanı"));
+    for (const QLabel* l : {c.lbl_uptime, c.lbl_hp, c.lbl_zone}) {
         QLabel fresh(l->text());
         fresh.setFont(l->font());
         fresh.setTextFormat(Qt::PlainText);
