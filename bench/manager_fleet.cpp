@@ -300,12 +300,12 @@ private:
         // rests from the settle to the end of the minute.
         tally.take(w_->_shown_event_logs());
         lines.stop();
-        wait_for([] { return false; }, SETTLE_S);
+        rest(SETTLE_S);
         std::map<QString, double> cpu0;
         for (const Bot& b : bots_) cpu0[b.uid] = b.pid > 0 ? cpu_s(b.pid) : 0.0;
         const double manager0 = cpu_s(::getpid());
         const double t0 = now();
-        wait_for([] { return false; }, hunt_s_);
+        rest(hunt_s_);
         r.span = now() - t0;
         r.manager_pct = 100.0 * (cpu_s(::getpid()) - manager0) / r.span;
         tally.take(w_->_shown_event_logs());
@@ -388,6 +388,14 @@ private:
             if (done()) loop.quit();
         });
         check.start(100);
+        QTimer::singleShot(int(seconds * 1000.0), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // Runs the event loop for `seconds` with no timer of the benchmark's
+    // own waking it in between.
+    static void rest(double seconds) {
+        QEventLoop loop;
         QTimer::singleShot(int(seconds * 1000.0), &loop, &QEventLoop::quit);
         loop.exec();
     }

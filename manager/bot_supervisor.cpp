@@ -44,6 +44,7 @@ bool ended_by_kill(const std::optional<BotProcess::ExitFacts>& facts) {
 
 struct BotSupervisor::Entry {
     QString uid;
+    QString tele_path;                 // the profile's telemetry file, made once
     std::unique_ptr<BotProcess> proc;  // null once its end was handled
     double started_at = 0.0;           // base of the uptime (statistics reset moves it)
     double launched_at = 0.0;          // start of this run
@@ -225,6 +226,7 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
     const double t = now();
     *e = Entry{};
     e->uid = uid;
+    e->tele_path = tele_path(uid);
     e->proc = std::move(proc);
     e->pid = e->proc->pid();
     e->started_at = t;
@@ -336,7 +338,7 @@ void BotSupervisor::handle_end(Entry& e, const BotProfile& p, double t) {
     const QString name = text::plain_line(p.display_name());
     // A bot that said why it ends (its last record, of this run) is not
     // restarted: the same start would end the same way.
-    const boost::json::object& last = reader_.read(tele_path(e.uid)).values;
+    const boost::json::object& last = reader_.read(e.tele_path).values;
     if (!facts.by_signal && telemetry_value::pid(last) == e.pid &&
         telemetry_value::text(last, "end_reason") == QLatin1String(END_PROFILE_HELD)) {
         const QString app = text::shown_line(telemetry_value::text(last, "held_by_app").value_or(QString()));
@@ -368,7 +370,7 @@ void BotSupervisor::handle_end(Entry& e, const BotProfile& p, double t) {
 }
 
 void BotSupervisor::check_responsive(Entry& e, const BotProfile& p, double t) {
-    const ManagerTelemetryReader::Record& rec = reader_.read(tele_path(e.uid));
+    const ManagerTelemetryReader::Record& rec = reader_.read(e.tele_path);
     if (rec.version != e.record_version) {
         e.record_version = rec.version;
         const auto pid = telemetry_value::pid(rec.values);
@@ -492,7 +494,8 @@ BotSupervisor::CardInputs BotSupervisor::card_inputs(const QString& uid, double 
     if (in.is_running) {
         in.uptime_sec = qint64(std::max(0.0, t - e->started_at));
         in.is_unresponsive = e->unresponsive;
-        const auto& rec = reader_.read(tele_path(uid));
+        const auto& rec = reader_.read(e->tele_path);
+        in.record = &rec;
         const auto pid = telemetry_value::pid(rec.values);
         in.record_is_this_run = pid && *pid == e->proc->pid();
         if (in.record_is_this_run && telemetry_value::truth(rec.values, "online")) e->online_seen = true;

@@ -71,6 +71,9 @@ public:
         // and policy.first_record_within_s has not passed since the start.
         // A running bot past that and not online is shown offline.
         bool is_starting = false;
+        // The record these inputs were read from (a running bot's), so that
+        // the card shows the very record they judged; null when none was read.
+        const ManagerTelemetryReader::Record* record = nullptr;
     };
 
     BotSupervisor(Hooks hooks, SupervisorOptions options, QObject* parent = nullptr);

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,6 +13,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "core/assets/asset_pack.h"
 #include "core/telemetry/manager_telemetry_reader.h"
@@ -35,15 +39,15 @@ QPixmap load_portrait(const QString& path) {
 
 void apply_look(QWidget* w);
 
-void set_text(QLabel* l, const QString& s) {
-    if (l->text() != s) l->setText(s);
-}
-
 void set_name(QWidget* w, const char* name) {
     if (w->objectName() == QLatin1String(name)) return;
     w->setObjectName(QString::fromLatin1(name));
     apply_look(w);
     w->update();
+}
+
+bool one_line(const QString& s) {
+    return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\t')) && !s.contains(QChar(0x2028));
 }
 
 // The look of each object name. A size of 0 keeps the application's font
@@ -88,8 +92,88 @@ void apply_look(QWidget* w) {
     }
 }
 
+// The width a single line of text takes in a font, measured once for each
+// text: the cards show the same uptimes and figures one after the other.
+qreal line_width(const QFont& font, const QString& s) {
+    struct Table {
+        QFont font;
+        QHash<QString, qreal> widths;
+    };
+    static std::vector<Table> tables;
+    auto it = std::find_if(tables.begin(), tables.end(), [&](const Table& t) { return t.font == font; });
+    if (it == tables.end()) {
+        if (tables.size() >= 16) tables.clear();
+        tables.push_back(Table{font, {}});
+        it = tables.end() - 1;
+    }
+    if (const auto w = it->widths.constFind(s); w != it->widths.cend()) return *w;
+    if (it->widths.size() >= 4096) it->widths.clear();
+    const qreal w = QFontMetricsF(font).horizontalAdvance(s);
+    it->widths.insert(s, w);
+    return w;
+}
+
+// A card's line: plain text on one line. Its size hints depend on its font
+// and on the width its text takes, nothing else a card changes; a new text
+// of the same width keeps the hints it had (a label works them out again
+// from the text at every change, three text layouts each).
+class CardLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // Whether `s` takes the width the shown text takes.
+    bool keeps_width(const QString& s) const {
+        const QString& old = text();
+        if (!one_line(old) || !one_line(s)) return false;
+        const QFont f = font();
+        return line_width(f, old) == line_width(f, s);
+    }
+    // Shows `s`; `same_width` as keeps_width said.
+    void show_line(const QString& s, bool same_width) {
+        const bool carry = same_width && hints_kept_ && hints_for_ == text();
+        setText(s);
+        if (carry)
+            hints_for_ = s;
+        else
+            hints_kept_ = false;
+    }
+
+    // A text set past show_line is measured again.
+    QSize sizeHint() const override {
+        if (!hints_kept_ || hints_for_ != text()) {
+            sh_ = QLabel::sizeHint();
+            msh_ = QLabel::minimumSizeHint();
+            hints_kept_ = true;
+            hints_for_ = text();
+        }
+        return sh_;
+    }
+    QSize minimumSizeHint() const override {
+        sizeHint();
+        return msh_;
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::FontChange:
+            case QEvent::ApplicationFontChange:
+            case QEvent::StyleChange:
+            case QEvent::LayoutDirectionChange:
+            case QEvent::ContentsRectChange: hints_kept_ = false; break;
+            default: break;
+        }
+        QLabel::changeEvent(e);
+    }
+
+private:
+    mutable bool hints_kept_ = false;
+    mutable QString hints_for_;  // the text the kept hints are of, or took the width of
+    mutable QSize sh_, msh_;
+};
+
 QLabel* make_label(QWidget* parent, const char* object_name, const QString& text = {}) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new CardLine(text, parent);
     l->setObjectName(QString::fromLatin1(object_name));
     l->setTextFormat(Qt::PlainText);
     apply_look(l);
@@ -145,6 +229,20 @@ const char* conn_name(const char* colour) {
 
 namespace manager {
 
+// The card's row. A line whose new text takes the width its old one took
+// (a clock's next second, a figure's next value) keeps its size, so the
+// card's layout and the list's around it are not run again for it: the
+// label asks its layout to start over on every new text, and the card holds
+// that request while such a text goes in.
+class CharacterCard::Row : public QHBoxLayout {
+public:
+    using QHBoxLayout::QHBoxLayout;
+    bool held = false;
+    void invalidate() override {
+        if (!held) QHBoxLayout::invalidate();
+    }
+};
+
 void CharacterCard::set_portrait_loader(PortraitLoader loader) { portrait_loader() = std::move(loader); }
 
 CharacterCard::CharacterCard(BotProfile p, QString lang_code, QWidget* parent)
@@ -155,7 +253,8 @@ CharacterCard::CharacterCard(BotProfile p, QString lang_code, QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &CharacterCard::_open_context_menu);
 
-    auto* row = new QHBoxLayout(this);
+    auto* row = new Row(this);
+    row_ = row;
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(14);
 
@@ -257,6 +356,19 @@ void CharacterCard::_apply_card_style() {
     update();
 }
 
+void CharacterCard::set_text(QLabel* l, const QString& s) {
+    if (l->text() == s) return;
+    auto* line = dynamic_cast<CardLine*>(l);
+    if (!line) {
+        l->setText(s);
+        return;
+    }
+    const bool held = line->keeps_width(s);
+    row_->held = held;
+    line->show_line(s, held);
+    row_->held = false;
+}
+
 void CharacterCard::set_conn(const QString& text, const char* colour) {
     set_text(lbl_conn, text);
     if (conn_colour_ != QLatin1String(colour)) {
@@ -304,7 +416,16 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
     set_conn(_s(QString::fromLatin1(look.conn_key)), look.conn_colour);
     QString bot_value;
     if (look.running) {
-        bot_value = activity_value(tele, lang, {});
+        // A hunting bot writes the same activity record after record: its
+        // line in the card's language is made once per text.
+        const QString activity = tv::text(tele, "activity").value_or(QString());
+        if (activity != activity_text_ || lang != activity_lang_ || !activity_made_) {
+            activity_text_ = activity;
+            activity_lang_ = lang;
+            activity_shown_ = activity_value(tele, lang, {});
+            activity_made_ = true;
+        }
+        bot_value = activity_shown_;
         if (bot_value.isEmpty())
             bot_value = _s(tv::truth(tele, "bot_running") ? QStringLiteral("running") : QStringLiteral("stopped"));
     } else {
@@ -332,7 +453,13 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
 }
 
 void CharacterCard::update_uptime(bool is_running, qint64 uptime_sec) {
-    const QString v = is_running && uptime_sec >= 0 ? uptime_text(uptime_sec) : QStringLiteral("—");
+    // Asked every second of every card: the line is made again only when
+    // its second or language changed.
+    const qint64 shown = is_running && uptime_sec >= 0 ? uptime_sec : -1;
+    if (shown == uptime_shown_ && lang == uptime_lang_) return;
+    uptime_shown_ = shown;
+    uptime_lang_ = lang;
+    const QString v = shown >= 0 ? uptime_text(shown) : QStringLiteral("—");
     set_text(lbl_uptime, fill_placeholders(_s(QStringLiteral("uptime")), {{"v", v}}));
 }
 

@@ -109,12 +109,23 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    class Row;
+    // Sets a line's text (one of the card's lines); one that takes its old
+    // width leaves the layout be.
+    void set_text(QLabel* l, const QString& s);
     void _open_context_menu(const QPoint& pos);
     void set_conn(const QString& text, const char* colour);
     void set_run_style(int style);
 
     QString conn_colour_;
     QString run_style_;
+    Row* row_ = nullptr;
+    // The uptime line's second (-1: "—") and language as last made.
+    qint64 uptime_shown_ = -2;
+    QString uptime_lang_;
+    // The activity as last shown: the record's text, the language, the line.
+    QString activity_text_, activity_lang_, activity_shown_;
+    bool activity_made_ = false;
 };
 
 }  // namespace manager

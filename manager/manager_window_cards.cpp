@@ -42,8 +42,9 @@ void OrvexManagerWindow::_refresh_cards() {
         CardSeen& seen = seen_[i];
         if (seen.tele_path.isEmpty()) seen.tele_path = _tele_path(uid);
         const BotSupervisor::CardInputs in = supervisor_->card_inputs(uid, now);
-        // The reader opens the file only when its stamp changed.
-        const ManagerTelemetryReader::Record& rec = reader.read(seen.tele_path);
+        // The reader opens the file only when its stamp changed; a running
+        // bot's record was just read for its inputs.
+        const ManagerTelemetryReader::Record& rec = in.record ? *in.record : reader.read(seen.tele_path);
         if (seen.valid && seen.version == rec.version && seen.running == in.is_running && seen.queued == in.is_queued &&
             seen.restarting == in.is_restarting && seen.unresponsive == in.is_unresponsive &&
             seen.this_run == in.record_is_this_run && seen.starting == in.is_starting && seen.lang == lang) {

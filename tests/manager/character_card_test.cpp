@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <boost/json/parse.hpp>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/assets/asset_pack.h"
@@ -268,6 +270,83 @@ TEST(CharacterCard, Uptime) {
         h.card->update_uptime(k.running, k.secs);
         EXPECT_EQ(h.card->lbl_uptime->text(), QStringLiteral("Çalışma Süresi: ") + QString::fromUtf8(k.shown));
     }
+}
+
+// Counts the layout requests a widget is sent.
+struct LayoutRequests : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        n += e->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+// Every second gives every running card a new uptime, and most records a
+// new figure of the same width: such a line is drawn anew, but neither the
+// card's layout nor the list's around it runs again. A line that changes
+// its width still lays the card out.
+TEST(CharacterCard, ALineThatKeepsItsWidthLeavesTheLayoutsBe) {
+    CardHost h;
+    CharacterCard& c = *h.card;
+    h.host.resize(1100, 120);
+    c.resize(1100, 120);
+    h.host.show();
+    const bj::object hunting = rec(R"({"online":true,"bot_running":true,"hp":1234,"max_hp":2000,"kills":12})");
+    // A request is delivered in the round after the one that made it (the
+    // card's layout asks the list's).
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    c.update_view(hunting, true, false, false, 83);
+    settle();
+    LayoutRequests card_requests, host_requests;
+    c.installEventFilter(&card_requests);
+    h.host.installEventFilter(&host_requests);
+    const auto requests_after = [&](const std::function<void()>& change) {
+        card_requests.n = host_requests.n = 0;
+        change();
+        settle();
+        return card_requests.n + host_requests.n;
+    };
+    const auto width = [](const QLabel* l, const QString& s) { return QFontMetricsF(l->font()).horizontalAdvance(s); };
+
+    // The same record again: nothing is set.
+    EXPECT_EQ(requests_after([&] { c.update_view(hunting, true, false, false, 83); }), 0);
+    // The same digits in another order take the same width.
+    const QString was = QStringLiteral("Çalışma Süresi: 00:01:23"), now = QStringLiteral("Çalışma Süresi: 00:01:32");
+    ASSERT_EQ(c.lbl_uptime->text(), was);
+    ASSERT_EQ(width(c.lbl_uptime, was), width(c.lbl_uptime, now));
+    EXPECT_EQ(requests_after([&] { c.update_uptime(true, 92); }), 0);
+    EXPECT_EQ(c.lbl_uptime->text(), now);
+    ASSERT_EQ(width(c.lbl_hp, QStringLiteral("HP: 1,234 / 2,000")), width(c.lbl_hp, QStringLiteral("HP: 1,432 / 2,000")));
+    EXPECT_EQ(requests_after([&] {
+                  c.update_view(rec(R"({"online":true,"bot_running":true,"hp":1432,"max_hp":2000,"kills":12})"), true,
+                                false, false, 92);
+              }),
+              0);
+    EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: 1,432 / 2,000"));
+    // The sizes the lines give are those of their texts, also of a text
+    // set on the label itself.
+    c.lbl_zone->setText(QStringLiteral("Kasaba Meydanı"));
+    for (const QLabel* l : {c.lbl_uptime, c.lbl_hp, c.lbl_zone}) {
+        QLabel fresh(l->text());
+        fresh.setFont(l->font());
+        fresh.setTextFormat(Qt::PlainText);
+        EXPECT_EQ(l->sizeHint(), fresh.sizeHint()) << l->text().toStdString();
+        EXPECT_EQ(l->minimumSizeHint(), fresh.minimumSizeHint()) << l->text().toStdString();
+    }
+
+    // A wider line: the card is laid out again, and the list around it.
+    EXPECT_GT(width(c.lbl_uptime, QStringLiteral("Çalışma Süresi: 100:00:00")), width(c.lbl_uptime, now));
+    EXPECT_GT(requests_after([&] { c.update_uptime(true, 360000); }), 0);
+    EXPECT_EQ(c.lbl_uptime->text(), QStringLiteral("Çalışma Süresi: 100:00:00"));
+    EXPECT_GE(c.lbl_uptime->width(), c.lbl_uptime->sizeHint().width());
+    QLabel wider(c.lbl_uptime->text());
+    wider.setFont(c.lbl_uptime->font());
+    EXPECT_EQ(c.lbl_uptime->sizeHint(), wider.sizeHint());
+    // So is a line whose font changed with its look, whatever its width.
+    EXPECT_GT(requests_after([&] { c.update_view({}, false, false, false, 0); }), 0);
+    EXPECT_EQ(c.lbl_conn->objectName(), QStringLiteral("cardConnOffline"));
 }
 
 TEST(CharacterCard, PortraitIsTriedWithPngThenBareLoadedOncePerKeyAndKeptOnFailure) {
