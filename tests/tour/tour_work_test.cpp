@@ -151,12 +151,21 @@ TEST_F(TourTest, TheSecondWeaponIsEnhancedToPlusFiveWithItsCountersAndDegree) {
         << tab->lbl_target_title->text().toStdString() << "\n" << tab->txt_log->toPlainText().toStdString();
     // Five enhancements at least succeeded (a failure may cost a step, and
     // the protective stones put on before a try count as theirs); every
-    // elixir and stone spent is one try of the counters.
-    const qint64 ok = figure_of(tab->lbl_alc_success), failed = figure_of(tab->lbl_alc_fail);
-    EXPECT_GE(ok, 5);
-    const QStringList used = bold_figures(tab->lbl_alc_used);  // elixirs, powder, stones
-    ASSERT_EQ(used.size(), 3) << tab->lbl_alc_used->text().toStdString();
-    EXPECT_EQ(whole_of(used[0]) + whole_of(used[2]), ok + failed) << tab->lbl_alc_used->text().toStdString();
+    // elixir and stone spent is one try of the counters, once its answer
+    // is in (a try sent again after an answer slow past the give-up may be
+    // answered after the one that reached the target).
+    const QStringList used_at_target = bold_figures(tab->lbl_alc_used);  // elixirs, powder, stones
+    ASSERT_EQ(used_at_target.size(), 3) << tab->lbl_alc_used->text().toStdString();
+    const auto counted = [&] {
+        const QStringList used = bold_figures(tab->lbl_alc_used);
+        return used.size() == 3 && whole_of(used[0]) + whole_of(used[2]) ==
+                                       figure_of(tab->lbl_alc_success) + figure_of(tab->lbl_alc_fail);
+    };
+    EXPECT_TRUE(settle(counted, 15000)) << tab->lbl_alc_used->text().toStdString() << " "
+                                        << tab->lbl_alc_success->text().toStdString() << " "
+                                        << tab->lbl_alc_fail->text().toStdString();
+    const QStringList used = bold_figures(tab->lbl_alc_used);
+    EXPECT_GE(figure_of(tab->lbl_alc_success), 5);
     EXPECT_GE(whole_of(used[0]), 5);
     EXPECT_TRUE(tab->lbl_item_info->text().contains(QStringLiteral("8DG"))) << tab->lbl_item_info->text().toStdString();
     expect_sim_alive();

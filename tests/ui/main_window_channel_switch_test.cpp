@@ -276,6 +276,10 @@ TEST_F(ChannelSwitch, ALoginByHandEndsTheHandOverAndTheReconnectsOwnLoginKeepsIt
     w._in_auto_reconnect = false;
     w._action_login();
     EXPECT_FALSE(w._switch_reconnect_handover);
+    // The login in flight ends inside the case: its success would open the
+    // character choice, a modal box nobody answers here.
+    w.select_dialog_factory = [](OrvexMainWindow&, const bj::array&) { return CharSelectOutcome{}; };
+    EXPECT_TRUE(wait_until([&] { return !w._login_in_flight; }, 20000));
     drain();
 }
 

@@ -222,16 +222,14 @@ TEST_F(InventoryStorageFlows, PayingInGoldWhileTheBotHuntsWalksToTheKeeper) {
         QTest::mouseClick(button(QStringLiteral("Depoya Yatır")), Qt::LeftButton);
         EXPECT_EQ(answers.seen, QStringList{"Depo NPC Menzil Dışı"});
     }
-    // In range when the deposit went out: once it is done the hunt takes
-    // her on at once.
-    bool in_range_at_deposit = false;
-    ASSERT_TRUE(settle([&] {
-        if (frames("bank.depositGold") != 1) return false;
-        in_range_at_deposit = w->ws->check_storage_npc_distance().is_in_range;
-        return true;
-    }, 40000)) << log_text();
+    // In range when the deposit went out: the server weighs the keeper's
+    // reach as the request arrives and refuses it beyond (nothing the
+    // client reads afterwards tells it: once the deposit is done the hunt
+    // takes her on at once).
+    ASSERT_TRUE(settle([&] { return frames("bank.depositGold") == 1; }, 40000)) << log_text();
+    ASSERT_TRUE(settle([&] { return tab->lbl_storage_gold->text() == gold_label("Depo Altını:", "150,000"); }))
+        << log_text();
     EXPECT_EQ(lines.filter(QStringLiteral("henüz ulaşılamadı")).size(), 0) << log_text();
-    EXPECT_TRUE(in_range_at_deposit);
     EXPECT_TRUE(w->bot_engine->is_active());
     EXPECT_EQ(sim_->players().back().requests_refused, 0);
 }
