@@ -43,6 +43,7 @@
 #include <optional>
 
 #include "tests/ui/contrast_probe.h"
+#include "ui/tabs/alchemy/alchemy_slot_button.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
@@ -847,6 +848,26 @@ TEST_F(ThemeContrast, TheSkillListsReadOnEveryRowInBothLooks) {
                                     [&](const TextReading& r) { return r.where.contains(QLatin1String(list)); }))
                 << list << " in the " << look_name(light) << " look";
         const QStringList faint = faint_texts(rows);
+        EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+    }
+}
+
+// An alchemy slot's badges (the stone degree, the plus, the quantity) read
+// on their chips over the item's icon in both looks, the slot selected or
+// not.
+TEST_F(ThemeContrast, TheAlchemySlotsBadgesReadInBothLooks) {
+    QPixmap icon(40, 40);
+    icon.fill(QColor(QStringLiteral("#111827")));  // a dark item under the chips
+    for (const bool light : {false, true}) {
+        QWidget host;
+        auto* grid = new QGridLayout(&host);
+        grid->addWidget(new _AlchemySlotButton(icon, 3, 5, QStringLiteral("#334155"), false, QString(), &host, 2), 0, 0);
+        grid->addWidget(new _AlchemySlotButton(icon, 7, 12, QStringLiteral("#334155"), true, QString(), &host, 8), 0, 1);
+        host.show();
+        start_in(light, &host);
+        const std::vector<TextReading> r = read_window(&host);
+        EXPECT_GE(r.size(), 6u) << look_name(light);
+        const QStringList faint = faint_texts(r);
         EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
     }
 }

@@ -35,21 +35,23 @@ _AlchemySlotButton::_AlchemySlotButton(const QPixmap& pix, int plus, int qty, co
                                  "color: #CBD5E1; font-weight: bold; } "
                                  "QToolButton:hover { background-color: #162544; border: 2px solid #38BDF8; }")
                       .arg(bg, bw, bc));
+    // The badges' chips are opaque: a see-through chip takes the icon's
+    // colours under it, which the light look cannot weigh its text against.
     if (stone_degree >= 1 && stone_degree <= 13) {
         QWidget* b = badge(QString::fromLatin1(ROMAN[stone_degree]),
-                           "background: rgba(15,23,42,215); color: #FEF08A; font-size: 9px; font-weight: 900; "
+                           "background: #0F172A; color: #FEF08A; font-size: 9px; font-weight: 900; "
                            "padding: 0px 3px; border-radius: 3px; border: none;");
         b->move(3, 2);
     }
     if (plus > 0) {
         QWidget* b = badge(QStringLiteral("+") + QString::number(plus),
-                           "background: rgba(15,23,42,210); color: #FACC15; font-size: 10px; font-weight: bold; "
+                           "background: #0F172A; color: #FACC15; font-size: 10px; font-weight: bold; "
                            "padding: 0px 3px; border-radius: 3px; border: none;");
         b->move(width() - b->width() - 3, 2);
     }
     if (qty > 1) {
         QWidget* b = badge(QString::number(qty),
-                           "background: rgba(15,23,42,210); color: #E2E8F0; font-size: 10px; font-weight: bold; "
+                           "background: #0F172A; color: #E2E8F0; font-size: 10px; font-weight: bold; "
                            "padding: 0px 3px; border-radius: 3px; border: none;");
         b->move(width() - b->width() - 3, height() - b->height() - 2);
     }
