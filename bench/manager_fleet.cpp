@@ -5,7 +5,8 @@
 // from one folder as a user's manager runs it. "Start All" at the default
 // spacing, a minute of hunting, then "Stop All" beside 2 x (usable cores)
 // busy loops of its own; then all of it again on the same folder, as a
-// user starts the fleet every day. The second round gives the targets.
+// user starts the fleet every day. The folder holds a full death list of
+// other characters from the start. The second round gives the targets.
 //   bench_manager_fleet [--accounts N] [--hunt-s S] [--quiet-stop] [--full-data]
 // (defaults 50 x 60 s; the smoke runs 3 bots for 10 s). --quiet-stop
 // leaves the busy loops out of the stop; --full-data gives the bots the
@@ -42,6 +43,9 @@
 
 #include "bench/bench_targets.h"
 #include "core/app_paths.h"
+#include "core/atomic_file.h"
+#include "core/settings/death_log.h"
+#include "core/world/death_record.h"
 #include "core/platform/bot_process.h"
 #include "manager/character_card.h"
 #include "manager/demo_profiles.h"
@@ -466,6 +470,7 @@ private:
             profiles.push_back(p);
         }
         for (int i = hunting_; i < int(profiles.size()); ++i) profiles[size_t(i)].auto_start = false;
+        write_full_death_list();
         ProfileStore store(get_user_data_path("manager_profiles.dat"));
         store.profiles() = profiles;
         if (!store.save()) bench::setup_failed("cannot save the profiles");
@@ -482,6 +487,36 @@ private:
         w_->resize(1120, 660);
         w_->show();
         QCoreApplication::processEvents();
+    }
+
+    // A folder used for long holds a full death list: 500 deaths of other
+    // characters (the list's cap) and their counts, which every bot of the
+    // folder shares.
+    static void write_full_death_list() {
+        boost::json::array list;
+        boost::json::object counts;
+        for (int i = 0; i < int(settings::DeathLog::CAP); ++i) {
+            DeathRecord r;
+            r.ts = QStringLiteral("2026-12-%1 %2:00:00").arg(1 + i % 28, 2, 10, QChar('0')).arg(i % 24, 2, 10, QChar('0'));
+            r.char_name = QStringLiteral("Fallen%1").arg(i % 60);
+            r.char_level = 20 + i % 40;
+            r.killer = i % 3 ? QStringLiteral("Kaplan Ruhu") : QStringLiteral("Rakip%1").arg(i % 17);
+            r.killer_type = i % 3 ? QStringLiteral("Canavar") : QStringLiteral("Oyuncu");
+            r.killer_level = 30 + i % 20;
+            r.dmg = 400 + i;
+            r.skill = QStringLiteral("Normal Saldırı");
+            r.zone = i % 2 ? QStringLiteral("jangan") : QStringLiteral("hotan");
+            r.channel = QStringLiteral("CH 1");
+            r.x = 9600.0 + i;
+            r.z = 1400.0 - i;
+            list.push_back(r.to_json());
+            const std::string name = r.char_name.toStdString();
+            const boost::json::value* n = counts.if_contains(name);
+            counts[name] = (n ? n->as_int64() : 0) + 1;
+        }
+        if (!write_json_atomic(settings::DeathLog::path(), list) ||
+            !write_json_atomic(settings::DeathLog::counts_path(), counts))
+            bench::setup_failed("cannot write the death list");
     }
 
     QString build_dir_;

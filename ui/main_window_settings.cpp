@@ -171,7 +171,7 @@ void OrvexMainWindow::_on_player_death(const orvex::DeathRecord& rec) {
 }
 
 std::size_t OrvexMainWindow::death_count() const {
-    return settings_ctl ? settings_ctl->death_log().records().size() : 0;
+    return settings_ctl ? settings_ctl->death_log().total() : 0;
 }
 
 std::size_t OrvexMainWindow::death_count(const QString& char_name) const {

@@ -55,16 +55,17 @@ SettingsPage* SettingsController::create_settings_page(const QStringList& pendin
         death_log_.load();
         render_death_logs();
     };
-    // The page's last step reads the death log; it is drawn once the page
-    // is known.
+    // Only the counts are read now (the manager's record counts each
+    // character's deaths); the list is read and drawn when its sub-tab is
+    // first shown, so a bot that never shows it holds none of it.
+    death_log_.load_counts();
     auto* page = new SettingsPage(std::move(h), pending_boot_logs, parent ? parent : window_);
     page_ = page;
-    render_death_logs();
     return page;
 }
 
 void SettingsController::render_death_logs() {
-    if (page_) page_->death_view().render(death_log_.records());
+    if (page_ && death_log_.holds_list()) page_->death_view().render(death_log_.records());
 }
 
 void SettingsController::update_profile_card_status() {

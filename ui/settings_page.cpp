@@ -49,11 +49,18 @@ SettingsPage::SettingsPage(SettingsPageHandlers handlers, const QStringList& pen
         "QTabBar::tab:selected { background-color: #0F172A; color: #38BDF8; border: 1px solid #1E293B; "
         "border-bottom: 2px solid #38BDF8; }"));
     settings_subtabs->addTab(build_general(), QStringLiteral("⚙️ Genel Ayarlar"));
-    settings_subtabs->addTab(build_death_log(), QStringLiteral("💀 Ölüm Kaydı"));
+    const int death_tab = settings_subtabs->addTab(build_death_log(), QStringLiteral("💀 Ölüm Kaydı"));
     settings_subtabs->addTab(build_logs(pending_boot_logs), QStringLiteral("📋 Loglar"));
     settings_subtabs->setCurrentIndex(0);
     layout->addWidget(settings_subtabs, 1);
-    call(handlers_.load_death_logs);
+    // The death log is read and drawn the first time its sub-tab is shown:
+    // up to 500 records of every character of the folder, which a bot that
+    // never shows them need not hold.
+    connect(settings_subtabs, &QTabWidget::currentChanged, this, [this, death_tab](int index) {
+        if (index != death_tab || death_log_loaded_) return;
+        death_log_loaded_ = true;
+        call(handlers_.load_death_logs);
+    });
 }
 
 QWidget* SettingsPage::build_general() {

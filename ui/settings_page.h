@@ -35,7 +35,7 @@ struct SettingsPageHandlers {
     std::function<void(int row, int column)> death_log_double_click;
     std::function<void()> copy_all_logs;
     std::function<void()> clear_logs;
-    std::function<void()> load_death_logs;  // the builder's last step
+    std::function<void()> load_death_logs;  // the death-log sub-tab's first showing
 };
 
 class SettingsPage : public QWidget {
@@ -80,6 +80,7 @@ private:
 
     SettingsPageHandlers handlers_;
     std::unique_ptr<DeathLogView> death_view_;
+    bool death_log_loaded_ = false;  // the death-log sub-tab has been shown once
     std::optional<std::pair<QString, QString>> last_card_key_;
 };
 

@@ -82,6 +82,7 @@ bj::object read_counts(const QString& file, const LogSink& log) {
 void DeathLog::load() {
     records_.clear();
     counts_.clear();
+    holds_list_ = true;
     try {
         JsonFileRead r = read_json_file(path(), bj::kind::array, log_);
         if (r.ok()) records_ = newest_objects(r.value.get_array());
@@ -91,6 +92,32 @@ void DeathLog::load() {
         counts_.clear();
     }
 }
+
+void DeathLog::load_counts() {
+    records_.clear();
+    holds_list_ = false;
+    counts_.clear();
+    list_size_ = 0;
+    try {
+        counts_ = counts_at_least_the_list(read_counts(counts_path(), log_), {});
+        if (counts_.empty()) {
+            // Without its counts the list stands for them, and goes again.
+            JsonFileRead r = read_json_file(path(), bj::kind::array, log_);
+            if (!r.ok()) return;
+            const bj::array list = newest_objects(r.value.get_array());
+            counts_ = counts_at_least_the_list({}, list);
+            list_size_ = list.size();
+            return;
+        }
+        std::int64_t sum = 0;
+        for (const auto& kv : counts_) sum += count_in(counts_, kv.key());
+        list_size_ = std::size_t(std::min<std::int64_t>(sum, std::int64_t(CAP)));
+    } catch (...) {
+        counts_.clear();
+    }
+}
+
+std::size_t DeathLog::total() const { return holds_list_ ? records_.size() : list_size_; }
 
 bool DeathLog::record(const bj::value& record) {
     if (!record.is_object()) return false;
@@ -155,7 +182,8 @@ bool DeathLog::write_locked(bool clearing) {
         warn_write(file, err);
         return false;
     }
-    records_ = std::move(merged);
+    list_size_ = merged.size();
+    records_ = holds_list_ ? std::move(merged) : bj::array();
     pending_.clear();
     // The list is written: a count that fails to follow is told, and the
     // list's own counts stand for it at the next read.

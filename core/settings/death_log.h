@@ -12,6 +12,9 @@
 // list forgets a character's oldest deaths once others' push them out, the
 // count does not. A missing or damaged count file starts from the list's
 // own counts. Clearing the log clears the counts too.
+// A process that reads the counts alone (`load_counts`) holds no list until
+// something asks to show it (`load`): a save then merges into the file
+// without keeping the merged list.
 // Interface thread only.
 
 #include <QString>
@@ -37,6 +40,12 @@ public:
     // missing or damaged file gives an empty list (a damaged one is logged
     // and set aside at the next save).
     void load();
+    // Reads the counts alone and lets the list go: "death_counts.json", or
+    // the list's own counts when that file is missing or damaged.
+    void load_counts();
+    // Whether the list is held: from the start and after `load`, not after
+    // `load_counts`.
+    bool holds_list() const { return holds_list_; }
     // Appends one death and saves. False (nothing kept) when `record` is
     // not an object.
     bool record(const boost::json::value& record);
@@ -46,7 +55,11 @@ public:
     // Writes an empty list under the lock and forgets the pending records.
     bool clear();
 
+    // The list as read or last written; empty while it is not held.
     const boost::json::array& records() const { return records_; }
+    // The records of the list: their number once it is held, before that
+    // the file's as last written here, or the counts' sum up to the cap.
+    std::size_t total() const;
     // The deaths of one character: its count as last read or written, and
     // never fewer than its records in the list ("char_name" a text equal to
     // `char_name`; other characters of the folder share the file). An empty
@@ -65,6 +78,8 @@ private:
     boost::json::array records_;
     boost::json::array pending_;
     boost::json::object counts_;  // name -> deaths
+    bool holds_list_ = true;
+    std::size_t list_size_ = 0;  // the file's records while the list is not held
 };
 
 }  // namespace orvex::settings

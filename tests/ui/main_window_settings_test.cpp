@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -128,6 +130,11 @@ TEST(MainWindowSettings, PlayerDeathIsRecordedDrawnAndCounted) {
     EXPECT_EQ(w.manager_telemetry_record("x").deaths, 1);
     w.ws->stats.name = QStringLiteral("Kaan");
     EXPECT_EQ(w.manager_telemetry_record("x").deaths, 0);
+    // Drawn once the death-log sub-tab is shown.
+    EXPECT_EQ(page->tbl_death_logs->rowCount(), 0);
+    page->settings_subtabs->setCurrentIndex(1);
+    ASSERT_EQ(page->tbl_death_logs->rowCount(), 1);
+    EXPECT_EQ(page->tbl_death_logs->item(0, 2)->text(), "Kurt");
     EXPECT_EQ(w.settings_ctl->death_log().records().at(0).as_object().at("killer").as_string(), "Kurt");
     _reset_i18n_for_tests();
 }

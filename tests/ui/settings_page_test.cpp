@@ -53,7 +53,13 @@ TEST_F(SettingsPageTest, BuildsThreeSubTabsInTheirInitialStatesWithoutApplyingAL
     EXPECT_EQ(page.settings_subtabs->tabText(2), "📋 Loglar");
     EXPECT_EQ(page.settings_subtabs->currentIndex(), 0);
     EXPECT_TRUE(languages.isEmpty());
-    EXPECT_EQ(calls, QStringList{"load"});  // the death log is loaded last
+    EXPECT_TRUE(calls.isEmpty());  // the death log is read when its sub-tab is shown, once
+    page.settings_subtabs->setCurrentIndex(1);
+    page.settings_subtabs->setCurrentIndex(2);
+    page.settings_subtabs->setCurrentIndex(1);
+    page.settings_subtabs->setCurrentIndex(0);
+    EXPECT_EQ(calls, QStringList{"load"});
+    calls.clear();
 
     QStringList names;
     for (int i = 0; i < page.cmb_language->count(); ++i) names << page.cmb_language->itemText(i);

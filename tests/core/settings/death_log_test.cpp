@@ -56,6 +56,45 @@ TEST_F(DeathLogTest, LoadTable) {
     EXPECT_EQ(log.records().back(), big[599]);
 }
 
+// Reading the counts alone: the count file where it reads, else the list's
+// own counts; the list itself is not held, and a save keeps none of it.
+TEST_F(DeathLogTest, LoadCountsHoldsNoListAndCountsFromTheFileOrTheList) {
+    const QByteArray list = R"([{"char_name": "Ayla"}, {"char_name": "Kaan"}, {"char_name": "Ayla"}])";
+    const struct {
+        const char* label;
+        QByteArray counts;  // empty: no file
+        std::size_t ayla, kaan, total;
+    } cases[] = {
+        {"count file", R"({"Ayla": 7, "Kaan": 1})", 7, 1, 8},
+        {"no count file", "", 2, 1, 3},
+        {"damaged count file", "{broken", 2, 1, 3},
+        {"cleared", "{}", 2, 1, 3},
+    };
+    for (const auto& c : cases) {
+        write("death_logs.json", list);
+        QFile::remove(data("death_counts.json"));
+        if (!c.counts.isEmpty()) write("death_counts.json", c.counts);
+        DeathLog log(sink());
+        log.load_counts();
+        EXPECT_FALSE(log.holds_list()) << c.label;
+        EXPECT_TRUE(log.records().empty()) << c.label;
+        EXPECT_EQ(log.count_of("Ayla"), c.ayla) << c.label;
+        EXPECT_EQ(log.count_of("Kaan"), c.kaan) << c.label;
+        EXPECT_EQ(log.total(), c.total) << c.label;
+
+        DeathRecord r;
+        r.char_name = QStringLiteral("Kaan");
+        ASSERT_TRUE(log.record(r.to_json())) << c.label;
+        EXPECT_TRUE(log.records().empty()) << c.label;
+        EXPECT_EQ(log.count_of("Kaan"), c.kaan + 1) << c.label;
+        EXPECT_EQ(log.total(), 4u) << c.label;
+        EXPECT_EQ(json("death_logs.json").as_array().size(), 4u) << c.label;
+        log.load();
+        EXPECT_TRUE(log.holds_list()) << c.label;
+        EXPECT_EQ(log.records().size(), 4u) << c.label;
+    }
+}
+
 TEST_F(DeathLogTest, RecordKeepsStoredRecordsAsReadAndCapsAt500) {
     bj::array stored = deaths(0, 500);
     stored[3] = bj::parse(R"({"killer": "hand edited", "x": "12,5"})");
