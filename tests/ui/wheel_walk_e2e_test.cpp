@@ -85,21 +85,25 @@ TEST_F(WheelWalkEndToEnd, AFieldWithoutFocusLeavesTheWheelToThePageOnEveryPage) 
 
     WheelWalk walk;
     walk.state = [this] { return kept_state(); };
-    visit_pages(*w, [&](const QString& where) { walk.over_fields(&*w, where); }, true);
+    visit_pages(*w, [&](const QString& where) {
+        // A page without a name by its class.
+        const QWidget* page = w->stacked_pages->currentWidget();
+        walk.over_fields(&*w, where.isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : where);
+    }, true);
 
     EXPECT_TRUE(walk.failures.isEmpty()) << walk.failures.size() << " of " << walk.turned << " turns:\n"
                                          << walk.failures.join(u'\n').toStdString();
     // The walk reached the fields (the automatic stats box among them) and
     // scrolled pages.
-    EXPECT_GE(walk.turned, 60) << walk.unreachable.join(u'\n').toStdString();
-    EXPECT_GE(walk.scrolled, 20);
+    EXPECT_GE(walk.turned, 100) << walk.unreachable.join(u'\n').toStdString();
+    EXPECT_GE(walk.scrolled, 50);
     EXPECT_TRUE(walk.done.contains(w->findChild<QWidget*>(QStringLiteral("cmb_auto_stat"))));
     EXPECT_TRUE(sim_->frames(QLatin1String("stats.allocate")).empty());
     EXPECT_EQ(w->ws->stats.stat_points, 5);
     // Nothing waits to be saved, and the account file is as it was.
     timers.advance(60000);
     drain();
-    EXPECT_EQ(read_all(account), stored);
+    EXPECT_TRUE(read_all(account) == stored) << "the account file changed:\n" << read_all(account).toStdString();
 }
 
 TEST_F(WheelWalkEndToEnd, AFieldAClickFocusedTakesTheWheelAndTheMapZooms) {
