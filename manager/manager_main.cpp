@@ -17,6 +17,7 @@
 #include "ui/startup.h"
 #include "ui/theme.h"
 #include "ui/update_startup.h"
+#include "ui/wheel_guard.h"
 
 namespace orvex {
 
@@ -68,6 +69,8 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
     QString lang = QStringLiteral("en");
     try {
         install_font_substitutions();
+        // A value field without focus leaves the wheel to the window.
+        install_wheel_guard(app);
         // Termination signals become a close without the question once
         // the window exists; until then they are dropped.
         install_termination_signals();

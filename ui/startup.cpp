@@ -25,6 +25,7 @@
 #include "ui/orvex_application.h"
 #include "ui/theme.h"
 #include "ui/update_startup.h"
+#include "ui/wheel_guard.h"
 
 namespace orvex {
 
@@ -156,6 +157,8 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         // font families mapped to installed ones).
         install_font_substitutions();
         set_application_look(app, false);
+        // A value field without focus leaves the wheel to the page.
+        install_wheel_guard(app);
 
         // 6-8. Language: ORVEX_LANG, else the saved choice, else "en". A
         // data folder that cannot be made (a read-only program folder) holds

@@ -20,6 +20,7 @@
 #include "manager/manager_window.h"
 #include "tests/lock_holder_child.h"
 #include "tests/manager/manager_window_fixture.h"
+#include "ui/wheel_guard.h"
 
 namespace orvex {
 namespace {
@@ -36,6 +37,12 @@ struct Startup {
     QString update_lang;
     std::function<int(OrvexManagerWindow&)> during_loop;
     OrvexManagerWindow* window = nullptr;
+    bool wheel_guarded = false;  // the wheel guard was on in the loop
+    // The guard a start-up installs stays with it: the next test starts without.
+    const bool guard_before = wheel_guard_of(qApp) != nullptr;
+    ~Startup() {
+        if (!guard_before) delete wheel_guard_of(qApp);
+    }
 
     ManagerStartupDeps deps() {
         ManagerStartupDeps d = default_manager_startup_deps();
@@ -50,7 +57,10 @@ struct Startup {
             window = w.get();
             return w;
         };
-        d.exec = [this](QApplication&) { return during_loop ? during_loop(*window) : 7; };
+        d.exec = [this](QApplication& app) {
+            wheel_guarded = wheel_guard_of(&app) != nullptr;
+            return during_loop ? during_loop(*window) : 7;
+        };
         d.show_box = [this](QMessageBox::Icon icon, const QString&, const QString& text) {
             boxes.emplace_back(icon, text);
         };
@@ -124,6 +134,18 @@ TEST(ManagerStartup, LanguageIsTheSavedOneElseEnglish) {
         s.run();
         EXPECT_EQ(s.langs_to_window, (std::vector<QString>{"en"}));
     }
+}
+
+// The bot's rule for the wheel holds in the manager too: its start-up puts
+// the same guard on the application before the window is made.
+TEST(ManagerStartup, TheWheelGuardIsOnBeforeTheWindow) {
+    ASSERT_EQ(wheel_guard_of(qApp), nullptr);
+    {
+        Startup s;
+        EXPECT_EQ(s.run(), 7);
+        EXPECT_TRUE(s.wheel_guarded);
+    }
+    EXPECT_EQ(wheel_guard_of(qApp), nullptr);
 }
 
 TEST(ManagerStartup, UpdateCheckThatEndsTheProgramShowsNoWindow) {

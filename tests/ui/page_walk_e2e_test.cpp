@@ -92,11 +92,7 @@ protected:
 
     // The real window with every real page, as the program builds it.
     void build_real_window() {
-        MainWindowOptions o = accelerated_options();
-        o.page_factories.clear();
-        o.hosted_page_factories.clear();
-        w.emplace(std::move(o));
-        accelerate_and_show(*w, k_, nullptr);
+        build_real_pages_window();
         w->api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
     }
     // Logs in and starts as ./scripts/run has the program do.
@@ -167,12 +163,7 @@ protected:
     // at every box itself before closing it.
     void live_window_after_a_hunt() {
         std::optional<BoxCloser> boxes(std::in_place);
-        ASSERT_TRUE(start_sim(sim::SimWorld::demo(), [&] {
-            sim::SimConfig cfg = run_script_sim_config(home.path());
-            cfg.time_scale = k_;
-            cfg.clock = clock;
-            return cfg;
-        }()));
+        ASSERT_TRUE(start_sim(sim::SimWorld::demo(), on_this_clock(run_script_sim_config(home.path()))));
         build_real_window();
         auto_login_and_start();
         ASSERT_TRUE(settle([&] { return w->is_bot_running && kills() >= 3 && pickups() > 0; }, 120000))

@@ -14,6 +14,7 @@
 #include "tests/test_support.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
+#include "ui/wheel_guard.h"
 
 using namespace orvex;
 
@@ -52,6 +53,7 @@ struct StartupRun {
     bool window_made = false;
     QString window_lang;
     Qt::WindowStates window_state;
+    bool wheel_guarded = false;  // the wheel guard was on in the loop
     QStringList logs;
     int code = -1;
 
@@ -77,6 +79,7 @@ struct StartupRun {
             return std::make_unique<OrvexMainWindow>(std::move(o));
         };
         d.exec = [this](QApplication& app) {
+            wheel_guarded = wheel_guard_of(&app) != nullptr;
             for (auto* w : app.topLevelWidgets())
                 if (auto* mw = qobject_cast<OrvexMainWindow*>(w)) {
                     window_lang = mw->_current_language.value_or(QStringLiteral("(none)"));
@@ -87,7 +90,10 @@ struct StartupRun {
         };
         d.log = [this](const QString& line) { logs << line; };
         char* argv[] = {const_cast<char*>(argv0), nullptr};
+        const bool guard_before = wheel_guard_of(qApp) != nullptr;
         code = bot_main(1, argv, d);
+        // The program's guard stays with the program: the next test starts without.
+        if (!guard_before) delete wheel_guard_of(qApp);
     }
 };
 
@@ -112,6 +118,17 @@ TEST(Startup, LanguageComesFromEnvironmentThenSavedChoiceThenEnglish) {
         EXPECT_EQ(r.update_lang, c.expect);
         EXPECT_EQ(r.code, 7);
     }
+}
+
+// One rule for the wheel on every page: the start-up puts the guard on
+// the application before the window is made.
+TEST(Startup, TheWheelGuardIsOnBeforeTheWindow) {
+    test::ScopedUserDir home;
+    ASSERT_EQ(wheel_guard_of(qApp), nullptr);
+    StartupRun r;
+    r.go();
+    EXPECT_TRUE(r.wheel_guarded);
+    EXPECT_EQ(wheel_guard_of(qApp), nullptr);
 }
 
 TEST(Startup, TurkishLeavesTheWindowUntranslated) {

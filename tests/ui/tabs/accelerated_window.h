@@ -179,9 +179,13 @@ protected:
     // The simulator's settings for this test's clock and data folder.
     sim::SimConfig sim_config() const {
         sim::SimConfig cfg;
+        cfg.assets = home.path();
+        return on_this_clock(std::move(cfg));
+    }
+    // `cfg` on this test's clock and pace.
+    sim::SimConfig on_this_clock(sim::SimConfig cfg) const {
         cfg.time_scale = k_;
         cfg.clock = clock;
-        cfg.assets = home.path();
         return cfg;
     }
     // Starts the simulator over `world`; true once it listens.
@@ -199,6 +203,15 @@ protected:
         for (const char* name : real) o.page_factories.erase(name);
         w.emplace(std::move(o));
         accelerate_and_show(*w, k_, page ? (*w).*page : nullptr);
+    }
+    // The real window with every real page, as the program builds it, sped
+    // up and showing its start page.
+    void build_real_pages_window() {
+        MainWindowOptions o = accelerated_options();
+        o.page_factories.clear();
+        o.hosted_page_factories.clear();
+        w.emplace(std::move(o));
+        accelerate_and_show(*w, k_, nullptr);
     }
     bool start_bot() {
         w->_action_start_bot();
