@@ -53,8 +53,8 @@ QPushButton* quick_button(const SourceText& text, QSpinBox* spn, int value, QDia
     return btn;
 }
 
-// The amount typed into `spn` when the box took it; else the line that
-// refuses it stands in `line` and nothing is confirmed.
+// True when the amount typed into `spn` was not taken: the line that
+// refuses it then stands in `line`, and nothing is confirmed.
 bool typed_refused(QSpinBox* spn, QLabel* line) {
     const std::optional<QString> typed = refused_typing(spn);
     if (!typed) return false;
