@@ -21,6 +21,7 @@
 #include "manager/manager_window.h"
 #include "manager/profile_dialog.h"
 #include "ui/flag_icons.h"
+#include "ui/widgets/enter_key.h"
 
 namespace orvex {
 
@@ -186,9 +187,16 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
     row->addStretch();
     row->addWidget(ok);
     v->addLayout(row);
+    // Enter closes the dialog; the reset, which clears what was counted
+    // (the file of a bot that does not run), asks first, No on Enter.
+    press_on_enter(ok);
+    never_on_enter(reset);
     const QString id = found->uid;
-    connect(reset, &QPushButton::clicked, &dlg, [this, id, &dlg] {
-        _reset_profile_stats(id);
+    const QString shown_name = cut_shown(found->char_name.isEmpty() ? found->name : found->char_name);
+    connect(reset, &QPushButton::clicked, &dlg, [this, id, shown_name, &dlg] {
+        const QString q = fill_placeholders(_s(QStringLiteral("confirm_reset_stats")), {{"name", shown_name}});
+        if (opt_.ask(&dlg, QStringLiteral("ORVEX Manager"), q) != QMessageBox::Yes || closing_) return;
+        if (_find_profile(id)) _reset_profile_stats(id);
         dlg.accept();
     });
     connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);

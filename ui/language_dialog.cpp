@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/i18n/i18n.h"
+#include "ui/widgets/enter_key.h"
 
 namespace orvex {
 
@@ -70,6 +71,7 @@ FirstLaunchLanguageDialog::FirstLaunchLanguageDialog() {
         if (lang.code == u"en") pill->setChecked(true);
         const QString code = lang.code.toString();
         connect(pill, &QPushButton::clicked, this, [this, code] { selection_ = code; });
+        never_on_enter(pill);  // Enter continues with the language chosen
     }
     layout->addLayout(row);
 
@@ -79,6 +81,7 @@ FirstLaunchLanguageDialog::FirstLaunchLanguageDialog() {
     btn_continue_->setStyleSheet(QString::fromLatin1(CONTINUE_STYLE));
     connect(btn_continue_, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(btn_continue_);
+    press_on_enter(btn_continue_);
     // 560 x 210, or as large as its texts need in the faces this machine
     // has (a wider face than the one it was drawn for would cut the line
     // under the heading).

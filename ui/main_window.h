@@ -282,6 +282,9 @@ public:
     void _update_auth_window_title();
     void _setup_main_tray();
     void _init_menu_bar();
+    // The menu's and the tray's "Çıkış" (Ctrl+Q): while the bot runs it
+    // asks first, No on Enter; else the window closes at once.
+    void quit_asked();
     void _init_ui();
     QWidget* _create_left_sidebar();
     void _init_status_bar();

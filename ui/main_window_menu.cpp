@@ -42,7 +42,7 @@ void OrvexMainWindow::_init_menu_bar() {
     QMenu* file = bar->addMenu(QStringLiteral("Dosya"));
     act_file_exit = new QAction(QStringLiteral("Çıkış"), this);
     act_file_exit->setShortcut(QKeySequence::Quit);
-    connect(act_file_exit, &QAction::triggered, this, [this] { close(); });
+    connect(act_file_exit, &QAction::triggered, this, [this] { quit_asked(); });
     file->addAction(act_file_exit);
 
     QMenu* view = bar->addMenu(QStringLiteral("Görünüm"));
@@ -67,6 +67,15 @@ void OrvexMainWindow::_init_menu_bar() {
         MsgBox::information(this, QStringLiteral("Hakkında"), QStringLiteral("ORVEX — Private VavUVO Clientless Engine"));
     });
     view->addAction(about);
+}
+
+void OrvexMainWindow::quit_asked() {
+    if (closing_) return;
+    if (is_bot_running &&
+        MsgBox::question(this, QStringLiteral("Çıkış"),
+                         QStringLiteral("Bot şu anda çalışıyor. Bot durdurulup ORVEX kapatılsın mı?")) != QMessageBox::Yes)
+        return;
+    close();
 }
 
 void OrvexMainWindow::_apply_theme_mode(const QString& mode, bool persist) {

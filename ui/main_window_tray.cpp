@@ -49,7 +49,7 @@ void OrvexMainWindow::_setup_main_tray() {
     menu->addSeparator();
     act_tray_exit = new QAction(QStringLiteral("Çıkış"), this);
     act_tray_exit->setShortcut(QKeySequence::Quit);
-    connect(act_tray_exit, &QAction::triggered, this, [this] { close(); });
+    connect(act_tray_exit, &QAction::triggered, this, [this] { quit_asked(); });
     menu->addAction(act_tray_exit);
     tray->setContextMenu(menu);
     connect(tray, &QSystemTrayIcon::activated, this, &OrvexMainWindow::_on_main_tray_activated);

@@ -38,7 +38,9 @@ MsgBox::Button show(QMessageBox::Icon icon, QWidget* parent, const SourceText& t
             box.setToolTip(plain_tip(MsgBox::shown_text(whole)));
     }
     MsgBox::name_buttons(box);
-    if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
+    if (const MsgBox::Button d = default_button != QMessageBox::NoButton ? default_button : MsgBox::harmless(buttons);
+        d != QMessageBox::NoButton)
+        box.setDefaultButton(d);
     const int r = box.exec();
     if (plain_text) {
         // Closing the box without a button (Escape on a Yes/No box) counts
@@ -52,6 +54,12 @@ MsgBox::Button show(QMessageBox::Icon icon, QWidget* parent, const SourceText& t
 }  // namespace
 
 QString MsgBox::shown_text(const SourceText& s) { return _msgbox_hooked() ? render(s) : s.turkish(); }
+
+MsgBox::Button MsgBox::harmless(Buttons buttons) {
+    for (const Button b : {QMessageBox::No, QMessageBox::Cancel})
+        if (buttons.testFlag(b)) return b;
+    return QMessageBox::NoButton;
+}
 
 QString MsgBox::button_source(Button button) {
     for (const auto& [b, name] : BUTTON_SOURCES)

@@ -17,6 +17,11 @@ namespace orvex {
 // passed. The buttons are always named in the current language ("Evet",
 // "Hayır", "Tamam", ...), never in Qt's own English. Every message box of
 // the system goes through these. Interface thread only.
+//
+// Enter presses the default button. Where a box is given none, its
+// harmless answer is the default (No, else Cancel: see `harmless`): a
+// question answers No to a pressed Enter unless its caller names another
+// default, which only the user's own confirmation of what she typed does.
 class MsgBox {
 public:
     using Button = QMessageBox::StandardButton;
@@ -36,6 +41,10 @@ public:
     // from a file or from the server (translated like the others).
     static Button plain(QMessageBox::Icon icon, QWidget* parent, const SourceText& title, const SourceText& text,
                         Buttons buttons = QMessageBox::Ok, Button default_button = QMessageBox::NoButton);
+
+    // The answer Enter gives on a box with `buttons` and no default named:
+    // No, else Cancel, else none (a box of Ok alone answers Ok).
+    static Button harmless(Buttons buttons);
 
     // What a box shows for `s`: its render once the translation is
     // installed, else its Turkish form.

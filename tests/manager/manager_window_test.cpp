@@ -795,8 +795,12 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     f.clock += 50;
     w->_refresh_cards();
     EXPECT_EQ(w->card(ps[0].uid)->lbl_uptime->text(), QStringLiteral("Uptime: 00:00:50"));
+    // It asks first; Yes resets.
+    f.answers = {QMessageBox::Yes};
     soon([] { modal()->findChild<QPushButton*>(QStringLiteral("btnResetStats"))->click(); });
     w->_open_stats_dialog(ps[0].uid);
+    ASSERT_FALSE(f.asked.empty());
+    EXPECT_EQ(f.asked.back(), QStringLiteral("Reset the statistics of 'Demo1'? What has been counted so far is cleared."));
     EXPECT_FALSE(QFile::exists(w->_tele_path(ps[0].uid)));
     EXPECT_EQ(w->card(ps[0].uid)->lbl_uptime->text(), QStringLiteral("Uptime: 00:00:00"));
     EXPECT_EQ(w->card(ps[0].uid)->lbl_lvl->text(), QStringLiteral("Level: —"));

@@ -21,6 +21,7 @@
 #include "core/json/json_read.h"
 #include "core/session/character_creation_call.h"
 #include "ui/dialogs/char_dialog_style.h"
+#include "ui/widgets/enter_key.h"
 #include "ui/dialogs/char_select_dialog.h"
 
 namespace orvex {
@@ -181,6 +182,7 @@ QWidget* CharacterCreateDialog::_build_step1_race() {
         b->setStyleSheet(QString::fromLatin1(kRaceCardStyle));
         const QString key = QString::fromLatin1(race);
         connect(b, &QPushButton::clicked, this, [this, key] { _on_race_picked(key); });
+        never_on_enter(b);
         _race_group->addButton(b);
         row->addWidget(b, 1);
         return b;
@@ -278,6 +280,7 @@ QWidget* CharacterCreateDialog::_build_step3_look_name() {
     v->addStretch();
     connect(txt_char_name, &QLineEdit::textChanged, this, [this] { _validate_name_live(); });
     connect(btn_rand_name, &QPushButton::clicked, this, [this] { txt_char_name->setText(generate_random_char_name()); });
+    never_on_enter(btn_rand_name);
     return page;
 }
 
@@ -336,6 +339,7 @@ void CharacterCreateDialog::_refresh_step3_portraits() {
             b->setIconSize(QSize(56, 56));
         }
         connect(b, &QPushButton::clicked, this, [this, preset] { _on_preset_selected(preset); });
+        never_on_enter(b);
         _portrait_group->addButton(b);
         _preset_buttons.emplace_back(b, preset);
         gl_portraits->addWidget(b, int(idx / 2), int(idx % 2));
@@ -372,6 +376,10 @@ void CharacterCreateDialog::_set_step(int idx) {
     set_source_text(btn_back, SourceText(idx == 0 ? QStringLiteral("İptal") : QStringLiteral("← Geri")));
     btn_next->setVisible(idx < 2);
     btn_create->setVisible(idx == 2);
+    // Enter goes on to the next step, and on the last creates the
+    // character under the name typed; it never picks a race or a look.
+    if (idx < 2) never_on_enter(btn_create);
+    press_on_enter(idx < 2 ? btn_next : btn_create);
     if (idx == 1) {
         _refresh_step2_weapons();
     } else if (idx == 2) {

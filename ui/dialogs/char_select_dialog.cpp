@@ -22,6 +22,7 @@
 #include "core/text.h"
 #include "ui/dialogs/char_create_dialog.h"
 #include "ui/dialogs/char_dialog_style.h"
+#include "ui/widgets/enter_key.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -153,6 +154,7 @@ void CharacterSelectDialog::_init_ui() {
     connect(cmb_ac_race, &QComboBox::currentIndexChanged, this, [this](int) { _refresh_ac_weapons(); });
     connect(cmb_ac_weapon, &QComboBox::currentIndexChanged, this, [this](int) { _refresh_ac_armors(); });
     connect(btn_auto_create, &QPushButton::clicked, this, [this] { _on_auto_create(); });
+    never_on_enter(btn_auto_create);
     av->addLayout(grid);
     lbl_auto_status = new QLabel();
     lbl_auto_status->setTextFormat(Qt::PlainText);  // quotes server texts and names
@@ -176,6 +178,10 @@ void CharacterSelectDialog::_init_ui() {
     connect(btn_open_create, &QPushButton::clicked, this, [this] { _on_open_create_wizard(); });
     connect(btn_enter, &QPushButton::clicked, this, [this] { _on_enter_clicked(); });
     root->addLayout(footer);
+    // Enter enters the selected character, as a double click does; it
+    // never creates one nor opens the wizard.
+    press_on_enter(btn_enter);
+    never_on_enter(btn_open_create);
 
     _refresh_ac_weapons();
 }

@@ -3,7 +3,8 @@
 // The character selection dialog shown after a game login: the account's
 // characters with portrait, level, race tag and slot; enter one, open the
 // creation wizard, or create one in one click under a random valid name
-// (quick creation, retried on refused names up to 12 times).
+// (quick creation, retried on refused names up to 12 times). Enter enters
+// the selected character, as a double click does.
 //
 // Interface thread only. The opener reads `selected_character` (set only
 // right before an accept) and `characters` (the list it gave, with a

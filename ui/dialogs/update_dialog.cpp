@@ -16,6 +16,7 @@
 #include "core/i18n/i18n.h"
 #include "core/updater/download_worker.h"
 #include "core/updater/restart_script.h"
+#include "ui/widgets/enter_key.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -201,6 +202,9 @@ UpdateDialog::UpdateDialog(UpdateInfo info_, QString relaunch_target_, const QSt
     connect(btn_now, &QPushButton::clicked, this, &UpdateDialog::_start_download);
     row->addWidget(btn_now);
     lay->addLayout(row);
+    // An offer is a question: Enter answers "later" where the update may
+    // wait, and starts it only where it is the one answer.
+    press_on_enter(btn_later ? btn_later : btn_now);
     keep_at_least_width(this, 460);
 }
 

@@ -238,7 +238,9 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
     const std::optional<qint64> chosen = ask_storage_quantity(name, id, stack, label, QStringLiteral("withdraw"));
     if (!chosen) return;
     const qint64 qty = *chosen;
-    if (!_confirm_storage_npc_proximity()) return;
+    if (!_confirm_storage_npc_proximity(SourceText(QStringLiteral("Çantaya çekilecek: {1} (x{2})"),
+                                                   {item_name_text(text::plain_line(name)), plain(QString::number(qty))})))
+        return;
     if (!still_holds(slot_id, slot_type, item, qty)) return;
     ws_->withdraw_from_storage(slot_id, qty, guild, true);
     show_storage_start(

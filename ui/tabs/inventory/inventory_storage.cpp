@@ -15,6 +15,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/game_data/item_name_text.h"
+#include "core/i18n/joined_text.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -25,6 +26,7 @@
 #include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -43,19 +45,23 @@ bool gate_refuses(VavUvoWsClient& ws) {
 
 }  // namespace
 
-bool InventoryTab::_confirm_storage_npc_proximity() {
+bool InventoryTab::_confirm_storage_npc_proximity(const SourceText& what) {
     if (!ws_) return true;
     const VavUvoWsClient::StorageDistance d = ws_->check_storage_npc_distance();
     if (d.is_in_range) return true;
     // Each line is its own text; the keeper's name is the data's, shown as given.
-    const SourceText text(
-        QStringLiteral("{1}\n{2}\n\n{3}"),
-        {SourceText(QStringLiteral("Karakteriniz Depo NPC'sinin ({1}) yanında değil!"), {plain(d.npc_name)}),
-         SourceText(QStringLiteral("Mevcut Mesafe: {1} (Gereken: ≤ {2})"),
-                    {units::metres(inventory::round_half_even(d.dist)), units::metres(inventory::round_half_even(d.rng))}),
-         SourceText(QStringLiteral("İşlemi gerçekleştirmek için {1} yanına yürümek ister misiniz?"), {plain(d.npc_name)})});
+    // The question names what the walk is for (the amount); Enter answers No.
+    std::vector<SourceText::Arg> facts{
+        SourceText(QStringLiteral("Karakteriniz Depo NPC'sinin ({1}) yanında değil!"), {plain(d.npc_name)}),
+        SourceText(QStringLiteral("Mevcut Mesafe: {1} (Gereken: ≤ {2})"),
+                   {units::metres(inventory::round_half_even(d.dist)), units::metres(inventory::round_half_even(d.rng))})};
+    if (!what.turkish().isEmpty()) facts.emplace_back(what);
+    const SourceText text = joined(
+        {joined(std::move(facts), QStringLiteral("\n")),
+         SourceText(QStringLiteral("İşlemi gerçekleştirmek için {1} yanına yürümek ister misiniz?"), {plain(d.npc_name)})},
+        QStringLiteral("\n\n"));
     return MsgBox::plain(QMessageBox::Question, this, QStringLiteral("Depo NPC Menzil Dışı"), text,
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
@@ -81,7 +87,9 @@ void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
     const QString label = is_guild ? QStringLiteral("Guild Depo") : QStringLiteral("Depo");
     const std::optional<qint64> qty = ask_storage_quantity(name, id, quantity, label, QStringLiteral("deposit"));
     if (!qty) return;
-    if (!_confirm_storage_npc_proximity()) return;
+    if (!_confirm_storage_npc_proximity(SourceText(QStringLiteral("Gönderilecek: {1} (x{2})"),
+                                                   {item_name_text(text::plain_line(name)), plain(QString::number(*qty))})))
+        return;
     if (!still_holds(slot_id, QStringLiteral("bag"), item, *qty)) return;
     ws_->deposit_to_storage(slot_id, *qty, free, is_guild, true);
     show_storage_start(
@@ -122,9 +130,20 @@ void InventoryTab::_on_withdraw_gold() { move_storage_gold(false); }
 
 void InventoryTab::move_storage_gold(bool deposit) {
     if (!ws_ || gate_refuses(*ws_)) return;
+    // An amount typed outside the box's range is refused, never replaced
+    // by the box's previous value.
+    if (const std::optional<QString> typed = refused_typing(spn_st_gold)) {
+        const SourceText why(QStringLiteral("[!] {1} Depo isteği gönderilmedi."), {refused_typing_line(spn_st_gold, *typed)});
+        ws_->log(why);
+        MsgBox::warning(this, SourceText(QStringLiteral("Geçersiz Miktar")), why);
+        return;
+    }
     const qint64 amount = spn_st_gold->value();
     if (storage_gold_refused(deposit, amount)) return;
-    if (!_confirm_storage_npc_proximity()) return;
+    if (!_confirm_storage_npc_proximity(
+            SourceText(deposit ? QStringLiteral("Depoya yatırılacak: {1} Gold") : QStringLiteral("Depodan çekilecek: {1} Gold"),
+                       {plain(text::grouped(amount))})))
+        return;
     if (storage_gold_refused(deposit, amount)) return;  // the gold may have moved while the question was open
     if (deposit) {
         ws_->deposit_storage_gold(amount, false, true);

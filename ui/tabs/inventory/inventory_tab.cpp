@@ -23,6 +23,7 @@
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -288,6 +289,7 @@ QWidget* InventoryTab::_create_storage_page() {
     spn_st_gold->setValue(100000);
     spn_st_gold->setSingleStep(100000);
     spn_st_gold->setSuffix(QStringLiteral(" Gold"));
+    keep_refused_typing(spn_st_gold);
     btn_st_deposit = new QPushButton(page);
     set_source_text(btn_st_deposit, QStringLiteral("Depoya Yatır"));
     btn_st_withdraw = new QPushButton(page);

@@ -97,8 +97,9 @@ public:
     bool resync_pending() const;
 
     // ---- storage (inventory_storage.cpp) ----
-    // In reach of the storage keeper, or the user agrees to walk there.
-    bool _confirm_storage_npc_proximity();
+    // In reach of the storage keeper, or the user agrees to walk there
+    // (the question names `what` the walk is for; Enter answers No).
+    bool _confirm_storage_npc_proximity(const SourceText& what = {});
     void _send_bag_item_to_storage(int slot_id, bool is_guild = false);
     void _on_tab_changed(int idx);
     void _on_deposit_gold();

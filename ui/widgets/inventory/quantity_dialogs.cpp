@@ -7,12 +7,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "core/game_data/game_data_manager.h"
 #include "core/game_data/item_name_text.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
+#include "ui/widgets/enter_key.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -41,8 +44,25 @@ SourceText named(const char* markup, const QString& name) {
     return SourceText(QString::fromUtf8(markup), {item_name_text(name)});
 }
 
-// The three quick buttons under a quantity spin box: each only sets the
-// box (whose own signal refreshes the preview).
+// A quick amount beside a quantity spin box: a click sets the box (whose
+// own signal refreshes the preview); Enter never presses it.
+QPushButton* quick_button(const SourceText& text, QSpinBox* spn, int value, QDialog* dlg) {
+    auto* btn = new_button(text, dlg);
+    never_on_enter(btn);
+    QObject::connect(btn, &QPushButton::clicked, spn, [spn, value] { take_value(spn, value); });
+    return btn;
+}
+
+// True when the amount typed into `spn` was not taken: the line that
+// refuses it then stands in `line`, and nothing is confirmed.
+bool typed_refused(QSpinBox* spn, QLabel* line) {
+    const std::optional<QString> typed = refused_typing(spn);
+    if (!typed) return false;
+    set_source_text(line, refused_typing_line(spn, *typed));
+    return true;
+}
+
+// The three quick buttons under a quantity spin box.
 QHBoxLayout* quick_row(QSpinBox* spn, QDialog* dlg, const QString& half_text, int half, const QString& last_name,
                        const SourceText& last_text, int last) {
     auto* row = new QHBoxLayout;
@@ -55,26 +75,24 @@ QHBoxLayout* quick_row(QSpinBox* spn, QDialog* dlg, const QString& half_text, in
                    {"btn_half", SourceText(QStringLiteral("Yarısı ({1})"), {plain(half_text)}), half},
                    {nullptr, last_text, last}};
     for (const auto& b : buttons) {
-        auto* btn = new_button(b.text, dlg);
+        auto* btn = quick_button(b.text, spn, b.value, dlg);
         btn->setObjectName(b.name ? QLatin1String(b.name) : last_name);
-        const int v = b.value;
-        QObject::connect(btn, &QPushButton::clicked, spn, [spn, v] { spn->setValue(v); });
         row->addWidget(btn);
     }
     return row;
 }
 
-// "İptal" (rejects) and the styled confirm button, right-aligned.
+// "İptal" (rejects) and the styled confirm button, right-aligned; Enter
+// presses the confirm.
 QPushButton* confirm_row(QVBoxLayout* lay, QDialog* dlg, const SourceText& confirm_text, const char* sheet) {
     auto* row = new QHBoxLayout;
     row->addStretch();
     auto* cancel = new_button(SourceText(QStringLiteral("İptal")), dlg);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
-    cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
     auto* ok = new_button(confirm_text, dlg);
     ok->setObjectName(QStringLiteral("btn_confirm"));
-    ok->setAutoDefault(false);
+    press_on_enter(ok);
     ok->setStyleSheet(QLatin1String(sheet));
     row->addWidget(cancel);
     row->addWidget(ok);
@@ -183,12 +201,13 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
         spn_qty->setObjectName(QStringLiteral("spn_qty"));
         spn_qty->setRange(1, static_cast<int>(_max_qty));
         spn_qty->setValue(1);
+        keep_refused_typing(spn_qty);
         connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_total_label(); });
         row->addWidget(spn_qty);
-        auto* all = new_button(SourceText(QStringLiteral("Tümü ({1})"), {plain(text::grouped(_max_qty))}), this);
+        auto* all = quick_button(SourceText(QStringLiteral("Tümü ({1})"), {plain(text::grouped(_max_qty))}), spn_qty,
+                                 static_cast<int>(_max_qty), this);
         all->setObjectName(QStringLiteral("btn_all"));
         all->setFixedHeight(28);
-        connect(all, &QPushButton::clicked, this, [this] { spn_qty->setValue(static_cast<int>(_max_qty)); });
         row->addWidget(all);
         row->addStretch();
         lay->addLayout(row);
@@ -233,8 +252,12 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
         btn_sell_all->setFixedHeight(30);
         connect(btn_sell_all, &QPushButton::clicked, this, [this] { _on_sell_all(); });
         buttons->addWidget(btn_sell_all);
+        never_on_enter(btn_sell_all);
     }
     lay->addLayout(buttons);
+    // Enter sells the amount typed; a single piece is a question, which
+    // Enter answers with "İptal".
+    press_on_enter(_max_qty > 1 ? btn_sell_sel : cancel);
     _update_total_label();
 }
 
@@ -251,6 +274,7 @@ void SellConfirmDialog::_update_total_label() {
 }
 
 void SellConfirmDialog::_on_sell_selected() {
+    if (spn_qty && typed_refused(spn_qty, lbl_total)) return;
     sell_qty = spn_qty ? spn_qty->value() : 1;
     accept();
 }
@@ -291,6 +315,7 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
     spn_qty->setObjectName(QStringLiteral("spn_qty"));
     spn_qty->setRange(1, max_qty - 1);
     spn_qty->setValue(split_qty);
+    keep_refused_typing(spn_qty);
     connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_preview(); });
     row->addWidget(spn_qty, 1);
     lay->addLayout(row);
@@ -317,6 +342,7 @@ void SplitConfirmDialog::_update_preview() {
 }
 
 void SplitConfirmDialog::_on_confirm() {
+    if (typed_refused(spn_qty, lbl_preview)) return;
     split_qty = spn_qty->value();
     accept();
 }
@@ -368,6 +394,7 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
     spn_qty->setObjectName(QStringLiteral("spn_qty"));
     spn_qty->setRange(1, max_qty);
     spn_qty->setValue(max_qty);
+    keep_refused_typing(spn_qty);
     connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_preview(); });
     row->addWidget(spn_qty, 1);
     lay->addLayout(row);
@@ -384,7 +411,6 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
 
     btn_confirm = confirm_row(
         lay, this, SourceText(_is_withdraw ? QStringLiteral("📥 Çantaya Çek") : QStringLiteral("📦 Gönder")), CONFIRM_SHEET);
-    btn_confirm->setDefault(true);
     connect(btn_confirm, &QPushButton::clicked, this, [this] { _on_confirm(); });
 }
 
@@ -403,6 +429,7 @@ void StorageQtyDialog::_update_preview() {
 }
 
 void StorageQtyDialog::_on_confirm() {
+    if (typed_refused(spn_qty, lbl_preview)) return;
     chosen_qty = spn_qty->value();
     accept();
 }

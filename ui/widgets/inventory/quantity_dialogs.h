@@ -6,7 +6,11 @@
 // (StorageQtyDialog, `chosen_qty`). None of them sends anything: the caller
 // runs exec() and reads the result only after Accepted. Item names and ids
 // are escaped before they go into the rich labels; every fixed text is
-// shown in the window's language. Interface thread only.
+// shown in the window's language. Enter confirms the amount in the spin
+// box (a single piece's sale, a question, it answers with "İptal"); the
+// quick amounts only fill the box, and an amount typed outside the box's
+// range is refused with a line in the dialog, never replaced by another.
+// Interface thread only.
 
 #include <QDialog>
 #include <QString>
