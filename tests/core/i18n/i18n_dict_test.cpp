@@ -172,8 +172,8 @@ TEST(I18nDict, SizesAndShape) {
     // a return trigger no town trip can meet, 1; a shortage found and a trip
     // stopped at a training area inside the town's bounds (two lines and
     // its activity), 3; the zone-load line's two counts, for one and for
-    // many, 4.
-    EXPECT_EQ(EXACT_DICT().size(), 3352);
+    // many, 4; a folder standing where a lock file belongs, 1.
+    EXPECT_EQ(EXACT_DICT().size(), 3353);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
