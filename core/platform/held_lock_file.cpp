@@ -88,9 +88,11 @@ QByteArray read_head(const QString& path, qint64 max) {
 HeldLockFile::HeldLockFile() = default;
 HeldLockFile::~HeldLockFile() { release(); }
 
-HeldLockFile::Holder HeldLockFile::holder_of(const QString& path) {
+HeldLockFile::Holder HeldLockFile::holder_of(const QString& path) { return holder_from(read_head(path, HOLDER_BYTES)); }
+
+HeldLockFile::Holder HeldLockFile::holder_from(const QByteArray& head) {
     // Lines as QLockFile writes them: pid, program, host.
-    const QList<QByteArray> lines = read_head(path, HOLDER_BYTES).split('\n');
+    const QList<QByteArray> lines = head.left(HOLDER_BYTES).split('\n');
     Holder h;
     bool ok = false;
     h.pid = lines.value(0).trimmed().toLongLong(&ok);

@@ -65,6 +65,9 @@ public:
     const QString& path() const { return path_; }
 
     static Holder holder_of(const QString& path);
+    // The holder a lock file's first bytes name (at most HOLDER_BYTES of
+    // them are read): pid 0 when they name nobody.
+    static Holder holder_from(const QByteArray& head);
     // The line of a lock refused for a folder standing at `path`.
     static SourceText blocked_line(const QString& path);
 
