@@ -1,11 +1,10 @@
 #include "bot/tick_error_log.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
+#include "core/log_file.h"
 #include "core/text.h"
 
 namespace orvex {
@@ -72,15 +71,7 @@ void TickErrorLog::append_entry(QStringView step, const QString& kind, const QSt
     // Other bot processes of this installation write the same file.
     FileLock lock(path, 250);
     if (!lock.locked()) return;
-    const QFileInfo info(path);
-    if (info.exists() && info.size() + bytes.size() > MAX_FILE_BYTES) {
-        const QString old = path + QStringLiteral(".1");
-        QFile::remove(old);
-        QFile::rename(path, old);
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write(bytes);
+    log_file::append(path, bytes, MAX_FILE_BYTES);
 }
 
 }  // namespace orvex

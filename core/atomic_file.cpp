@@ -9,13 +9,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/app_paths.h"
 #include "core/file_errors.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/platform/held_lock_file.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <functional>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace orvex {
 
@@ -57,6 +65,59 @@ bool write_json_atomic(const QString& path, const boost::json::value& v, QString
 
 namespace {
 
+// QSaveFile's six letters, drawn from both cases: a word a user may give a
+// copy ("backup", "BACKUP") is never taken for one.
+bool left_save_mark(QStringView mark) {
+    if (mark.size() != 6) return false;
+    bool upper = false;
+    bool lower = false;
+    for (const QChar c : mark) {
+        if (c >= u'A' && c <= u'Z') upper = true;
+        else if (c >= u'a' && c <= u'z') lower = true;
+        else return false;
+    }
+    return upper && lower;
+}
+
+}  // namespace
+
+int remove_left_saves(const QString& folder, const QStringList& suffixes) {
+    int removed = 0;
+    const QDir dir(folder);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        const qsizetype dot = name.size() - 7;
+        if (dot <= 0 || name.at(dot) != u'.' || !left_save_mark(QStringView(name).mid(dot + 1))) continue;
+        const QStringView target = QStringView(name).left(dot);
+        if (std::none_of(suffixes.begin(), suffixes.end(), [&](const QString& s) { return target.endsWith(s); })) continue;
+        const QByteArray native = QFile::encodeName(dir.filePath(name));
+#if defined(Q_OS_UNIX)
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+            st.st_uid != ::geteuid() || now - qint64(st.st_mtime) < LEFT_SAVE_AGE_S)
+            continue;
+        if (::unlink(native.constData()) == 0) ++removed;
+#else
+        const QFileInfo info(dir.filePath(name));
+        if (info.isSymLink() || !info.isFile() || info.lastModified().toSecsSinceEpoch() > now - LEFT_SAVE_AGE_S) continue;
+        if (QFile::remove(info.filePath())) ++removed;
+#endif
+    }
+    return removed;
+}
+
+void remove_left_saves_of_the_data_folder() {
+    try {
+        const QString data = get_user_data_path();
+        remove_left_saves(data, {QStringLiteral(".json"), QStringLiteral(".dat")});
+        for (const char* sub : {"profiles", "manager_telemetry"})
+            remove_left_saves(join_path(data, {QString::fromLatin1(sub)}), {QStringLiteral(".json")});
+    } catch (...) {
+    }
+}
+
+namespace {
+
 // Why a lock was not taken, for the line that quotes it.
 enum class LockMiss { InTime, Permission, NotMade };
 
@@ -93,12 +154,16 @@ FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) {
             case HeldLockFile::Outcome::NotMade:
                 error_ = lock_miss_text(LockMiss::NotMade, target_path);
                 return;
+            case HeldLockFile::Outcome::Blocked:
+                error_ = HeldLockFile::blocked_line(target_path + QStringLiteral(".lock"));
+                return;
             case HeldLockFile::Outcome::Held:
                 break;
             }
             const qint64 left = deadline.remainingTime();
             if (left <= 0) {
                 error_ = lock_miss_text(LockMiss::InTime, target_path);
+                busy_ = true;
                 return;
             }
             QThread::msleep(std::min<qint64>(RETRY_MS, left));
@@ -144,6 +209,7 @@ FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) {
     switch (timed_out ? QLockFile::LockFailedError : lock_->error()) {
     case QLockFile::LockFailedError:
         error_ = lock_miss_text(LockMiss::InTime, target_path);
+        busy_ = true;
         break;
     case QLockFile::PermissionError:
         error_ = lock_miss_text(LockMiss::Permission, target_path);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <boost/json/value.hpp>
 #include <memory>
 
@@ -18,6 +19,20 @@ class HeldLockFile;
 // file, never a part. Returns false (and fills `error`) on failure; the old
 // file is then left as it was.
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// A save killed while its temporary file existed leaves it beside its
+// target where the folder keeps no unnamed files: "<target>.XXXXXX", six
+// letters (only names with both cases among them are taken for one).
+// Removes those in `folder` whose target ends with one of `suffixes`: only
+// regular files of this user with one name, never through a link, and only
+// ones nobody wrote for LEFT_SAVE_AGE_S (a live save, in another process
+// too, writes its own now). Returns how many went.
+int remove_left_saves(const QString& folder, const QStringList& suffixes);
+constexpr int LEFT_SAVE_AGE_S = 60;
+
+// At a start: the saves left in the data folder (its own files, the
+// profiles' and the manager's telemetry). Never throws.
+void remove_left_saves_of_the_data_folder();
 
 // The file layout of our JSON files: indent 2, non-ASCII kept, final newline.
 bool write_json_atomic(const QString& path, const boost::json::value& v, QString* error = nullptr);
@@ -63,11 +78,14 @@ public:
     // kilit zamanında alınamadı", or the folder's refusal naming the lock
     // file); empty when locked.
     const SourceText& error() const { return error_; }
+    // Not taken because another holder kept it for the whole wait.
+    bool busy() const { return busy_; }
 
 private:
     std::unique_ptr<QLockFile> lock_;  // a short hold
     std::unique_ptr<HeldLockFile> held_;  // a long hold
     bool locked_ = false;
+    bool busy_ = false;
     SourceText error_;
 };
 

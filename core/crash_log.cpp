@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
@@ -14,6 +13,8 @@
 #include <typeinfo>
 
 #include "core/app_paths.h"
+#include "core/atomic_file.h"
+#include "core/log_file.h"
 #include "core/platform/fatal_signals.h"
 
 namespace orvex {
@@ -46,6 +47,18 @@ void show_box_once(const CrashBoxShower& shower, const QString& text) {
         ~Reset() { g_box_open = false; }
     } reset;
     shower(QStringLiteral("ORVEX Beklenmeyen Hata"), text);
+}
+
+// Appends a record within the log's cap. Every bot of a folder writes the
+// one file: the move and the append hold its lock. A move takes the fault
+// dump along to the new file.
+void append_crash_record(const QByteArray& rec) {
+    const QString path = crash_log_path();
+    FileLock lock(path, 250);
+    if (!lock.locked()) return;
+    if (log_file::rotate_if_full(path, log_file::DEFAULT_CAP, rec.size()) && platform::fatal_dump_fd() >= 0)
+        platform::install_fatal_signal_dump(path.toStdString());
+    log_file::append(path, rec, log_file::DEFAULT_CAP);
 }
 
 }  // namespace
@@ -154,12 +167,8 @@ void exception_hook(const ErrorInfo& info) {
     std::fflush(stderr);
 
     try {
-        QFile f(crash_log_path());
-        if (f.open(QIODevice::Append)) {
-            const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            const std::string rec = format_crash_record(report, when);
-            f.write(rec.data(), qint64(rec.size()));
-        }
+        const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        append_crash_record(QByteArray::fromStdString(format_crash_record(report, when)));
     } catch (...) {
     }
 

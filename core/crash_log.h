@@ -14,6 +14,9 @@ namespace orvex {
 // 1. setup_crash_log(): opens "crash.log" in the user directory for
 //    appending, keeps it open, and routes fatal faults (SIGSEGV, SIGILL,
 //    SIGFPE, SIGBUS, SIGABRT) into it with a backtrace. Failures are ignored.
+//    The file keeps the logs' cap (core/log_file.h): moved to "crash.log.1"
+//    at the start when a dump would take it past it, and by a record that
+//    would.
 // 2. exception_hook(): every error nothing else caught is written to
 //    standard error, appended to crash.log as a dated record, and shown to
 //    the user in a critical box (when a box shower is installed and an

@@ -5,6 +5,7 @@
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
+#include "core/atomic_file.h"
 #include "core/errors.h"
 #include "core/i18n/i18n.h"
 #include "core/i18n/source_text.h"
@@ -88,12 +89,22 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         // and overwrite the first one's profiles. Held for this process's
         // life by the kernel, so a file left by one that was killed, or
         // naming a process id handed out again, keeps no manager off; a
-        // folder where no lock can be made keeps none off either.
+        // folder where no lock can be made keeps none off either (a folder
+        // standing at the lock's path is told).
         HeldLockFile lock;
-        if (lock.take(manager_lock_path()) == HeldLockFile::Outcome::Held) {
+        switch (lock.take(manager_lock_path())) {
+        case HeldLockFile::Outcome::Held:
             deps.show_box(QMessageBox::Information, title, manager_text(manager_lang(lang), QStringLiteral("already_running")));
             return 0;
+        case HeldLockFile::Outcome::Blocked:
+            deps.show_box(QMessageBox::Warning, title, render(HeldLockFile::blocked_line(manager_lock_path()), lang));
+            break;
+        default:
+            break;
         }
+
+        // A save killed at the last start left its temporary file.
+        remove_left_saves_of_the_data_folder();
 
         // 7-8. The update check.
         if (deps.update_check(relaunch_target(argc, argv), lang)) return 0;

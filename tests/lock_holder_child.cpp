@@ -1,13 +1,19 @@
 #include "tests/lock_holder_child.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "tests/test_support.h"
 
@@ -114,6 +120,82 @@ LeftLocks::LeftLocks(const LockHolderChild& holder) {
 LeftLocks::~LeftLocks() {
     if (unrelated_.processId() > 0) ::kill(pid_t(unrelated_.processId()), SIGKILL);
     unrelated_.waitForFinished(10000);
+}
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+}  // namespace
+
+OddLocks::OddLocks(const QString& user_dir) : dir_(user_dir) {
+    // A file of the user's, made afresh for each case that reaches one.
+    const auto user_file = [this](const char* name) {
+        const QString path = QDir(dir_).filePath(QString::fromLatin1(name));
+        const QByteArray text = QByteArray("the user's own ") + name + "\n";
+        write_all(path, text);
+        files_.emplace_back(path, text);
+        return path;
+    };
+    cases_ = {
+        {"a symbolic link to a file of the user's",
+         [user_file](const QString& path) { ::symlink(native(user_file("linked.txt")).constData(), native(path).constData()); },
+         true},
+        {"a dangling symbolic link",
+         [this](const QString& path) {
+             ::symlink(native(QDir(dir_).filePath("never_made.txt")).constData(), native(path).constData());
+         },
+         true},
+        {"a hard link to a file of the user's",
+         [user_file](const QString& path) { ::link(native(user_file("hard.txt")).constData(), native(path).constData()); },
+         true},
+        {"a FIFO", [](const QString& path) { ::mkfifo(native(path).constData(), 0600); }, true},
+        {"an empty folder", [](const QString& path) { QDir().mkpath(path); }, true},
+        {"a folder holding a file of the user's",
+         [this](const QString& path) {
+             QDir().mkpath(path);
+             const QString inner = QDir(path).filePath("inside.txt");
+             write_all(inner, "kept\n");
+             files_.emplace_back(inner, "kept\n");
+         },
+         false},
+        {"a sparse file of 3 GiB naming nobody",
+         [](const QString& path) {
+             write_all(path, QByteArray());
+             make_huge(path);
+         },
+         true},
+    };
+}
+
+bool OddLocks::untouched() {
+    const auto files = std::exchange(files_, {});
+    for (const auto& [path, text] : files) {
+        struct stat st {};
+        if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+        if (read_all(path) != text) return false;
+    }
+    return !QFileInfo::exists(QDir(dir_).filePath("never_made.txt"));
+}
+
+bool a_lock_file(const QString& path) {
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+bool make_huge(const QString& path) {
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::ftruncate(fd, 0) == 0 && ::ftruncate(fd, off_t(SPARSE_BYTES)) == 0 &&
+                    ::pwrite(fd, "\n", 1, off_t(SPARSE_BYTES - 1)) == 1;
+    ::close(fd);
+    return ok;
+}
+
+long peak_rss_mib() {
+    struct rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
 }
 
 }  // namespace orvex::test

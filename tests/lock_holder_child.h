@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -83,5 +84,44 @@ private:
     QProcess unrelated_;
     std::vector<LeftLock> cases_;
 };
+
+// What else may stand at a lock's path, none of it held: links (symbolic,
+// dangling, hard) to a file of the user's, a FIFO, folders and a sparse
+// file of SPARSE_BYTES naming nobody. `make` puts it at a lock's path
+// (its folder exists); a lock then is taken, or refused where a folder
+// holds a file of the user's (`taken` false).
+struct OddLock {
+    const char* what;
+    std::function<void(const QString& path)> make;
+    bool taken;
+};
+
+class OddLocks {
+public:
+    // The user's files are made in `user_dir`.
+    explicit OddLocks(const QString& user_dir);
+    OddLocks(const OddLocks&) = delete;
+    OddLocks& operator=(const OddLocks&) = delete;
+    const std::vector<OddLock>& cases() const { return cases_; }
+    // Every file of the user's made since the last look holds what it
+    // held, under its one name, and nothing was made where the dangling
+    // link pointed. Called once a case.
+    bool untouched();
+
+private:
+    QString dir_;
+    std::vector<std::pair<QString, QByteArray>> files_;
+    std::vector<OddLock> cases_;
+};
+
+// A lock file's path names a regular file of one name.
+bool a_lock_file(const QString& path);
+
+constexpr long long SPARSE_BYTES = 3LL << 30;
+// Makes the file at `path` (one a live holder keeps, say) a sparse file of
+// SPARSE_BYTES whose first line is all of it; costs no disk.
+bool make_huge(const QString& path);
+// The process's peak resident memory so far, in MiB.
+long peak_rss_mib();
 
 }  // namespace orvex::test

@@ -64,6 +64,8 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
         refuse_held_profile(prep.record.name, *holder);
         return;
     }
+    // No lock could be made, and nobody holds one: the entry goes on, told.
+    if (!profile_lock_.unheld_why().is_empty()) _append_log(profile_lock_.unheld_why());
     selected_char_id = prep.record.id;
     _last_entered_char_name = prep.record.name;
     if (prep.fill_auto_char)

@@ -10,6 +10,7 @@
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
+#include "core/atomic_file.h"
 #include "core/crash_log.h"
 #include "core/crypto.h"
 #include "core/errors.h"
@@ -180,6 +181,9 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         if (data_dir_failed && deps.log)
             deps.log(render(SourceText(QStringLiteral("[!] Veri klasörü oluşturulamadı: {1} — kayıtlı ayarlar olmadan devam ediliyor."),
                                        {plain(join_path(get_user_dir(), {QStringLiteral("data")}))})));
+
+        // A save killed at its last start left its temporary file.
+        if (data_dir) remove_left_saves_of_the_data_folder();
 
         // An update whose restart script could not copy every file: said
         // once (the list is renamed), and the program runs on.

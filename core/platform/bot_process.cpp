@@ -1,6 +1,10 @@
 #include "core/platform/bot_process.h"
 
 #include <QProcess>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 #if defined(Q_OS_UNIX)
 #include <csignal>
@@ -60,6 +64,18 @@ BotProcess::~BotProcess() {
         proc_->kill();
         proc_->waitForFinished(2000);
     }
+    close_log();
+}
+
+void BotProcess::close_log() {
+#if defined(Q_OS_UNIX)
+    if (log_fd_ >= 0) {
+        log_file::trim(log_fd_, log_path_, log_cap_);
+        ::close(log_fd_);
+    }
+#endif
+    log_fd_ = -1;
+    if (log_timer_) log_timer_->stop();
 }
 
 bool BotProcess::start(const StartSpec& spec, QString* error) {
@@ -74,12 +90,24 @@ bool BotProcess::start(const StartSpec& spec, QString* error) {
     p.setWorkingDirectory(spec.working_dir);
     p.setProcessEnvironment(spec.env);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(spec.log_path, QIODevice::Append);
-    p.setStandardErrorFile(spec.log_path, QIODevice::Append);
 #if defined(Q_OS_UNIX)
+    // The log is opened here, never through a link, and kept: the child
+    // writes its output into it, and its size is watched.
+    const int log = log_file::open_append(spec.log_path, spec.log_cap);
+    if (log < 0) {
+        if (error) *error = spec.log_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    log_fd_ = log;
+    log_path_ = spec.log_path;
+    log_cap_ = spec.log_cap;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     const pid_t manager = getpid();
-    p.setChildProcessModifier([manager] {
+    p.setChildProcessModifier([manager, log] {
         // Only async-signal-safe calls here: this runs between fork and exec.
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
         ::setpgid(0, 0);
 #if defined(Q_OS_LINUX)
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -90,19 +118,28 @@ bool BotProcess::start(const StartSpec& spec, QString* error) {
 #endif
     });
 #elif defined(Q_OS_WIN)
+    p.setStandardOutputFile(spec.log_path, QIODevice::Append);
+    p.setStandardErrorFile(spec.log_path, QIODevice::Append);
     p.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
         args->flags |= CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP;
     });
 #endif
     connect(&p, &QProcess::finished, this, [this](int code, QProcess::ExitStatus st) {
         exit_ = ExitFacts{code, st == QProcess::CrashExit};
+        close_log();
         Q_EMIT finished();
     });
     p.start(QIODevice::NotOpen);
     if (!p.waitForStarted(-1)) {
         if (error) *error = p.errorString();
+        close_log();
         return false;
     }
+#if defined(Q_OS_UNIX)
+    log_timer_ = new QTimer(this);
+    connect(log_timer_, &QTimer::timeout, this, [this] { log_file::trim(log_fd_, log_path_, log_cap_); });
+    log_timer_->start(LOG_CHECK_MS);
+#endif
 #if defined(Q_OS_WIN)
     if (HANDLE job = manager_job()) {
         if (HANDLE h = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(p.processId()))) {

@@ -19,7 +19,10 @@
 #include <memory>
 #include <optional>
 
+#include "core/log_file.h"
+
 class QProcess;
+class QTimer;
 
 namespace orvex {
 
@@ -31,7 +34,12 @@ public:
         QString working_dir;
         QProcessEnvironment env;
         QString log_path;          // standard output and error appended here
+        // The log's cap: a log that reached it at the start moves to
+        // "<log>.1"; while the child runs its output past the cap moves
+        // there too (checked every LOG_CHECK_MS) and the log starts again.
+        qint64 log_cap = log_file::DEFAULT_CAP;
     };
+    static constexpr int LOG_CHECK_MS = 2000;
 
     // How the child ended.
     struct ExitFacts {
@@ -70,8 +78,14 @@ Q_SIGNALS:
     void finished();
 
 private:
+    void close_log();
+
     std::unique_ptr<QProcess> proc_;
     std::optional<ExitFacts> exit_;
+    int log_fd_ = -1;  // the child's output, held to keep it within its cap
+    QString log_path_;
+    qint64 log_cap_ = 0;
+    QTimer* log_timer_ = nullptr;
 };
 
 }  // namespace orvex

@@ -1,5 +1,10 @@
 #include "core/platform/fatal_signals.h"
 
+#include <QString>
+#include <atomic>
+
+#include "core/log_file.h"
+
 #if !defined(_WIN32)
 #include <dirent.h>
 #include <execinfo.h>
@@ -14,14 +19,40 @@ namespace orvex::platform {
 
 namespace {
 
-int g_fd = -1;
+std::atomic<int> g_fd{-1};
+// A pipe the backtrace's lines pass through, so that what they add is
+// bounded by its capacity (the write end never waits: a line that does not
+// fit is dropped).
+int g_pipe[2] = {-1, -1};
+constexpr int MAX_THREAD_IDS = 1024;
+constexpr size_t MAX_TRACE_BYTES = 64 * 1024;
 
 #if !defined(_WIN32)
-void write_str(const char* s) {
-    if (g_fd < 0) return;
-    const size_t n = strlen(s);
-    ssize_t r = ::write(g_fd, s, n);
+void write_bytes(const char* s, size_t n) {
+    const int fd = g_fd.load();
+    if (fd < 0) return;
+    ssize_t r = ::write(fd, s, n);
     (void)r;
+}
+
+void write_str(const char* s) { write_bytes(s, strlen(s)); }
+
+// The backtrace's lines, at most MAX_TRACE_BYTES of them.
+void write_trace(void* const* frames, int n) {
+    if (g_pipe[1] < 0) {
+        // No pipe could be made: the lines of at most 128 frames, direct.
+        if (g_fd.load() >= 0) backtrace_symbols_fd(frames, n, g_fd.load());
+        return;
+    }
+    backtrace_symbols_fd(frames, n, g_pipe[1]);
+    char buf[4096];
+    size_t total = 0;
+    while (total < MAX_TRACE_BYTES) {
+        const ssize_t got = ::read(g_pipe[0], buf, sizeof buf < MAX_TRACE_BYTES - total ? sizeof buf : MAX_TRACE_BYTES - total);
+        if (got <= 0) break;
+        write_bytes(buf, size_t(got));
+        total += size_t(got);
+    }
 }
 
 void write_num(unsigned long u) {
@@ -62,15 +93,17 @@ void write_thread_ids() {
     const int dir = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
     alignas(8) char buf[4096];
-    for (;;) {
+    int written = 0;
+    while (written < MAX_THREAD_IDS) {
         const long n = ::syscall(SYS_getdents64, dir, buf, sizeof buf);
         if (n <= 0) break;
         for (long pos = 0; pos < n;) {
             const auto* e = reinterpret_cast<const dirent64*>(buf + pos);
             if (e->d_reclen == 0) break;
-            if (e->d_name[0] != '.') {
+            if (e->d_name[0] != '.' && written < MAX_THREAD_IDS) {
                 write_str(" ");
                 write_str(e->d_name);
+                ++written;
             }
             pos += e->d_reclen;
         }
@@ -94,8 +127,7 @@ void on_fatal(int sig, siginfo_t* info, void*) {
     write_num(static_cast<unsigned long>(gettid()));
     write_str(" (most recent call first):\r\n");
     void* frames[128];
-    const int n = backtrace(frames, 128);
-    if (g_fd >= 0) backtrace_symbols_fd(frames, n, g_fd);
+    write_trace(frames, backtrace(frames, 128));
     write_str("\r\nThreads of the process:");
     write_thread_ids();
     write_str("\r\n");
@@ -112,14 +144,16 @@ bool install_fatal_signal_dump(const std::string& path) {
     (void)path;
     return false;
 #else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = log_file::open_append(QString::fromStdString(path), log_file::DEFAULT_CAP, FATAL_DUMP_BYTES);
     if (fd < 0) return false;
+    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
     // The first backtrace() loads the unwinder, which allocates: do it now
     // rather than inside the handler.
     void* warm[1];
     (void)backtrace(warm, 1);
-    if (g_fd >= 0) ::close(g_fd);
-    g_fd = fd;
+    // The handler writes to the new descriptor from here on.
+    const int old = g_fd.exchange(fd);
+    if (old >= 0) ::close(old);
     // The dump must also work when the fault is a stack overflow.
     static char alt_stack[64 * 1024];
     stack_t ss{};

@@ -10,9 +10,18 @@
 // refusal. The open file is not inherited by child processes. Used by the
 // profile lock, the manager's one-per-folder lock and the update stage's
 // lock. Any thread, one at a time per object.
+//
+// Only a regular file with a single name is ever written: the path is
+// opened without following a link, and a link (symbolic or hard), a FIFO,
+// a socket, a device or an empty folder standing there is removed (only
+// its name: what a link points at stays as it was) and the file made
+// anew; a folder that holds something is left alone and refuses the lock.
+// A holder's name is read from at most the file's first HOLDER_BYTES.
 
 #include <QString>
 #include <memory>
+
+#include "core/i18n/source_text.h"
 
 class QLockFile;
 
@@ -32,7 +41,11 @@ public:
         NoLocks,     // the folder keeps no such locks: nothing can be held here
         Refused,     // the folder refuses the file (permission)
         NotMade,     // the file cannot be made for another reason
+        Blocked,     // a folder holding something stands at the path: left alone
     };
+
+    // The most of a lock file read for its holder's name.
+    static constexpr qint64 HOLDER_BYTES = 512;
 
     HeldLockFile();
     ~HeldLockFile();
@@ -52,6 +65,11 @@ public:
     const QString& path() const { return path_; }
 
     static Holder holder_of(const QString& path);
+    // The holder a lock file's first bytes name (at most HOLDER_BYTES of
+    // them are read): pid 0 when they name nobody.
+    static Holder holder_from(const QByteArray& head);
+    // The line of a lock refused for a folder standing at `path`.
+    static SourceText blocked_line(const QString& path);
 
 private:
     int fd_ = -1;                       // the held file (POSIX systems)

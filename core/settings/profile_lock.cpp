@@ -23,6 +23,7 @@ std::optional<ProfileLock::Holder> ProfileLock::take(const QString& char_name) {
     }
     if (!held_.isEmpty() && held_ == name && path == lock_.path() && lock_.still_on_disk()) return std::nullopt;
     release();
+    unheld_why_ = SourceText();
     if (path.isEmpty()) return std::nullopt;
     switch (lock_.take(path)) {
     case HeldLockFile::Outcome::Taken:
@@ -30,6 +31,9 @@ std::optional<ProfileLock::Holder> ProfileLock::take(const QString& char_name) {
         return std::nullopt;
     case HeldLockFile::Outcome::Held:
         return HeldLockFile::holder_of(path);
+    case HeldLockFile::Outcome::Blocked:
+        unheld_why_ = HeldLockFile::blocked_line(path);
+        return std::nullopt;
     default:
         return std::nullopt;  // the lock cannot be made here: as without one
     }

@@ -37,12 +37,17 @@ public:
     void release();
     // The name whose lock is held; empty when none is.
     const QString& held() const { return held_; }
+    // Why the last take went on without a lock although nobody holds it,
+    // for the window's log (a folder stands at the lock's path); empty
+    // otherwise.
+    const SourceText& unheld_why() const { return unheld_why_; }
 
     static QString path_of(const QString& char_name);
 
 private:
     HeldLockFile lock_;
     QString held_;
+    SourceText unheld_why_;
 };
 
 }  // namespace orvex::settings

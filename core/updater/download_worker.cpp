@@ -40,7 +40,9 @@ void DownloadWorker::run() {
     try {
         const QString stage_root = get_user_data_path(QStringLiteral("_update_stage"));
         lock_ = std::make_unique<FileLock>(stage_root, 0, FileLock::Hold::Long);
-        if (!lock_->locked()) fail(SourceText(QStringLiteral("başka bir güncelleme zaten çalışıyor")));
+        // Another updater, or the stage's own reason (a folder at the lock's path).
+        if (!lock_->locked())
+            fail(lock_->busy() ? SourceText(QStringLiteral("başka bir güncelleme zaten çalışıyor")) : lock_->error());
         if (!QDir().mkpath(stage_root))
             fail(folder_not_made(stage_root));
         const QString archive = join_path(stage_root, {QStringLiteral("update.zip")});

@@ -206,11 +206,37 @@ TEST(ManagerStartup, OnlyALiveManagerKeepsTheFolder) {
         EXPECT_TRUE(s.boxes.empty());
         EXPECT_FALSE(QFileInfo::exists(manager_lock_path()));
     }
-    {
-        SCOPED_TRACE("held by a live manager");
+    // What else stands at the lock's path is never written through: the
+    // manager starts, told when a folder there kept the lock from it.
+    const test::ScopedUserDir users;
+    test::OddLocks odd(users.path());
+    for (const test::OddLock& c : odd.cases()) {
+        SCOPED_TRACE(c.what);
+        Startup s;
+        c.make(manager_lock_path());
+        EXPECT_EQ(s.run(), 7);
+        EXPECT_EQ(s.langs_to_window.size(), 1u);
+        EXPECT_TRUE(odd.untouched());
+        if (c.taken) {
+            EXPECT_TRUE(s.boxes.empty());
+            EXPECT_FALSE(QFileInfo::exists(manager_lock_path()));
+        } else {
+            ASSERT_EQ(s.boxes.size(), 1u);
+            EXPECT_EQ(s.boxes[0].first, QMessageBox::Warning);
+            EXPECT_EQ(s.boxes[0].second,
+                      manager_lock_path() + ": a folder stands where the lock file belongs; the lock was not taken");
+        }
+    }
+    for (const bool huge : {false, true}) {
+        SCOPED_TRACE(huge ? "held by a live manager, its first line 3 GiB long" : "held by a live manager");
         Startup s;
         set_user_dir_override(held.path());
+        if (huge) {
+            ASSERT_TRUE(test::make_huge(manager_lock_path()));
+        }
+        const long before = test::peak_rss_mib();
         EXPECT_EQ(s.run(), 0);
+        EXPECT_LT(test::peak_rss_mib() - before, 64);
         EXPECT_TRUE(s.langs_to_window.empty());
         ASSERT_EQ(s.boxes.size(), 1u);
         EXPECT_EQ(s.boxes[0].second, QStringLiteral("ORVEX Manager is already running in this folder."));

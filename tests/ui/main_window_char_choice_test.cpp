@@ -29,6 +29,7 @@
 #include "core/settings/profile_lock.h"
 #include <QFileInfo>
 #include <QLockFile>
+#include <unistd.h>
 #include <QMessageBox>
 #include <QProcess>
 #include <QListWidget>
@@ -277,6 +278,34 @@ TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndTheWindowCloses) {
     EXPECT_FALSE(QFileInfo::exists(settings::ProfileLock::path_of(QStringLiteral("Ayla"))));
     settings::ProfileLock next;
     EXPECT_FALSE(next.take(QStringLiteral("Ayla")).has_value());
+}
+
+// A folder holding a file of the user's where the profile's lock belongs:
+// left alone, and the entry goes on as where no lock can be made, told in
+// the log; a link there to the user's file is never written through.
+TEST_F(CharChoice, WhatStandsAtTheProfilesLockPathIsToldOrMadeAnew) {
+    BoxCloser boxes;
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    const QString lock = settings::ProfileLock::path_of(QStringLiteral("Ayla"));
+    write_all(lock + "/inside.txt", "kept\n");
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    EXPECT_TRUE(log_text().contains(lock + ": kilit dosyasının yerinde bir klasör var; kilit alınamadı"))
+        << log_text().toStdString();
+    EXPECT_TRUE(w.profile_lock().held().isEmpty());
+    EXPECT_EQ(read_all(lock + "/inside.txt"), "kept\n");
+    EXPECT_FALSE(w.closing());
+    EXPECT_TRUE(boxes.seen.isEmpty());
+
+    const QString mine = get_user_data_path(QStringLiteral("mine.txt"));
+    write_all(mine, "the user's own\n");
+    const QString kaan = settings::ProfileLock::path_of(QStringLiteral("Kaan"));
+    ASSERT_EQ(::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(kaan).constData()), 0);
+    w._enter_character_world(kKaan);
+    ASSERT_TRUE(wait_until([&] { return settled() && w.profile_lock().held() == QStringLiteral("Kaan"); }, 8000))
+        << log_text().toStdString();
+    EXPECT_EQ(read_all(mine), "the user's own\n");
+    EXPECT_FALSE(QFileInfo(kaan).isSymLink());
 }
 
 // A window refused its profile out of sight (a bot of the manager, a start

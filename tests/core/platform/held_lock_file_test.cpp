@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 
+#include "core/i18n/source_text.h"
 #include "tests/lock_holder_child.h"
 #include "tests/test_support.h"
 
@@ -52,6 +55,47 @@ TEST(HeldLockFile, AProgramItsHolderStartedKeepsNoLock) {
     EXPECT_TRUE(lock.still_on_disk());
     lock.release();
     EXPECT_FALSE(lock.locked());
+}
+
+// What stands at a lock's path and is no lock file of ours is never
+// written through: a link's target keeps its text, the lock file is made
+// anew, and a folder holding something refuses the lock with its line. A
+// held file whose first line is 3 GiB costs its reader 512 bytes.
+TEST(HeldLockFile, WhatElseStandsAtItsPathIsNeverWrittenThrough) {
+    test::ScopedUserDir home;
+    test::OddLocks odd(home.path());
+    const QByteArray ours = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    for (size_t i = 0; i < odd.cases().size(); ++i) {
+        const test::OddLock& c = odd.cases()[i];
+        SCOPED_TRACE(c.what);
+        const QString path = home.file(QStringLiteral("odd%1.lock").arg(i));
+        c.make(path);
+        HeldLockFile lock;
+        EXPECT_EQ(lock.take(path), c.taken ? HeldLockFile::Outcome::Taken : HeldLockFile::Outcome::Blocked);
+        EXPECT_TRUE(odd.untouched());
+        if (c.taken) {
+            EXPECT_TRUE(test::a_lock_file(path));
+            EXPECT_TRUE(test::read_all(path).startsWith(ours));
+            lock.release();
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            EXPECT_FALSE(lock.locked());
+            EXPECT_TRUE(QFileInfo(path).isDir());
+            EXPECT_EQ(render(HeldLockFile::blocked_line(path), "en"),
+                      path + ": a folder stands where the lock file belongs; the lock was not taken");
+        }
+    }
+
+    const QString path = home.file("huge.lock");
+    HeldLockFile held;
+    ASSERT_EQ(held.take(path), HeldLockFile::Outcome::Taken);
+    ASSERT_TRUE(test::make_huge(path));
+    const long before = test::peak_rss_mib();
+    HeldLockFile other;
+    EXPECT_EQ(other.take(path), HeldLockFile::Outcome::Held);
+    EXPECT_EQ(HeldLockFile::holder_of(path).pid, 0);
+    EXPECT_LT(test::peak_rss_mib() - before, 64);
+    EXPECT_EQ(QFileInfo(path).size(), test::SPARSE_BYTES);
 }
 
 }  // namespace

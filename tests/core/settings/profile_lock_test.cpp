@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/app_paths.h"
+#include "core/i18n/source_text.h"
 #include "tests/lock_holder_child.h"
 #include "tests/test_support.h"
 
@@ -74,6 +75,37 @@ TEST_F(ProfileLockTest, ALockIsRefusedOnlyWhileALiveProcessHoldsIt) {
             EXPECT_EQ(holder->pid, child.pid());
             EXPECT_TRUE(lock.held().isEmpty());
         }
+    }
+
+    // What else stands at a profile's lock path is never written through:
+    // nobody holds it, so the entry goes on, with the lock or told why not.
+    test::OddLocks odd(home.path());
+    for (size_t i = 0; i < odd.cases().size(); ++i) {
+        const test::OddLock& c = odd.cases()[i];
+        SCOPED_TRACE(c.what);
+        const QString profile = QStringLiteral("Odd%1").arg(i);
+        c.make(ProfileLock::path_of(profile));
+        ProfileLock lock;
+        EXPECT_FALSE(lock.take(profile).has_value());
+        EXPECT_TRUE(odd.untouched());
+        EXPECT_EQ(lock.held(), c.taken ? profile : QString());
+        EXPECT_EQ(render(lock.unheld_why(), "en"),
+                  c.taken ? QString()
+                          : ProfileLock::path_of(profile) +
+                                ": a folder stands where the lock file belongs; the lock was not taken");
+        if (c.taken) {
+            EXPECT_TRUE(test::a_lock_file(ProfileLock::path_of(profile)));
+        }
+    }
+    {
+        SCOPED_TRACE("held, its first line 3 GiB long");
+        ASSERT_TRUE(test::make_huge(ProfileLock::path_of("Held")));
+        const long before = test::peak_rss_mib();
+        ProfileLock lock;
+        const auto holder = lock.take(QStringLiteral("Held"));
+        ASSERT_TRUE(holder.has_value());
+        EXPECT_EQ(holder->pid, 0);
+        EXPECT_LT(test::peak_rss_mib() - before, 64);
     }
 
     // Once the holder ends, however it ends, its profile is free.

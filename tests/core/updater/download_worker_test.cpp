@@ -268,6 +268,34 @@ TEST_F(DownloadWorkerTest, OnlyALiveUpdaterKeepsTheStage) {
             EXPECT_EQ(r.failed, "another update is already running");
         }
     }
+    // What else stands at the lock's path is never written through: the
+    // download goes on, or is refused with the folder's line.
+    test::OddLocks odd(dir.file("users"));
+    for (size_t i = 0; i < odd.cases().size(); ++i) {
+        const test::OddLock& c = odd.cases()[i];
+        SCOPED_TRACE(c.what);
+        set_user_dir_override(dir.file(QStringLiteral("odd%1").arg(i)));
+        c.make(stage() + ".lock");
+        Outcome r = run(info());
+        EXPECT_TRUE(odd.untouched());
+        if (c.taken) {
+            EXPECT_EQ(r.failed, "");
+            EXPECT_TRUE(test::a_lock_file(stage() + ".lock"));
+            r.lock.reset();
+            EXPECT_FALSE(QFileInfo::exists(stage() + ".lock"));
+        } else {
+            EXPECT_EQ(r.failed, stage() + ".lock: a folder stands where the lock file belongs; the lock was not taken");
+        }
+    }
+    {
+        SCOPED_TRACE("held by a live updater, its first line 3 GiB long");
+        set_user_dir_override(held_dir);
+        ASSERT_TRUE(test::make_huge(stage() + ".lock"));
+        const long before = test::peak_rss_mib();
+        EXPECT_EQ(run(info()).failed, "another update is already running");
+        EXPECT_LT(test::peak_rss_mib() - before, 64);
+    }
+
     // Once the holder ends, however it ends, the stage is free.
     child.kill();
     set_user_dir_override(held_dir);

@@ -1,0 +1,194 @@
+// The files that grew without end or stayed behind: a save killed while its
+// temporary file existed, crash.log and a bot's manager log. Each is
+// bounded at the next start (and a log while it is written), and nothing
+// of the user's beside them is touched.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <csignal>
+#include <functional>
+#include <stdexcept>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "core/app_paths.h"
+#include "core/atomic_file.h"
+#include "core/crash_log.h"
+#include "core/log_file.h"
+#include "core/platform/bot_process.h"
+#include "core/platform/fatal_signals.h"
+#include "tests/test_support.h"
+
+namespace orvex {
+namespace {
+
+using test::read_all;
+using test::write_all;
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// What a save of `target` killed while its temporary file existed leaves
+// where the folder keeps no unnamed files (QSaveFile's named temporary,
+// from Qt's own namer). A name of one case only is drawn again: those are
+// left alone, as a user's word may look so.
+QString killed_save(const QString& target) {
+    for (;;) {
+        QTemporaryFile t(target + ".XXXXXX");
+        t.setAutoRemove(false);
+        if (!t.open()) return {};
+        t.write("{\"half\": ");
+        const QString mark = t.fileName().right(6);
+        if (mark != mark.toLower() && mark != mark.toUpper()) return t.fileName();
+        t.remove();
+    }
+}
+
+void age(const QString& path, int seconds) {
+    struct timeval old[2] {};
+    ::gettimeofday(&old[0], nullptr);
+    old[0].tv_sec -= seconds;
+    old[1] = old[0];
+    ::lutimes(native(path).constData(), old);
+}
+
+QString script(const QString& path, const QByteArray& body) {
+    write_all(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+struct LeftFile {
+    const char* what;
+    std::function<void(const test::ScopedUserDir&)> check;
+};
+
+TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
+    const LeftFile cases[] = {
+        {"a save killed while its temporary file existed",
+         [](const test::ScopedUserDir& home) {
+             const QString config = get_user_data_path("account_config.json");
+             write_all(config, "{}\n");
+             const QString left = killed_save(config);
+             ASSERT_FALSE(left.isEmpty());
+             ASSERT_TRUE(QFileInfo(left).fileName().startsWith("account_config.json."));
+             age(left, 2 * LEFT_SAVE_AGE_S);
+             QDir().mkpath(get_user_data_path("profiles"));
+             const QString profile_left = killed_save(get_user_data_path("profiles/Ayla.json"));
+             age(profile_left, 2 * LEFT_SAVE_AGE_S);
+             // One a live save may still write, and what is the user's.
+             const QString fresh = killed_save(config);
+             const QString copy = config + ".backup";
+             write_all(copy, "the user's copy\n");
+             age(copy, 2 * LEFT_SAVE_AGE_S);
+             write_all(home.file("mine.txt"), "the user's own\n");
+             const QString link = config + ".AbCdEf";
+             ASSERT_EQ(::symlink(native(home.file("mine.txt")).constData(), native(link).constData()), 0);
+             age(link, 2 * LEFT_SAVE_AGE_S);
+             const QString hard = config + ".GhIjKl";
+             ASSERT_EQ(::link(native(home.file("mine.txt")).constData(), native(hard).constData()), 0);
+             age(hard, 2 * LEFT_SAVE_AGE_S);
+
+             for (int start = 0; start < 3; ++start) remove_left_saves_of_the_data_folder();
+             EXPECT_FALSE(QFileInfo::exists(left));
+             EXPECT_FALSE(QFileInfo::exists(profile_left));
+             EXPECT_TRUE(QFileInfo::exists(fresh));
+             EXPECT_EQ(read_all(copy), "the user's copy\n");
+             EXPECT_TRUE(QFileInfo(link).isSymLink());
+             EXPECT_TRUE(QFileInfo::exists(hard));
+             EXPECT_EQ(read_all(home.file("mine.txt")), "the user's own\n");
+             EXPECT_EQ(read_all(config), "{}\n");
+         }},
+        {"crash.log",
+         [](const test::ScopedUserDir& home) {
+             // Full from earlier runs: moved aside at the start, and a fault
+             // adds at most one bounded dump.
+             const QByteArray earlier(log_file::DEFAULT_CAP - 1000, 'e');
+             write_all(home.file("crash.log"), earlier);
+             GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this folder
+             EXPECT_EXIT(
+                 {
+                     setup_crash_log();
+                     std::raise(SIGSEGV);
+                 },
+                 ::testing::KilledBySignal(SIGSEGV), "");
+             EXPECT_EQ(read_all(home.file("crash.log.1")), earlier);
+             const QByteArray dump = read_all(home.file("crash.log"));
+             EXPECT_TRUE(dump.contains("Fatal error: Segmentation fault"));
+             EXPECT_LE(dump.size(), platform::FATAL_DUMP_BYTES);
+             // The records of unhandled errors move it on too (their copies
+             // on standard error go nowhere here).
+             const int err = ::dup(STDERR_FILENO);
+             const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+             ::dup2(null, STDERR_FILENO);
+             for (int i = 0; i < 12; ++i)
+                 exception_hook(describe_exception(std::runtime_error(std::string(100000, char('a' + i)))));
+             ::dup2(err, STDERR_FILENO);
+             ::close(err);
+             ::close(null);
+             EXPECT_LE(QFileInfo(home.file("crash.log")).size(), log_file::DEFAULT_CAP);
+             EXPECT_LE(QFileInfo(home.file("crash.log.1")).size(), log_file::DEFAULT_CAP);
+             EXPECT_TRUE(read_all(home.file("crash.log")).contains(QByteArray(100000, 'l')));
+         }},
+        {"a bot's manager log",
+         [](const test::ScopedUserDir& home) {
+             const QString log = home.file("manager_logs/bot.log");
+             write_all(log, QByteArray(5000, 'o') + "\n");
+             BotProcess::StartSpec s;
+             s.program = script(home.file("bot.sh"),
+                                "i=0; while [ $i -lt 400 ]; do echo \"line $i of the bot's output, forty bytes\"; i=$((i+1)); done\n"
+                                "echo last; exec sleep 30\n");
+             s.working_dir = home.path();
+             s.env = QProcessEnvironment::systemEnvironment();
+             s.log_path = log;
+             s.log_cap = 4096;
+             BotProcess p;
+             QString error;
+             ASSERT_TRUE(p.start(s, &error)) << error.toStdString();
+             // Full at the start: moved aside before the child wrote.
+             EXPECT_TRUE(read_all(log + ".1").startsWith(QByteArray(5000, 'o')));
+             // Past its cap while it runs: its tail moves aside, and the
+             // child goes on writing into the log.
+             EXPECT_TRUE(test::wait_until([&] { return read_all(log + ".1").endsWith("last\n"); }, 3 * BotProcess::LOG_CHECK_MS + 5000));
+             EXPECT_EQ(QFileInfo(log + ".1").size(), 4096);
+             EXPECT_LE(QFileInfo(log).size(), 4096);
+             p.kill();
+             EXPECT_TRUE(test::wait_until([&] { return !p.running(); }));
+         }},
+    };
+    for (const LeftFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ScopedUserDir home;
+        c.check(home);
+    }
+}
+
+// A log is never written through what stands at its path: a link's target
+// keeps its text, and a folder holding something is left alone.
+TEST(LeftFiles, ALogIsNeverWrittenThroughALink) {
+    const test::ScopedUserDir home;
+    write_all(home.file("mine.txt"), "the user's own\n");
+    const QString sym = home.file("sym.log");
+    const QString hard = home.file("hard.log");
+    const QString fifo = home.file("fifo.log");
+    ASSERT_EQ(::symlink(native(home.file("mine.txt")).constData(), native(sym).constData()), 0);
+    ASSERT_EQ(::link(native(home.file("mine.txt")).constData(), native(hard).constData()), 0);
+    ASSERT_EQ(::mkfifo(native(fifo).constData(), 0600), 0);
+    for (const QString& path : {sym, hard, fifo}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(log_file::append(path, "entry\n"));
+        EXPECT_EQ(read_all(path), "entry\n");
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+    }
+    EXPECT_EQ(read_all(home.file("mine.txt")), "the user's own\n");
+    write_all(home.file("folder.log/inside.txt"), "kept\n");
+    EXPECT_FALSE(log_file::append(home.file("folder.log"), "entry\n"));
+    EXPECT_EQ(read_all(home.file("folder.log/inside.txt")), "kept\n");
+}
+
+}  // namespace
+}  // namespace orvex
