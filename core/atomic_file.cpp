@@ -18,6 +18,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #if defined(Q_OS_UNIX)
@@ -32,6 +34,19 @@ namespace {
 // Fills a temporary file beside `path` through `fill` and renames it over
 // `path`; a fill that fails leaves the old file as it was.
 bool write_atomic(const QString& path, const std::function<bool(QSaveFile&)>& fill, QString* error) {
+#if defined(Q_OS_UNIX)
+    // A save writes at its own name: a symbolic link standing there (made
+    // by someone else, or dangling) would have the save resolve it and
+    // write over what it points at. The link goes and the save makes a
+    // plain file; what it pointed at stays as it was. A hard link needs
+    // nothing: the rename below gives the name a new file of its own.
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(native.constData()) != 0) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#endif
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error) *error = f.errorString();

@@ -20,6 +20,8 @@
 #include "tests/test_support.h"
 #include "tests/timed_figure.h"
 
+#include <unistd.h>
+
 using namespace orvex;
 
 TEST(AppPaths, DataPathCreatesOnlyTheDataDirectory) {
@@ -54,6 +56,35 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaries) {
     ASSERT_TRUE(write_file_atomic(p, "x"));
     EXPECT_EQ(test::read_all(p), QByteArray("x"));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"cfg.json"});
+}
+
+// A link at a save's name is not followed: the save makes a plain file
+// there and what the link pointed at keeps its bytes.
+TEST(AtomicFile, ALinkAtTheNameIsReplacedNeverWrittenThrough) {
+    test::ScopedUserDir home;
+    const QString mine = home.file("users_own.txt");
+    test::write_all(mine, "the user's own words");
+    const struct {
+        const char* label;
+        bool hard;
+        bool dangling;
+    } cases[] = {{"symbolic link", false, false}, {"hard link", true, false}, {"dangling link", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString p = home.file("cfg.json");
+        QFile::remove(p);
+        if (c.hard)
+            ASSERT_EQ(::link(QFile::encodeName(mine).constData(), QFile::encodeName(p).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(c.dangling ? home.file("nowhere.txt") : mine, p));
+        for (const bool json : {false, true}) {
+            ASSERT_TRUE(json ? write_json_atomic(p, boost::json::parse(R"({"a":1})")) : write_file_atomic(p, "saved"));
+            EXPECT_FALSE(QFileInfo(p).isSymLink());
+            EXPECT_EQ(test::read_all(p), json ? QByteArray("{\n  \"a\": 1\n}\n") : QByteArray("saved"));
+        }
+        EXPECT_EQ(test::read_all(mine), QByteArray("the user's own words"));
+        EXPECT_FALSE(QFileInfo::exists(home.file("nowhere.txt")));
+    }
 }
 
 TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
