@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/assets/asset_pack.h"
+#include "core/i18n/text_direction.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "core/text.h"
 #include "manager/card_values.h"
@@ -431,7 +432,10 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
     } else {
         bot_value = _s(QStringLiteral("stopped"));
     }
-    set_text(lbl_bot_st, cut_shown(fill_placeholders(_s(QStringLiteral("bot_state")), {{"v", bot_value}})));
+    // In a line written right to left a Latin activity keeps its own order
+    // ("⚔ Farm (Lang)", once "(Lang) Farm ⚔") inside "حالة البوت: {v}".
+    const QString bot_shown = is_right_to_left(lang) ? held_left_to_right(bot_value) : bot_value;
+    set_text(lbl_bot_st, cut_shown(fill_placeholders(_s(QStringLiteral("bot_state")), {{"v", bot_shown}})));
     const QString run_text = _s(look.run_reads_stop ? QStringLiteral("btn_stop") : QStringLiteral("btn_start"));
     if (btn_run->text() != run_text) btn_run->setText(run_text);
     set_run_style(look.run_style);

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -141,6 +143,11 @@ void OrvexManagerWindow::_open_notifications_dialog() {
     const QString text = _shown_event_logs().join(QLatin1Char('\n'));
     view->setPlainText(text.isEmpty() ? _s(QStringLiteral("status_ready")) : text);
     view->setReadOnly(true);
+    // Every line stands at the window's leading edge (in Arabic the right),
+    // whatever letter it starts with.
+    QTextOption lines = view->document()->defaultTextOption();
+    lines.setTextDirection(dlg.layoutDirection());
+    view->document()->setDefaultTextOption(lines);
     v->addWidget(view);
     dlg.exec();
 }

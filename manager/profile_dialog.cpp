@@ -45,7 +45,13 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
         "QLineEdit { background:#0d1018; color:#fff; border:1px solid #2b3245; border-radius:6px;"
         " padding:7px 10px; font-size:13px; }"
         "QLineEdit:focus { border-color:#3B82F6; }"
-        "QCheckBox { color:#e2e8f0; font-size:12px; spacing:8px; }"));
+        "QCheckBox { color:#e2e8f0; font-size:12px; spacing:8px; }"
+        // An unticked box stands out from the dialog by its border (3.7:1),
+        // a ticked one by its fill.
+        "QCheckBox::indicator { width:14px; height:14px; background:#0d1018; border:1px solid #64748B;"
+        " border-radius:3px; }"
+        "QCheckBox::indicator:hover { border-color:#38BDF8; }"
+        "QCheckBox::indicator:checked { background:#2563EB; border:1px solid #38BDF8; }"));
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 18, 20, 18);

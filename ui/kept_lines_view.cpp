@@ -5,6 +5,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "ui/theme.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -52,7 +53,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == edit_ && event->type() == QEvent::LanguageChange && build_) build_();
+        if (watched == edit_ && build_ &&
+            (event->type() == QEvent::LanguageChange || event->type() == look_pass_event()))
+            build_();
         return QObject::eventFilter(watched, event);
     }
 
@@ -66,7 +69,17 @@ private:
 void build_again_on_language_pass(QTextEdit* edit, std::function<void()> build) {
     if (!edit) return;
     edit->setProperty(KEPT_LINES_PROP, true);
+    edit->setProperty(BUILT_AGAIN_PROPERTY, true);
     edit->installEventFilter(new BuildAgain(edit, std::move(build)));
+}
+
+void show_kept_rich(QTextEdit* edit, const QString& html, const std::vector<SourceText>& kept) {
+    if (!edit) return;
+    QVariantList texts;
+    texts.reserve(qsizetype(kept.size()));
+    for (const SourceText& t : kept) texts << QVariant::fromValue(t);
+    edit->setProperty(RICH_TEXTS_PROP, texts);
+    edit->setHtml(html);
 }
 
 }  // namespace orvex

@@ -13,6 +13,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "core/client/log_line.h"
 #include "ui/log_console.h"
@@ -27,10 +28,20 @@ namespace orvex {
 // LanguageChange when it meets it, so it is shown again.
 inline constexpr const char* KEPT_LINES_PROP = "_orvex_kept_lines";
 
-// Marks `edit` so and calls `build` on each such LanguageChange (`build`
-// fills the edit again in the current language). The hook lives as a child
-// of the edit.
+// Marks `edit` so and calls `build` on each such LanguageChange and on
+// each switch of look (`build` fills the edit again in the current
+// language, in the colours of the look in force). The hook lives as a
+// child of the edit.
 void build_again_on_language_pass(QTextEdit* edit, std::function<void()> build);
+
+// The kept texts a rich text edit shows (a QVariantList of SourceText),
+// which the checks read: every word of ours it shows is one of their
+// renders, the rest their plain arguments.
+inline constexpr const char* RICH_TEXTS_PROP = "_orvex_rich_texts";
+
+// Shows `html` (built from the renders of `kept` in the current language,
+// their plain arguments escaped) on `edit` and keeps `kept` there.
+void show_kept_rich(QTextEdit* edit, const QString& html, const std::vector<SourceText>& kept);
 
 class KeptLinesView : public QObject {
     Q_OBJECT

@@ -16,6 +16,7 @@
 
 #include "bot/bot_engine.h"
 #include "core/errors.h"
+#include "core/i18n/text_direction.h"
 #include "ui/outside_tip.h"
 #include "ui/theme.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
@@ -252,7 +253,13 @@ void OrvexMainWindow::_tick_status_bar() {
         if (_last_act_key == key) return;
         _last_act_key = key;
         if (lbl_st_activity) {
-            set_source_text(lbl_st_activity, SourceText(QStringLiteral("   │   {1}"), {source}));
+            // Written right to left, a Latin activity keeps its own order
+            // ("🪤 Lure (8/20)", once drawn "(8/20) Lure 🪤"); the line is set
+            // again at a switch of language (its render changes).
+            const bool marked = is_right_to_left() && held_left_to_right(shown) != shown;
+            set_source_text(lbl_st_activity,
+                            SourceText(marked ? QStringLiteral("   │   \u200E{1}\u200E") : QStringLiteral("   │   {1}"),
+                                       {source}));
             set_themed_sheet(lbl_st_activity, QStringLiteral("color: ") + act.colour + QStringLiteral("; font-weight: bold;"));
         }
         if (lbl_login_activity) {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMetaMethod>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
 #include "ui/dynamic_theme_filter.h"
@@ -285,6 +287,11 @@ bool _is_theme_excluded(const QObject* obj) {
     return std::strcmp(name, "TacticalMapWidget") == 0 || std::strcmp(name, "RadarMapWidget") == 0;
 }
 
+QEvent::Type look_pass_event() {
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& theme) {
     const bool light = theme.compare(u"light", Qt::CaseInsensitive) == 0;
     _set_current_theme(light);
@@ -309,6 +316,10 @@ void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& the
         restyle_cells(w, light);
         watch_cells(w);
         call_theme_hook(w, light);
+        if (w->property(BUILT_AGAIN_PROPERTY).toBool()) {
+            QEvent pass(look_pass_event());
+            QCoreApplication::sendEvent(w, &pass);
+        }
     }
 }
 
@@ -421,19 +432,34 @@ void install_font_substitutions() {
                                               : QStringList{mono});
 }
 
-int full_line_height(const QFont& font) {
+namespace {
+
+// How far the tallest text of the five languages reaches above the face's
+// ascent and below its descent: capitals with stacked marks (Vietnamese),
+// with accents (Spanish, Turkish) and Arabic letters reach beyond the line
+// of some faces.
+QMargins beyond_line(const QFont& font) {
     const QFontMetrics fm(font);
-    // Capitals with stacked marks (Vietnamese), with accents (Spanish,
-    // Turkish) and Arabic letters reach beyond the line of some faces.
-    const QString tallest = QStringLiteral("ĐIỀU KHIỂN ẤỖ ÁÑ İĞŞ التحكم");
-    return std::max(fm.height(), fm.boundingRect(tallest).height());
+    const QString tallest = QStringLiteral("ĐIỀU KHIỂN ẤỖ ẾỀ ÁÑ İĞŞ التحكم");
+    const QRect ink = fm.boundingRect(tallest);  // from the baseline: above is negative
+    return QMargins(0, std::max(0, -ink.top() - fm.ascent()), 0, std::max(0, ink.bottom() + 1 - fm.descent()));
+}
+
+}  // namespace
+
+int full_line_height(const QFont& font) {
+    const QMargins beyond = beyond_line(font);
+    return QFontMetrics(font).height() + beyond.top() + beyond.bottom();
 }
 
 namespace {
 
+// The label's box holds the whole line, and the line starts below the
+// room its stacked marks take above the ascent (a label lays its line out
+// from the ascent, so marks above it fell outside the box).
 class FullLineHeight : public QObject {
 public:
-    explicit FullLineHeight(QLabel* label) : QObject(label), label_(label) { apply(); }
+    explicit FullLineHeight(QLabel* label) : QObject(label), label_(label), own_(label->contentsMargins()) { apply(); }
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (watched == label_ && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
                                   e->type() == QEvent::Polish))
@@ -443,11 +469,14 @@ public:
 
 private:
     void apply() {
-        const QMargins m = label_->contentsMargins();
-        const int h = full_line_height(label_->font()) + m.top() + m.bottom() + 2 * label_->margin();
+        const QMargins beyond = beyond_line(label_->font());
+        const QMargins m(own_.left(), own_.top() + beyond.top(), own_.right(), own_.bottom() + beyond.bottom());
+        if (label_->contentsMargins() != m) label_->setContentsMargins(m);
+        const int h = QFontMetrics(label_->font()).height() + m.top() + m.bottom() + 2 * label_->margin();
         if (label_->minimumHeight() != h) label_->setMinimumHeight(h);
     }
     QLabel* label_;
+    QMargins own_;  // the margins the label's owner gave it
 };
 
 }  // namespace

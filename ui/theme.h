@@ -12,6 +12,7 @@
 //
 // Interface thread only.
 
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,13 @@ inline constexpr char THEME_FILTER_PROPERTY[] = "_orvex_theme_filter";
 // brush and the colour the engine gave the cell.
 inline constexpr int ORIG_FOREGROUND_ROLE = Qt::UserRole + 0x7E01;
 inline constexpr int APPLIED_FOREGROUND_ROLE = Qt::UserRole + 0x7E02;
+
+// A text edit whose page builds its rich text with the look's colours
+// (build_again_on_language_pass) carries this property; each switch of
+// look sends it an event of look_pass_event() once the new look is in
+// force, and the page builds the text again in its colours.
+inline constexpr char BUILT_AGAIN_PROPERTY[] = "_orvex_built_again";
+QEvent::Type look_pass_event();
 
 // Makes `theme` current ("light" in any letter case, anything else dark),
 // installs the late-widget filter once, sets the application palette and

@@ -344,6 +344,20 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
+SourceText item_kind_text(const QString& type) {
+    // The data's kinds of item by the words the loot page's categories use.
+    static const std::pair<const char*, const char*> words[] = {
+        {"weapon", "Silah"},          {"armor", "Zırh"},           {"shield", "Kalkan"},
+        {"accessory", "Takı"},        {"elixir", "Elixir & Toz"},  {"powder", "Elixir & Toz"},
+        {"magicstone", "Simya Taşı"}, {"attrstone", "Simya Taşı"}, {"consumable", "Pot & İksir"},
+        {"ammo", "Pot & İksir"},      {"petConsumable", "Pet & Binek"}, {"petScroll", "Pet & Binek"},
+        {"growthPetFlute", "Pet & Binek"}, {"mount", "Pet & Binek"}, {"avatar", "Avatar"},
+        {"material", "Materyal"}};
+    for (const auto& [key, word] : words)
+        if (type.compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return SourceText(QString::fromUtf8(word));
+    return as_given(type);
+}
+
 SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
     const bj::object* inst = item.if_object();
     if (!inst || inst->empty()) return {};
@@ -370,18 +384,20 @@ SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
         parts.emplace_back(concat({markup(QStringLiteral("<br><span style=\"color:#C084FC\">")),
                                    plain(q("Seal of " + json::text_of(seal))), markup(QStringLiteral("</span>"))}));
 
-    std::string kind;
-    if (const bj::value* t = def.if_contains("type"); json::truthy(t)) kind = json::text_of(t);
-    if (const bj::value* sl = def.if_contains("slot"); json::truthy(sl))
-        kind += (kind.empty() ? "" : " · ") + json::text_of(sl);
+    // The kind by its word in the reader's language (a key of the data's
+    // own as given), then the slot as the data names it.
+    std::vector<SourceText::Arg> kind;
+    if (const bj::value* t = def.if_contains("type"); json::truthy(t)) kind.emplace_back(item_kind_text(q(json::text_of(t))));
+    if (const bj::value* sl = def.if_contains("slot"); json::truthy(sl)) kind.emplace_back(plain(q(json::text_of(sl))));
+    const bool has_kind = !kind.empty();
     const bj::value* d = def.if_contains("degree");
-    if (!kind.empty() || json::truthy(d)) {
+    if (has_kind || json::truthy(d)) {
         std::vector<SourceText::Arg> k;
         k.emplace_back(markup(QStringLiteral("<br><span style=\"color:#9CA3AF\">")));
-        k.emplace_back(plain(q(kind)));
+        if (has_kind) k.emplace_back(joined(std::move(kind), QStringLiteral(" · ")));
         if (json::truthy(d))
             k.emplace_back(SourceText(QStringLiteral("{1}{2}. Derece"),
-                                      {plain(kind.empty() ? QString() : QStringLiteral(" · ")), plain(q(json::text_of(d)))}));
+                                      {plain(has_kind ? QStringLiteral(" · ") : QString()), plain(q(json::text_of(d)))}));
         k.emplace_back(markup(QStringLiteral("</span>")));
         parts.emplace_back(concat(std::move(k)));
     }

@@ -6,6 +6,7 @@
 // reader's language, so a page keeps it and a switch of language writes it
 // again. Widget-free; reads the game data, so interface thread.
 
+#include <QString>
 #include <boost/json/value.hpp>
 
 #include "core/i18n/source_text.h"
@@ -16,5 +17,10 @@ class GameDataManager;
 
 // Empty for a record that is not an object or is empty.
 SourceText item_tooltip_text(const GameDataManager& gd, const boost::json::value& item);
+
+// An item's kind by the data's type key ("petConsumable", "magicstone"):
+// its word in the reader's language; a key the program does not know as
+// given.
+SourceText item_kind_text(const QString& type);
 
 }  // namespace orvex

@@ -77,4 +77,11 @@ SourceText suffix(Unit unit) {
     return {};
 }
 
+SourceText race(const QString& key) {
+    const QString k = key.trimmed().toLower();
+    if (k == u"chinese") return SourceText(QStringLiteral("Çin"));
+    if (k == u"european") return SourceText(QStringLiteral("Avrupa"));
+    return as_given(key);
+}
+
 }  // namespace orvex::units

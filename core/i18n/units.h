@@ -42,6 +42,11 @@ SourceText percent(double value, int decimals = 0);
 // A count of items: "5 adet" / "5 pcs".
 SourceText pieces(std::int64_t count);
 
+// A character's or item's race by the key the data and the server give
+// ("chinese", "european", any case): the race's name in the reader's
+// language; any other key shown as given.
+SourceText race(const QString& key);
+
 // The suffix a spin box shows after its figure, with its leading blank.
 enum class Unit { Seconds, Minutes, Hours, Milliseconds, Metres, Percent, Pieces };
 SourceText suffix(Unit unit);

@@ -448,6 +448,10 @@ TEST(CharacterCard, TheActivityReadsInTheCardsLanguageWithItsNamesAsWritten) {
         // A line with a name in it: the row in the card's language.
         {"🚶 NPC yürüyüşü: Bakkal", "en", "Bot Status: 🚶 NPC walk: Bakkal"},
         {"🛒 Dükkan yürüyüşü: Aktif", "es", "Estado Bot: 🛒 Caminata a la tienda: Aktif"},
+        // In Arabic a Latin activity is held left to right inside the
+        // line (it read "(Lang) Farm ⚔"); an Arabic one is left as it is.
+        {"⚔️ Farm (Lang)", "ar", "حالة البوت: \u200E⚔️ Farm (\u2066Lang\u2069)\u200E"},
+        {"🧭 Takip", "ar", "حالة البوت: 🧭 المتابعة"},
     };
     for (const Case& c : cases) {
         CardHost h;

@@ -10,10 +10,15 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
+#include "core/theme/theme_colors.h"
 #include "tests/ui/layout_check.h"
 
 namespace orvex {
@@ -217,6 +222,35 @@ TEST(ProfileDialog, UnknownLanguageGivesTurkish) {
     std::vector<QString> labels;
     for (QLabel* l : d.findChildren<QLabel*>()) labels.push_back(l->text());
     EXPECT_NE(std::find(labels.begin(), labels.end(), QStringLiteral("Profil Adı:")), labels.end());
+}
+
+// Each box of the dialog stands out from the dialog, ticked or not: its
+// mark (the pixel of the box farthest in luminance from the dialog's
+// ground) at 3:1 or more against that ground, as a control's outline must.
+TEST(ProfileDialog, EveryBoxStandsOutFromTheDialogTickedOrNot) {
+    for (const bool ticked : {false, true}) {
+        ProfileDialog d(QStringLiteral("en"));
+        for (QCheckBox* c : {d.chk_login, d.chk_start, d.chk_restart, d.chk_headless}) c->setChecked(ticked);
+        d.show();
+        QApplication::processEvents();
+        const QImage shot = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ground = shot.pixel(2, 2);
+        for (QCheckBox* c : {d.chk_login, d.chk_start, d.chk_restart, d.chk_headless}) {
+            QStyleOptionButton opt;
+            opt.initFrom(c);
+            const QRect box = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, c);
+            ASSERT_FALSE(box.isEmpty());
+            const QRect at(c->mapTo(&d, box.topLeft()), box.size());
+            double best = 1.0;
+            for (int y = at.top(); y <= at.bottom(); ++y)
+                for (int x = at.left(); x <= at.right(); ++x) {
+                    const QRgb p = shot.pixel(x, y);
+                    best = std::max(best, contrast_ratio(Rgb{qRed(p), qGreen(p), qBlue(p)},
+                                                         Rgb{qRed(ground), qGreen(ground), qBlue(ground)}));
+                }
+            EXPECT_GE(best, 3.0) << c->text().toStdString() << (ticked ? " ticked" : " unticked");
+        }
+    }
 }
 
 }  // namespace

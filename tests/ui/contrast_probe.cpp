@@ -6,6 +6,12 @@
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFragment>
+#include <QAbstractTextDocumentLayout>
 #include <QStyle>
 #include <QTreeView>
 #include <QWidget>
@@ -269,9 +275,98 @@ std::vector<TextReading> read_view_rows(QWidget* window, const QImage& image, QA
     return out;
 }
 
+namespace {
+
+// A text shown as rich text: a label whose text Qt reads as markup.
+bool shows_rich_text(const QLabel* l) {
+    return l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+}
+
+// The runs of `doc` with a letter or figure, each with the rect of its
+// block (document coordinates) and the colours of its format; a run
+// without a colour of its own reads `text`, one without a ground its
+// block's or none.
+struct Run {
+    QString text;
+    QRectF block;
+    QColor fg;
+    QColor bg;  // invalid: read from the picture
+};
+
+std::vector<Run> runs_of(const QTextDocument& doc, const QColor& text) {
+    std::vector<Run> out;
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QRectF rect = layout->blockBoundingRect(b);
+        const QBrush block_bg = b.blockFormat().background();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || !has_words(f.text())) continue;
+            const QTextCharFormat cf = f.charFormat();
+            Run r;
+            r.text = f.text();
+            r.block = rect;
+            r.fg = cf.foreground().style() != Qt::NoBrush ? cf.foreground().color() : text;
+            if (cf.background().style() != Qt::NoBrush) r.bg = cf.background().color();
+            else if (block_bg.style() != Qt::NoBrush) r.bg = block_bg.color();
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+// One reading per run: `origin` places the document on `widget`, `shown`
+// is the part of `widget` on the screen.
+void read_runs(QWidget* window, const QImage& image, QWidget* widget, const std::vector<Run>& runs,
+               const QPointF& origin, const QRect& shown, std::vector<TextReading>& out) {
+    int n = 0;
+    for (const Run& r : runs) {
+        const QRect at = r.block.translated(origin).toAlignedRect() & shown;
+        ++n;
+        if (at.height() < 3 || at.width() < 3) continue;  // scrolled away
+        TextReading t = reading(r.fg, r.bg.isValid() ? r.bg : dominant_colour(image, on_image(window, widget, at, image)));
+        t.where = widget_path(widget) + QStringLiteral(" [run %1]").arg(n - 1);
+        t.text = r.text;
+        out.push_back(t);
+    }
+}
+
+}  // namespace
+
+std::vector<TextReading> read_rich_runs(QWidget* window, const QImage& image) {
+    std::vector<TextReading> out;
+    for (QTextEdit* edit : window->findChildren<QTextEdit*>()) {
+        if (edit->window() != window || !edit->isVisible() || !edit->isReadOnly()) continue;
+        QWidget* vp = edit->viewport();
+        const QRect shown = vp->visibleRegion().boundingRect() & vp->rect();
+        if (shown.isEmpty()) continue;
+        const QPalette::ColorGroup group = edit->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        const QPointF origin(-edit->horizontalScrollBar()->value(), -edit->verticalScrollBar()->value());
+        read_runs(window, image, vp, runs_of(*edit->document(), edit->palette().color(group, QPalette::Text)), origin,
+                  shown, out);
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->window() != window || !label->isVisible() || !shows_rich_text(label)) continue;
+        const QRect shown = label->visibleRegion().boundingRect() & label->contentsRect();
+        if (shown.isEmpty()) continue;
+        // The label's own words in its own colours; each run read on the
+        // ground of the label's whole box (the label lays its lines out
+        // itself: a run's place is not known here).
+        QTextDocument doc;
+        doc.setHtml(label->text());
+        const QPalette::ColorGroup group = label->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        std::vector<Run> runs = runs_of(doc, label->palette().color(group, label->foregroundRole()));
+        for (Run& r : runs) r.block = QRectF(shown);
+        read_runs(window, image, label, runs, QPointF(0, 0), shown, out);
+    }
+    return out;
+}
+
 std::vector<TextReading> read_window(QWidget* window) {
     std::vector<TextReading> out;
     const QImage image = render(window);
+    const std::vector<TextReading> runs = read_rich_runs(window, image);
+    out.insert(out.end(), runs.begin(), runs.end());
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         if (view->window() != window) continue;  // a combo's pop-up, closed
         const std::vector<TextReading> rows = read_view_rows(window, image, view);

@@ -70,8 +70,16 @@ std::vector<Blankable> text_widgets(QWidget* root);
 // render of `window`), the cell's where "path [row r col c]".
 std::vector<TextReading> read_view_rows(QWidget* window, const QImage& image, QAbstractItemView* view);
 
-// All of the above for the visible widgets of `window`: labels, buttons and
-// the cells of every item view.
+// Each run of rich text of the visible read-only text edits and browsers
+// (their shown blocks) and rich labels of `window`, read by its own colour
+// (the run's, else the widget's text colour) against what it is drawn on
+// in `image` (a render of `window`): the run's or block's background, else
+// the colour most pixels of its line have. A label's fragments are read
+// from the text it shows; where "path [run n]".
+std::vector<TextReading> read_rich_runs(QWidget* window, const QImage& image);
+
+// All of the above for the visible widgets of `window`: labels, buttons,
+// the cells of every item view and the runs of rich text.
 std::vector<TextReading> read_window(QWidget* window);
 
 // The object path of a widget below its window, for messages.

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <functional>
 
@@ -571,6 +573,23 @@ TEST(MainWindowStatus, TheActivitysSeparatorStandsBetweenTheStateAndTheActivityI
         // The activity stands beside the state, not over it.
         if (rtl) EXPECT_LE(act->geometry().right(), state->geometry().left()) << what;
         else EXPECT_GE(act->geometry().left(), state->geometry().right()) << what;
+        // A Latin activity keeps its own order in Arabic too: its picture
+        // before its word, left to right ("🪤 Lure (8/20)" was drawn
+        // "(8/20) Lure 🪤").
+        if (c.farming) {
+            const QString text = act->text();
+            QTextLayout layout(text, act->font());
+            QTextOption o;
+            o.setTextDirection(act->layoutDirection());
+            layout.setTextOption(o);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(10000);
+            layout.endLayout();
+            const qsizetype picture = text.indexOf(QChar(0x2694));
+            ASSERT_GE(picture, 0) << what;
+            EXPECT_LT(line.cursorToX(int(picture)), line.cursorToX(int(text.indexOf(QStringLiteral("Farm"))))) << what;
+        }
     }
     w._apply_language_mode(QStringLiteral("tr"), false);
 }

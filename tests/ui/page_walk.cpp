@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <algorithm>
 #include <deque>
@@ -36,6 +37,7 @@
 #include "core/i18n/i18n.h"
 #include "core/i18n/i18n_dict.h"
 #include "core/i18n/source_text.h"
+#include "core/game_data/game_data_manager.h"
 #include "tests/test_support.h"
 #include "tests/ui/layout_check.h"
 #include "tests/ui/tabs/translation_check.h"
@@ -44,6 +46,7 @@
 #include "ui/main_window.h"
 #include "ui/map/tactical_map_widget.h"
 #include "ui/tabs/chat/chat_tab.h"
+#include "ui/kept_lines_view.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/theme.h"
 #include "ui/window_translator.h"
@@ -116,6 +119,7 @@ public:
             placeholder(path, pe->placeholderText(), pe->property("_orvex_i18n_ph"));
         } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
             placeholder(path, te->placeholderText(), te->property("_orvex_i18n_ph"));
+            if (te->isReadOnly()) rich_text(path, outside, te);
         } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
             items(path, outside, cb->count(), [cb](int i) {
                 return std::pair{cb->itemText(i), cb->itemData(i, I18N_CELL_ROLE)};
@@ -149,8 +153,15 @@ public:
         } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !qobject_cast<QHeaderView*>(w)) {
             item_view(path, outside, view);
         }
-        // A rich tip is outside the rules of words (taken, never rewritten).
-        if (!w->property("_orvex_i18n_tt_rich").toBool()) put("tooltip", w->toolTip(), w->property("_orvex_i18n_tt"));
+        // A rich tip (an item's card) is read as a person reads it: its
+        // words, without the markup.
+        if (!w->property("_orvex_i18n_tt_rich").toBool()) {
+            put("tooltip", w->toolTip(), w->property("_orvex_i18n_tt"));
+        } else if (!w->toolTip().trimmed().isEmpty()) {
+            QTextDocument tip;
+            tip.setHtml(w->toolTip());
+            put("tooltip", tip.toPlainText(), w->property("_orvex_i18n_tt"));
+        }
     }
 
     void menu_actions(const QWidget* owner) {
@@ -209,6 +220,40 @@ private:
                 if (cells_outside && !kept.isValid()) server_cell(where, text);
                 else item(where, outside, text, kept);
             }
+    }
+    // A read-only rich text (a card a page builds): each block a person
+    // reads. What is left of a block once the kept texts it shows (their
+    // renders, line by line) and their plain arguments are taken out is
+    // written past the text path when it holds a word.
+    void rich_text(const QString& path, bool outside, const QTextEdit* te) {
+        std::vector<SourceText> kept;
+        for (const QVariant& v : te->property(RICH_TEXTS_PROP).toList()) kept.push_back(source_of(v));
+        QStringList pieces;
+        for (const SourceText& k : kept) {
+            plain_args(k, look_.outside);
+            QTextDocument shown;
+            if (is_markup(k)) shown.setHtml(render(k));
+            else shown.setPlainText(render(k));
+            pieces << shown.toPlainText().split(QRegularExpression(QStringLiteral("[\\n\\x{2028}\\x{2029}]")));
+        }
+        QStringList aside = pieces + look_.outside;
+        std::sort(aside.begin(), aside.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        int n = 0;
+        for (QTextBlock b = te->document()->begin(); b.isValid() && n < CONSOLE_LINES; b = b.next(), ++n) {
+            const QString text = b.text();
+            if (text.trimmed().isEmpty()) continue;
+            if (outside) {
+                look_.outside << text;
+                continue;
+            }
+            const QString where = path + QStringLiteral(" [block %1]").arg(b.blockNumber());
+            look_.texts[where] = text;
+            QString left = QString(text).replace(QChar(0x2028), u'\n');
+            for (const QString& a : aside)
+                if (!a.trimmed().isEmpty()) left.remove(a);
+            look_.kept[where] = !has_word(left);
+            if (has_word(left)) look_.rich_untracked[where] = text;
+        }
     }
     void server_cell(const QString& where, const QString& text) {
         if (!text.trimmed().isEmpty()) look_.server_cells[where] = text;
@@ -303,6 +348,36 @@ QString other_language(const QString& text, const QString& lang) {
             return QStringLiteral("the text of another language; here: ") +
                    (col < 0 ? dict.key_at(keys.front()) : dict.row_at(keys.front())[std::size_t(col)]);
     }
+    return {};
+}
+
+// The keys of the data no person should read as words: the data's kinds
+// of item ("petConsumable", "magicstone") and the races ("chinese"), less
+// those the dictionary writes as words of some language ("weapon").
+const QSet<QString>& raw_keys() {
+    static const QSet<QString> keys = [] {
+        QSet<QString> out{QStringLiteral("chinese"), QStringLiteral("european")};
+        for (const boost::json::object& item : GAME_DATA().search_items())
+            if (const boost::json::value* t = item.if_contains("type"); t && t->is_string())
+                out.insert(QString::fromUtf8(t->get_string().data(), qsizetype(t->get_string().size())));
+        static const QRegularExpression gaps(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
+        const TranslationTable& dict = EXACT_DICT();
+        for (qsizetype i = 0; i < dict.size() && !out.isEmpty(); ++i) {
+            QStringList cells{dict.key_at(i)};
+            for (int col = 0; col < 4; ++col) cells << dict.row_at(i)[std::size_t(col)];
+            for (const QString& c : cells)
+                for (const QString& word : c.split(gaps, Qt::SkipEmptyParts)) out.remove(word);
+        }
+        return out;
+    }();
+    return keys;
+}
+
+// Rule 3 for raw keys: the first key of the data `text` shows as a word.
+QString raw_key_in(const QString& text) {
+    static const QRegularExpression gaps(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& word : text.split(gaps, Qt::SkipEmptyParts))
+        if (raw_keys().contains(word)) return word;
     return {};
 }
 
@@ -465,10 +540,18 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
         const QString bare = without_outside(text, outside);
         if (const QString why = other_language(bare, lang); !why.isEmpty())
             out << QStringLiteral("rule 3: ") + where + QStringLiteral(": ") + text + QStringLiteral(" (") + why + u')';
+        // 3: no key of the data shown as a word (the server's names aside).
+        if (const QString key = raw_key_in(without_outside(text, QStringList(names))); !key.isEmpty())
+            out << QStringLiteral("rule 3: ") + where + QStringLiteral(": ") + text +
+                       QStringLiteral(" (a key of the data: ") + key + u')';
         // 4: no Turkish letter left but the server's.
         if (lang != u"tr" && has_turkish_letter(bare))
             out << QStringLiteral("rule 4: ") + where + QStringLiteral(": ") + text;
     }
+    // 5 for rich text: every word of ours it shows is a kept text's.
+    for (const auto& [where, text] : look.rich_untracked)
+        out << QStringLiteral("rule 5: ") + where + QStringLiteral(": ") + text +
+                   QStringLiteral(" (rich text written past the text path)");
     out << server_cell_failures(look, lang, names);
     if (lang == u"ar") out << arabic_pair_failures(look);
     out.removeDuplicates();
@@ -594,6 +677,7 @@ void PopupWalk::tick() {
     }
     for (const auto& [where, source] : popup.sources) look_.sources[where] = source;
     look_.server_cells.insert(popup.server_cells.begin(), popup.server_cells.end());
+    look_.rich_untracked.insert(popup.rich_untracked.begin(), popup.rich_untracked.end());
     look_.outside << popup.outside;
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
         seen << QStringLiteral("box ") + box->windowTitle();

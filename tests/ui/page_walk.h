@@ -5,7 +5,8 @@
 // collects every visible text the window's widgets show (labels, buttons,
 // group and tab titles, placeholders, combo items, table, tree and list
 // headers and shown cells, spin-box affixes, tool tips, menus and their
-// actions, the status bar, the console's lines, the map's painted texts)
+// actions, the status bar, the console's lines, the map's painted texts,
+// the blocks of read-only rich texts)
 // and of any pop-up open beside it.
 //
 // The rules (in `lang`):
@@ -17,7 +18,9 @@
 //  4. no Turkish-only letter (ı İ ğ Ğ ş Ş) is left once the outside
 //     content (what the simulator sent: plain arguments, widgets marked as
 //     showing outside text, the names the test gives) is taken out;
-//  5. the translator left nothing alone (untracked_texts is empty);
+//  5. the translator left nothing alone (untracked_texts is empty), and
+//     every word of a read-only rich text is one of the kept texts its
+//     page gave it;
 //  6. a theme switch changes no text (compare two looks);
 //  7. in Arabic a pair of figures ("970 / 1,200", "(x, z)", "2/8") is
 //     one left-to-right isolate: never bare with blanks around its
@@ -67,6 +70,9 @@ struct Look {
     // Cells of tables marked as the server's that no source stands behind,
     // by where they show: checked by rule 3 with the names aside.
     std::map<QString, QString> server_cells;
+    // Blocks of read-only rich texts holding words no kept text of the
+    // widget (ui/kept_lines_view.h, RICH_TEXTS_PROP) stands behind.
+    std::map<QString, QString> rich_untracked;
 };
 
 // Adds what `root` and its visible children show to `look`.

@@ -41,8 +41,10 @@
 #include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/window_translator.h"
 #include "core/client/item_records.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/guild/guild_tab.h"
@@ -169,6 +171,47 @@ protected:
         ASSERT_TRUE(settle([&] { return w->is_bot_running && kills() >= 3 && pickups() > 0; }, 120000))
             << "kills " << kills() << ", pickups " << pickups();
         ask_for_live_data();
+        pick_alchemy_target();
+        open_stall();
+    }
+    // Opens the character's stall with the first bag item, with the page's
+    // own buttons, and waits until the page shows it open.
+    void open_stall() {
+        auto* commerce = dynamic_cast<CommerceTab*>(w->page_commerce);
+        ASSERT_TRUE(commerce);
+        w->stacked_pages->setCurrentWidget(commerce);
+        ASSERT_TRUE(settle([&] { return commerce->tbl_stall_bag->rowCount() > 0; }, 10000)) << "an empty bag";
+        commerce->tbl_stall_bag->setCurrentCell(0, 0);
+        commerce->btn_stall_add->click();
+        commerce->btn_stall_open->click();
+        const auto open = [&] {
+            const SourceText s = kept_source(commerce->lbl_stall_state);
+            return !s.args().empty() && !s.args().front().is_plain() &&
+                   s.args().front().nested().source() == QStringLiteral("🟢 AÇIK");
+        };
+        EXPECT_TRUE(settle(open, 15000)) << "the stall never opened";
+    }
+    // Switches Town NPC Shops to another town and back, as a person picks
+    // them: the shop buttons are built anew each time.
+    void switch_town_and_back() {
+        auto* shop = dynamic_cast<ShopTab*>(w->page_shop);
+        ASSERT_TRUE(shop);
+        shop->_on_npc_city_selected(QStringLiteral("donwhang"));
+        drain();
+        shop->_on_npc_city_selected(QStringLiteral("jangan"));
+        drain();
+    }
+    // Picks the first worn item on the alchemy page, as a click on its
+    // slot would: its card (rich text) is shown for the walk to read.
+    void pick_alchemy_target() {
+        auto* alchemy = dynamic_cast<AlchemyTab*>(w->page_alchemy);
+        ASSERT_TRUE(alchemy);
+        w->stacked_pages->setCurrentWidget(alchemy);
+        const alchemy::Views v = alchemy->_get_bag_and_equip();
+        ASSERT_FALSE(v.equip.empty()) << "nothing worn";
+        alchemy->_on_slot_clicked(QStringLiteral("equip"), v.equip.front().first);
+        drain();
+        EXPECT_TRUE(alchemy->_get_selected_target_item().has_value()) << v.equip.front().first.toStdString();
     }
     // The render of a Turkish menu line in the language shown.
     static QString shown(const char* turkish) { return render(SourceText(QString::fromUtf8(turkish))); }
@@ -257,6 +300,7 @@ protected:
     // default window size.
     Look walk(const QString& lang) {
         w->_apply_language_mode(lang, false);
+        switch_town_and_back();
         w->resize(DEFAULT_SIZE);
         drain();
         Look look;
@@ -267,6 +311,7 @@ protected:
         look.sources.insert(pages.sources.begin(), pages.sources.end());
         look.kept_lines.insert(pages.kept_lines.begin(), pages.kept_lines.end());
         look.server_cells.insert(pages.server_cells.begin(), pages.server_cells.end());
+        look.rich_untracked.insert(pages.rich_untracked.begin(), pages.rich_untracked.end());
         look.outside << pages.outside;
         open_popups(popups);
         open_context_menus_on_pages();

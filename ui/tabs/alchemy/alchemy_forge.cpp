@@ -7,6 +7,7 @@
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
+#include "core/theme/theme_colors.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/alchemy/alchemy_items.h"
 
@@ -146,7 +147,21 @@ bool preview_sealed(const bj::object& it, const bj::object& idef, const QString&
            id.endsWith(QLatin1String("_gold"));
 }
 
-QString detail_html(const bj::object& it, const bj::object& idef, const QString& iid, const CardData& data) {
+QString detail_html(const bj::object& it, const bj::object& idef, const QString& iid, const CardData& data,
+                    std::vector<SourceText>* kept) {
+    // Every word of ours a kept text, rendered in the reader's language;
+    // the data's names and figures its plain arguments (shown escaped).
+    // Each colour is the dark look's, mapped for the look in force.
+    const auto col = [](const char* hex) { return adapt_hex(QString::fromLatin1(hex)); };
+    const auto shown = [&](const SourceText& t) {
+        if (kept) kept->push_back(t);
+        return esc(render(t));
+    };
+    const auto coloured_line = [&](const char* hex, const char* style, const SourceText& t) {
+        return QStringLiteral("<div style='color:") + col(hex) + QStringLiteral("; ") + QLatin1String(style) +
+               QStringLiteral("'>") + shown(t) + QStringLiteral("</div>");
+    };
+
     const bj::value* nm_v = pick(idef, "name", it);
     const QString nm = nm_v ? qtext_of(nm_v) : iid;
     const qint64 pl = whole_or(json::get(it, "plus"), 0);
@@ -164,6 +179,7 @@ QString detail_html(const bj::object& it, const bj::object& idef, const QString&
             if (iid_l.endsWith(QLatin1String(e))) return true;
         return nm_l.contains(QLatin1String(phrase));
     };
+    // The seals' names are the game's own, written alike in every language.
     QString seal_label;
     if (sealed_as({"gold", "sun", "sosun"}, {"_gold", "_sun", "_sosun"}, "gold sealed"))
         seal_label = QStringLiteral("Seal of Sun");
@@ -171,30 +187,30 @@ QString detail_html(const bj::object& it, const bj::object& idef, const QString&
         seal_label = QStringLiteral("Seal of Moon");
     else if (sealed_as({"bronze", "star", "sos"}, {"_bronze", "_star", "_sos"}, "bronze sealed"))
         seal_label = QStringLiteral("Seal of Star");
-    QString title_col = QStringLiteral("#F8FAFC");
-    if (!seal_label.isEmpty()) title_col = QStringLiteral("#FACC15");
+    const char* title_col = "#F8FAFC";
+    if (!seal_label.isEmpty()) title_col = "#FACC15";
     else if (const bj::array* b = json::as_array(json::get(it, "blues")); b && !b->empty())
-        title_col = QStringLiteral("#60A5FA");
-    const qint64 shown = pl + adv_pl;
-    const QString title = esc(nm) + (shown > 0 ? QStringLiteral(" (+") + QString::number(shown) + QLatin1Char(')') : QString());
+        title_col = "#60A5FA";
+    const qint64 plus_shown = pl + adv_pl;
+    const QString title = nm + (plus_shown > 0 ? QStringLiteral(" (+") + QString::number(plus_shown) + QLatin1Char(')')
+                                               : QString());
 
-    const QString line11 = QStringLiteral("<div style='color:#E2E8F0; font-size:11px;'>");
+    const char* text11 = "font-size:11px;";
     QString h = QStringLiteral("<div style='line-height:1.45;'>");
-    h += QStringLiteral("<div style='font-size:13px; font-weight:bold; color:") + title_col +
-         QStringLiteral("; margin-bottom:6px;'>") + title + QStringLiteral("</div>");
+    h += coloured_line(title_col, "font-size:13px; font-weight:bold; margin-bottom:6px;", as_given(title));
     if (!seal_label.isEmpty())
-        h += QStringLiteral("<div style='font-size:12px; font-weight:bold; color:#FACC15; margin-bottom:2px;'>") +
-             seal_label + QStringLiteral("</div>");
+        h += coloured_line("#FACC15", "font-size:12px; font-weight:bold; margin-bottom:2px;", as_given(seal_label));
     const auto dressed = [](const bj::value* v) {
         return v ? title_case(qtext_of(v).replace(QLatin1Char('_'), QLatin1Char(' '))) : QString();
     };
+    const auto info = [&](const SourceText& t) { h += coloured_line("#E2E8F0", text11, t); };
     const bj::value* sort_v = json::first_non_empty(idef, {"armorClass", "weaponType", "type"});
     if (const QString sort = dressed(sort_v); !sort.isEmpty())
-        h += line11 + QStringLiteral("Sort of item: ") + esc(sort) + QStringLiteral("</div>");
+        info(SourceText(QStringLiteral("Eşya türü: {1}"), {plain(sort)}));
     if (const QString part = dressed(non_empty(idef, "slot")); !part.isEmpty())
-        h += line11 + QStringLiteral("Mounting part: ") + esc(part) + QStringLiteral("</div>");
+        info(SourceText(QStringLiteral("Takılma yeri: {1}"), {plain(part)}));
     if (const int dg = infer_item_degree(iid, it, idef); dg > 0)
-        h += line11 + QStringLiteral("Degree: ") + QString::number(dg) + QStringLiteral(" degrees</div>");
+        info(SourceText(QStringLiteral("Derece: {1}"), {plain(QString::number(dg))}));
 
     ItemStats st;
     try {
@@ -204,72 +220,73 @@ QString detail_html(const bj::object& it, const bj::object& idef, const QString&
     }
     if (!st.empty()) {
         h += QStringLiteral("<br>");
-        const auto p = [&](const char* k) {
-            const double* v = st.find(std::string("_pct_") + k);
+        const auto p = [&](const std::string& k) {
+            const double* v = st.find("_pct_" + k);
             return v ? QStringLiteral(" (+") + QString::number(qint64(std::trunc(*v))) + QStringLiteral("%)") : QString();
         };
         const auto whole_s = [](double v) { return QString::number(qint64(std::trunc(v))); };
-        const QString white = QStringLiteral("<div style='color:#F1F5F9; font-size:11px;'>");
-        const auto line = [&](const QString& label, const QString& value, const char* pk) {
-            h += white + label + value + p(pk) + QStringLiteral("</div>");
+        // The stat names are the item tip's own.
+        const auto stat = [&](const char* label, const QString& value, const std::string& pk) {
+            h += coloured_line("#F1F5F9", text11,
+                               SourceText(QStringLiteral("{1}: {2}"),
+                                          {SourceText(QString::fromUtf8(label)), plain(value + p(pk))}));
         };
         if (st.contains("physAtkMin") && st.contains("physAtkMax"))
-            line("Phy. atk. pwr. ", whole_s(st.value("physAtkMin")) + " ~ " + whole_s(st.value("physAtkMax")), "physAtkMin");
+            stat("Fiziksel Saldırı Gücü", whole_s(st.value("physAtkMin")) + " ~ " + whole_s(st.value("physAtkMax")),
+                 "physAtkMin");
         if (st.contains("magAtkMin") && st.contains("magAtkMax"))
-            line("Mag. atk. pwr. ", whole_s(st.value("magAtkMin")) + " ~ " + whole_s(st.value("magAtkMax")), "magAtkMin");
-        for (const auto& [k, label] : {std::pair{"physDef", "Phy. def. pwr. "}, std::pair{"magDef", "Mag. def. pwr. "},
-                                       std::pair{"physAbsorb", "Phy. absorption "},
-                                       std::pair{"magAbsorb", "Mag. absorption "}})
-            if (st.contains(k)) line(label, one_decimal(st.value(k)), k);
+            stat("Büyü Saldırı Gücü", whole_s(st.value("magAtkMin")) + " ~ " + whole_s(st.value("magAtkMax")), "magAtkMin");
+        for (const auto& [k, label] :
+             {std::pair{"physDef", "Fiziksel Savunma"}, std::pair{"magDef", "Büyü Savunması"},
+              std::pair{"physAbsorb", "Fiziksel Emilim"}, std::pair{"magAbsorb", "Büyü Emilimi"}})
+            if (st.contains(k)) stat(label, one_decimal(st.value(k)), k);
         if (st.contains("durability")) {
             const qint64 max = qint64(std::nearbyint(st.value("durability")));
             const qint64 cur = it.contains("durability") ? whole_or(json::get(it, "durability"), max) : max;
-            line("Durability ", QString::number(cur) + "/" + QString::number(max), "durability");
+            stat("Dayanıklılık", QString::number(cur) + "/" + QString::number(max), "durability");
         }
-        for (const auto& [k, label] : {std::pair{"attackRate", "Attack rating "}, std::pair{"parryRatio", "Parry rate "},
-                                       std::pair{"blockRatio", "Blocking ratio "}, std::pair{"critRating", "Critical "}})
-            if (st.contains(k)) line(label, whole_s(st.value(k)), k);
-        for (const auto& [pre, label] : {std::pair{"phys", "Phy. reinforce "}, std::pair{"mag", "Mag. reinforce "}}) {
+        for (const auto& [k, label] : {std::pair{"attackRate", "Saldırı Oranı"}, std::pair{"parryRatio", "Savuşturma Oranı"},
+                                       std::pair{"blockRatio", "Blok Oranı"}, std::pair{"critRating", "Kritik"}})
+            if (st.contains(k)) stat(label, whole_s(st.value(k)), k);
+        for (const auto& [pre, label] :
+             {std::pair{"phys", "Fiziksel Güçlendirme"}, std::pair{"mag", "Büyü Güçlendirme"}}) {
             const std::string mn = std::string(pre) + "ReinforceMinPct", mx = std::string(pre) + "ReinforceMaxPct",
                               one = std::string(pre) + "ReinforcePct";
             if (st.contains(mn) && st.contains(mx))
-                line(label, one_decimal(st.value(mn)) + " % ~ " + one_decimal(st.value(mx)) + " %", mn.c_str());
+                stat(label, one_decimal(st.value(mn)) + " % ~ " + one_decimal(st.value(mx)) + " %", mn);
             else if (st.contains(one))
-                line(label, one_decimal(st.value(one)) + " %", one.c_str());
+                stat(label, one_decimal(st.value(one)) + " %", one);
         }
     }
 
     const bj::value* req = non_empty(idef, "reqLevel");
     const bj::value* race_v = non_empty(idef, "race");
-    const QString race = race_v ? title_case(qtext_of(race_v).trimmed()) : QString();
+    const QString race = race_v ? qtext_of(race_v).trimmed() : QString();
     if (req || !race.isEmpty()) {
         h += QStringLiteral("<br>");
-        if (req) h += line11 + QStringLiteral("Required level ") + esc(qtext_of(req)) + QStringLiteral("</div>");
-        if (!race.isEmpty()) h += line11 + esc(race) + QStringLiteral("</div>");
+        if (req) info(SourceText(QStringLiteral("Gerekli Seviye: Lv.{1}"), {plain(qtext_of(req))}));
+        if (!race.isEmpty()) info(units::race(race));
     }
     h += QStringLiteral("<br>");
     try {
         if (data.blue_lines)
             for (const SourceText& l : data.blue_lines(bj::value(it)))
-                h += QStringLiteral("<div style='color:#38BDF8; font-weight:bold; font-size:11px;'>") + esc(render(l)) +
-                     QStringLiteral("</div>");
+                h += coloured_line("#38BDF8", "font-weight:bold; font-size:11px;", l);
     } catch (...) {
     }
     if (adv_pl > 0)
-        h += QStringLiteral("<div style='color:#F59E0B; font-weight:bold; font-size:11px;'>Advanced elixir is in effect (+") +
-             QString::number(adv_pl) + QStringLiteral(").</div>");
+        h += coloured_line("#F59E0B", "font-weight:bold; font-size:11px;",
+                           SourceText(QStringLiteral("Advanced Elixir etkide (+{1})."), {plain(QString::number(adv_pl))}));
     else
-        h += QStringLiteral("<div style='color:#CBD5E1; font-size:11px;'>Able to use Advanced elixir.</div>");
+        h += coloured_line("#CBD5E1", text11, SourceText(QStringLiteral("Advanced Elixir kullanılabilir.")));
     const qint64 price = whole_or(pick(idef, "sellPrice", it), 0);
     const bj::value* tradable = json::get(idef, "tradable");
     const bool untradable = tradable && tradable->is_bool() && !tradable->get_bool();
     if (json::truthy(json::get(idef, "is_gift")) || untradable || price <= 0)
-        h += QStringLiteral("<div style='color:#F59E0B; font-size:11px; margin-top:4px;'>") +
-             esc(render(SourceText(QStringLiteral("🔒 Satılamaz (Hesaba Bağlı)")))) + QStringLiteral("</div>");
+        h += coloured_line("#F59E0B", "font-size:11px; margin-top:4px;", SourceText(QStringLiteral("🔒 Satılamaz (Hesaba Bağlı)")));
     else
-        h += QStringLiteral("<div style='color:#FCD34D; font-size:11px; margin-top:4px;'>") +
-             esc(render(SourceText(QStringLiteral("💰 Satış Fiyatı: {1} Gold"), {plain(text::grouped(price))}))) +
-             QStringLiteral("</div>");
+        h += coloured_line("#FCD34D", "font-size:11px; margin-top:4px;",
+                           SourceText(QStringLiteral("💰 Satış Fiyatı: {1} Gold"), {plain(text::grouped(price))}));
     h += QStringLiteral("</div>");
     return h;
 }

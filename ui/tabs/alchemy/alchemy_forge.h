@@ -46,8 +46,11 @@ SourceText blue_stat_line(const boost::json::object& it, const CardData& data);
 // The preview's sealed test (title colour).
 bool preview_sealed(const boost::json::object& it, const boost::json::object& idef, const QString& iid);
 
-// The item detail card (rich text).
+// The item detail card (rich text) in the current language, its colours
+// the dark look's mapped for the look in force: built again at a language
+// or look switch. Each kept text it shows is added to `kept` when given
+// (the data's names and figures its plain arguments).
 QString detail_html(const boost::json::object& it, const boost::json::object& idef, const QString& iid,
-                    const CardData& data);
+                    const CardData& data, std::vector<SourceText>* kept = nullptr);
 
 }  // namespace orvex::alchemy

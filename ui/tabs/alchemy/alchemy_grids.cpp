@@ -20,6 +20,7 @@
 #include "core/world/qjson.h"
 #include "ui/tabs/alchemy/alchemy_slot_button.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/kept_lines_view.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -401,9 +402,7 @@ void AlchemyTab::_update_forge_preview() {
             set_source_text(l, SourceText(), TextRole::ToolTip);
         }
         prg_enhance->setValue(0);
-        txt_item_detail->setHtml(QStringLiteral("<div style='color:#8491A7; margin-top:20px; text-align:center;'>") +
-                                 orvex::render(SourceText(QStringLiteral("Soldaki ekipmanlardan birini seçin."))) +
-                                 QStringLiteral("</div>"));
+        _show_card_hint(SourceText(QStringLiteral("Soldaki ekipmanlardan birini seçin.")));
     } else {
         const bj::object& it = *target->it;
         const bj::object& def = *target->def;
@@ -431,7 +430,9 @@ void AlchemyTab::_update_forge_preview() {
         prg_enhance->setValue(std::min(plus, target_plus));
         show_source(lbl_blues_live, alchemy::blue_stat_line(it, alchemy::CardData::game()));
         set_source_text(lbl_slot_target, game_tooltip(it), TextRole::ToolTip);
-        txt_item_detail->setHtml(alchemy::detail_html(it, def, target->iid, alchemy::CardData::game()));
+        std::vector<SourceText> kept;
+        const QString card = alchemy::detail_html(it, def, target->iid, alchemy::CardData::game(), &kept);
+        show_kept_rich(txt_item_detail, card, kept);
 
         // The tip names the slot and the count: "{1}" the slot, "{2}" the count.
         const auto show_material = [&](QLabel* l, std::optional<int> slot, const QString& tip_template,

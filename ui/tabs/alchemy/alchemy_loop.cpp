@@ -47,6 +47,16 @@ Action stone(int slot, const SourceText& line) {
     return a;
 }
 
+// The kind of equipment an elixir serves, in the reader's language; a
+// kind of the data's own as given.
+SourceText equip_type_text(const QString& type) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"weapon", "Silah"}, {"shield", "Kalkan"}, {"armor", "Zırh"}, {"accessory", "Takı"}};
+    for (const auto& [key, word] : words)
+        if (type == QLatin1String(key)) return SourceText(QString::fromUtf8(word));
+    return as_given(type);
+}
+
 }  // namespace
 
 void Loop::start(const QString& run_mode) {
@@ -120,7 +130,7 @@ Action Loop::enhance_step(const Target& t, const Materials& m, const LoopOptions
     if (o.lucky_stone && c.lucky <= 0 && m.lucky)
         return stone(*m.lucky, SourceText(QStringLiteral("🍀 Lucky Taşı basılıyor (Slot #{1})..."), {n(*m.lucky)}));
     if (!m.elixir)
-        return stop_with(SourceText(QStringLiteral("Çantada uygun Elixir ({1}) kalmadı"), {plain(t.equip_type)}));
+        return stop_with(SourceText(QStringLiteral("Çantada uygun Elixir ({1}) kalmadı"), {equip_type_text(t.equip_type)}));
     Action a;
     a.kind = Action::SendEnhance;
     a.slot = *m.elixir;

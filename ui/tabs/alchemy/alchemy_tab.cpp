@@ -27,6 +27,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "core/theme/theme_colors.h"
 #include "ui/kept_lines_view.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/window_translator.h"
@@ -291,6 +292,15 @@ QWidget* AlchemyTab::_create_forge_panel() {
     return panel;
 }
 
+void AlchemyTab::_show_card_hint(const SourceText& hint) {
+    // The hint is a text of ours with its own line breaks (markup).
+    show_kept_rich(txt_item_detail,
+                   QStringLiteral("<div style='color:") + adapt_hex(QStringLiteral("#8491A7")) +
+                       QStringLiteral("; margin-top:20px; text-align:center;'>") + orvex::render(hint) +
+                       QStringLiteral("</div>"),
+                   {hint});
+}
+
 QWidget* AlchemyTab::_create_item_detail_panel() {
     auto* frame = new QFrame(this);
     frame->setStyleSheet(QStringLiteral("QFrame { background-color:#080C14; border:1px solid #B48A3E; border-radius:8px; }"));
@@ -303,17 +313,15 @@ QWidget* AlchemyTab::_create_item_detail_panel() {
         QStringLiteral("color:#FACC15; font-size:11px; font-weight:bold; border:none; background:transparent;"));
     lay->addWidget(head);
     txt_item_detail = new QTextBrowser(frame);
+    txt_item_detail->setObjectName(QStringLiteral("txt_item_detail"));
     txt_item_detail->setOpenExternalLinks(false);
     txt_item_detail->setStyleSheet(QStringLiteral("QTextBrowser { background-color:#080C14; color:#E2E8F0; border:none; "
                                                   "font-family:'Segoe UI', sans-serif; font-size:12px; }"));
     // The card is rich text built from kept texts and item data: a language
     // pass builds it again in the new language.
     const auto show_hint = [this] {
-        txt_item_detail->setHtml(
-            QStringLiteral("<div style='color:#8491A7; margin-top:20px; text-align:center;'>") +
-            orvex::render(SourceText(QStringLiteral("Soldaki ekipmanlardan birini seçtiğinizde<br>tüm White statlar, yüzdeler ve<br>Blue "
-                                             "özellikleri burada canlı görünür."))) +
-            QStringLiteral("</div>"));
+        _show_card_hint(SourceText(QStringLiteral("Soldaki ekipmanlardan birini seçtiğinizde<br>tüm White statlar, yüzdeler ve<br>Blue "
+                                                  "özellikleri burada canlı görünür.")));
     };
     show_hint();
     build_again_on_language_pass(txt_item_detail, [this, show_hint] {

@@ -107,6 +107,8 @@ public:
     void refresh_inventory_items();
     void _on_slot_clicked(const QString& src, const QString& key);
     void _update_forge_preview();
+    // The card's hint, in the look's colours, while no item is picked.
+    void _show_card_hint(const SourceText& hint);
     void _append_log(const SourceText& msg);
     void _set_state_text(const SourceText& html);
     void _update_stats_ui();

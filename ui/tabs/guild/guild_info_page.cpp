@@ -76,7 +76,7 @@ QWidget* GuildTab::_build_in_guild_page() {
     pill_members = pill(QStringLiteral("👥 ") + text::ltr_isolate(QStringLiteral("0 / 15")), "#4ADE80", "#092218", "#166534", header);
     pill_members->setObjectName(QStringLiteral("pill_members"));
     pill_gold = pill(QString(), "#FDE047", "#1F1A06", "#854D0E", header);
-    set_source_text(pill_gold, as_given(QStringLiteral("💰 0 Gold")));
+    set_source_text(pill_gold, SourceText(QStringLiteral("💰 {1}"), {SourceText(QStringLiteral("{1} Gold"), {plain(QStringLiteral("0"))})}));
     pill_gold->setObjectName(QStringLiteral("pill_gold"));
     for (QLabel* p : {pill_level, pill_rating, pill_members, pill_gold}) row->addWidget(p);
     row->addStretch(1);

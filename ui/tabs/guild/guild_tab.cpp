@@ -319,7 +319,9 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     set_source_text(pill_rating, SourceText(QStringLiteral("⭐ Rating: {1}"), {plain(text::grouped(g.rating))}));
     set_source_text(pill_members, as_given(QStringLiteral("👥 ") + text::ltr_isolate(QString::number(count) + QStringLiteral(" / ") +
                                                                               QString::number(g.member_cap))));
-    set_source_text(pill_gold, as_given(QStringLiteral("💰 ") + text::grouped(g.gold) + QStringLiteral(" Gold")));
+    // The money's unit in the language shown, as the bag's gold labels.
+    const SourceText gold(QStringLiteral("{1} Gold"), {plain(text::grouped(g.gold))});
+    set_source_text(pill_gold, SourceText(QStringLiteral("💰 {1}"), {gold}));
 
     const bool is_master = _is_master();
     if (btn_leave_guild) btn_leave_guild->setVisible(!is_master);
@@ -360,7 +362,7 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     meta("online", as_given(QString::number(online) + QStringLiteral(" / ") + QString::number(count)));
     meta("my_rank", SourceText(rank_label));
     meta("my_perms", guild::shown_perms_badges(_my_perms, is_master));
-    meta("gold", as_given(text::grouped(g.gold) + QStringLiteral(" Gold")));
+    meta("gold", gold);
 
     const bool can_inv = _has_perm(guild::PERM_INVITE);
     if (txt_invite_name) txt_invite_name->setEnabled(can_inv);

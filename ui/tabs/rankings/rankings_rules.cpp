@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/i18n/joined_text.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/row_cap.h"
 
@@ -217,7 +218,7 @@ SourceText detail_text(const bj::object& row, const QString& key) {
     std::vector<SourceText::Arg> parts;
     if (key != QLatin1String("player"))
         if (const bj::value* lv = given(row, "level")) parts.emplace_back(plain(QStringLiteral("Lv.") + text_of(lv)));
-    if (const bj::value* race = json::get(row, "race"); !empty(race)) parts.emplace_back(plain(text_of(race)));
+    if (const bj::value* race = json::get(row, "race"); !empty(race)) parts.emplace_back(units::race(text_of(race)));
     if (const bj::value* g = json::get(row, "guildName"); !empty(g) && !guild)
         parts.emplace_back(plain(QLatin1Char('[') + text_of(g) + QLatin1Char(']')));
     if (guild)

@@ -210,7 +210,10 @@ void ShopTab::_rebuild_npc_shop_buttons() {
     if (!c) return;
     for (const shop::CityShop& s : c->shops) {
         const QString id = qs(s.npc_id);
-        auto* b = choice_button(qs(s.label), SHOP_BTN_QSS, this);
+        // Built again at each switch of town: the caption goes through the
+        // text path, in the language shown.
+        auto* b = choice_button(QString(), SHOP_BTN_QSS, this);
+        set_source_text(b, SourceText(qs(s.label)));
         b->setChecked(id == _npc_active_id);
         connect(b, &QPushButton::clicked, this, [this, id] { _on_npc_shop_selected(id); });
         _npc_shop_group->addButton(b);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/widgets/wrapping_check_box.h"
@@ -80,8 +82,25 @@ const QString DEL_BTN_QSS = QStringLiteral(
     "font-weight: bold; font-size: 11px; padding: 2px 12px; }"
     "QPushButton:hover { background-color: #B91C1C; }");
 
+// The room CARD_QSS gives a card's title beside its text: its offset from
+// the box's left edge, its padding on both sides and the border.
+constexpr int CARD_TITLE_ROOM = 10 + 2 * 5 + 2;
+
+// A card at least as wide as its title in the language shown: the sheet
+// places the title past an offset and pads it, which the group box's own
+// minimum leaves out, so a long title lost its right end.
+class TitledCard : public QGroupBox {
+public:
+    explicit TitledCard(const QString& title) : QGroupBox(title) {}
+    QSize minimumSizeHint() const override {
+        QSize s = QGroupBox::minimumSizeHint();
+        s.setWidth(std::max(s.width(), QFontMetrics(font()).horizontalAdvance(title()) + CARD_TITLE_ROOM));
+        return s;
+    }
+};
+
 QGroupBox* card(const QString& title, const char* name, const QString& extra_qss = {}) {
-    auto* gb = new QGroupBox(title);
+    auto* gb = new TitledCard(title);
     gb->setObjectName(QLatin1String(name));
     gb->setStyleSheet(CARD_QSS + extra_qss);
     return gb;

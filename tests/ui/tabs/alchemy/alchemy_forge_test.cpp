@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <boost/json.hpp>
 
+#include "core/i18n/i18n.h"
+#include "tests/ui/scoped_language.h"
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 
 using namespace orvex;
@@ -78,8 +80,9 @@ TEST(AlchemyStatLine, BluesFromDataElseRecordAndSixWhites) {
 }
 
 TEST(AlchemyCard, TitleSealAdvancedAndSale) {
-    // The card's two sale lines are ours, written in the current language.
-    const test::TurkishTexts turkish;
+    // The card's words are ours, written in the current language.
+    const test::ScopedLanguage language;
+    set_language_code("en");
     const CardData none = fixed_data({});
     struct Case {
         const char* name;
@@ -91,22 +94,22 @@ TEST(AlchemyCard, TitleSealAdvancedAndSale) {
     };
     const Case cases[] = {
         {"plus and advanced plus", R"({"plus": 3, "advPlus": 2})", R"({"name": "Blade"})", "b",
-         {"Blade (+5)", "Advanced elixir is in effect (+2)."}, {}},
+         {"Blade (+5)", "Advanced Elixir is in effect (+2)."}, {}},
         {"advPlus present but 0 hides adv", R"({"advPlus": 0, "adv": 4})", R"({"name": "Blade"})", "b",
-         {"Able to use Advanced elixir."}, {"(+4)"}},
+         {"Able to use Advanced Elixir."}, {"(+4)"}},
         {"sun seal", "{}", R"({"name": "S", "seal": "sun"})", "s", {"Seal of Sun", "color:#FACC15"}, {}},
         {"star by the id", "{}", R"({"name": "S"})", "blade_sos", {"Seal of Star"}, {}},
         {"blue title", R"({"blues": [1]})", R"({"name": "B"})", "b", {"color:#60A5FA"}, {"Seal of"}},
-        {"degree line", "{}", R"({"name": "D", "degree": 8})", "d", {"Degree: 8 degrees"}, {}},
+        {"degree line", "{}", R"({"name": "D", "degree": 8})", "d", {"Degree: 8"}, {"degrees"}},
         {"no degree line", "{}", R"({"name": "D"})", "d", {}, {"Degree:"}},
         {"not sellable gift", "{}", R"({"name": "G", "is_gift": true, "sellPrice": 100})", "g",
-         {"🔒 Satılamaz (Hesaba Bağlı)"}, {}},
+         {"🔒 Cannot Be Sold (Account Bound)"}, {}},
         {"price falls back to the record", R"({"sellPrice": 1234567})", R"({"name": "P", "sellPrice": 0})", "p",
-         {"💰 Satış Fiyatı: 1,234,567 Gold"}, {}},
+         {"💰 Sale Price: 1,234,567 Gold"}, {}},
         {"sort and part in title case", "{}", R"({"name": "A", "armorClass": "heavy_armor", "slot": "1h sword"})", "a",
          {"Sort of item: Heavy Armor", "Mounting part: 1H Sword"}, {}},
         {"a value in words still builds the card", R"({"plus": "lots", "sellPrice": "x"})", R"({"name": "W"})", "w",
-         {"W</div>", "Satılamaz"}, {}},
+         {"W</div>", "Cannot Be Sold"}, {}},
     };
     for (const Case& c : cases) {
         const QString html = detail_html(obj(c.it), obj(c.def), QString::fromLatin1(c.iid), none);
@@ -116,14 +119,16 @@ TEST(AlchemyCard, TitleSealAdvancedAndSale) {
 }
 
 TEST(AlchemyCard, StatsDurabilityAndBreaks) {
+    const test::ScopedLanguage language;
+    set_language_code("en");
     const CardData d = fixed_data({{"physAtkMin", 10.7}, {"physReinforceMinPct", 1.25}, {"physReinforceMaxPct", 3.0},
                                    {"physReinforcePct", 9.0}, {"durability", 47.5}, {"_pct_physAtkMin", 73.6}});
     const QString html = detail_html(obj("{}"), obj(R"({"name": "S"})"), "s", d);
-    EXPECT_FALSE(html.contains("Phy. atk. pwr.")) << "no maximum, no attack line";
-    EXPECT_TRUE(html.contains("Phy. reinforce 1.2 % ~ 3.0 %")) << html.toStdString();
-    EXPECT_FALSE(html.contains("Phy. reinforce 9.0 %"));
-    EXPECT_TRUE(html.contains("Durability 48/48"));
-    EXPECT_TRUE(detail_html(obj("{}"), obj("{}"), "s", fixed_data({{"durability", 46.5}})).contains("Durability 46/46"));
+    EXPECT_FALSE(html.contains("Physical Attack Power")) << "no maximum, no attack line";
+    EXPECT_TRUE(html.contains("Physical Reinforcement: 1.2 % ~ 3.0 %")) << html.toStdString();
+    EXPECT_FALSE(html.contains("Physical Reinforcement: 9.0 %"));
+    EXPECT_TRUE(html.contains("Durability: 48/48"));
+    EXPECT_TRUE(detail_html(obj("{}"), obj("{}"), "s", fixed_data({{"durability", 46.5}})).contains("Durability: 46/46"));
     // Without requirements or blue lines exactly one break precedes the
     // advanced-elixir line.
     const QString bare = detail_html(obj("{}"), obj(R"({"name": "S"})"), "s", fixed_data({}));

@@ -179,7 +179,7 @@ TEST(AlchemyLoopStep, EnhancementOrder) {
         {"worn at its target: stays worn", worn_at5, elixir_only(), false, Action::Stop, "Hedef artıya (+5) ulaşıldı! 🎉"},
         {"worn at +10, single step: stays worn", worn_at10, elixir_only(), true, Action::Stop,
          "Maksimum artı (+10) sınırına ulaşıldı."},
-        {"worn without elixir: stays worn", worn, Materials{}, false, Action::Stop, "Çantada uygun Elixir (weapon) kalmadı"},
+        {"worn without elixir: stays worn", worn, Materials{}, false, Action::Stop, "Çantada uygun Elixir (Silah) kalmadı"},
         {"target reached", at5, elixir_only(), false, Action::Stop, "Hedef artıya (+5) ulaşıldı! 🎉"},
         {"single step past the target", bag_target(7, {1, 1, 0}), elixir_only(), true, Action::SendEnhance,
          "⚗️ +7 → +8 basılıyor (Elixir #7)..."},
@@ -194,7 +194,7 @@ TEST(AlchemyLoopStep, EnhancementOrder) {
          "🔮 +4 öncesi Astral Taşı basılıyor (Slot #12)..."},
         {"+4 protected: elixir", bag_target(4, {2, 1, 0}), stones, false, Action::SendEnhance,
          "⚗️ +4 → +5 basılıyor (Elixir #7 + Powder #9)..."},
-        {"no elixir", bag_target(1), Materials{}, false, Action::Stop, "Çantada uygun Elixir (weapon) kalmadı"},
+        {"no elixir", bag_target(1), Materials{}, false, Action::Stop, "Çantada uygun Elixir (Silah) kalmadı"},
     };
     for (const Case& c : cases) {
         const Action a = l.enhance_step(c.t, c.m, o, c.single);

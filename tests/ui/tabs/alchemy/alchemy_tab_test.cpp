@@ -25,14 +25,21 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QImage>
+#include <QApplication>
 #include <boost/json.hpp>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "tests/ui/contrast_probe.h"
 #include "tests/ui/layout_check.h"
+#include "tests/ui/page_walk.h"
+#include "tests/ui/scoped_language.h"
+#include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/kept_lines_view.h"
+#include "ui/theme.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/alchemy/alchemy_slot_button.h"
 
@@ -613,4 +620,52 @@ TEST_F(AlchemyTabTest, PreviewAndCardFollowALanguageSwitch) {
     apply_language(tab.get(), "tr");
     EXPECT_TRUE(tab->txt_item_detail->toPlainText().contains("Satılamaz"));
     EXPECT_EQ(tab->lbl_target_title->text(), "Aktif Kılıç  +2");
+}
+
+// The item card as a person reads it, in the five languages and both looks
+// (built again at each switch): every word of ours in the language shown,
+// each through the text path with its row, and every run of it at 4.5:1 or
+// more on the card (the page walk's own readings, tests/ui/page_walk.h and
+// tests/ui/contrast_probe.h). Its title once read 1.05:1 and its lines
+// 1.23:1 in the light look, and "Sort of item:" and the stat names English
+// in every language.
+TEST_F(AlchemyTabTest, TheItemCardReadsInEveryLanguageAndBothLooks) {
+    const test::ScopedLook look;
+    const test::ScopedLanguage language;
+    inv = obj(R"({"bag": {}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 3, "advPlus": 1,
+                                                    "blues": [{"k": "str", "value": 3}], "sellPrice": 120}}})");
+    tab->show();
+    update();
+    tab->_on_slot_clicked("equip", "weapon");
+    QCoreApplication::processEvents();
+    const auto card_only = [](const QStringList& all) {
+        QStringList out;
+        for (const QString& f : all)
+            if (f.contains(QLatin1String("txt_item_detail"))) out << f;
+        return out;
+    };
+    int runs = 0;
+    for (const bool light : {false, true}) {
+        apply_app_theme(qApp, tab.get(), light ? QStringLiteral("light") : QStringLiteral("dark"));
+        for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+            apply_language(tab.get(), QString::fromLatin1(lang));
+            QCoreApplication::processEvents();
+            const std::string at = std::string(light ? "light " : "dark ") + lang;
+            test::Look seen;
+            test::look_at(tab.get(), seen);
+            EXPECT_EQ(card_only(test::rule_failures(seen, tab.get(), QString::fromLatin1(lang), {}, false)), QStringList())
+                << at;
+            const QImage shot = tab->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const std::vector<test::TextReading> read = test::read_rich_runs(tab.get(), shot);
+            std::vector<test::TextReading> card;
+            for (const test::TextReading& r : read)
+                if (r.where.contains(QLatin1String("txt_item_detail"))) card.push_back(r);
+            runs += int(card.size());
+            EXPECT_EQ(test::faint_texts(card), QStringList()) << at;
+        }
+    }
+    EXPECT_GE(runs, 40);  // the card was read: title, lines and sale
+    // The degree reads in the singular where the card gives it.
+    apply_language(tab.get(), QStringLiteral("en"));
+    EXPECT_FALSE(tab->txt_item_detail->toPlainText().contains(QLatin1String("degrees")));
 }

@@ -282,7 +282,8 @@ TEST_F(CommerceFlows, TheStallSellsReopensAndDropsTheSoldEntry) {
     ASSERT_EQ(tab->_stall_items.size(), 2u);
     QTest::mouseClick(tab->btn_stall_open, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return tab->_stall_active(); }, 5000));
-    EXPECT_TRUE(tab->lbl_stall_state->text().contains(QStringLiteral("AÇIK")));
+    // The open state in the language shown (it read Turkish in every one).
+    EXPECT_TRUE(tab->lbl_stall_state->text().contains(render(SourceText(QStringLiteral("🟢 AÇIK")))));
     ASSERT_TRUE(wait_until([&] { return tab->_stall_earned == 700; }, 5000)) << "the buyer's purchase";
     EXPECT_TRUE(tab->lbl_stall_state->text().contains(QStringLiteral("700 Gold")));
     QTest::mouseClick(tab->btn_stall_close, Qt::LeftButton);

@@ -190,7 +190,7 @@ TEST(RankingsRules, TheTextsOfARow) {
         const char* row;
         const char* text;
     } details[] = {
-        {"player", R"({"level": 80, "race": "Chinese", "guildName": "Ejderha"})", "Chinese · [Ejderha]"},
+        {"player", R"({"level": 80, "race": "Chinese", "guildName": "Ejderha"})", "Çin · [Ejderha]"},
         {"guild", R"({"level": 4, "guildName": "Ejderha", "memberCount": 12})", "Lv.4 · 12 üye"},
         {"arena", R"({"level": 30, "wins": 12})", "Lv.30 · 12W/0L"},
         {"arena", R"({"wins": 5, "losses": 2})", "5W/2L"},

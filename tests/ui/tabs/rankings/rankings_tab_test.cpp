@@ -132,7 +132,8 @@ TEST(RankingsTab, AnAnswerIsDrawnWithMedalsTheOwnRowAndItsDetails) {
     f.answer(PLAYERS);
     EXPECT_EQ(f.column(0), (QStringList{"🥇 1", "🥈 2", "🥉 3", "#5"}));  // the skipped entry still counts
     EXPECT_EQ(f.column(1), (QStringList{"Cem", "★  ayla  (Sen)", "Bora", "Boran"}));
-    EXPECT_EQ(f.column(2), (QStringList{"Chinese · [Ejderha]", "—", "—", "12W/0L"}));
+    // The race in the reader's words, never the server's key.
+    EXPECT_EQ(f.column(2), (QStringList{"Çin · [Ejderha]", "—", "—", "12W/0L"}));
     EXPECT_EQ(f.column(3), (QStringList{"Lv.60", "Lv.42 (900)", "Lv.30", "Lv.20"}));
     EXPECT_EQ(f.tab->lbl_self_rank->text(), "⭐ Senin Sıran: #2  ·  Lv.42");
     const QString clock = QDateTime::fromSecsSinceEpoch(1'700'000'000).toString("HH:mm:ss");

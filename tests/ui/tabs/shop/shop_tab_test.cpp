@@ -208,6 +208,27 @@ TEST_F(ShopTabTest, CitiesShopsCategoriesAndFilters) {
     EXPECT_EQ(tab->npc_cards->cards().size(), 2u);
 }
 
+// The shop buttons are built again at each switch of town, after the
+// language was chosen: each reads in the language shown, there and back
+// on Jangan (they read "İksirci", "Demirci", … in every language).
+TEST_F(ShopTabTest, TheShopButtonsOfEveryTownReadInTheLanguageShown) {
+    for (const char* lang : {"en", "ar", "vi", "es"}) {
+        apply_language(tab.get(), QString::fromLatin1(lang));
+        for (const char* town : {"donwhang", "jangan"}) {
+            QTest::mouseClick(tab->_npc_city_buttons.at(QString::fromLatin1(town)), Qt::LeftButton);
+            ASSERT_EQ(tab->_npc_shop_buttons.size(), 5u);
+            QStringList shown;
+            for (const auto& [id, b] : tab->_npc_shop_buttons) shown << b->text();
+            EXPECT_TRUE(shown.contains(render(SourceText(QStringLiteral("🧪 İksirci")))))
+                << lang << " " << town << ": " << shown.join(u'|').toStdString();
+            EXPECT_TRUE(shown.contains(render(SourceText(QStringLiteral("⚔️ Demirci")))))
+                << lang << " " << town << ": " << shown.join(u'|').toStdString();
+            EXPECT_EQ(test::stale_texts(tab.get(), QString::fromLatin1(lang)), QStringList()) << lang << " " << town;
+        }
+    }
+    apply_language(tab.get(), QStringLiteral("tr"));
+}
+
 TEST_F(ShopTabTest, PressingACardRestylesTwoCardsAndBuildsNone) {
     select_card(0);
     const int made = tab->npc_cards->cards_made();
