@@ -3,6 +3,7 @@
 #include "core/i18n/i18n.h"
 #include "core/i18n/text_direction.h"
 #include "core/telemetry/activity_text.h"
+#include "core/telemetry/manager_telemetry.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "core/text.h"
 #include "manager/manager_texts.h"
@@ -51,6 +52,7 @@ CardState card_state(const boost::json::object& tele, bool is_running, bool is_q
     }
     if (is_restarting) return CardState::Restarting;
     if (is_queued) return CardState::Queued;
+    if (tv::text(tele, "end_reason") == QLatin1String(END_PROFILE_HELD)) return CardState::ProfileHeld;
     return CardState::Offline;
 }
 
@@ -62,6 +64,7 @@ CardLook card_look(CardState s) {
         case CardState::Unresponsive: return {"not_responding", "#FBBF24", true, true, 1, true};
         case CardState::Restarting: return {"restarting", "#FBBF24", false, true, -1, false};
         case CardState::Queued: return {"starting", "#38BDF8", false, true, -1, false};
+        case CardState::ProfileHeld: return {"profile_in_use", "#FBBF24", false, false, 0, false};
         case CardState::Offline: break;
     }
     return {"offline", "#94A3B8", false, false, 0, false};
@@ -99,7 +102,6 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
                                                     const QString& lang) {
     const QString dash = QStringLiteral("—");
     const QString zero = QStringLiteral("0");
-    auto g = [&](const char* k) { return grouped_value(rec, k, zero); };
     auto plain = [&](const char* k) { return plain_value(rec, k, zero); };
     std::vector<std::pair<QString, QString>> rows;
     rows.emplace_back(QStringLiteral("stat_profile"), p.name + QStringLiteral(" (") + p.vavuvo_user + QLatin1Char(')'));
@@ -121,8 +123,11 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
     rows.emplace_back(QStringLiteral("stat_level"),
                       words("stat_level_value", {{"lv", plain_value(rec, "level", dash)}, {"pct", plain("exp_pct")}}));
     rows.emplace_back(QStringLiteral("stat_hp_mp"), pair("hp", "max_hp") + QStringLiteral("   |   ") + pair("mp", "max_mp"));
+    // A record written before the world holds no money: unknown, not zero.
     rows.emplace_back(QStringLiteral("stat_money"),
-                      words("stat_money_value", {{"gold", g("gold")}, {"silk", g("silk")}, {"sp", g("sp")}}));
+                      words("stat_money_value", {{"gold", grouped_value(rec, "gold", dash)},
+                                                 {"silk", grouped_value(rec, "silk", dash)},
+                                                 {"sp", grouped_value(rec, "sp", dash)}}));
     rows.emplace_back(QStringLiteral("stat_kills"), plain("kills") + QStringLiteral("  /  ") + plain("deaths"));
     rows.emplace_back(QStringLiteral("stat_activity"), activity_value(rec, lang, dash));
     for (auto& r : rows) r.second = cut_shown(r.second);

@@ -33,8 +33,19 @@ QString activity_value(const boost::json::object& rec, const QString& lang, cons
 // The display state a card takes for its inputs, first match wins. A
 // running bot that is not online reads "starting" only while `is_starting`
 // (its start is not over); after that it is a running bot that is offline
-// (logged out elsewhere, its reconnect given up).
-enum class CardState { RunningOnline, RunningStarting, RunningOffline, Unresponsive, Restarting, Queued, Offline };
+// (logged out elsewhere, its reconnect given up). A bot that ended because
+// another program holds its character's profile (its last record's end
+// reason) reads "profile in use" until it runs again.
+enum class CardState {
+    RunningOnline,
+    RunningStarting,
+    RunningOffline,
+    Unresponsive,
+    Restarting,
+    Queued,
+    ProfileHeld,
+    Offline
+};
 CardState card_state(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
                      bool is_unresponsive, bool is_starting);
 

@@ -447,8 +447,10 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
     set_text(lbl_lvl, fill_placeholders(_s(QStringLiteral("level")), {{"v", plain_value(tele, "level", dash)}}));
     set_text(lbl_deaths, fill_placeholders(_s(QStringLiteral("deaths")), {{"v", plain_value(tele, "deaths", zero)}}));
     set_text(lbl_gold, fill_placeholders(_s(QStringLiteral("gold")), {{"v", grouped_value(tele, "gold", dash)}}));
-    set_text(lbl_silk, fill_placeholders(_s(QStringLiteral("silk")), {{"v", grouped_value(tele, "silk", zero)}}));
-    set_text(lbl_sp, fill_placeholders(_s(QStringLiteral("sp")), {{"v", grouped_value(tele, "sp", zero)}}));
+    // A record written before the world leaves the figures out: unknown
+    // (the experience keeps its 0: the percent sign is in the line's words).
+    set_text(lbl_silk, fill_placeholders(_s(QStringLiteral("silk")), {{"v", grouped_value(tele, "silk", dash)}}));
+    set_text(lbl_sp, fill_placeholders(_s(QStringLiteral("sp")), {{"v", grouped_value(tele, "sp", dash)}}));
     update_uptime(is_running, uptime_sec);
     set_text(lbl_exp, fill_placeholders(_s(QStringLiteral("exp_kills")),
                                         {{"e", plain_value(tele, "exp_pct", zero)}, {"k", plain_value(tele, "kills", zero)}}));

@@ -263,8 +263,13 @@ public:
     // Every notice raised, in order (one per event).
     const std::vector<NoticeRaised>& notices_raised() const { return notices_raised_; }
     // The data folder's presence, read each status tick: its loss raises
-    // the notice once per loss.
+    // the notice once per loss; made anew (by a save, a log, another
+    // program), the notice goes and the played profile is held again.
     void _check_data_folder();
+    // Holds the played character's profile again where its lock file went
+    // with the data folder (nothing while the file is still there); another
+    // program holding it by now refuses this window as at the world entry.
+    void retake_profile_lock();
     std::optional<std::pair<QString, QString>> _last_act_key;
 
     static constexpr int LOG_CONSOLE_MAX_BLOCKS = 4000;
@@ -770,6 +775,9 @@ private:
     settings::ProfileLock profile_lock_;
     // Who held the profile this window was refused (its last record says so).
     std::optional<settings::ProfileLock::Holder> profile_held_by_;
+    // The character has been in the world in this run: the manager's
+    // records carry its figures from then on.
+    bool world_figures_known_ = false;
 
     // The pages' contracts (ui/page_contracts.h), bound once with
     // dynamic_cast when the pages are registered; null: the page is absent

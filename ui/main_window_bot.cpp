@@ -135,6 +135,11 @@ void OrvexMainWindow::_action_stop_bot() {
 
 void OrvexMainWindow::_action_save_settings() {
     const bool saved = _save_account();
+    // The save writes a deleted data folder anew: its notice goes and the
+    // played profile is held again at once (a second program started now
+    // is refused), not only at the next status tick.
+    _check_data_folder();
+    if (saved) retake_profile_lock();
     // Changed protection settings take effect at once, saved or not.
     _apply_protection_settings();
     if (!saved) {

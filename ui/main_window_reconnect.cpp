@@ -58,6 +58,7 @@ void OrvexMainWindow::_on_in_world_reported() {
     // The count of attempts stays until this connection has held a while.
     const bool entered = ws && !_in_world_since;
     if (entered) _in_world_since = ws->now();
+    world_figures_known_ = true;
     // Only the automatic reconnect's own entry brings the bot back; a login
     // by hand ended that cycle and leaves the start to the user.
     const bool resume = std::exchange(_resume_bot_after_reconnect, false) && _in_auto_reconnect.load();

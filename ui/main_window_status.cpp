@@ -124,13 +124,25 @@ void OrvexMainWindow::_check_data_folder() {
     const bool there = QFileInfo(dir).isDir();
     if (there == data_folder_seen_) return;
     data_folder_seen_ = there;
-    if (there) return;
+    if (there) {
+        // Made anew: the settings and logs have their folder again, and the
+        // played profile's lock went with the old one.
+        clear_notice(QStringLiteral("data_folder"));
+        retake_profile_lock();
+        return;
+    }
     // Each loss is a new event, also while the last one's notice is up.
     clear_notice(QStringLiteral("data_folder"));
     show_notice(QStringLiteral("data_folder"),
                 SourceText(QStringLiteral("Veri klasörü silindi: {1} — ayarlar ve kayıtlar bir sonraki kayıtta yeniden "
                                           "oluşturulacak."),
                            {plain(QDir::toNativeSeparators(dir))}));
+}
+
+void OrvexMainWindow::retake_profile_lock() {
+    const QString name = profile_lock_.held();
+    if (name.isEmpty() || closing_) return;
+    if (const auto holder = profile_lock_.take(name)) refuse_held_profile(name, *holder);
 }
 
 namespace {
@@ -318,6 +330,9 @@ ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_tx
     r.kills = pages_.logs ? pages_.logs->total_kills() : 0;
     r.pid = QCoreApplication::applicationPid();
     r.updated_at = QDateTime::currentSecsSinceEpoch();
+    // Before the world (still starting, or refused its profile) the figures
+    // are the empty record's, not the character's.
+    r.figures_known = world_figures_known_;
     return r;
 }
 

@@ -14,5 +14,8 @@ class SourceText;
 inline constexpr int REFUSED_START_SHOWN_MS = 10000;
 
 void show_refused_start(QWidget* page, const SourceText& line);
+// The next start of the page went: `line`, its earlier refusal, leaves the
+// status bar if it still shows there (another message stays).
+void clear_refused_start(QWidget* page, const SourceText& line);
 
 }  // namespace orvex

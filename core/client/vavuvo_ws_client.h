@@ -54,6 +54,7 @@
 #include "core/client/guild_state.h"
 #include "core/client/inventory_state.h"
 #include "core/client/job_trade_state.h"
+#include "core/client/npc_walk_start.h"
 #include "core/client/party_state.h"
 #include "core/client/protection_settings.h"
 #include "core/client/recovery_state.h"
@@ -507,12 +508,12 @@ public:
     // them. Nothing is queued while requests cannot reach the server, and a
     // frame refused on the way ends the operation and drops the ones queued
     // after it. `target_slot` is accepted and not sent.
-    void deposit_to_storage(int bag_slot, qint64 qty = 1, std::optional<int> target_slot = std::nullopt,
-                            bool is_guild = false, bool allow_walk = true);
-    void withdraw_from_storage(int bank_slot, qint64 qty = 1, bool is_guild = false, bool allow_walk = true);
-    void deposit_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
-    void withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
-    void open_storage(bool is_guild = false);
+    NpcWalkStart deposit_to_storage(int bag_slot, qint64 qty = 1, std::optional<int> target_slot = std::nullopt,
+                                    bool is_guild = false, bool allow_walk = true);
+    NpcWalkStart withdraw_from_storage(int bank_slot, qint64 qty = 1, bool is_guild = false, bool allow_walk = true);
+    NpcWalkStart deposit_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
+    NpcWalkStart withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
+    NpcWalkStart open_storage(bool is_guild = false);
     // A walk to a town NPC (a storage operation or a shop sale) is under
     // way: it steers the character until it ends (each walk has its bound).
     bool npc_walk_under_way() const { return npc_walk_running_; }
@@ -767,7 +768,7 @@ public:
     // offline or for a sealed stack; runs in the NPC-walk queue with the
     // storage operations, one walk at a time. The sale is sent after the
     // walk whether or not the character arrived.
-    void sell_at_shop_npc(int bag_slot, qint64 qty = 1, const QString& npc_id = {}, bool allow_walk = true);
+    NpcWalkStart sell_at_shop_npc(int bag_slot, qint64 qty = 1, const QString& npc_id = {}, bool allow_walk = true);
 
     // Job requests (job_requests.cpp).
     // Starts the local suit cast, then a task: "move.stop" and 0.25 s while
@@ -1097,7 +1098,7 @@ private:
     // character at once. A job whose frame was refused ends there and drops
     // the jobs queued after it.
     using NpcWalkJob = std::variant<StorageOp, ShopSaleOp>;
-    void enqueue_npc_walk(NpcWalkJob job);
+    NpcWalkStart enqueue_npc_walk(NpcWalkJob job);
     Task<> run_npc_walk_queue();
     // Stops a move under way before a job and waits for the server's
     // placing, at most HALT_CHECKS x HALT_CHECK_S seconds.
@@ -1109,6 +1110,9 @@ private:
     std::deque<NpcWalkJob> npc_walk_queue_;
     // The queue's runner is under way (set by the runner itself).
     bool npc_walk_running_ = false;
+    // How the runner last ended (set by the runner itself): what a start
+    // whose runner ended inside the call reports.
+    NpcWalkStart npc_walk_ended_ = NpcWalkStart::Done;
     TaskHandle npc_walk_task_;
     // The runner's claim while it runs (its own local token), else null.
     SteeringToken* npc_walk_claim_ = nullptr;

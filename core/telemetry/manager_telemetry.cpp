@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <exception>
+#include <string_view>
 
 #include "core/atomic_file.h"
 #include "core/errors.h"
@@ -29,18 +30,23 @@ QByteArray manager_telemetry_bytes(const ManagerTelemetry& r) {
     o["online"] = r.online;
     o["bot_running"] = r.bot_running;
     o["activity"] = utf8(r.activity);
-    o["zone"] = utf8(r.zone);
-    o["level"] = r.level;
+    // Unknown figures are left out: a reader, old or new, shows a missing
+    // key as unknown.
+    const auto figure = [&](std::string_view key, boost::json::value v) {
+        if (r.figures_known) o[key] = std::move(v);
+    };
+    figure("zone", boost::json::value(utf8(r.zone)));
+    figure("level", r.level);
     o["deaths"] = r.deaths;
-    o["gold"] = r.gold;
-    o["silk"] = r.silk;
-    o["gift_silk"] = r.gift_silk;
-    o["sp"] = r.sp;
-    o["hp"] = r.hp;
-    o["max_hp"] = r.max_hp;
-    o["mp"] = r.mp;
-    o["max_mp"] = r.max_mp;
-    o["exp_pct"] = r.exp_pct;
+    figure("gold", r.gold);
+    figure("silk", r.silk);
+    figure("gift_silk", r.gift_silk);
+    figure("sp", r.sp);
+    figure("hp", r.hp);
+    figure("max_hp", r.max_hp);
+    figure("mp", r.mp);
+    figure("max_mp", r.max_mp);
+    figure("exp_pct", r.exp_pct);
     o["kills"] = r.kills;
     o["pid"] = r.pid;
     o["updated_at"] = r.updated_at;

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "core/assets/asset_pack.h"
+#include "core/telemetry/manager_telemetry.h"
+#include "core/telemetry/manager_telemetry_reader.h"
 #include "core/theme/theme_colors.h"
 #include "manager/card_values.h"
 #include "manager/manager_texts.h"
@@ -65,8 +67,8 @@ TEST(CharacterCard, NewCardShowsTheOfflineStateAndItsFallbacks) {
     EXPECT_EQ(c.lbl_lvl->text(), QStringLiteral("Seviye: —"));
     EXPECT_EQ(c.lbl_deaths->text(), QStringLiteral("Ölüm: 0"));
     EXPECT_EQ(c.lbl_gold->text(), QStringLiteral("Altın: —"));
-    EXPECT_EQ(c.lbl_silk->text(), QStringLiteral("İpek: 0"));
-    EXPECT_EQ(c.lbl_sp->text(), QStringLiteral("SP: 0"));
+    EXPECT_EQ(c.lbl_silk->text(), QStringLiteral("İpek: —"));
+    EXPECT_EQ(c.lbl_sp->text(), QStringLiteral("SP: —"));
     EXPECT_EQ(c.lbl_uptime->text(), QStringLiteral("Çalışma Süresi: —"));
     EXPECT_EQ(c.lbl_exp->text(), QStringLiteral("EXP: 0% · Kesilen: 0"));
     EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: — / —"));
@@ -120,6 +122,13 @@ TEST(CharacterCard, StateTable) {
          "#FBBF24", "Bot Durumu: Durdu", "⏹ Durdur", true, false},
         {"queued is not a running start", "{}", false, true, false, false, "Başlatılıyor...", "#38BDF8",
          "Bot Durumu: Durdu", "⏹ Durdur", false, false},
+        // Refused its profile: its last record says so until it runs again.
+        {"ended, its profile held elsewhere", R"({"online":false,"end_reason":"profile_held","held_by_pid":7})", false,
+         false, false, false, "Profil kullanımda", "#FBBF24", "Bot Durumu: Durdu", "▶ Başlat", false},
+        {"started again after a held profile", R"({"online":false,"end_reason":"profile_held"})", true, false, false,
+         false, "Başlatılıyor...", "#38BDF8", "Bot Durumu: Durdu", "⏹ Durdur", true},
+        {"queued after a held profile", R"({"end_reason":"profile_held"})", false, true, false, false,
+         "Başlatılıyor...", "#38BDF8", "Bot Durumu: Durdu", "⏹ Durdur", false},
     };
     for (const Case& k : cases) {
         CardHost h;
@@ -135,6 +144,53 @@ TEST(CharacterCard, StateTable) {
                   QString::fromLatin1(k.colour))
             << k.what;
     }
+}
+
+// A record written before the world (a bot refused its profile, or one
+// still starting) holds no figures: the card and the statistics show each
+// as unknown, never as a zero, and the card says the profile is in use. A
+// record of the world shows its figures.
+TEST(CharacterCard, ARecordBeforeTheWorldShowsItsFiguresAsUnknown) {
+    ManagerTelemetry r;
+    r.name = QStringLiteral("Ayla");
+    r.figures_known = false;
+    r.max_hp = 1;
+    r.pid = 7;
+    r.end_reason = QString::fromLatin1(END_PROFILE_HELD);
+    const QByteArray bytes = manager_telemetry_bytes(r);
+    const bj::object before = parse_telemetry_record(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    CardHost h;
+    CharacterCard& c = *h.card;
+    c.update_view(before, false, false, false, 0);
+    EXPECT_EQ(c.lbl_conn->text(), QStringLiteral("Profil kullanımda"));
+    EXPECT_EQ(c.lbl_zone->text(), QStringLiteral("—"));
+    EXPECT_EQ(c.lbl_lvl->text(), QStringLiteral("Seviye: —"));
+    EXPECT_EQ(c.lbl_gold->text(), QStringLiteral("Altın: —"));
+    EXPECT_EQ(c.lbl_silk->text(), QStringLiteral("İpek: —"));
+    EXPECT_EQ(c.lbl_sp->text(), QStringLiteral("SP: —"));
+    EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: — / —"));
+    const ProfileNames names{QStringLiteral("Demo 1"), QStringLiteral("demo1"), QStringLiteral("Ayla")};
+    for (const auto& [k, v] : stats_rows(names, before, QStringLiteral("en"))) {
+        if (k == QLatin1String("stat_money")) EXPECT_EQ(v, QStringLiteral("— Gold  •  — Silk  •  — SP"));
+        if (k == QLatin1String("stat_hp_mp")) EXPECT_EQ(v, QStringLiteral("— / —   |   — / —"));
+    }
+
+    r.figures_known = true;
+    r.end_reason.clear();
+    r.online = true;
+    r.zone = QStringLiteral("Jangan");
+    r.level = 40;
+    r.gold = 148775;
+    r.hp = 690;
+    r.max_hp = 1200;
+    const QByteArray in_world = manager_telemetry_bytes(r);
+    c.update_view(parse_telemetry_record(std::string_view(in_world.constData(), std::size_t(in_world.size()))), true,
+                  false, false, 5);
+    EXPECT_EQ(c.lbl_conn->text(), QStringLiteral("Çevrimiçi"));
+    EXPECT_EQ(c.lbl_zone->text(), QStringLiteral("Jangan"));
+    EXPECT_EQ(c.lbl_gold->text(), QStringLiteral("Altın: 148,775"));
+    EXPECT_EQ(c.lbl_silk->text(), QStringLiteral("İpek: 0"));
+    EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: 690 / 1,200"));
 }
 
 // The card's colours come from its own palettes: the connection line

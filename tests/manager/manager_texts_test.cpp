@@ -19,9 +19,9 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // of a failed start, the store's set-aside line and its failed copy;
     // the supervisor's reason for a process that would not start; the
     // statistics dialog's level and money rows with their words (2); the
-    // line of a bot refused its profile and the profile dialog's warning;
-    // the statistics reset's question.
-    ASSERT_EQ(t.keys.size(), 114u);
+    // line of a bot refused its profile, its card's state and the profile
+    // dialog's warning; the statistics reset's question.
+    ASSERT_EQ(t.keys.size(), 115u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));

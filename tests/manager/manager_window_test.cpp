@@ -780,14 +780,14 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
         return out;
     };
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Demo1", "Demo 1 (demo1)", "Demo1", "—",
-                                            "Lv. —  (0%)", "— / —   |   — / —", "0 Gold  •  0 Silk  •  0 SP",
+                                            "Lv. —  (0%)", "— / —   |   — / —", "— Gold  •  — Silk  •  — SP",
                                             "0  /  0", "Offline"}));
     test::write_all(w->_tele_path(ps[0].uid),
                     R"({"name":"Hero","zone":"Kasaba","level":7,"exp_pct":37.52,"hp":1200,"max_hp":"x",)"
                     R"("gold":1000000,"kills":12345,"deaths":2,"activity":"Avlanıyor"})");
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Hero", "Demo 1 (demo1)", "Hero", "Kasaba",
                                             "Lv. 7  (37.52%)", "1,200 / —   |   — / —",
-                                            "1,000,000 Gold  •  0 Silk  •  0 SP", "12345  /  2", "Offline"}));
+                                            "1,000,000 Gold  •  — Silk  •  — SP", "12345  /  2", "Offline"}));
     // The activity is the record's only while the bot runs.
     w->_start_bot(ps[0].uid);
     EXPECT_EQ(rows().back(), "Avlanıyor");

@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
+#include "bot/bot_engine.h"
 #include "core/client/item_records.h"
 #include "core/i18n/i18n.h"
 #include "tests/tour/tour_fixture.h"
@@ -23,6 +26,7 @@
 #include "ui/widgets/inventory/item_slot_rules.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
+#include "ui/window_translator.h"
 
 namespace orvex::test {
 namespace {
@@ -224,6 +228,52 @@ TEST_F(TourBag, TheHuntPicksUpTheDemosSealDrop) {
         if (logs->table_drops->item(r, 4)->text() == picking) ++pick_rows;
     }
     EXPECT_GE(pick_rows, 1);
+    expect_sim_alive();
+}
+
+// The Storage tab pressed while she hunts and again with the bot stopped:
+// each press asks for the storage and shows it, and neither the page nor
+// the status bar nor the log shows a refusal (an open needs no walk and is
+// done within its start, or queued behind her halt).
+TEST_F(TourBag, TheStorageTabOpensWhileHuntingAndWithTheBotStoppedWithoutARefusal) {
+    int opens = 0;
+    w->ws->send_tap = [&opens](std::string_view type, const std::optional<boost::json::value>&) {
+        if (type == "exch.open") ++opens;
+    };
+    const auto press_tab = [&](int index) {
+        QTabBar* bar = inv->tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        drain();
+    };
+    const auto refusal = [&] {
+        return log_lines_with(QStringLiteral("[-] Oyuna bağlı olmadan depo")) +
+               log_lines_with(QStringLiteral("[-] NPC yürüyüşü başlamadı"));
+    };
+    for (const bool hunting : {true, false}) {
+        SCOPED_TRACE(hunting ? "while hunting" : "the bot stopped");
+        if (!hunting) w->_action_stop_bot();
+        ASSERT_EQ(w->bot_engine->is_active(), hunting);
+        press_tab(0);
+        ASSERT_EQ(inv->tabs->currentIndex(), 0);
+        w->status_bar->clearMessage();
+        const int opens_before = opens;
+        const int refusals_before = refusal();
+        press_tab(1);
+        ASSERT_EQ(inv->tabs->currentIndex(), 1);
+        // While she moves the open waits for her halt; stopped, it goes
+        // within the press.
+        ASSERT_TRUE(settle([&] { return opens > opens_before && inv->storage_gold_reported().has_value(); }, 16000))
+            << context();
+        EXPECT_TRUE(inv->tabs->currentWidget()->isVisible());
+        EXPECT_GE(figure_of(inv->lbl_storage_gold), 0);
+        EXPECT_FALSE(inv->lbl_storage_note->isVisible() &&
+                     kept_source(inv->lbl_storage_note).turkish().startsWith(QStringLiteral("[-]")))
+            << kept_source(inv->lbl_storage_note).turkish().toStdString();
+        EXPECT_FALSE(w->status_bar->currentMessage().contains(QStringLiteral("[-]")))
+            << w->status_bar->currentMessage().toStdString();
+        EXPECT_EQ(refusal(), refusals_before) << storage_lines();
+    }
+    w->ws->send_tap = nullptr;
     expect_sim_alive();
 }
 

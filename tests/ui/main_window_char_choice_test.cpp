@@ -33,6 +33,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QListWidget>
+#include <QDir>
+#include <cstdio>
 
 using namespace orvex;
 using namespace orvex::test;
@@ -308,6 +310,71 @@ TEST_F(CharChoice, WhatStandsAtTheProfilesLockPathIsToldOrMadeAnew) {
     EXPECT_FALSE(QFileInfo(kaan).isSymLink());
 }
 
+// The second program of the case below: this test program run again on
+// the window's data folder, trying the profile "Ayla"; passes when it is
+// refused.
+TEST(SecondProgramChild, IsRefusedAylasProfile) {
+    const QString dir = qEnvironmentVariable("ORVEX_SECOND_PROGRAM_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by CharChoice.ADataFolderMadeAnewHoldsTheProfileAgainAndTheNoticeGoes";
+    set_user_dir_override(dir);
+    settings::ProfileLock lock;
+    const auto holder = lock.take(QStringLiteral("Ayla"));
+    EXPECT_TRUE(holder.has_value()) << "the second program took Ayla's profile";
+    if (holder) std::printf("refused by %lld\n", static_cast<long long>(holder->pid));
+    set_user_dir_override({});
+}
+
+// The data folder deleted under a window playing Ayla: its notice is up and
+// the lock went with it. "Ayarları Kaydet" writes the folder again: the
+// notice goes, the window holds the profile again, and a second program
+// started then is refused it. Deleted once more and made again by anything
+// else, the next status tick does the same.
+TEST_F(CharChoice, ADataFolderMadeAnewHoldsTheProfileAgainAndTheNoticeGoes) {
+    BoxCloser boxes;
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    ASSERT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
+    const QString data = join_path(get_user_dir(), {QStringLiteral("data")});
+    const QString lock_file = settings::ProfileLock::path_of(QStringLiteral("Ayla"));
+    ASSERT_TRUE(QFileInfo::exists(lock_file));
+    const auto second_program = [&] {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVEX_SECOND_PROGRAM_DIR"), get_user_dir());
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SecondProgramChild.IsRefusedAylasProfile")});
+        EXPECT_TRUE(child.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("refused by %1").arg(QCoreApplication::applicationPid())))
+            << out.toStdString();
+    };
+    for (const bool by_save : {true, false}) {
+        SCOPED_TRACE(by_save ? "written again by the save" : "made again by another hand");
+        w._tick_status_bar();
+        ASSERT_TRUE(QDir(data).removeRecursively());
+        w._tick_status_bar();
+        ASSERT_EQ(w.notice_kind(), QStringLiteral("data_folder"));
+        ASSERT_FALSE(QFileInfo::exists(lock_file));
+        if (by_save) {
+            w._action_save_settings();
+        } else {
+            ASSERT_TRUE(QDir().mkpath(data));
+            w._tick_status_bar();
+        }
+        EXPECT_TRUE(QFileInfo::exists(lock_file));
+        EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
+        EXPECT_TRUE(w.notice_kind().isEmpty());
+        EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
+        second_program();
+        EXPECT_FALSE(w.closing());
+    }
+}
+
 // A window refused its profile out of sight (a bot of the manager, a start
 // in the tray) shows no box; the manager's last record says who holds it.
 TEST_F(CharChoice, AHeldProfileOutOfSightShowsNoBoxAndTheLastRecordNamesTheHolder) {
@@ -347,6 +414,9 @@ TEST_F(CharChoice, AHeldProfileOutOfSightShowsNoBoxAndTheLastRecordNamesTheHolde
         EXPECT_EQ(json::text_of(json::get(last, "end_reason")), "profile_held");
         EXPECT_EQ(json::to_int(json::get(last, "held_by_pid"), -1), QCoreApplication::applicationPid());
         EXPECT_EQ(QString::fromStdString(json::text_of(json::get(last, "held_by_app"))), QCoreApplication::applicationName());
+        // Never in the world: no figures (the card shows "—", not zeros).
+        for (const char* figure : {"zone", "level", "gold", "silk", "sp", "hp", "max_hp", "exp_pct"})
+            EXPECT_FALSE(last.contains(figure)) << figure;
         ASSERT_TRUE(QFile::remove(record));
     }
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/world/bot_state.h"
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/crash_log.h"
@@ -110,11 +111,16 @@ TEST(MainWindowStatus, AFailingStepDoesNotStopTheTelemetry) {
     auto v = json::read_file(path.toStdString());
     ASSERT_TRUE(v && v->is_object()) << path.toStdString();
     const auto& o = v->get_object();
-    EXPECT_EQ(o.size(), 20u);
     EXPECT_EQ(o.at("activity").as_string(), "⚪ Çevrimdışı");
     EXPECT_EQ(o.at("online").as_bool(), false);
-    EXPECT_EQ(o.at("zone").as_string(), "—");
     EXPECT_EQ(o.at("pid").as_int64(), QCoreApplication::applicationPid());
+    // Never in the world: the character's figures are unknown, left out
+    // (the manager shows "—", not the empty record's zeros).
+    EXPECT_EQ(o.size(), 9u);
+    for (const char* figure : {"zone", "level", "gold", "silk", "gift_silk", "sp", "hp", "max_hp", "mp", "max_mp",
+                               "exp_pct"})
+        EXPECT_FALSE(o.contains(figure)) << figure;
+    EXPECT_TRUE(o.contains("kills") && o.contains("deaths"));
 }
 
 TEST(MainWindowStatus, ATownTripStoppedShortIsTheActivityOfTheLabelAndTheTelemetry) {
@@ -146,6 +152,7 @@ TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
     st.gold = 99;
     w.ws->zone_id = "jangan";
     logs->kills = 7;
+    w._update_state_label(bot_state_text(BotState::IDLE));  // in the world: the figures are the character's
     // The folder's log holds other characters' deaths too; only this one's count.
     ASSERT_TRUE(w.settings_ctl->death_log().record(boost::json::object{{"char_name", "Gölge"}, {"zone", "jangan"}}));
     ASSERT_TRUE(w.settings_ctl->death_log().record(boost::json::object{{"char_name", "Kaan"}, {"zone", "jangan"}}));
@@ -178,6 +185,7 @@ TEST(MainWindowStatus, TheCloseLeavesAnOfflineRecord) {
     w.ws->stats.level = 42;
     w.ws->is_running = true;
     w.is_bot_running = true;
+    w._update_state_label(bot_state_text(BotState::IDLE));
     w._write_manager_telemetry(QStringLiteral("⚔️ Farm"));
     auto read = [&] { return json::read_file(t.path.toStdString())->get_object(); };
     ASSERT_TRUE(read().at("online").as_bool());

@@ -8,6 +8,8 @@
 // markup shows its brackets, no image or link it names is loaded, a
 // direction override or line separator turns or breaks nothing, places
 // stay as given and a long name is cut to its bound (a tip's, a name's).
+// Beside them, the shipped reference data's own markup (a skill's
+// description, the series tip, an item's card) is drawn as markup.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,10 @@
 #include "ui/main_window.h"
 #include "ui/tabs/rankings/rankings_tab.h"
 #include "ui/tabs/skills/gear_detection.h"
+#include "ui/tabs/skills/series_badge_widget.h"
+#include "ui/tabs/skills/skill_detail_panel.h"
+#include "ui/tabs/skills/skill_slot_widget.h"
+#include "ui/tabs/skills/skill_tree_rules.h"
 #include "ui/tabs/skills/weapon_combo.h"
 #include "ui/widgets/elided_cells.h"
 #include "ui/widgets/eliding_label.h"
@@ -405,6 +411,71 @@ TEST(ServerTextPlain, TheTrayNotificationShowsANameAsPlainText) {
         EXPECT_TRUE(d.text.simplified().startsWith(QStringLiteral("Sunucu: ") + start)) << h.what << ": " << d.text.left(120).toStdString();
         EXPECT_LT(d.text.size(), 400) << h.what;
         EXPECT_FALSE(d.text.contains(QChar(0x202E)) || d.text.contains(QChar(0x2028)) || d.text.contains(u'\n')) << h.what;
+    }
+}
+
+// The shipped reference data's own markup is the program's: a skill's
+// description and story on its card, the series badge's tip, the skill
+// slot's tip and an item's card draw their tags as rich text (bold,
+// italic), never as the characters "<b>". A server's name stays plain (the
+// tables above).
+TEST(ServerTextPlain, TheReferenceDatasOwnMarkupIsDrawnAsMarkup) {
+    set_language_code("tr");
+    const bj::object raw = bj::parse(R"({"g": "s_howl", "n": "Howling Shout", "row": 1, "col": 1,
+        "d": "<b>Howling Shout</b> stuns around", "st": "An old <i>war</i> cry",
+        "lv": [{"rm": 1, "sp": 10, "eff": ["<b>Stun</b> 2 s"]}, {"rm": 1, "sp": 10, "eff": ["<b>Stun</b> 3 s"]}]})")
+                                 .as_object();
+    const skills::Cell cell = skills::read_cell(raw);
+    SkillDetailPanel card{SkillDetailPanel::Callbacks{}};
+    card.set_skill(cell, 1, 10, 0, 40);
+    SeriesBadgeWidget badge(1, QString(), QStringLiteral("Final Edge"), QStringLiteral("<b>Final Edge</b> opens the series"));
+    SkillSlotWidget slot(cell, 1, 10, 40, 0, 80, SkillSlotWidget::Callbacks{});
+    QWidget tile;
+    set_source_text(&tile,
+                    item_tooltip_text(GAME_DATA(), bj::value(bj::object{{"name", "Sword"}, {"plus", 3}})),
+                    TextRole::ToolTip);
+    const struct {
+        const char* what;
+        QString shown;
+        Surface surface;
+        std::vector<QString> words;  // each drawn, in this order
+        QString bold;                // drawn in bold
+        QString italic;              // drawn in italics; empty: none asked
+    } rows[] = {
+        {"the skill's description", card.lbl_desc->text(), label_surface(*card.lbl_desc),
+         {QStringLiteral("Howling Shout stuns around"), QStringLiteral("An old war cry")}, QStringLiteral("Howling Shout"),
+         QStringLiteral("war")},
+        {"the series tip", badge.toolTip(), Surface::Tip,
+         {QStringLiteral("Seri 1: Final Edge"), QStringLiteral("Final Edge opens the series")}, QStringLiteral("Final Edge"), {}},
+        {"the slot's tip", slot.toolTip(), Surface::Tip, {QStringLiteral("Howling Shout"), QStringLiteral("Etki: Stun 3 s")},
+         QStringLiteral("Stun"), {}},
+        {"the item card", tile.toolTip(), Surface::Tip, {QStringLiteral("Sword (+3)")}, QStringLiteral("Sword (+3)"), {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Drawn as rich text: the label by its format, a tip as Qt reads it.
+        EXPECT_TRUE(r.surface == Surface::Markup || (r.surface == Surface::Tip && Qt::mightBeRichText(r.shown)))
+            << r.shown.left(200).toStdString();
+        QTextDocument doc;
+        doc.setHtml(r.shown);
+        const QString drawn = doc.toPlainText().simplified();
+        EXPECT_FALSE(drawn.contains(u'<') || drawn.contains(u'>')) << drawn.toStdString();
+        qsizetype from = 0;
+        for (const QString& w : r.words) {
+            const qsizetype at = drawn.indexOf(w, from);
+            EXPECT_GE(at, 0) << w.toStdString() << " in " << drawn.toStdString();
+            if (at >= 0) from = at + w.size();
+        }
+        QString bold;
+        QString italic;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (f.fontWeight() >= QFont::Bold) bold += it.fragment().text();
+                if (f.fontItalic()) italic += it.fragment().text();
+            }
+        EXPECT_TRUE(bold.contains(r.bold)) << "bold: " << bold.toStdString();
+        if (!r.italic.isEmpty()) EXPECT_TRUE(italic.contains(r.italic)) << "italic: " << italic.toStdString();
     }
 }
 

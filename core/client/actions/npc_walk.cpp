@@ -14,15 +14,19 @@ namespace orvex {
 
 namespace bj = boost::json;
 
-void VavUvoWsClient::enqueue_npc_walk(NpcWalkJob job) {
+NpcWalkStart VavUvoWsClient::enqueue_npc_walk(NpcWalkJob job) {
     if (npc_walk_running_) {
         npc_walk_queue_.push_back(std::move(job));
-        return;
+        return NpcWalkStart::Queued;
     }
     // No runner: whatever is left was cut short with a session that ended.
     npc_walk_queue_.clear();
     npc_walk_queue_.push_back(std::move(job));
+    npc_walk_ended_ = NpcWalkStart::Done;
     npc_walk_task_ = session_tasks().spawn(run_npc_walk_queue(), QStringLiteral("npc walk"));
+    // The runner's first steps ran inside `spawn`: still running, the job
+    // walks or waits; ended already, the runner says how.
+    return npc_walk_running_ ? NpcWalkStart::Queued : npc_walk_ended_;
 }
 
 void VavUvoWsClient::end_npc_walks_for_zone_change() {
@@ -51,6 +55,7 @@ Task<> VavUvoWsClient::run_npc_walk_queue() {
             log(SourceText(QStringLiteral("[-] NPC yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"),
                            {steering_owner_text(*owner)}));
         npc_walk_queue_.clear();
+        npc_walk_ended_ = NpcWalkStart::Steered;
         co_return;
     }
     struct Published {
@@ -73,6 +78,7 @@ Task<> VavUvoWsClient::run_npc_walk_queue() {
         // after it would walk and send into the same void.
         if (!reached) {
             npc_walk_queue_.clear();
+            npc_walk_ended_ = NpcWalkStart::Unreachable;
             co_return;
         }
     }

@@ -86,11 +86,13 @@ VavUvoWsClient::StorageDistance VavUvoWsClient::check_shop_npc_distance() const 
     return {dist <= n.range, to_qstring(n.npc_id), to_qstring(n.name), n.x, n.z, n.range, dist};
 }
 
-void VavUvoWsClient::sell_at_shop_npc(int bag_slot, qint64 qty, const QString& npc_id, bool allow_walk) {
-    if (refuse_off_owner("sell_at_shop_npc")) return;
-    if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olmadan eşya satılamaz."))) return;
-    if (refuse_sealed_sale(bag_slot, {}, bag_record_at(bag_slot))) return;
-    enqueue_npc_walk(ShopSaleOp{bag_slot, qty, npc_id, allow_walk});
+NpcWalkStart VavUvoWsClient::sell_at_shop_npc(int bag_slot, qint64 qty, const QString& npc_id, bool allow_walk) {
+    if (refuse_off_owner("sell_at_shop_npc")) return NpcWalkStart::Unreachable;
+    if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olmadan eşya satılamaz.")))
+        return NpcWalkStart::Unreachable;
+    // A sealed stack is refused with its own line before anything starts.
+    if (refuse_sealed_sale(bag_slot, {}, bag_record_at(bag_slot))) return NpcWalkStart::Done;
+    return enqueue_npc_walk(ShopSaleOp{bag_slot, qty, npc_id, allow_walk});
 }
 
 Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {

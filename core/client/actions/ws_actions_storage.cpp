@@ -94,40 +94,36 @@ VavUvoWsClient::StorageDistance VavUvoWsClient::check_storage_npc_distance() con
 
 // ---- Requests ------------------------------------------------------------------------------
 
-void VavUvoWsClient::deposit_to_storage(int bag_slot, qint64 qty, std::optional<int>, bool is_guild, bool allow_walk) {
-    if (refuse_off_owner("deposit_to_storage")) return;
-    if (!requests_reach_server()) return;
-    enqueue_npc_walk(StorageOp{QStringLiteral("depositItem"),
-                               bj::object{{"bagSlot", bag_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild,
-                               allow_walk});
+NpcWalkStart VavUvoWsClient::deposit_to_storage(int bag_slot, qint64 qty, std::optional<int>, bool is_guild,
+                                                bool allow_walk) {
+    if (refuse_off_owner("deposit_to_storage") || !requests_reach_server()) return NpcWalkStart::Unreachable;
+    return enqueue_npc_walk(StorageOp{QStringLiteral("depositItem"),
+                                   bj::object{{"bagSlot", bag_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild,
+                                   allow_walk});
 }
 
-void VavUvoWsClient::withdraw_from_storage(int bank_slot, qint64 qty, bool is_guild, bool allow_walk) {
-    if (refuse_off_owner("withdraw_from_storage")) return;
-    if (!requests_reach_server()) return;
-    enqueue_npc_walk(StorageOp{QStringLiteral("withdrawItem"),
-                               bj::object{{"bankSlot", bank_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild,
-                               allow_walk});
+NpcWalkStart VavUvoWsClient::withdraw_from_storage(int bank_slot, qint64 qty, bool is_guild, bool allow_walk) {
+    if (refuse_off_owner("withdraw_from_storage") || !requests_reach_server()) return NpcWalkStart::Unreachable;
+    return enqueue_npc_walk(StorageOp{QStringLiteral("withdrawItem"),
+                                   bj::object{{"bankSlot", bank_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild,
+                                   allow_walk});
 }
 
-void VavUvoWsClient::deposit_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
-    if (refuse_off_owner("deposit_storage_gold")) return;
-    if (!requests_reach_server()) return;
-    enqueue_npc_walk(StorageOp{
+NpcWalkStart VavUvoWsClient::deposit_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
+    if (refuse_off_owner("deposit_storage_gold") || !requests_reach_server()) return NpcWalkStart::Unreachable;
+    return enqueue_npc_walk(StorageOp{
         QStringLiteral("depositGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
 }
 
-void VavUvoWsClient::withdraw_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
-    if (refuse_off_owner("withdraw_storage_gold")) return;
-    if (!requests_reach_server()) return;
-    enqueue_npc_walk(StorageOp{
+NpcWalkStart VavUvoWsClient::withdraw_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
+    if (refuse_off_owner("withdraw_storage_gold") || !requests_reach_server()) return NpcWalkStart::Unreachable;
+    return enqueue_npc_walk(StorageOp{
         QStringLiteral("withdrawGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
 }
 
-void VavUvoWsClient::open_storage(bool is_guild) {
-    if (refuse_off_owner("open_storage")) return;
-    if (!requests_reach_server()) return;
-    enqueue_npc_walk(StorageOp{QString(), bj::object(), is_guild, false});
+NpcWalkStart VavUvoWsClient::open_storage(bool is_guild) {
+    if (refuse_off_owner("open_storage") || !requests_reach_server()) return NpcWalkStart::Unreachable;
+    return enqueue_npc_walk(StorageOp{QString(), bj::object(), is_guild, false});
 }
 
 // ---- One operation --------------------------------------------------------------------------

@@ -36,6 +36,25 @@ TEST(ManagerTelemetry, GoldenBytesForAFreshRecord) {
                          "\"max_mp\": 0, \"exp_pct\": 0.0, \"kills\": 0, \"pid\": 4242, \"updated_at\": 1700000000}"));
 }
 
+// Before the world the figures are unknown and left out (a reader shows
+// them as unknown, not as zeros); the counts and the end reason stay.
+TEST(ManagerTelemetry, GoldenBytesForARecordBeforeTheWorldLeaveTheFiguresOut) {
+    ManagerTelemetry r;
+    r.name = QStringLiteral("Ayla");
+    r.figures_known = false;
+    r.gold = 5;  // what an empty record holds: never written
+    r.max_hp = 1;
+    r.pid = 4242;
+    r.updated_at = 1700000000;
+    r.end_reason = QString::fromLatin1(END_PROFILE_HELD);
+    r.held_by_app = QStringLiteral("ORVEX");
+    r.held_by_pid = 7;
+    EXPECT_EQ(manager_telemetry_bytes(r),
+              QByteArray("{\"name\": \"Ayla\", \"portrait_icon\": \"\", \"online\": false, \"bot_running\": false, "
+                         "\"activity\": \"\", \"deaths\": 0, \"kills\": 0, \"pid\": 4242, \"updated_at\": 1700000000, "
+                         "\"end_reason\": \"profile_held\", \"held_by_app\": \"ORVEX\", \"held_by_pid\": 7}"));
+}
+
 TEST(ManagerTelemetry, GoldenBytesForANamedCharacterKeepTurkishLettersAndEscapeOnlyJson) {
     ManagerTelemetry r;
     r.name = QStringLiteral("Şövalye\"Ğ\\\n");

@@ -242,8 +242,8 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
                                                    {item_name_text(text::plain_line(name)), plain(QString::number(qty))})))
         return;
     if (!still_holds(slot_id, slot_type, item, qty)) return;
-    ws_->withdraw_from_storage(slot_id, qty, guild, true);
     show_storage_start(
+        ws_->withdraw_from_storage(slot_id, qty, guild, true),
         SourceText(guild ? QStringLiteral("[*] Guild Depo Eşyası Çantaya Çekiliyor: [Guild Depo {1}] {2} (x{3})")
                          : QStringLiteral("[*] Depo Eşyası Çantaya Çekiliyor: [Depo {1}] {2} (x{3})"),
                    {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(QString::number(qty))}));

@@ -91,8 +91,8 @@ void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
                                                    {item_name_text(text::plain_line(name)), plain(QString::number(*qty))})))
         return;
     if (!still_holds(slot_id, QStringLiteral("bag"), item, *qty)) return;
-    ws_->deposit_to_storage(slot_id, *qty, free, is_guild, true);
     show_storage_start(
+        ws_->deposit_to_storage(slot_id, *qty, free, is_guild, true),
         SourceText(is_guild ? QStringLiteral("[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})")
                             : QStringLiteral("[*] Eşya Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})"),
                    {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(QString::number(*qty))}));
@@ -102,26 +102,47 @@ void InventoryTab::_on_tab_changed(int idx) {
     if (!ws_) return;
     if ((idx != 1 && idx != 2) || !ws_->requests_reach_server()) return;
     // Opening takes the character's claim too: a refusal shows on the page.
-    ws_->open_storage(idx == 2);
-    show_storage_start(SourceText());
+    // It needs no walk, so it is mostly done before the call returns.
+    show_storage_start(ws_->open_storage(idx == 2), SourceText());
 }
 
-void InventoryTab::show_storage_start(const SourceText& under_way) {
+void InventoryTab::show_storage_start(NpcWalkStart start, const SourceText& under_way) {
     std::optional<SourceText> refused;
-    if (!ws_->npc_walk_under_way()) {
-        const std::optional<SteeringOwner> owner = ws_->steering_owner();
-        refused = owner ? SourceText(QStringLiteral("[-] NPC yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"),
-                                     {steering_owner_text(*owner)})
-                        : SourceText(QStringLiteral("[-] Oyuna bağlı olmadan depo işlemi yapılamaz."));
-        show_refused_start(this, *refused);
-    } else if (!under_way.turkish().isEmpty()) {
-        ws_->log(under_way);
+    switch (start) {
+    case NpcWalkStart::Queued:
+    case NpcWalkStart::Done:
+        break;
+    case NpcWalkStart::Steered:
+        // The client logged the owner's line; the page and the status bar
+        // show it.
+        if (const std::optional<SteeringOwner> owner = ws_->steering_owner())
+            refused = SourceText(QStringLiteral("[-] NPC yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"),
+                                 {steering_owner_text(*owner)});
+        break;
+    case NpcWalkStart::Unreachable:
+        refused = SourceText(QStringLiteral("[-] Oyuna bağlı olmadan depo işlemi yapılamaz."));
+        ws_->log(*refused);
+        break;
     }
-    if (lbl_storage_note && (refused || !under_way.turkish().isEmpty())) {
+    if (refused) {
+        show_refused_start(this, *refused);
+    } else {
+        // A start that went: an earlier refusal is no longer true.
+        if (storage_refused_) clear_refused_start(this, *storage_refused_);
+        if (start == NpcWalkStart::Queued && !under_way.is_empty()) ws_->log(under_way);
+    }
+    const bool was_refused = storage_refused_.has_value();
+    storage_refused_ = refused;
+    if (!lbl_storage_note) return;
+    if (refused || (start == NpcWalkStart::Queued && !under_way.is_empty())) {
         set_source_text(lbl_storage_note, refused ? *refused : under_way);
         lbl_storage_note->setStyleSheet(refused ? QStringLiteral("font-size: 12px; color: #F87171; font-weight: bold;")
                                                 : QStringLiteral("font-size: 12px;"));
         lbl_storage_note->show();
+    } else if (was_refused) {
+        set_source_text(lbl_storage_note, SourceText());
+        lbl_storage_note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+        lbl_storage_note->hide();
     }
 }
 
@@ -146,11 +167,11 @@ void InventoryTab::move_storage_gold(bool deposit) {
         return;
     if (storage_gold_refused(deposit, amount)) return;  // the gold may have moved while the question was open
     if (deposit) {
-        ws_->deposit_storage_gold(amount, false, true);
-        show_storage_start(SourceText(QStringLiteral("[*] Depoya {1} Gold yatırılıyor..."), {plain(text::grouped(amount))}));
+        show_storage_start(ws_->deposit_storage_gold(amount, false, true),
+                           SourceText(QStringLiteral("[*] Depoya {1} Gold yatırılıyor..."), {plain(text::grouped(amount))}));
     } else {
-        ws_->withdraw_storage_gold(amount, false, true);
-        show_storage_start(SourceText(QStringLiteral("[*] Depodan {1} Gold çekiliyor..."), {plain(text::grouped(amount))}));
+        show_storage_start(ws_->withdraw_storage_gold(amount, false, true),
+                           SourceText(QStringLiteral("[*] Depodan {1} Gold çekiliyor..."), {plain(text::grouped(amount))}));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/client/npc_walk_start.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/inventory/item_record_map.h"
 
@@ -188,11 +189,14 @@ private:
     // before the distance question and again before the request.
     void move_storage_gold(bool deposit);
     bool storage_gold_refused(bool deposit, qint64 amount);
-    // After a storage request: `under_way` to the log and the page's line
-    // when the client queued it; refused (no NPC walk runs: another owner
-    // steers, or the request could not reach the server; the client logged
-    // why), the refusal on the page's line and the status bar.
-    void show_storage_start(const SourceText& under_way);
+    // After a storage request, by what its start reported: queued,
+    // `under_way` to the log and the page's line; refused (another owner
+    // steers, whose line the client logged, or nothing could reach the
+    // server), the refusal on the page's line and the status bar. A start
+    // that went takes an earlier refusal off both.
+    void show_storage_start(NpcWalkStart start, const SourceText& under_way);
+    // The refusal the page's line shows, if any.
+    std::optional<SourceText> storage_refused_;
     std::optional<qint64> storage_gold_reported_;
     // A stack above one piece asks how many (clamped to 1 .. stack);
     // nothing when the dialog was not accepted.

@@ -33,13 +33,15 @@ void SeriesBadgeWidget::set(int row_num, const QString& icon_name, const QString
         label->style()->unpolish(label);
         label->style()->polish(label);
     }
-    // The series' title and description come with the reference data.
+    // The series' title and description come with the shipped reference
+    // data, whose descriptions hold their own markup: the program's own
+    // rich text, drawn as such.
     const SourceText title(QStringLiteral("<b><font color='#FBBF24'>Seri {1}: {2}</font></b>"),
-                           {plain(QString::number(row_num)), plain(series_title)});
+                           {plain(QString::number(row_num)), markup(series_title)});
     set_source_text(this,
                     series_desc.isEmpty()
                         ? title
-                        : SourceText(QStringLiteral("{1}<br><font color='#94A3B8'>{2}</font>"), {title, plain(series_desc)}),
+                        : SourceText(QStringLiteral("{1}<br><font color='#94A3B8'>{2}</font>"), {title, markup(series_desc)}),
                     TextRole::ToolTip);
 }
 

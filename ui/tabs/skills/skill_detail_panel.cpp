@@ -336,15 +336,14 @@ void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, 
     const QStringList lines = info.eff + info.notes;
     set_source_text(lbl_effects, lines.isEmpty() ? SourceText(QStringLiteral("Özel hasar veya etki parametresi yok."))
                                                  : as_given(QStringLiteral("• ") + lines.join(QStringLiteral("\n• "))));
-    // The description and the subtitle in italics: the data's words escaped
-    // inside our markup.
+    // The description and the story in italics. Both come with the shipped
+    // reference data, whose descriptions hold their own markup ("<b>…</b>"):
+    // the program's own rich text, drawn as such.
     std::vector<SourceText::Arg> parts;
-    if (!cell.d.isEmpty()) parts.emplace_back(plain(cell.d));
+    if (!cell.d.isEmpty()) parts.emplace_back(markup(cell.d));
     if (!cell.st.isEmpty() && cell.st != cell.d) {
         if (!parts.empty()) parts.emplace_back(markup(QStringLiteral("<br><br>")));
-        parts.emplace_back(markup(QStringLiteral("<i>")));
-        parts.emplace_back(plain(cell.st));
-        parts.emplace_back(markup(QStringLiteral("</i>")));
+        parts.emplace_back(markup(QStringLiteral("<i>") + cell.st + QStringLiteral("</i>")));
     }
     set_source_text(lbl_desc, parts.empty() ? as_given(QStringLiteral("-")) : concat(std::move(parts)));
 

@@ -205,9 +205,10 @@ void SkillSlotWidget::set_selected(bool on) {
 
 void SkillSlotWidget::_setup_tooltip() {
     std::vector<SourceText> lines;
-    // Our markup around a data word (shown escaped).
+    // Our markup around a text of the shipped reference data (the skill's
+    // name, its tip lines): the data's own rich text, drawn as such.
     const auto tagged = [](const QString& open, const QString& word, const QString& close) {
-        return SourceText(QStringLiteral("{1}{2}{3}"), {markup(open), plain(word), markup(close)});
+        return SourceText(QStringLiteral("{1}"), {markup(open + word + close)});
     };
     lines.push_back(tagged(QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>"), cell_->n, QStringLiteral("</b>")));
     lines.emplace_back(QStringLiteral("<span style='color:#38BDF8;'>Seviye: {1} / {2}</span>"),
@@ -230,7 +231,7 @@ void SkillSlotWidget::_setup_tooltip() {
                            std::vector<SourceText::Arg>{plain(QString::number(r.mp)), skills::cd_text(r.cd)});
         if (!r.eff.isEmpty())
             lines.emplace_back(QStringLiteral("<span style='color:#E2E8F0;'>Etki: {1}</span>"),
-                               std::vector<SourceText::Arg>{plain(r.eff.first())});
+                               std::vector<SourceText::Arg>{markup(r.eff.first())});
     }
     const SourceText sep(QStringLiteral("{1}"), {markup(QStringLiteral("<hr style='border: 0.5px solid #334155;'>"))});
     const QByteArray gid = cell_->g.toUtf8();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -146,6 +148,70 @@ TEST_F(NpcWalk, AZoneChangeEndsTheWalksAndTheirClaim) {
     h.ws->open_storage();
     ASSERT_TRUE(h.tasks_done());
     EXPECT_EQ(handed, std::vector<std::string>{"exch.open"});
+}
+
+// Each start says what became of it from the call itself: an open of the
+// storage needs no walk and is done before the call returns (no walk is
+// under way afterwards, and that is no refusal); a job that waits or walks
+// is queued; another owner's claim refuses it; a closed gate or a refused
+// first frame is unreachable.
+TEST_F(NpcWalk, EachStartSaysWhatBecameOfIt) {
+    h.ws->path_finder = nullptr;
+    const struct {
+        const char* name;
+        Vector3 at;
+        bool other_owner;
+        bool gate_open;
+        std::set<std::string> refused;
+        std::function<NpcWalkStart(VavUvoWsClient&)> call;
+        NpcWalkStart expected;
+        std::vector<std::string> handed;  // before the call returned
+    } cases[] = {
+        {"open", {200, 0, 100}, false, true, {}, [](auto& ws) { return ws.open_storage(); }, NpcWalkStart::Done,
+         {"exch.open"}},
+        {"open of the guild storage", {200, 0, 100}, false, true, {},
+         [](auto& ws) { return ws.open_storage(true); }, NpcWalkStart::Done, {"exch.open", "guild.bank"}},
+        {"deposit beside the keeper", {100, 0, 105}, false, true, {},
+         [](auto& ws) { return ws.deposit_storage_gold(1000); }, NpcWalkStart::Queued, {"exch.open"}},
+        {"deposit with a walk", {200, 0, 100}, false, true, {},
+         [](auto& ws) { return ws.deposit_to_storage(3); }, NpcWalkStart::Queued, {"move.click"}},
+        {"sale with a walk", {200, 0, 100}, false, true, {}, [](auto& ws) { return ws.sell_at_shop_npc(3); },
+         NpcWalkStart::Queued, {"move.click"}},
+        {"open while another owner steers", {200, 0, 100}, true, true, {},
+         [](auto& ws) { return ws.open_storage(); }, NpcWalkStart::Steered, {}},
+        {"withdrawal while another owner steers", {100, 0, 105}, true, true, {},
+         [](auto& ws) { return ws.withdraw_from_storage(0); }, NpcWalkStart::Steered, {}},
+        {"open with the gate closed", {200, 0, 100}, false, false, {},
+         [](auto& ws) { return ws.open_storage(); }, NpcWalkStart::Unreachable, {}},
+        {"open whose frame is refused", {200, 0, 100}, false, true, {"exch.open"},
+         [](auto& ws) { return ws.open_storage(); }, NpcWalkStart::Unreachable, {"exch.open"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.ws->stats.position = c.at;
+        clicked.reset();
+        handed.clear();
+        refuse = c.refused;
+        h.ws->loop()->set_socket_open(c.gate_open);
+        SteeringToken other;
+        if (c.other_owner) other = h.ws->claim_steering(SteeringKind::Event);
+        (void)h.take_logs();
+        const NpcWalkStart start = c.call(*h.ws);
+        EXPECT_EQ(start, c.expected);
+        EXPECT_EQ(handed, c.handed);
+        // Only a queued job is under way once the call returned.
+        EXPECT_EQ(h.ws->npc_walk_under_way(), c.expected == NpcWalkStart::Queued);
+        const std::vector<QString> lines = h.take_logs();
+        const bool refused_line = std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+            return l.startsWith(QStringLiteral("[-] NPC yürüyüşü başlamadı"));
+        });
+        EXPECT_EQ(refused_line, c.expected == NpcWalkStart::Steered);
+        // A second start behind a queued one waits its turn.
+        if (c.expected == NpcWalkStart::Queued) EXPECT_EQ(h.ws->open_storage(), NpcWalkStart::Queued);
+        ASSERT_TRUE(h.tasks_done());
+        other.release();
+        reopen();
+    }
 }
 
 }  // namespace

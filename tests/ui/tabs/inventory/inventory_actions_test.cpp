@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QSpinBox>
 #include <QTabWidget>
 
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+#include "ui/window_translator.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 
 using namespace orvex;
@@ -238,6 +241,74 @@ TEST(InventoryActions, StorageGoldBeyondWhatIsThereIsRefusedBeforeTheQuestionAnd
             EXPECT_NE(answers.seen[0], QStringLiteral("Yetersiz Gold Bakiyesi"));
         }
     }
+}
+
+// A storage start shows a refusal only for a refusal: opening a storage
+// page is done inside its call (no walk) and shows nothing; a start that
+// another owner refuses shows the owner's line in red on the page and the
+// status bar; the next start that goes takes the refusal off both (a
+// deposit puts its own line in its place).
+TEST(InventoryActions, AStorageStartShowsARefusalOnlyForARefusalAndTheNextStartTakesItAway) {
+    InventoryPage p;
+    p.fill(AYLA);
+    p.ws()->stats.gold = 50000;
+    QMainWindow window;
+    window.setCentralWidget(p.tab.get());
+    window.show();
+    QStatusBar* bar = window.statusBar();
+    const auto note = [&] {
+        return p.tab->lbl_storage_note->isVisible() ? kept_source(p.tab->lbl_storage_note).turkish() : QString();
+    };
+    const auto red = [&] { return p.tab->lbl_storage_note->styleSheet().contains(QLatin1String("#F87171")); };
+    const auto open_tab = [&] {
+        p.tab->tabs->setCurrentIndex(0);
+        p.tab->tabs->setCurrentIndex(1);
+    };
+    const QString refusal = QStringLiteral("[-] NPC yürüyüşü başlamadı: karakteri şu an Etkinlik yönetiyor");
+    p.tab->spn_st_gold->setValue(1000);
+    (void)p.types();
+    (void)p.logs();
+
+    open_tab();
+    EXPECT_EQ(p.types(), std::vector<QString>{"exch.open"});
+    EXPECT_EQ(note(), QString());
+    EXPECT_EQ(bar->currentMessage(), QString());
+    EXPECT_EQ(p.logs(), std::vector<QString>{});
+
+    for (const bool deposit : {false, true}) {
+        SCOPED_TRACE(deposit ? "a deposit" : "an open");
+        SteeringToken event = p.ws()->claim_steering(SteeringKind::Event);
+        if (deposit)
+            QTest::mouseClick(p.tab->btn_st_deposit, Qt::LeftButton);
+        else
+            open_tab();
+        EXPECT_EQ(note(), refusal);
+        EXPECT_TRUE(red());
+        EXPECT_EQ(bar->currentMessage(), refusal);
+        EXPECT_TRUE(p.types().empty());
+        EXPECT_EQ(p.logs(), std::vector<QString>{refusal});  // the client's line, once
+        event.release();
+
+        if (deposit)
+            QTest::mouseClick(p.tab->btn_st_deposit, Qt::LeftButton);
+        else
+            open_tab();
+        EXPECT_EQ(p.types(), deposit ? (std::vector<QString>{"exch.open", "bank.depositGold", "exch.close"})
+                                     : std::vector<QString>{"exch.open"});
+        EXPECT_EQ(note(), deposit ? QStringLiteral("[*] Depoya 1,000 Gold yatırılıyor...") : QString());
+        EXPECT_FALSE(red());
+        EXPECT_EQ(bar->currentMessage(), QString());
+        (void)p.logs();
+    }
+    // A message that took the refusal's place on the status bar stays.
+    SteeringToken event = p.ws()->claim_steering(SteeringKind::Event);
+    open_tab();
+    event.release();
+    bar->showMessage(QStringLiteral("other"));
+    open_tab();
+    EXPECT_EQ(note(), QString());
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("other"));
+    window.takeCentralWidget();
 }
 
 TEST(InventoryActions, StorageDepositsGoldAndPages) {
