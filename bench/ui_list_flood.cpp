@@ -12,8 +12,10 @@
 //   (nothing trimmed), less than 50 MB above what it was before the round.
 //   It runs first: a round before it would leave the heap its free pages.
 //   The allocator is set as the bot's start-up sets it (ui_bench_main.h).
-// - "party_20000_update_ms", "chat_300000_batch_ms" and
-//   "taxi_greetings_per_s" (their functions below say what they measure).
+// - "party_20000_update_ms", "chat_300000_batch_ms",
+//   "chat_300000_batch_end_to_end_ms", "chat_hostile_batch_end_to_end_ms",
+//   "chat_hostile_batch_rss_growth_mb" and "taxi_greetings_per_s" (their
+//   functions below say what they measure).
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +24,12 @@
 #include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
+#include <QTimer>
+#include <QEventLoop>
+#include <QPlainTextEdit>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -42,6 +49,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/chat/chat_tab.h"
 #include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/friends/block_list_tab.h"
 #include "ui/tabs/friends/friends_tab.h"
@@ -494,6 +502,174 @@ void BM_Chat300000Batch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Chat300000Batch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A loopback peer on a thread of its own, as a server is: its building and
+// sending of a frame never hold the window.
+class PeerThread {
+public:
+    PeerThread() {
+        thread_.start();
+        context_.moveToThread(&thread_);
+        on_peer([this] {
+            peer_ = std::make_unique<sim::LoopbackPeer>(false);
+            url_ = peer_->url();
+        });
+    }
+    ~PeerThread() {
+        on_peer([this] { peer_.reset(); });
+        thread_.quit();
+        thread_.wait();
+    }
+    const QString& url() const { return url_; }
+    int clients() {
+        int n = 0;
+        on_peer([this, &n] { n = peer_->clients(); });
+        return n;
+    }
+    // Sends `frame` from the peer's thread, not waiting for it.
+    void send(std::shared_ptr<const QString> frame) {
+        QMetaObject::invokeMethod(&context_, [this, frame] { peer_->push_text(*frame); }, Qt::QueuedConnection);
+    }
+
+private:
+    void on_peer(const std::function<void()>& fn) {
+        QMetaObject::invokeMethod(&context_, fn, Qt::BlockingQueuedConnection);
+    }
+    QThread thread_;
+    QObject context_;
+    std::unique_ptr<sim::LoopbackPeer> peer_;
+    QString url_;
+};
+
+// What one frame sent by the peer cost the window until `shown` holds: a
+// beat runs on every turn of the window's event loop, and every stretch of
+// more than 2 ms between two beats is time the window was held.
+struct Held {
+    double held_ms = 0.0;
+    double longest_ms = 0.0;
+    double sent_to_pages_ms = 0.0;
+    bool shown = false;
+};
+Held held_until(PeerThread& peer, std::shared_ptr<const QString> frame, const std::function<bool()>& shown) {
+    Held out;
+    QElapsedTimer clock;
+    qint64 beat_at = 0;
+    QEventLoop loop;
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const double gap = double(now - beat_at) / 1e6;
+        beat_at = now;
+        if (gap > 2.0) {
+            out.held_ms += gap;
+            out.longest_ms = std::max(out.longest_ms, gap);
+        }
+        if (shown() || now > qint64(30) * 1000 * 1000 * 1000) loop.quit();
+    });
+    clock.start();
+    peer.send(std::move(frame));
+    beat.start();
+    loop.exec();
+    out.sent_to_pages_ms = double(clock.nsecsElapsed()) / 1e6;
+    out.shown = shown();
+    return out;
+}
+
+// The shipped window in a session with a loopback peer on a thread of its
+// own, the chat page in sight.
+struct SessionWindow {
+    ShippedWindow shipped;
+    PeerThread peer;
+    ChatTab* chat = nullptr;
+    SessionWindow() {
+        OrvexMainWindow& w = *shipped.w;
+        if (w.stacked_pages && w.page_chat) w.stacked_pages->setCurrentWidget(w.page_chat);
+        chat = dynamic_cast<ChatTab*>(w.page_chat);
+        w.ws->start(QStringLiteral("ticket"), peer.url());
+        QElapsedTimer wait;
+        wait.start();
+        while ((!w.ws->has_ws() || peer.clients() == 0) && wait.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ~SessionWindow() { shipped.w->ws->stop(2.0); }
+    // The chat page's history and view end with a line of text `last`.
+    bool shows(const QString& last) const {
+        return chat && !chat->log().entries().empty() && chat->log().entries().back().line &&
+               chat->log().entries().back().line->text == last &&
+               chat->txt_chat_log->document()->lastBlock().text().endsWith(last);
+    }
+};
+
+// The same 300,000 lines end to end: one frame from a loopback peer on a
+// thread of its own, over a real session, to the shipped pages with the
+// chat page in sight; the socket thread parses the frame and reads its
+// lines. Target "chat_300000_batch_end_to_end_ms", at most 500 ms of the
+// window held from the frame's sending until the chat page shows its last
+// line (held_until); the longest stretch and the time from the sending to
+// the pages beside it.
+void BM_Chat300000BatchEndToEnd(benchmark::State& state) {
+    SessionWindow s;
+    const auto frame = std::make_shared<const QString>([] {
+        std::string f = "[";
+        for (int i = 0; i < 300'000; ++i)
+            f += std::string(i ? "," : "") + R"({"t":"chat.recv","d":{"from":"Talker)" + padded(i % 500) +
+                 R"(","msg":"line )" + std::to_string(i) + R"( of the flood","channel":")" +
+                 (i % 10 == 9 ? "guild" : "local") + R"("}})";
+        return QString::fromStdString(f + "]");
+    }());
+    for (auto _ : state) {
+        const Held h = held_until(s.peer, frame, [&s] { return s.shows(QStringLiteral("line 299999 of the flood")); });
+        if (!h.shown) break;
+        bench::figure("chat_300000_batch_sent_to_pages_ms", h.sent_to_pages_ms);
+        bench::figure("chat_300000_batch_longest_hold_ms", h.longest_ms);
+        bench::at_most("chat_300000_batch_end_to_end_ms", h.held_ms, 500.0);
+    }
+}
+BENCHMARK(BM_Chat300000BatchEndToEnd)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A hostile server's chat, end to end as above: one frame of 300 lines of
+// 50 kB text each, then one of 1,000 lines whose senders are 20 kB, a
+// tenth on the guild channel. Targets "chat_hostile_batch_end_to_end_ms",
+// at most 500 ms of the window held for both frames, and
+// "chat_hostile_batch_rss_growth_mb", resident memory a few seconds after
+// them less than 50 MB above what it was before.
+void BM_ChatHostileBatchEndToEnd(benchmark::State& state) {
+    SessionWindow s;
+    const auto frame = [](int n, std::size_t from_bytes, std::size_t text_bytes, const char* last) {
+        std::string f = "[";
+        for (int i = 0; i < n; ++i) {
+            const std::string text = i + 1 == n ? std::string(last) : std::string(text_bytes, 'x');
+            f += std::string(i ? "," : "") + R"({"t":"chat.recv","d":{"from":")" + std::string(from_bytes, 'N') +
+                 std::to_string(i) + R"(","msg":")" + text + R"(","channel":")" + (i % 10 == 9 ? "guild" : "local") +
+                 R"("}})";
+        }
+        return std::make_shared<const QString>(QString::fromStdString(f + "]"));
+    };
+    const auto texts = frame(300, 8, 50 * 1024, "end of the texts");
+    const auto senders = frame(1000, 20 * 1024, 16, "end of the senders");
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    const double before = resident_mb();
+    for (auto _ : state) {
+        const Held a = held_until(s.peer, texts, [&s] { return s.shows(QStringLiteral("end of the texts")); });
+        const Held b = held_until(s.peer, senders, [&s] { return s.shows(QStringLiteral("end of the senders")); });
+        if (!a.shown || !b.shown) break;
+        bench::figure("chat_hostile_batch_longest_hold_ms", std::max(a.longest_ms, b.longest_ms));
+        bench::at_most("chat_hostile_batch_end_to_end_ms", a.held_ms + b.held_ms, 500.0);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 3000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+        }
+        bench::at_most("chat_hostile_batch_rss_growth_mb", resident_mb() - before, 50.0);
+    }
+}
+BENCHMARK(BM_ChatHostileBatchEndToEnd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A "party.update" of 20,000 members as the socket hands the text over,
 // through the window with its shipped pages and the taxi running: the

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -81,15 +82,17 @@ inline qsizetype code_points_end(QStringView s, qsizetype n) {
 // and paragraph separators, the direction marks (U+200E, U+200F, U+061C)
 // and the direction embeddings, overrides and isolates become a blank, so
 // the text can neither start a line of its own on screen nor turn the
-// direction of what follows it.
+// direction of what follows it. `leaves_plain_line`: whether `c` is one
+// of those.
+inline bool leaves_plain_line(QChar c) {
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+}
 inline QString plain_line(QStringView s) {
     QString out = s.toString();
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
-            (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C)
-            c = u' ';
-    }
+    for (QChar& c : out)
+        if (leaves_plain_line(c)) c = u' ';
     return out;
 }
 
@@ -108,6 +111,14 @@ inline QString shown_line(QStringView s, qsizetype cap = SHOWN_NAME_CHARS) {
     const qsizetype i = code_points_end(s, cap);
     if (i >= s.size()) return plain_line(s);
     return plain_line(s.left(i)) + QChar(0x2026);
+}
+
+// shown_line of a text that may already be one: the text itself (shared,
+// not copied) when the filter and the cap leave it as it is.
+inline QString shown_line(const QString& s, qsizetype cap) {
+    const qsizetype i = code_points_end(s, cap);
+    if (i >= s.size() && std::none_of(s.begin(), s.end(), leaves_plain_line)) return s;
+    return shown_line(QStringView(s), cap);
 }
 
 // Whether `shown_line(s, cap)` leaves part of `s` out.

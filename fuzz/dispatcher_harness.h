@@ -9,10 +9,13 @@
 #include <QString>
 #include <boost/json.hpp>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/client/chat_lines.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/nav/nav_grid.h"
@@ -159,17 +162,29 @@ inline std::size_t run_dispatcher_input(std::string_view input, std::string* bro
     std::string first_broken;
     attach_slots(ws, sink, first_broken);
     prepare(ws);
+    const auto check = [&] {
+        if (!first_broken.empty()) return;
+        first_broken = broken_bound(ws);
+        if (first_broken.empty()) first_broken = broken_party_index(ws);
+        if (first_broken.empty()) first_broken = broken_world(ws);
+    };
+    // As the session reads a frame: its chat lines by the socket thread's
+    // reader, each run of them one job, the other messages one by one.
+    const std::shared_ptr<net::WsRunReader> reader = chat_run_reader([&ws](const ChatRun& run) { ws.handle_chat_run(run); });
     std::size_t start = 0;
     while (start <= input.size()) {
         std::size_t end = input.find('\n', start);
         if (end == std::string_view::npos) end = input.size();
-        net::for_each_message(input.substr(start, end - start), [&](boost::json::value&& msg) {
-            ws.handle_message(msg);
-            if (!first_broken.empty()) return;
-            first_broken = broken_bound(ws);
-            if (first_broken.empty()) first_broken = broken_party_index(ws);
-            if (first_broken.empty()) first_broken = broken_world(ws);
-        });
+        net::for_each_read(
+            input.substr(start, end - start), reader.get(),
+            [&](boost::json::value&& msg) {
+                ws.handle_message(msg);
+                check();
+            },
+            [&](std::function<void()>&& job) {
+                job();
+                check();
+            });
         start = end + 1;
     }
     if (broken) *broken = first_broken;

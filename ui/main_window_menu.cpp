@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "core/text.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/text_fit.h"
 #include "core/i18n/i18n.h"
@@ -163,6 +164,9 @@ void OrvexMainWindow::_update_auth_window_title() {
     QString name;
     if (ws) name = ws->stats.name.trimmed();
     if (name.isEmpty()) name = qEnvironmentVariable("ORVEX_AUTO_CHAR").trimmed();
+    // The server's name (or the environment's): one plain line, cut, so the
+    // title, the task bar and the tray tip neither break nor turn.
+    name = text::shown_line(name).trimmed();
     const QString title = name.isEmpty() ? BARE_TITLE : BARE_TITLE + QStringLiteral("  |  ") + name;
     if (windowTitle() == title) return;
     setWindowTitle(title);

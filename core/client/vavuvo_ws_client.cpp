@@ -209,6 +209,9 @@ void VavUvoWsClient::begin_session(std::uint64_t gen, const QString& new_ticket,
         bytes_received += in;
         bytes_sent += out;
     };
+    // A frame's chat lines are read on the socket thread, each run of them
+    // one job here.
+    hooks.reader = chat_run_reader([this, gen](const ChatRun& run) { session_chat_run(gen, run); });
     is_running.store(true);
     if (!session_.open(gen, QUrl(session_url), std::move(hooks))) {
         // Stopped from another thread meanwhile (a newer start keeps its flag).
@@ -244,6 +247,15 @@ void VavUvoWsClient::session_message(std::uint64_t gen, const Json& msg) {
     _last_rx_ts.store(now());
     message_generation_ = gen;
     handle_message(msg);
+    message_generation_ = 0;
+}
+
+// A run of a frame's chat lines, handled as its messages would be.
+void VavUvoWsClient::session_chat_run(std::uint64_t gen, const ChatRun& run) {
+    if (!session_.is_live(gen) || !is_running.load()) return;
+    _last_rx_ts.store(now());
+    message_generation_ = gen;
+    handle_chat_run(run);
     message_generation_ = 0;
 }
 

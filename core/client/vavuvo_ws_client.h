@@ -47,6 +47,7 @@
 #include "core/client/answer_rate_book.h"
 #include "core/client/client_session.h"
 #include "core/client/character_world_state.h"
+#include "core/client/chat_lines.h"
 #include "core/client/client_slots.h"
 #include "core/client/combat_state.h"
 #include "core/client/log_line.h"
@@ -171,6 +172,10 @@ public:
     // skipped: the server waits for its answer, so it is logged and the
     // connection ends as dropped (1006).
     void handle_message(const Json& msg);
+    // Handles the chat lines the socket thread read of a frame
+    // (chat_lines.h) as their messages would be: each line to `on_chat`, in
+    // order, under the same guard ("chat.recv" the type a failure names).
+    void handle_chat_run(const ChatRun& run);
     // When true, a message whose handling throws ends the connection (1006)
     // instead of being logged and skipped.
     bool fatal_message_errors = false;
@@ -1050,6 +1055,9 @@ private:
     void session_connecting(std::uint64_t generation, const QString& url);
     void session_opened(std::uint64_t generation);
     void session_message(std::uint64_t generation, const Json& msg);
+    void session_chat_run(std::uint64_t generation, const ChatRun& run);
+    // The guard's answer to a message of type `t` whose handling threw.
+    void message_failed(const Json* t, const std::exception& e);
     void session_ended(std::uint64_t generation, const net::WsEndInfo& info);
 
     // Read once at construction (see `now`).

@@ -7,6 +7,7 @@
 // and write exactly as the session does.
 
 #include <boost/json.hpp>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,40 @@ FrameRead for_each_message(std::string_view utf8, F&& each) {
             one(std::move(*parsed));
         }
     }
+    return how;
+}
+
+// Reads the messages of some kinds where the frame is parsed, on the
+// socket thread (the chat's lines: a flood's worth of them read on the
+// owner thread would hold it): consecutive messages it reads make one run,
+// handed over as one job for the owner thread. Used by one thread at a
+// time; the jobs it makes run on the owner thread.
+class WsRunReader {
+public:
+    virtual ~WsRunReader() = default;
+    // Reads `msg` into the open run: false when it is not of its kinds (it
+    // is then handed over as parsed, after the run read so far).
+    virtual bool read(const boost::json::value& msg) = 0;
+    // The run read since the last call as one job, and a new run opened;
+    // an empty function when nothing was read.
+    virtual std::function<void()> take_run() = 0;
+};
+
+// for_each_message with `reader` (none: every message to `message`): the
+// messages it reads go to `job` as the jobs of their runs, the others to
+// `message`, all in the frame's order.
+template <class Message, class Job>
+FrameRead for_each_read(std::string_view utf8, WsRunReader* reader, Message&& message, Job&& job) {
+    const auto close_run = [&] {
+        if (!reader) return;
+        if (std::function<void()> j = reader->take_run()) job(std::move(j));
+    };
+    const FrameRead how = for_each_message(utf8, [&](boost::json::value&& msg) {
+        if (reader && reader->read(msg)) return;
+        close_run();
+        message(std::move(msg));
+    });
+    close_run();
     return how;
 }
 

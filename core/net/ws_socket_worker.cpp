@@ -164,10 +164,12 @@ void WsSocketWorker::on_frame(const QByteArray& utf8) {
     last_rx_ = options_.monotonic();
     if (!loop_->is_running() || finished_) return;
     post_traffic(std::uint64_t(utf8.size()), 0);
-    const FrameRead how =
-        for_each_message(std::string_view(utf8.constData(), size_t(utf8.size())), [this](bj::value&& msg) {
-            link_->post([on_message = hooks_.message, m = std::move(msg)] { on_message(m); });
-        });
+    // The reader's kinds are read here, their runs posted as one job each,
+    // in the frame's order with the other messages.
+    const FrameRead how = for_each_read(
+        std::string_view(utf8.constData(), size_t(utf8.size())), hooks_.reader.get(),
+        [this](bj::value&& msg) { link_->post([on_message = hooks_.message, m = std::move(msg)] { on_message(m); }); },
+        [this](std::function<void()>&& job) { link_->post(std::move(job)); });
     if (how == FrameRead::Unreadable && !unreadable_reported_) {
         // Once per session: a server that sends garbage sends a lot of it.
         unreadable_reported_ = true;

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "core/i18n/source_text.h"
+#include "core/net/ws_frame.h"
 #include "core/net/ws_loop.h"
 #include "core/net/ws_owner_link.h"
 #include "core/net/ws_session_options.h"
@@ -36,6 +37,9 @@ struct WsSessionHooks {
     std::function<void(const WsEndInfo&)> ended;
     // The bytes of a frame received (`in`) or sent (`out`); may be empty.
     std::function<void(std::uint64_t in, std::uint64_t out)> traffic;
+    // Reads some kinds of message on the socket thread (ws_frame.h); its
+    // jobs run on the owner thread in the frame's order. May be empty.
+    std::shared_ptr<WsRunReader> reader;
 };
 
 class WsSocketWorker : public QObject {

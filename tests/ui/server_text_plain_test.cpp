@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QTabWidget>
 #include <boost/json.hpp>
 #include <functional>
 #include <memory>
@@ -43,7 +44,11 @@
 #include "core/world/character_stats.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/main_window.h"
+#include "ui/tabs/guild/guild_tab.h"
+#include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/rankings/rankings_tab.h"
+#include "ui/widgets/inventory/item_slot_rules.h"
+#include "ui/widgets/inventory/paperdoll_rules.h"
 #include "ui/tabs/skills/gear_detection.h"
 #include "ui/tabs/skills/series_badge_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
@@ -477,6 +482,125 @@ TEST(ServerTextPlain, TheReferenceDatasOwnMarkupIsDrawnAsMarkup) {
         EXPECT_TRUE(bold.contains(r.bold)) << "bold: " << bold.toStdString();
         if (!r.italic.isEmpty()) EXPECT_TRUE(italic.contains(r.italic)) << "italic: " << italic.toStdString();
     }
+}
+
+// The Inventory page's character card and the window's title: the name as
+// one plain line within a name's bound, the level after it as written.
+TEST(ServerTextPlain, TheCharacterCardAndTheWindowTitleShowTheNameAsPlainText) {
+    set_language_code("tr");
+    OrvexMainWindow w{fake_window_options()};
+    for (const Hostile& h : hostile_names()) {
+        expect_plain_within(inventory::card_top_line(h.name, 12), h, "character card", Surface::AsIs, text::SHOWN_NAME_CHARS, {},
+                            QStringLiteral("  Lv.12"));
+        w.ws->stats.name = h.name;
+        w._update_auth_window_title();
+        expect_plain_within(w.windowTitle(), h, "window title", Surface::AsIs, text::SHOWN_NAME_CHARS,
+                            QStringLiteral("ORVEX v1.0 — Clientless [VavUVO]  |  "), {});
+    }
+}
+
+// A bag cell without an icon: its three letters as one plain line, no pair
+// of a character outside the basic plane cut.
+TEST(ServerTextPlain, ABagCellsShortLabelIsPlain) {
+    for (const Hostile& h : hostile_names()) {
+        const QString label = inventory::name_fallback(bj::object{{"name", h.name.toStdString()}}, nullptr);
+        EXPECT_EQ(label, text::first_code_points(text::plain_line(h.name).trimmed(), 3).toUpper()) << h.what;
+        EXPECT_EQ(label, text::plain_line(label)) << h.what;
+    }
+    EXPECT_EQ(inventory::name_fallback(bj::object{{"name", "\u202E\u2028ab"}}, nullptr), QStringLiteral("AB"));
+    EXPECT_EQ(inventory::name_fallback(bj::object{{"name", "\U0001F600\U0001F600x"}}, nullptr).size(), 5);
+}
+
+// A column that holds one name a row keeps within its bound whatever the
+// name: the table fits the page, the cell is elided and its tip holds the
+// whole cell.
+void expect_bounded_column(QAbstractItemView* view, int column, int row, int most_chars, const Hostile& h,
+                           const QString& before, const QString& after, const char* where) {
+    QHeaderView* header = nullptr;
+    if (auto* t = qobject_cast<QTableView*>(view)) header = t->horizontalHeader();
+    if (auto* t = qobject_cast<QTreeView*>(view)) header = t->header();
+    ASSERT_TRUE(header) << where;
+    const QModelIndex at = view->model()->index(row, column);
+    const QString cell = at.data().toString();
+    expect_plain_within(cell, h, where, Surface::AsIs, text::SHOWN_NAME_CHARS, before, after);
+    const int bound = std::max(header->sectionSizeHint(column), view->fontMetrics().averageCharWidth() * most_chars);
+    EXPECT_LE(header->sectionSize(column), bound) << where << ", " << h.what;
+    EXPECT_LE(view->minimumWidth(), 900) << where << ", " << h.what;
+    if (view->fontMetrics().horizontalAdvance(cell) + 16 <= header->sectionSize(column)) return;
+    const QString tip = hovered_tip(view->viewport(), view->visualRect(at).center());
+    ASSERT_FALSE(tip.isEmpty()) << where << ", " << h.what;
+    expect_plain_within(tip, h, where, Surface::Tip, text::SHOWN_NAME_CHARS, before, after);
+}
+
+TEST(ServerTextPlain, TheRankingsDetailsColumnKeepsItsBoundAndTipsTheWhole) {
+    set_language_code("tr");
+    VavUvoWsClient ws;
+    RankingsTab tab(&ws, RankingsTab::Hooks{});
+    show_page(tab);
+    tip_all_elided_cells(&tab);
+    for (const Hostile& h : hostile_names()) {
+        bj::array rows{bj::object{{"rank", 1}, {"name", "Ayla"}, {"level", 40}, {"guildName", h.name.toStdString()}}};
+        tab.update_rankings(bj::object{{"type", "player"}, {"rows", std::move(rows)}});
+        drain();
+        ASSERT_EQ(tab.table->rowCount(), 1);
+        expect_bounded_column(tab.table, 2, 0, 40, h, QStringLiteral("["), QStringLiteral("]"), "rankings details");
+    }
+}
+
+TEST(ServerTextPlain, PartyMatchsLeaderColumnKeepsItsBoundAndTipsTheWhole) {
+    set_language_code("tr");
+    VavUvoWsClient ws;
+    PartyTab tab(&ws);
+    show_page(tab);
+    tab.tabs->setCurrentIndex(1);
+    tip_all_elided_cells(&tab);
+    for (const Hostile& h : hostile_names()) {
+        bj::array rows{bj::object{{"id", 1}, {"title", "Av"}, {"leaderName", h.name.toStdString()}, {"memberCount", 2},
+                                  {"maxMembers", 8}}};
+        tab.update_party_match(bj::object{{"rows", std::move(rows)}});
+        drain();
+        ASSERT_EQ(tab.table_match->rowCount(), 1);
+        expect_bounded_column(tab.table_match, 2, 0, NAME_COLUMN_CHARS, h, QStringLiteral("👑 "), {}, "party match leader");
+    }
+}
+
+TEST(ServerTextPlain, TheBuffTableKeepsItsNameColumnWithinThePage) {
+    set_language_code("tr");
+    VavUvoWsClient ws;
+    CharacterTab tab(&ws, CharacterTab::Hooks{});
+    show_page(tab);
+    tip_all_elided_cells(&tab);
+    for (const Hostile& h : hostile_names()) {
+        tab.update_active_buffs(bj::array{bj::object{{"groupId", "g1"}, {"remainingMs", 30000}, {"name", h.name.toStdString()}}});
+        drain();
+        QTreeWidget* t = tab.tree_active_buffs;
+        ASSERT_EQ(t->topLevelItemCount(), 1) << h.what;
+        EXPECT_LE(t->header()->sectionSize(0), 900) << h.what;
+        EXPECT_LE(t->minimumSizeHint().width(), 900) << h.what;
+        EXPECT_LE(t->minimumWidth(), 900) << h.what;
+        EXPECT_LE(tab.minimumSizeHint().width(), 900) << h.what;
+    }
+}
+
+// The guild invitation without a sender's name: the client's own word, in
+// the reader's language; a name given shows as given.
+TEST(ServerTextPlain, TheGuildInvitationsBannerNamesAMissingSenderInTheReadersLanguage) {
+    set_language_code("en");
+    VavUvoWsClient ws;
+    GuildTab tab(&ws);
+    tab.on_guild_invite_received(bj::object{{"guildId", 7}});
+    EXPECT_TRUE(tab.lbl_invite_text->text().contains(QStringLiteral("Unknown"))) << tab.lbl_invite_text->text().toStdString();
+    EXPECT_FALSE(tab.lbl_invite_text->text().contains(QStringLiteral("Bilinmeyen")));
+    EXPECT_FALSE(tab.lbl_invite_text->text().contains(QStringLiteral("Lonca")));
+    for (const Hostile& h : hostile_names()) {
+        tab.on_guild_invite_received(bj::object{{"guildId", 7}, {"fromName", h.name.toStdString()}, {"guildName", "Ejderha"}});
+        const Drawn d = as_drawn(tab.lbl_invite_text->text(), label_surface(*tab.lbl_invite_text));
+        EXPECT_TRUE(d.text.simplified().contains(text::shown_line(h.name).simplified())) << h.what;
+        EXPECT_EQ(d.images + d.links, 0) << h.what;
+        EXPECT_FALSE(d.text.contains(QChar(0x202E)) || d.text.contains(QChar(0x2028)) || d.text.contains(u'\n')) << h.what;
+        EXPECT_LT(d.text.size(), 200) << h.what;
+    }
+    set_language_code("tr");
 }
 
 }  // namespace

@@ -38,10 +38,13 @@ LoopbackPeer::~LoopbackPeer() { server_.close(); }
 
 QString LoopbackPeer::url() const { return QStringLiteral("ws://127.0.0.1:%1/ws").arg(server_.serverPort()); }
 
-void LoopbackPeer::push(const bj::value& msg) {
-    const QString text = to_qstring(json::dump_compact_utf8(msg));
-    for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->sendTextMessage(text);
+void LoopbackPeer::push(const bj::value& msg) { push_text(to_qstring(json::dump_compact_utf8(msg))); }
+
+void LoopbackPeer::push_text(const QString& frame) {
+    for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->sendTextMessage(frame);
 }
+
+int LoopbackPeer::clients() const { return int(server_.findChildren<QWebSocket*>().size()); }
 
 void LoopbackPeer::close_all() {
     for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->close();

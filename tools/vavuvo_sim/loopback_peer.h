@@ -34,6 +34,10 @@ public:
     std::vector<SentFrame> frames;
     // Sends a message to every connected client.
     void push(const boost::json::value& msg);
+    // Sends one text frame as it is to every connected client.
+    void push_text(const QString& frame);
+    // How many clients are connected.
+    int clients() const;
     // Closes every connection from the server side.
     void close_all();
 

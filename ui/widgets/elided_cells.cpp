@@ -1,12 +1,19 @@
 #include "ui/widgets/elided_cells.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QPointer>
 #include <QString>
 #include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
+#include <algorithm>
 
 #include "core/text.h"
 #include "ui/outside_tip.h"
@@ -41,7 +48,70 @@ private:
     QPointer<QAbstractItemView> view_;
 };
 
+// Keeps one column of a view within its bound; lives as the view's child.
+class ColumnFit : public QObject {
+public:
+    ColumnFit(QAbstractItemView* view, QHeaderView* header, int column, int most_chars)
+        : QObject(view), view_(view), header_(header), column_(column), most_chars_(most_chars) {
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        view->installEventFilter(this);
+        watch(view->model());
+        fit();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::FontChange:
+            case QEvent::StyleChange:
+            case QEvent::Show:
+            case QEvent::LanguageChange: later(); break;
+            default: break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void watch(QAbstractItemModel* m) {
+        if (!m) return;
+        const auto refit = [this] { later(); };
+        connect(m, &QAbstractItemModel::rowsInserted, this, refit);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, refit);
+        connect(m, &QAbstractItemModel::modelReset, this, refit);
+        connect(m, &QAbstractItemModel::layoutChanged, this, refit);
+        connect(m, &QAbstractItemModel::dataChanged, this, refit);
+    }
+    // A fill writes many cells: the column is measured once, after it.
+    void later() {
+        if (pending_) return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            fit();
+        });
+    }
+    void fit() {
+        if (!view_ || !header_ || column_ >= header_->count()) return;
+        const int title = header_->sectionSizeHint(column_);
+        const int most = std::max(title, view_->fontMetrics().averageCharWidth() * most_chars_);
+        const int want = std::clamp(view_->sizeHintForColumn(column_), title, most);
+        if (header_->sectionSize(column_) != want) header_->resizeSection(column_, want);
+    }
+    QPointer<QAbstractItemView> view_;
+    QPointer<QHeaderView> header_;
+    int column_;
+    int most_chars_;
+    bool pending_ = false;
+};
+
 }  // namespace
+
+void fit_column_within(QAbstractItemView* view, int column, int most_chars) {
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+    if (!header) return;
+    new ColumnFit(view, header, column, most_chars);
+}
 
 QString elided_cell_text(const QAbstractItemView* view, const QPoint& pos) {
     if (!view || !view->model()) return {};

@@ -1,11 +1,13 @@
 // Chat, whispers, notices and the revive offer: "chat.recv", "chat.pm", "sys.notice", "notice.broadcast",
 // "event.notice", "auction.notice", "revive.offer".
 //
-// Texts from players and the server are handed on as they are; whoever
-// shows them shows them as plain text.
+// A chat line's sender and text are handed on as one plain line each, cut
+// to their bounds (chat_lines.h); whoever shows them shows them as plain
+// text.
 
 #include <algorithm>
 
+#include "core/client/chat_lines.h"
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/json/json_writer.h"
 
@@ -66,67 +68,32 @@ void VavUvoWsClient::revive_offer(const bj::object& data) {
                    {caster}));
 }
 
-namespace {
-
-// A chat line's channel, lower case and trimmed ("local" when absent). A
-// flood's lines mostly share their channel: the last one read is kept, so
-// a line of the same channel costs no new text.
-QString chat_channel_of(const boost::json::value* channel_v) {
-    if (!json::truthy(channel_v)) return QStringLiteral("local");
-    const boost::json::string* raw = channel_v->if_string();
-    if (!raw) return qtext_of(channel_v).toLower().trimmed();
-    struct Last {
-        std::string raw;
-        QString channel;
-        bool set = false;
-    };
-    thread_local Last last;
-    const std::string_view bytes(raw->data(), raw->size());
-    if (!last.set || bytes != last.raw) {
-        last.raw.assign(bytes);
-        last.channel = qtext_of(channel_v).toLower().trimmed();
-        last.set = true;
-    }
-    return last.channel;
-}
-
-}  // namespace
-
 void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
     const bj::object* data = dispatch::as_obj(d);
     if (!data) return;
 
+    // The lines the socket thread reads of a frame, read the same way when
+    // a message comes on its own (chat_lines.h).
     if (t == "chat.recv") {
         if (!on_chat) return;
-        const Json* from = json::get(*data, "from");
-        const QString sender = json::truthy(from) ? qtext_of(from) : QStringLiteral("?");
-        // A present "msg" wins even when it is empty.
-        const Json* msg = json::get(*data, "msg");
-        const QString text = (msg && !msg->is_null()) ? qtext_of(msg) : qtext_of(json::get(*data, "text"));
-        const Json* ch = json::get(*data, "ch");
-        const Json* channel_v = json::get(*data, "channel");
-        if (!json::truthy(channel_v) && ch && ch->is_string()) channel_v = ch;
-        const QString channel = chat_channel_of(channel_v);
-        std::optional<std::int64_t> number;
-        if (ch && (ch->is_int64() || ch->is_uint64())) number = json::try_int(ch);
-        QString label = sender;
-        if (number && *number > 0 && channel == QLatin1String("global"))
-            label = QStringLiteral("[CH ") + QString::number(*number) + QStringLiteral("] ") + sender;
-        if (!text.isEmpty()) on_chat(channel, as_given(label), text);
+        if (const std::optional<ChatLineIn> line = read_chat_recv(*data)) on_chat(line->channel, line->sender, line->text);
         return;
     }
 
     if (t == "chat.pm") {
         if (!on_chat) return;
-        const Json* peer_v = json::first_non_empty(*data, {"peer", "from"});
-        const QString peer = peer_v ? qtext_of(peer_v) : QStringLiteral("?");
-        const bool out = json::truthy(json::get(*data, "out"));
-        QString text = notice_text(*data);
-        if (text.isEmpty()) {
-            if (const Json* key = json::get(*data, "key"); json::truthy(key))
-                text = _resolve_chat_i18n(qtext_of(key), json::get(*data, "params"));
+        if (const std::optional<ChatLineIn> line = read_chat_pm_text(*data)) {
+            on_chat(line->channel, line->sender, line->text);
+            return;
         }
-        if (!text.isEmpty()) on_chat(QStringLiteral("whisper"), as_given(out ? QStringLiteral("→ ") + peer : peer), text);
+        const Json* key = json::get(*data, "key");
+        if (!json::truthy(key)) return;
+        const QString text = kept_chat_text(_resolve_chat_i18n(qtext_of(key), json::get(*data, "params")));
+        if (text.isEmpty()) return;
+        const Json* peer_v = json::first_non_empty(*data, {"peer", "from"});
+        const QString peer = peer_v ? kept_chat_name(qtext_of(peer_v)) : QStringLiteral("?");
+        const bool out = json::truthy(json::get(*data, "out"));
+        on_chat(QStringLiteral("whisper"), as_given(out ? QStringLiteral("→ ") + peer : peer), text);
         return;
     }
 
@@ -139,6 +106,7 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
     if (!on_chat) return;
     QString text = notice_text(*data);
     if (text.isEmpty() && !key.isEmpty()) text = _resolve_chat_i18n(key, json::get(*data, "params"));
+    text = kept_chat_text(text);
     if (text.isEmpty()) return;
     if (t == "notice.broadcast" || t == "event.notice")
         on_chat(QStringLiteral("notice"), SourceText(QStringLiteral("Duyuru")), text);

@@ -150,23 +150,38 @@ void VavUvoWsClient::handle_message(const Json& msg) {
     try {
         _dispatch_msg(msg);
     } catch (const std::exception& e) {
-        const SourceText error = error_text(e, &net::redacted_line);
-        const bj::value* t = json::get(msg, "t");
-        if (t && t->is_string() && is_world_entry_step(t->get_string())) {
-            log(SourceText(QStringLiteral("[-] Dünyaya giriş adımı işlenemedi ({1}): {2} — bağlantı kapatılıyor."),
-                           {plain(text::plain_line(to_qstring(t->get_string()))), error}));
-            end_connection_as_failed(*this, error.turkish());
-            return;
-        }
-        if (fatal_message_errors) {
-            end_connection_as_failed(*this, error.turkish());
-            return;
-        }
-        // What the message already changed stays; the connection stays up.
-        const QString type = message_type_text(t);
-        if (first_sighting(failed_types_, type, [this](const QString& l) { log(l); }))
-            log(SourceText(QStringLiteral("[-] Paket işlenemedi [{1}]: {2}"), {plain(type), error}));
+        message_failed(json::get(msg, "t"), e);
     }
+}
+
+void VavUvoWsClient::handle_chat_run(const ChatRun& run) {
+    if (!on_chat) return;
+    for (const ChatLineIn& line : run.lines) {
+        try {
+            on_chat(line.channel, line.sender, line.text);
+        } catch (const std::exception& e) {
+            static const Json type("chat.recv");
+            message_failed(&type, e);
+        }
+    }
+}
+
+void VavUvoWsClient::message_failed(const Json* t, const std::exception& e) {
+    const SourceText error = error_text(e, &net::redacted_line);
+    if (t && t->is_string() && is_world_entry_step(t->get_string())) {
+        log(SourceText(QStringLiteral("[-] Dünyaya giriş adımı işlenemedi ({1}): {2} — bağlantı kapatılıyor."),
+                       {plain(text::plain_line(to_qstring(t->get_string()))), error}));
+        end_connection_as_failed(*this, error.turkish());
+        return;
+    }
+    if (fatal_message_errors) {
+        end_connection_as_failed(*this, error.turkish());
+        return;
+    }
+    // What the message already changed stays; the connection stays up.
+    const QString type = message_type_text(t);
+    if (first_sighting(failed_types_, type, [this](const QString& l) { log(l); }))
+        log(SourceText(QStringLiteral("[-] Paket işlenemedi [{1}]: {2}"), {plain(type), error}));
 }
 
 const std::unordered_map<std::string_view, VavUvoWsClient::Branch>& VavUvoWsClient::branches() {

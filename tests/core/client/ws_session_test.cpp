@@ -441,6 +441,35 @@ TEST_F(WsSessionTest, ConnectFailureEndsAs1006) {
     EXPECT_EQ(p.states.back(), BotState::DISCONNECTED);
 }
 
+// A frame's chat lines are read on the socket thread and reach the chat
+// slot in the frame's order with the messages around them: a run of lines
+// before an unknown type, its report, then the next run; a whisper given
+// by a template key is read here, in its place.
+TEST_F(WsSessionTest, AFramesChatLinesArriveInOrderWithTheMessagesAroundThem) {
+    Player p(sim);
+    QStringList seen;
+    p.ws->on_chat = [&](const QString& ch, const SourceText& from, const QString& text) {
+        seen << ch + QLatin1Char('|') + from.turkish() + QLatin1Char('|') + text;
+    };
+    p.ws->on_log = [&](const SourceText& l) {
+        if (l.turkish().startsWith(QStringLiteral("[?]"))) seen << l.turkish();
+    };
+    p.ws->_chat_i18n_map = bj::object{{"sys.greet", "Hello {name}"}};
+    p.start();
+    ASSERT_TRUE(p.in_world());
+    sim.push_text(QStringLiteral(R"([{"t": "chat.recv", "d": {"from": "A", "msg": "one", "channel": "guild"}},)"
+                                 R"( {"t": "chat.pm", "d": {"peer": "B", "text": "two"}},)"
+                                 R"( {"t": "zz.mid"},)"
+                                 R"( {"t": "chat.pm", "d": {"peer": "C", "key": "sys.greet", "params": {"name": "D"}}},)"
+                                 R"( {"t": "chat.recv", "d": {"from": "E", "msg": "three", "channel": "global", "ch": 2}},)"
+                                 R"( {"t": "zz.last"}])"));
+    ASSERT_TRUE(wait_until([&] { return seen.contains(QStringLiteral("[?] Yeni paket keşfedildi [zz.last]: ")); }));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("guild|A|one"), QStringLiteral("whisper|B|two"),
+                                 QStringLiteral("[?] Yeni paket keşfedildi [zz.mid]: "), QStringLiteral("whisper|C|Hello D"),
+                                 QStringLiteral("global|[CH 2] E|three"),
+                                 QStringLiteral("[?] Yeni paket keşfedildi [zz.last]: ")}));
+}
+
 TEST_F(WsSessionTest, OversizedMessageClosesWith1009) {
     net::WsSessionOptions o;
     o.max_message_bytes = 8192;

@@ -28,6 +28,7 @@
 #include <utility>
 #include <limits>
 
+#include "core/client/chat_lines.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
@@ -297,8 +298,10 @@ void ChatTab::append_chat(const QString& channel, const SourceText& sender, cons
     const bool ours = !chat::is_given_name(sender);
     // A name as given is its one argument (what its Turkish form shows).
     const QString who = ours ? sender.source() : sender.args().front().plain_text();
-    // The server's echo of a line the page already showed.
-    if (!ours && echoes_.size() > 0 && echoes_.absorb(c.bucket, who, text, now())) return;
+    // The server's echo of a line the page already showed (the book holds
+    // the kept forms).
+    if (!ours && echoes_.size() > 0 && echoes_.absorb(c.bucket, kept_chat_label(who), kept_chat_text(text), now()))
+        return;
     if (pushed_out) return count_line(c);
     file_line(c, who, text, ours);
 }
@@ -319,7 +322,11 @@ void ChatTab::start_line() {
 void ChatTab::file_line(const chat::Channel& c, const QString& sender, const QString& text, bool sender_ours,
                         bool text_ours) {
     start_line();
-    chat::ChatLine line{stamp_.at(turn_msecs_), c.display, sender, text, sender_ours, text_ours};
+    // A sender or text given (the server's, the user's) is kept as one
+    // plain line within its bound before it is filed; the page's own words
+    // are Turkish sources.
+    chat::ChatLine line{stamp_.at(turn_msecs_), c.display, sender_ours ? sender : kept_chat_label(sender),
+                        text_ours ? text : kept_chat_text(text), sender_ours, text_ours};
     const bool shown = log_.add(c.bucket, std::move(line), _active_filter);
     if (turn_lines_ <= DRAWN_AT_ONCE) {
         if (shown) show_in_view(log_.entries().back().html());
@@ -426,7 +433,8 @@ void ChatTab::_on_send_channel_changed() {
 }
 
 void ChatTab::remember_echo(const QString& bucket, const QString& server_sender, const QString& text) {
-    echoes_.remember(bucket, server_sender, text, now());
+    // As the echo will come: its sender and text kept as the client keeps a line's.
+    echoes_.remember(bucket, kept_chat_label(server_sender), kept_chat_text(text), now());
 }
 
 void ChatTab::_action_send() {

@@ -5,9 +5,11 @@
 // "/w name text"), and the auto chat that repeats one message at an
 // interval of at least ten minutes. Every line the bridge brings goes
 // through `append_chat`; the page's own lines are shown at once and the
-// server's echo of them is absorbed once (chat_log.h). A line that could
-// not go out is not echoed: the page says so and keeps the text. The view
-// holds at most 1000 paragraphs, the history's bound. Owns the "chat"
+// server's echo of them is absorbed once (chat_log.h). A line's sender and
+// text are kept as one plain line each within their bounds before it is
+// filed (core/client/chat_lines.h). A line that could not go out is not
+// echoed: the page says so and keeps the text. The view holds at most
+// 1000 paragraphs, the history's bound. Owns the "chat"
 // settings section (a missing key resets its widget; auto-chat edits are
 // saved by the section's change notification). Interface thread only.
 

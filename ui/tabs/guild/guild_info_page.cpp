@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "core/text.h"
+#include "core/client/chat_lines.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/eliding_label.h"
 #include "core/json/json_read.h"
@@ -242,17 +243,19 @@ void GuildTab::_on_inner_tab_changed(int index) {
 
 namespace {
 
-// A guild chat line as the box shows it. The sender and the text are the
-// server's: one plain line each, cut.
+// A guild chat line as the box shows it; the sender and the text kept.
 QString guild_chat_line(const QString& time, const QString& sender, const QString& text) {
-    return QLatin1Char('[') + time + QStringLiteral("] ") + text::shown_line(sender) + QStringLiteral(": ") +
-           text::shown_line(text, text::SHOWN_TEXT_CHARS);
+    return QLatin1Char('[') + time + QStringLiteral("] ") + sender + QStringLiteral(": ") + text;
 }
 
 }  // namespace
 
-void GuildTab::append_guild_chat(const QString& sender, const QString& text) {
+void GuildTab::append_guild_chat(const QString& given_sender, const QString& given_text) {
     if (!txt_guild_chat) return;
+    // The server's sender and text as one plain line each, within their
+    // bounds, before the line is kept or drawn.
+    const QString sender = kept_chat_label(given_sender);
+    const QString text = kept_chat_text(given_text);
     // The local time written once a second: a batch's lines share it.
     const qint64 second = qint64(std::floor(wall_now()));
     if (second != guild_chat_second_ || guild_chat_time_.isEmpty()) {

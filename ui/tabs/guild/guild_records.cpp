@@ -129,8 +129,12 @@ GuildStateRead read_guild_state(const bj::object& state, const bj::array* kept) 
 GuildInvite read_invite(const bj::object& inv) {
     GuildInvite out;
     if (const bj::value* id = json::get(inv, "guildId")) out.guild_id = *id;
-    out.guild_name = text_or(json::get(inv, "guildName"), QStringLiteral("Lonca"));
-    out.from_name = text_or(json::get(inv, "fromName"), QStringLiteral("Bilinmeyen"));
+    const auto name_or = [&](std::string_view key, const char* word) {
+        const QString name = text_or(json::get(inv, key));
+        return name.isEmpty() ? SourceText(word) : as_given(text::shown_line(name));
+    };
+    out.guild_name = name_or("guildName", "Lonca");
+    out.from_name = name_or("fromName", "Bilinmeyen");
     out.expires_at = epoch_secs(json::get(inv, "expiresAt"));
     return out;
 }

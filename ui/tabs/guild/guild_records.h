@@ -87,8 +87,11 @@ GuildStateRead read_guild_state(const boost::json::object& state, const boost::j
 
 struct GuildInvite {
     boost::json::value guild_id;  // "guildId" unchanged, null when missing
-    QString guild_name;           // "Lonca" when missing or empty
-    QString from_name;            // "Bilinmeyen" when missing or empty
+    // The server's names as given (one plain line each, cut to a name's
+    // bound), or the client's words "Lonca" and "Bilinmeyen" when missing
+    // or empty, shown in the reader's language.
+    SourceText guild_name;
+    SourceText from_name;
     double expires_at = 0;        // Unix seconds; 0: no expiry
 };
 GuildInvite read_invite(const boost::json::object& inv);

@@ -458,7 +458,7 @@ void GuildTab::_tick_timers() {
     // Names are plain arguments: one holding "{2}" stays as it is.
     const SourceText head(QStringLiteral("🛡️ {1}"),
                           {SourceText(QStringLiteral("{1}, sizi [{2}] loncasına davet etti!"),
-                                      {plain(text::plain_line(inv.from_name)), plain(text::plain_line(inv.guild_name))})});
+                                      {inv.from_name, inv.guild_name})});
     if (inv.expires_at > 0) {
         const double rem_d = std::trunc(inv.expires_at - now);
         if (!(rem_d > 0)) {

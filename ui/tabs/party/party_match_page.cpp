@@ -31,6 +31,7 @@
 #include "ui/tabs/party/match_board.h"
 #include "ui/tabs/party/numeric_table_item.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/row_select.h"
 #include "ui/window_translator.h"
@@ -96,7 +97,7 @@ MatchCells cells_of(const bj::object& e, int p) {
     c.title = title && !title->is_null() ? as_given(qtext_of(title))
                                          : SourceText(QStringLiteral("Parti #{1}"), {plain(c.id)});
     const bj::value* leader = json::first_present(e, {"leader", "leaderName"});
-    c.leader = leader ? SourceText::Arg(plain(qtext_of(leader))) : SourceText::Arg(SourceText("Bilinmeyen"));
+    c.leader = leader ? SourceText::Arg(plain(text::shown_line(qtext_of(leader)))) : SourceText::Arg(SourceText("Bilinmeyen"));
     c.count = party::whole_number(json::first_present(e, {"membersCount", "count"})).value_or(1);
     const bj::value* es = json::get(e, "expShare");
     c.exp = !es || json::truthy(es);
@@ -126,9 +127,11 @@ QString record_id(const QTableWidgetItem* it) {
 // The board's columns: the title takes what is left; the sharing rules and
 // the purpose, the longest words, keep their title's width and elide the
 // rest (the whole text in the cell's tip); the others fit their contents.
+// The leader's column fits its names up to a name column's bound
+// (fit_column_within).
 QHeaderView::ResizeMode match_column_mode(int column) {
     if (column == 1) return QHeaderView::Stretch;
-    return column >= 5 && column <= 7 ? QHeaderView::Interactive : QHeaderView::ResizeToContents;
+    return (column >= 5 && column <= 7) || column == 2 ? QHeaderView::Interactive : QHeaderView::ResizeToContents;
 }
 
 QString selected_id(const QTableWidget* t) {
@@ -243,6 +246,7 @@ QWidget* PartyTab::_create_party_match_page() {
                                             QStringLiteral("Eşya Dağıtımı"), QStringLiteral("Amaç"),
                                             QStringLiteral("Durum")});
     for (int c = 0; c < 9; ++c) table_match->horizontalHeader()->setSectionResizeMode(c, match_column_mode(c));
+    fit_column_within(table_match, 2);
     // Fitting measures the rows in sight and 100 more, not every row of a
     // board shown whole ("all" a page).
     table_match->horizontalHeader()->setResizeContentsPrecision(100);

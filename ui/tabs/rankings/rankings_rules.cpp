@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/text.h"
 #include "core/i18n/joined_text.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
@@ -218,9 +219,12 @@ SourceText detail_text(const bj::object& row, const QString& key) {
     std::vector<SourceText::Arg> parts;
     if (key != QLatin1String("player"))
         if (const bj::value* lv = given(row, "level")) parts.emplace_back(plain(QStringLiteral("Lv.") + text_of(lv)));
-    if (const bj::value* race = json::get(row, "race"); !empty(race)) parts.emplace_back(units::race(text_of(race)));
+    // The race is a word of the game's where it is one, else the server's
+    // words: one plain line, cut to a name's bound; the guild's name too.
+    if (const bj::value* race = json::get(row, "race"); !empty(race))
+        parts.emplace_back(units::race(text::shown_line(text_of(race))));
     if (const bj::value* g = json::get(row, "guildName"); !empty(g) && !guild)
-        parts.emplace_back(plain(QLatin1Char('[') + text_of(g) + QLatin1Char(']')));
+        parts.emplace_back(plain(QLatin1Char('[') + text::shown_line(text_of(g)) + QLatin1Char(']')));
     if (guild)
         if (const bj::value* m = given(row, "memberCount"))
             parts.emplace_back(SourceText(QStringLiteral("{1} üye"), {plain(text_of(m))}));

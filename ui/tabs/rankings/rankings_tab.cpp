@@ -11,11 +11,15 @@
 #include <QVBoxLayout>
 
 #include "ui/row_cap.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
 
 namespace {
+
+// The details column's bound: a level, a race, a guild and a record.
+constexpr int RANKINGS_DETAIL_CHARS = 40;
 
 constexpr const char* PAGE_QSS =
     "QWidget { background: #070B14; color: #F1F5F9; }"
@@ -140,7 +144,9 @@ void RankingsTab::_init_ui() {
     h->setSectionResizeMode(0, QHeaderView::Fixed);
     table->setColumnWidth(0, 74);
     h->setSectionResizeMode(1, QHeaderView::Stretch);
-    h->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    // The details hold a server's guild name: the column fits them up to
+    // its bound, a longer one elided with its tip.
+    fit_column_within(table, 2, RANKINGS_DETAIL_CHARS);
     h->setSectionResizeMode(3, QHeaderView::Fixed);
     table->setColumnWidth(3, 150);
     root->addWidget(table, 1);

@@ -1,12 +1,15 @@
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "core/assets/asset_pack.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "ui/widgets/inventory/paperdoll_rules.h"
 
 namespace orvex {
@@ -107,9 +110,16 @@ void HeroPaperdollWidget::paintEvent(QPaintEvent*) {
 
     // The fixed words follow the window's language; the name and level are
     // drawn as they come.
-    const QString top_text = _char_name.isEmpty() ? orvex::tr(card_top_line({}, _char_level)) : card_top_line(_char_name, _char_level);
     p.setPen(QColor(QStringLiteral("#F8FAFC")));
     p.setFont(card_font(QFont::Bold));
+    // A long name gives way to the level: the name is elided to the room left.
+    QString top_text = orvex::tr(card_top_line({}, _char_level));
+    if (!_char_name.isEmpty()) {
+        const QFontMetrics fm = p.fontMetrics();
+        const int level_w = fm.horizontalAdvance(card_top_line(QStringLiteral("x"), _char_level)) - fm.horizontalAdvance(u'x');
+        const QString name = fm.elidedText(text::shown_line(_char_name), Qt::ElideRight, std::max(0, w - 12 - level_w));
+        top_text = card_top_line(name, _char_level);
+    }
     p.drawText(QRect(6, 8, w - 12, 18), Qt::AlignCenter, top_text);
     p.setPen(QColor(QLatin1String(aura.accent)));
     p.setFont(card_font(QFont::DemiBold));

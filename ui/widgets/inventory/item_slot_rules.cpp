@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/text.h"
 #include "core/game_data/seal_grades.h"
 #include "core/json/json_read.h"
 
@@ -159,7 +160,9 @@ std::optional<CountBadge> count_badge(const bj::object& item) {
 QString name_fallback(const bj::object& item, const bj::object* def) {
     const bj::value* v = def_or_item(def, item, "name");
     const QString name = v ? qtext(v) : QString::fromStdString(slot_item_id(item));
-    return name.left(3).toUpper();
+    // The first three characters of the name as one plain line: no
+    // override turns them, no separator breaks them, no pair is cut.
+    return text::first_code_points(text::plain_line(name).trimmed(), 3).toUpper();
 }
 
 PaintLayers paint_layers(bool has_item, SealTier tier, bool has_ghost_key, bool passive_locked) {

@@ -1,5 +1,7 @@
 #include "ui/widgets/inventory/paperdoll_rules.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 
 namespace orvex::inventory {
@@ -13,7 +15,9 @@ AuraColours aura_colours(const QString& tier) {
 }
 
 QString card_top_line(const QString& name, int level) {
-    QString text = name.isEmpty() ? QStringLiteral("VavUVO Kahramanı") : name;
+    // The name is the server's: one plain line, cut, so it can neither
+    // break the line nor turn the level after it.
+    QString text = name.isEmpty() ? QStringLiteral("VavUVO Kahramanı") : text::shown_line(name);
     if (level > 0) text += QStringLiteral("  Lv.") + QString::number(level);
     return text;
 }

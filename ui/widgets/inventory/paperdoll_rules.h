@@ -20,7 +20,8 @@ struct AuraColours {
 // "normal", "plus", "star", "moon", "sun" as written; anything else is "normal".
 AuraColours aura_colours(const QString& tier);
 
-// The name (or "VavUVO Kahramanı") and, above level 0, "  Lv." and the level.
+// The name (or "VavUVO Kahramanı") and, above level 0, "  Lv." and the
+// level; the name as one plain line of at most text::SHOWN_NAME_CHARS.
 QString card_top_line(const QString& name, int level);
 // "Avrupa (EU)" when the race's lower case holds "eu", "Çin (CH)" for any
 // other race, "VavUVO" for none.

@@ -22,6 +22,7 @@
 #include <QTime>
 #include <QToolTip>
 
+#include "core/client/chat_lines.h"
 #include "core/row_cap.h"
 #include "core/text.h"
 #include "tests/ui/tabs/guild/guild_in_guild_fixture.h"
@@ -122,7 +123,8 @@ TEST_F(GuildInfoPage, AChatBatchOfAnySizeCostsTheBoxAtMostItsLines) {
     }
 }
 
-// The server's sender and text: one plain line each, cut to their bounds.
+// The server's sender and text: one plain line each, cut to their bounds
+// (a chat line's, as the chat page keeps it).
 TEST_F(GuildInfoPage, AChatLineShowsTheServersWordsAsOnePlainLine) {
     now = double(QDateTime(QDate(2026, 3, 5), QTime(14, 5, 9)).toSecsSinceEpoch());
     tab->txt_guild_chat->clear();
@@ -133,7 +135,7 @@ TEST_F(GuildInfoPage, AChatLineShowsTheServersWordsAsOnePlainLine) {
     ASSERT_EQ(doc->blockCount(), 2);
     EXPECT_EQ(doc->firstBlock().text(), "[14:05:09] live [!] forged: a b c");
     EXPECT_EQ(doc->lastBlock().text(), "[14:05:09] " + text::shown_line(QString(100000, u'N')) + ": " +
-                                           text::shown_line(QString(100000, u'T'), text::SHOWN_TEXT_CHARS));
+                                           text::shown_line(QString(100000, u'T'), CHAT_TEXT_CHARS));
 }
 
 TEST_F(GuildInfoPage, AChatMessageGoesOutTrimmedAndIsClearedThen) {
