@@ -167,17 +167,39 @@ void text_rule(const Pass& pass, QObject* o, const RoleProps& p, bool escape_amp
     if (o->property(p.untracked).isValid()) o->setProperty(p.untracked, QVariant());
 }
 
-// The setter's write for one role of one object.
-template <class Read, class Write>
-void keep_and_show(QObject* o, const RoleProps& p, const SourceText& text, bool escape_amp, Read read, Write write) {
-    const QVariant v = to_variant(text);
-    if (o->property(p.source) == v) {
+// Whether two texts hold the same words: the same template and
+// arguments, marked as markup or not.
+bool same_words(const SourceText& a, const SourceText& b) { return a.source() == b.source() && a.args() == b.args(); }
+
+struct AsGiven {
+    const SourceText& operator()(const SourceText& text) const { return text; }
+};
+
+// The setter's write for one role of one object. `form` makes the text the
+// role keeps of the one given (a label's markup mark, a tip's form); it
+// runs only for words the role does not keep yet: the form kept for the
+// same words is the one they make again.
+template <class Read, class Write, class Form = AsGiven>
+void keep_and_show(QObject* o, const RoleProps& p, const SourceText& given, bool escape_amp, Read read, Write write,
+                   Form form = {}) {
+    const QVariant kept = o->property(p.source);
+    const SourceText* kept_text =
+        kept.metaType() == QMetaType::fromType<SourceText>() ? static_cast<const SourceText*>(kept.constData()) : nullptr;
+    SourceText text;
+    if (kept_text && same_words(*kept_text, given)) {
         // The same text again, still showing what was last written for it
         // in the language in force: its render, so nothing to do. A page
         // writing its figures on every record mostly writes the same.
         if (shows_written(o->property(p.shown), read())) return;
+        text = *kept_text;
     } else {
-        o->setProperty(p.source, v);
+        text = form(given);
+        const QVariant v = to_variant(text);
+        if (kept == v) {
+            if (shows_written(o->property(p.shown), read())) return;
+        } else {
+            o->setProperty(p.source, v);
+        }
     }
     const QString target = escape_amp ? _escape_qt_amp(render(text)) : render(text);
     if (dark_text(o, read()) != target) {
@@ -587,8 +609,12 @@ constexpr const char* AUTO_FORMAT_PROP = "_orvex_auto_format";
 // text holding outside words as plain text, so a name "<h1>…" never
 // becomes a heading whatever the label was built with.
 SourceText label_form(QLabel* l, const SourceText& text) {
-    if (!l->property(AUTO_FORMAT_PROP).isValid()) l->setProperty(AUTO_FORMAT_PROP, l->textFormat() == Qt::AutoText);
-    if (!l->property(AUTO_FORMAT_PROP).toBool())
+    QVariant reads_form = l->property(AUTO_FORMAT_PROP);
+    if (!reads_form.isValid()) {
+        reads_form = l->textFormat() == Qt::AutoText;
+        l->setProperty(AUTO_FORMAT_PROP, reads_form);
+    }
+    if (!reads_form.toBool())
         return l->textFormat() == Qt::RichText && text.has_args() ? as_markup(text) : text;
     const Qt::TextFormat want = is_markup(text) ? Qt::RichText : text.has_args() ? Qt::PlainText : Qt::AutoText;
     if (l->textFormat() != want) l->setTextFormat(want);
@@ -624,12 +650,13 @@ void set_source_text(QObject* target, const SourceText& given, TextRole role) {
     if (!target) return;
     const RoleProps& p = props_of(role);
     if (role == TextRole::ToolTip) {
-        const SourceText text = tip_form(given);
         if (auto* a = qobject_cast<QAction*>(target)) {
-            keep_and_show(a, p, text, false, [a] { return a->toolTip(); }, [a](const QString& s) { a->setToolTip(s); });
+            keep_and_show(
+                a, p, given, false, [a] { return a->toolTip(); }, [a](const QString& s) { a->setToolTip(s); }, tip_form);
         } else if (auto* w = qobject_cast<QWidget*>(target)) {
             if (flag(w, "_orvex_i18n_tt_rich")) w->setProperty("_orvex_i18n_tt_rich", QVariant());
-            keep_and_show(w, p, text, false, [w] { return w->toolTip(); }, [w](const QString& s) { w->setToolTip(s); });
+            keep_and_show(
+                w, p, given, false, [w] { return w->toolTip(); }, [w](const QString& s) { w->setToolTip(s); }, tip_form);
         }
         return;
     }
@@ -674,7 +701,9 @@ void set_source_text(QObject* target, const SourceText& given, TextRole role) {
         return;
     }
     if (auto* l = qobject_cast<QLabel*>(target)) {
-        keep_and_show(l, p, label_form(l, text), false, [l] { return l->text(); }, [l](const QString& s) { l->setText(s); });
+        keep_and_show(
+            l, p, text, false, [l] { return l->text(); }, [l](const QString& s) { l->setText(s); },
+            [l](const SourceText& t) { return label_form(l, t); });
     } else if (auto* b = qobject_cast<QAbstractButton*>(target)) {
         keep_and_show(b, p, text, true, [b] { return b->text(); }, [b](const QString& s) { b->setText(s); });
     } else if (auto* m = qobject_cast<QMenu*>(target)) {

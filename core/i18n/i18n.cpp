@@ -18,12 +18,31 @@ namespace {
 
 constexpr std::size_t CACHE_LIMIT = 4096;
 
+// The phrase table as the phrase pass reads it: every phrase under its
+// first UTF-16 unit, each group longest first (in code points; the
+// table's order among equals). At each place of a text the first phrase
+// of its group that stands there wins, and the pass goes on after it.
+struct PhraseIndex {
+    struct Entry {
+        QString key;
+        const Translations* row = nullptr;
+        // Must not be followed by a letter or digit (its last is one).
+        bool bounded_end = false;
+    };
+    QHash<char16_t, QList<Entry>> by_first;
+
+    const QList<Entry>* group(QChar first) const {
+        const auto it = by_first.constFind(first.unicode());
+        return it == by_first.cend() ? nullptr : &*it;
+    }
+};
+
 struct I18nState {
     QString current_lang = QStringLiteral("en");
     // One map per dictionary column; `cached` counts all their entries.
     std::array<QHash<QString, QString>, 4> cache;
     std::size_t cached = 0;
-    std::optional<QRegularExpression> mega_phrase_re;
+    std::optional<PhraseIndex> phrases;
     bool msgbox_hooked = false;
     bool ever_applied = false;
 };
@@ -96,6 +115,30 @@ bool last_is_letter_or_number(const QString& s) {
     return QChar::isLetterOrNumber(c);
 }
 
+// What a phrase never touches: an ASCII or Turkish letter, a digit or "_".
+bool is_phrase_boundary(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    return QStringView(u"ÇĞİÖŞÜçğıöşü").contains(c);
+}
+
+const PhraseIndex& phrase_index() {
+    I18nState& st = state();
+    if (st.phrases) return *st.phrases;
+    const QStringList& keys = PHRASE_DICT().keys();
+    QList<qsizetype> order(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return code_points(keys[a]) > code_points(keys[b]); });
+    PhraseIndex& index = st.phrases.emplace();
+    for (qsizetype i : order) {
+        if (keys[i].isEmpty()) continue;
+        index.by_first[keys[i].front().unicode()].append(
+            PhraseIndex::Entry{keys[i], PHRASE_DICT().find(keys[i]), last_is_letter_or_number(keys[i])});
+    }
+    return index;
+}
+
 }  // namespace
 
 int _LANG_IDX(QStringView code) {
@@ -139,53 +182,44 @@ std::optional<QString> _lookup_exact(const QString& s, int idx) {
     return std::nullopt;
 }
 
-const QRegularExpression& _get_mega_phrase_re() {
-    I18nState& st = state();
-    if (st.mega_phrase_re) return *st.mega_phrase_re;
-
-    const QStringList& keys = PHRASE_DICT().keys();
-    QList<qsizetype> order(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return code_points(keys[a]) > code_points(keys[b]); });
-
-    // Phrases never touch an ASCII or Turkish letter, a digit or "_",
-    // except that a key opening with an apostrophe is a case ending written
-    // straight after a name or number ("CH 1'e"), so only its end is bounded.
-    const QString boundary = QStringLiteral(u"[A-Za-zÇĞİÖŞÜçğıöşü0-9_]");
-    const QString behind = QStringLiteral("(?<!") + boundary + QLatin1Char(')');
-    const QString ahead = QStringLiteral("(?!") + boundary + QLatin1Char(')');
-    QString pattern;
-    for (qsizetype i : order) {
-        if (!pattern.isEmpty()) pattern += QLatin1Char('|');
-        if (!keys[i].startsWith(u'\'')) pattern += behind;
-        pattern += QRegularExpression::escape(keys[i]);
-        if (last_is_letter_or_number(keys[i])) pattern += ahead;
-    }
-    // An empty table must match nothing rather than everywhere.
-    if (pattern.isEmpty()) pattern = QStringLiteral("(?!)");
-    st.mega_phrase_re.emplace(pattern, RE_OPTS);
-    st.mega_phrase_re->optimize();
-    return *st.mega_phrase_re;
-}
-
-bool _mega_phrase_re_built() { return state().mega_phrase_re.has_value(); }
+bool _phrase_index_built() { return state().phrases.has_value(); }
 
 QString _replace_phrases(const QString& text, int idx) {
     if (text.trimmed().isEmpty()) return text;
     if (auto found = exact_with_space(text, idx)) return *found;
+    // A text with half a surrogate pair is matched by no expression, and
+    // so it never was by the phrase pass either: it stays as it is.
+    if (!QStringView(text).isValidUtf16()) return text;
 
-    const TranslationTable& phrases = PHRASE_DICT();
+    const PhraseIndex& index = phrase_index();
     QString out;
-    qsizetype pos = 0;
-    auto it = _get_mega_phrase_re().globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const QString* t = column(phrases.find(m.captured(0)), idx);
-        if (!t) continue;
-        out += QStringView(text).mid(pos, m.capturedStart(0) - pos);
-        out += *t;
-        pos = m.capturedEnd(0);
+    qsizetype pos = 0;  // the end of the last phrase replaced
+    const qsizetype n = text.size();
+    for (qsizetype p = 0; p < n;) {
+        const QChar first = text[p];
+        // Only a phrase opening with an apostrophe (a case ending) may
+        // follow a letter, a digit or "_".
+        const QList<PhraseIndex::Entry>* group =
+            p > 0 && is_phrase_boundary(text[p - 1]) && first != u'\'' ? nullptr : index.group(first);
+        const PhraseIndex::Entry* hit = nullptr;
+        if (group) {
+            const QStringView rest = QStringView(text).mid(p);
+            for (const PhraseIndex::Entry& e : *group) {
+                const qsizetype len = e.key.size();
+                if (len > rest.size() || !rest.startsWith(e.key)) continue;
+                if (e.bounded_end && len < rest.size() && is_phrase_boundary(rest[len])) continue;
+                hit = &e;
+                break;
+            }
+        }
+        if (!hit) {
+            ++p;
+            continue;
+        }
+        out += QStringView(text).mid(pos, p - pos);
+        out += (*hit->row)[static_cast<std::size_t>(idx)];
+        p += hit->key.size();
+        pos = p;
     }
     if (pos == 0) return text;
     out += QStringView(text).mid(pos);

@@ -60,10 +60,14 @@ QString _escape_qt_amp(const QString& text);
 
 // Internals of tr, exposed for tests.
 std::optional<QString> _lookup_exact(const QString& s, int idx);
+// The phrase pass: the exact look-up of the whole text, else every phrase
+// of the table found in it replaced, left to right, the longest phrase at
+// each place (the table's first among equals), none touching a letter or
+// digit (one opening with an apostrophe only at its end).
 QString _replace_phrases(const QString& text, int idx);
-const QRegularExpression& _get_mega_phrase_re();
 std::size_t _tr_cache_size();
-bool _mega_phrase_re_built();
+// Whether the phrase table's index has been built (on the first phrase pass).
+bool _phrase_index_built();
 
 // Message-box translation. Our message-box wrappers (ui/message_box.h)
 // translate title and text through `tr` once this has run; the whole-window

@@ -22,9 +22,10 @@ inline constexpr std::size_t HEAP_TRIM_THRESHOLD = std::size_t(2) * 1024 * 1024;
 bool fix_heap_thresholds();
 
 // Regular expressions run in the matcher's interpreter, not as compiled
-// machine code: the phrase table's one pattern of some 700 alternatives
-// alone compiled to 2.4 MB of executable pages in every bot, more than
-// all the program's matching costs it in time. Call before the first
+// machine code: compiled, they cost every bot executable pages (2.4 MB
+// while the phrase table was one pattern of some 700 alternatives; it is
+// an index now, core/i18n/i18n.cpp), more than the program's matching
+// costs it in time. Call before the first
 // expression is matched (the setting is read once); a value the user set
 // in the environment (QT_ENABLE_REGEXP_JIT) is kept.
 void interpret_regular_expressions();

@@ -137,12 +137,12 @@ TEST_F(I18n, TurkishTouchesNoTableCacheOrExpression) {
     set_language_code("tr");
     EXPECT_EQ(orvex::tr("Yeni Üye"), "Yeni Üye");
     EXPECT_EQ(_tr_cache_size(), 0u);
-    EXPECT_FALSE(_mega_phrase_re_built());
+    EXPECT_FALSE(_phrase_index_built());
     // An exact hit needs no phrase expression either.
     EXPECT_EQ(orvex::tr("Ayarlar", "en"), "Settings");
-    EXPECT_FALSE(_mega_phrase_re_built());
+    EXPECT_FALSE(_phrase_index_built());
     EXPECT_EQ(orvex::tr("Yeni Üye", "en"), "Yeni Members");
-    EXPECT_TRUE(_mega_phrase_re_built());
+    EXPECT_TRUE(_phrase_index_built());
 }
 
 TEST_F(I18n, CacheHoldsResultsAndEmptiesPastItsLimit) {
