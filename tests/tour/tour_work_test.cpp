@@ -190,7 +190,7 @@ TEST_F(TourTest, HerFiguresComeThroughTheCaravansTeleportAndALoginInHotan) {
     EXPECT_EQ(ch->session().gained_sp, sp_gained);
     // A login while the caravan stands in Hotan brings her back there, as
     // she was.
-    restart_window();
+    restart_window(false);
     ASSERT_FALSE(HasFatalFailure());
     st = &w->ws->stats;
     ch = dynamic_cast<CharacterTab*>(w->page_char);
