@@ -231,7 +231,8 @@ TEST_F(SimActions, EveryZoneReportCarriesHerFiguresAndTheTownsLiveMonsters) {
     sim->set_skills(sp, before.book.masteries, before.known_skills);
     ASSERT_TRUE(wait_until([&] { return ws->stats.sp == sp; }, 10000));
     ASSERT_FALSE(before.monsters.empty());
-    sim->kill_monster(before.monsters.front().id);
+    const qint64 removed = before.monsters.front().id;
+    sim->kill_monster(removed);
     const auto live_ids = [&] {
         QList<qint64> ids;
         const std::vector<SimHunt> hunts = sim->hunts();
@@ -240,14 +241,26 @@ TEST_F(SimActions, EveryZoneReportCarriesHerFiguresAndTheTownsLiveMonsters) {
         std::sort(ids.begin(), ids.end());
         return ids;
     };
+    // The client's objects among the town's monsters, first spawns and
+    // current ids alike (its word for a kind may differ without data).
     const auto seen_ids = [&] {
+        QList<qint64> known{removed};
+        for (const SimMonster& m : before.monsters) known << m.id;
+        const std::vector<SimHunt> now = sim->hunts();
+        for (const SimMonster& m : now.back().monsters) known << m.id;
         QList<qint64> ids;
         for (const auto& [id, e] : ws->entities)
-            if (e.entity_type == QLatin1String("monster")) ids << id;
+            if (known.contains(id)) ids << id;
         std::sort(ids.begin(), ids.end());
         return ids;
     };
-    ASSERT_TRUE(wait_until([&] { return seen_ids() == live_ids(); }, 10000));
+    const auto ids_text = [](const QList<qint64>& ids) {
+        std::string out;
+        for (const qint64 id : ids) out += " " + std::to_string(id);
+        return out;
+    };
+    ASSERT_TRUE(wait_until([&] { return seen_ids() == live_ids(); }, 10000))
+        << "seen" << ids_text(seen_ids()) << ", live" << ids_text(live_ids());
     struct Door {
         const char* what;
         std::function<void()> go;
@@ -272,7 +285,7 @@ TEST_F(SimActions, EveryZoneReportCarriesHerFiguresAndTheTownsLiveMonsters) {
         EXPECT_EQ(ws->stats.sp, sp);
         EXPECT_EQ(ws->stats.gold, p.gold);
         if (QLatin1String(d.zone) == QLatin1String("jangan")) {
-            EXPECT_EQ(seen_ids(), live_ids());
+            EXPECT_EQ(seen_ids(), live_ids()) << "seen" << ids_text(seen_ids()) << ", live" << ids_text(live_ids());
         }
     }
     // A point spent, answered, and she is gone at once: it is hers at the
