@@ -791,6 +791,8 @@ private:
         TabEnterHook* events_enter = nullptr;
         PositionView* char_position = nullptr;
         KillRecorder* char_kills = nullptr;
+        CharacterChange* char_session = nullptr;
+        CharacterChange* party_book = nullptr;
         DropLogView* logs = nullptr;
         CaravanView* job_caravan = nullptr;
         ZoneWalks* shop_walks = nullptr;

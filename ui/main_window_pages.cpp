@@ -204,6 +204,8 @@ void OrvexMainWindow::bind_page_contracts() {
     bind(p.events_enter, page_events);
     bind(p.char_position, page_char);
     bind(p.char_kills, page_char);
+    bind(p.char_session, page_char);
+    bind(p.party_book, page_party);
     bind(p.logs, page_item_logs);
     if (!p.logs) p.logs = &session_kills_;
     bind(p.job_caravan, page_job);

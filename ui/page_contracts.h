@@ -134,6 +134,16 @@ public:
     virtual void record_death() = 0;
 };
 
+// What a page keeps for the character in the world that another one's
+// entry starts afresh (the character page's session figures, the party
+// page's party and invitation book); a relogin or a reconnect of the
+// same character keeps it.
+class CharacterChange {
+public:
+    virtual ~CharacterChange() = default;
+    virtual void start_for_another_character() = 0;
+};
+
 // The item log page: the kill count (also the telemetry's "kills"), its
 // once-a-second refresh and the drop list.
 class DropLogView {

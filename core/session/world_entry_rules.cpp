@@ -80,6 +80,19 @@ void add_outside_words(const SourceText& text, QString& out) {
 
 }  // namespace
 
+bool another_character(const QString& held_id, const QString& held_name, const QString& id, const QString& name) {
+    // A record without an id carries "None" (char_record.h): no id.
+    const auto known = [](const QString& v) {
+        const QString t = v.trimmed();
+        return t == QLatin1String("None") ? QString() : t;
+    };
+    const QString hid = known(held_id), nid = known(id);
+    const QString hname = held_name.trimmed(), nname = name.trimmed();
+    if (hid.isEmpty() && hname.isEmpty()) return false;
+    if (!hid.isEmpty() && !nid.isEmpty()) return hid != nid;
+    return hname.compare(nname, Qt::CaseInsensitive) != 0;
+}
+
 int choose_entry_channel(bool job_active, int trade_ch, std::optional<std::int64_t> candidate,
                          const bj::array& channels) {
     int channel = 0;

@@ -44,6 +44,14 @@ inline constexpr int FULL_RETRY_BUDGET = 6;
 int choose_entry_channel(bool job_active, int trade_ch, std::optional<std::int64_t> candidate,
                          const boost::json::array& channels);
 
+// Whether the character entering (`id`, `name`) is another than the one
+// whose session the window holds (`held_id`, `held_name`; both empty
+// before the first entry: none is held, so none is another). The ids
+// decide where both are known ("None", a record's missing id, is none),
+// else the names, case and surrounding blanks aside. A relogin or a
+// reconnect of the same character is none.
+bool another_character(const QString& held_id, const QString& held_name, const QString& id, const QString& name);
+
 // The redirect channel a refusal names ("redirect": <digits>), 0 when it
 // names none, names 0, or a channel outside 1..9999 (digits that overflow
 // included).

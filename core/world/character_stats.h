@@ -10,6 +10,7 @@
 #include <QMetaType>
 #include <QString>
 #include <boost/json/value.hpp>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct CharacterStats {
     qint64 exp_to_next = 1;    // requirement of the level, set by the zone entry
     qint64 sp = 0;
     int stat_points = 0;
+    // The zone entries read so far: a record whose count moved is the
+    // server's own statement of the figures, no change the session earned.
+    std::uint64_t zone_entries = 0;
     int str_stat = 20;
     int int_stat = 20;
 

@@ -61,6 +61,12 @@ void GoldGains::take_bag(qint64 bag) {
     take(r);
 }
 
+void GoldGains::rebase(const GoldReading& base) {
+    last_ = base;
+    explained_ = 0;
+    counted_before_ = 0;
+}
+
 void GoldGains::restart(const std::optional<GoldReading>& base) {
     last_ = base;
     gained_ = 0;

@@ -45,6 +45,10 @@ public:
     void take_bag(qint64 bag);
     // A new count from `base` (the baseline); none: from the next reading.
     void restart(const std::optional<GoldReading>& base);
+    // The count goes on from `base` as the new baseline: what it differs by
+    // from the last reading is neither earned nor lost (a zone entry's
+    // figures, the server's own statement).
+    void rebase(const GoldReading& base);
     qint64 gained() const { return gained_; }
     const std::optional<GoldReading>& last() const { return last_; }
 

@@ -467,6 +467,7 @@ void parse_zone_init(WorldContext& c, const bj::object& d) {
     const bj::object* self_p = json::as_object(member(d, wire::kSelf));
     const bj::object& self = self_p ? *self_p : kEmptyObject;
     const Reader r(c, QStringLiteral("zone.init"));
+    ++c.stats.zone_entries;
 
     guarded(c, "zone.init/identity", [&] { zone_identity(c, self, r); });
     guarded(c, "zone.init/appearance", [&] { apply_character_appearance(c, self, true); });

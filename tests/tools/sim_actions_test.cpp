@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QUrl>
+#include <algorithm>
 #include <boost/json.hpp>
+#include <functional>
 #include <memory>
 
 #include "core/json/json_read.h"
@@ -213,6 +215,92 @@ TEST_F(SimActions, PotionAtTheThreshold) {
     EXPECT_EQ(json::to_int(json::get(json::get(uses[0].message, "d"), "slot"), -1), 0);
     EXPECT_EQ(stack(player().bag, 0), 29);
     EXPECT_TRUE(logs.contains(QStringLiteral("[💊 HP Pot] Slot 0 kullanıldı! HP: %50 (Eşik: %70)")));
+}
+
+// Every door back into a zone (a teleport out and home, the event's
+// transfer, leaving the event) reports her as she stands: the stat point
+// she spent, her skill points and gold, and in town the monsters by the
+// ids the fight knows them by (one removed since the world's first spawn
+// is no longer listed). A spend made just before she leaves comes back at
+// her next entry.
+TEST_F(SimActions, EveryZoneReportCarriesHerFiguresAndTheTownsLiveMonsters) {
+    ws->allocate_stat(1, 0);
+    ASSERT_TRUE(wait_until([&] { return ws->stats.str_stat == 21 && player().str_stat == 21; }, 10000));
+    const SimHunt before = sim->hunts().back();
+    const qint64 sp = before.sp + 6400;
+    sim->set_skills(sp, before.book.masteries, before.known_skills);
+    ASSERT_TRUE(wait_until([&] { return ws->stats.sp == sp; }, 10000));
+    ASSERT_FALSE(before.monsters.empty());
+    const qint64 removed = before.monsters.front().id;
+    sim->kill_monster(removed);
+    const auto live_ids = [&] {
+        QList<qint64> ids;
+        const std::vector<SimHunt> hunts = sim->hunts();
+        for (const SimMonster& m : hunts.back().monsters)
+            if (m.alive) ids << m.id;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    // The client's objects among the town's monsters, first spawns and
+    // current ids alike (its word for a kind may differ without data).
+    const auto seen_ids = [&] {
+        QList<qint64> known{removed};
+        for (const SimMonster& m : before.monsters) known << m.id;
+        const std::vector<SimHunt> now = sim->hunts();
+        for (const SimMonster& m : now.back().monsters) known << m.id;
+        QList<qint64> ids;
+        for (const auto& [id, e] : ws->entities)
+            if (known.contains(id)) ids << id;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const auto ids_text = [](const QList<qint64>& ids) {
+        std::string out;
+        for (const qint64 id : ids) out += " " + std::to_string(id);
+        return out;
+    };
+    ASSERT_TRUE(wait_until([&] { return seen_ids() == live_ids(); }, 10000))
+        << "seen" << ids_text(seen_ids()) << ", live" << ids_text(live_ids());
+    struct Door {
+        const char* what;
+        std::function<void()> go;
+        const char* zone;
+    };
+    const Door doors[] = {
+        {"a teleport to Hotan", [&] { ws->teleport_to_preset(QStringLiteral("hotan")); }, "hotan"},
+        {"a teleport home", [&] { ws->teleport_to_preset(QStringLiteral("jangan")); }, "jangan"},
+        {"the event's transfer", [&] { ws->register_event(QStringLiteral("ctf")); }, "sook_ctf"},
+        {"leaving the event", [&] { ws->leave_event(); }, "jangan"},
+    };
+    for (const Door& d : doors) {
+        SCOPED_TRACE(d.what);
+        const std::uint64_t entries = ws->stats.zone_entries;
+        d.go();
+        ASSERT_TRUE(wait_until([&] { return ws->stats.zone_entries > entries && ws->zone_id == QLatin1String(d.zone); },
+                               10000))
+            << ws->zone_id.toStdString();
+        const SimPlayer p = player();
+        EXPECT_EQ(ws->stats.str_stat, 21);
+        EXPECT_EQ(ws->stats.stat_points, p.stat_points);
+        EXPECT_EQ(ws->stats.sp, sp);
+        EXPECT_EQ(ws->stats.gold, p.gold);
+        if (QLatin1String(d.zone) == QLatin1String("jangan")) {
+            EXPECT_EQ(seen_ids(), live_ids()) << "seen" << ids_text(seen_ids()) << ", live" << ids_text(live_ids());
+        }
+    }
+    // A point spent, answered, and she is gone at once: it is hers at the
+    // next entry.
+    ws->allocate_stat(1, 0);
+    ASSERT_TRUE(wait_until([&] { return player().str_stat == 22; }, 10000));
+    const int points = player().stat_points;
+    sim->drop_all();
+    ws->stop();
+    ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
+    ASSERT_TRUE(enter_as_ayla(*sim, *ws));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.zone_entries > 0; }, 10000));
+    EXPECT_EQ(ws->stats.str_stat, 22);
+    EXPECT_EQ(ws->stats.stat_points, points);
+    EXPECT_EQ(ws->stats.sp, sp);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ void TourTest::SetUp() {
     open_window();
 }
 
-void TourTest::open_window() {
+void TourTest::open_window(bool bot_starts) {
     // The program's window with every real page; only what a test process
     // cannot have (a tray, the loop ending with the window) differs.
     MainWindowOptions o;
@@ -99,15 +99,16 @@ void TourTest::open_window() {
     w->_apply_manager_launch_env();
     // The automatic login, the world entry and the bot's own start: a
     // fresh ASan simulator answers the first login in up to some seconds.
-    ASSERT_TRUE(settle([&] { return w->bot_engine->is_active() && w->ws->stats.vitals_known; }, 60000)) << context();
+    ASSERT_TRUE(settle([&] { return (!bot_starts || w->bot_engine->is_active()) && w->ws->stats.vitals_known; }, 60000))
+        << context();
 }
 
-void TourTest::restart_window() {
+void TourTest::restart_window(bool bot_starts) {
     ASSERT_TRUE(w);
     if (w->bot_engine->is_active()) w->_action_stop_bot();
     w->close();
     w.reset();
-    open_window();
+    open_window(bot_starts);
 }
 
 void TourTest::TearDown() {

@@ -75,8 +75,9 @@ protected:
 
     // A user's restart: the window closes (its last edits saved) and the
     // program starts again in the same data folder, logging in and
-    // starting the bot by itself.
-    void restart_window();
+    // starting the bot by itself (`bot_starts` false: in the world, the bot
+    // left to what the program decides, e.g. a caravan it carries on).
+    void restart_window(bool bot_starts = true);
 
     // The simulator ran all along (a crash is the worst a user can see).
     void expect_sim_alive() const;
@@ -96,7 +97,7 @@ protected:
     std::optional<OrvexMainWindow> w;
 
 private:
-    void open_window();
+    void open_window(bool bot_starts = true);
     double scale_ = 0.0;
     double k_ = 1.0;
 };

@@ -24,6 +24,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "tests/tour/tour_fixture.h"
 #include "ui/map/tactical_map_widget.h"
+#include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_tab.h"
@@ -495,6 +496,32 @@ TEST_F(TourWalks, ATransferIntoCaptureTheFlagEndsTheShopWalkAndNoClickGoesToTheO
         stray += " +" + std::to_string(f.at - t0) + " s: (" + std::to_string(f.x) + ", " + std::to_string(f.z) + ")";
     }
     EXPECT_TRUE(stray.empty()) << "clicks for the old zone at" << stray << "\nsent:" << sent << "\n" << context();
+    expect_sim_alive();
+}
+
+// Registered for Capture the Flag and left again: back in town the zone's
+// report lists the monsters as they stand (respawned ones under their new
+// ids), so the hunt attacks what is there and kills within a minute of the
+// game's clock; no attack goes to a monster the server does not know.
+TEST_F(TourWalks, AfterLeavingCaptureTheFlagTheHuntKillsWithinAMinute) {
+    auto* events = dynamic_cast<EventsTab*>(w->page_events);
+    auto* ch = dynamic_cast<CharacterTab*>(w->page_char);
+    ASSERT_NE(events, nullptr);
+    ASSERT_NE(ch, nullptr);
+    // A hunt long enough for respawns: the world's first ids are stale.
+    ASSERT_TRUE(settle([&] { return ch->session().kills >= 3; }, 240000)) << context();
+    events->_action_event_button(QStringLiteral("ctf"));
+    ASSERT_TRUE(settle([&] { return !w->ws->zone_id.isEmpty() && w->ws->zone_id != start_zone; }, 30000)) << context();
+    let_pass(3.0);
+    const int refused_before = log_lines_with(QStringLiteral("ERR_NOT_FOUND"));
+    events->_action_leave_event();
+    ASSERT_TRUE(settle([&] { return w->ws->zone_id == start_zone; }, 30000)) << context();
+    const double back = w->ws->now();
+    const qint64 kills = ch->session().kills;
+    ASSERT_TRUE(settle([&] { return ch->session().kills > kills; }, 180000)) << context();
+    EXPECT_LE(w->ws->now() - back, 60.0) << "the first kill after leaving" << attack_times(back, w->ws->now());
+    EXPECT_EQ(log_lines_with(QStringLiteral("ERR_NOT_FOUND")), refused_before)
+        << log_lines_with_any({QStringLiteral("ERR_NOT_FOUND")});
     expect_sim_alive();
 }
 

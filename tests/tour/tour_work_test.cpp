@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/client/vavuvo_ws_client.h"
+#include "core/world/character_stats.h"
 #include "tests/tour/tour_fixture.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
@@ -131,6 +133,71 @@ TEST_F(TourTest, OneCaravanTripFromTheButtonCountsItsProfit) {
         << log_lines_with_any({QStringLiteral("Oto Kervan")});
     EXPECT_EQ(log_lines_with(QStringLiteral("cargo_full")), 0);
     EXPECT_EQ(log_lines_with(QStringLiteral("kargosu dolu")), 0);
+    expect_sim_alive();
+}
+
+// What she raised and earned comes with every zone report: the character
+// page reads the STR she raised by hand, her points and her skill points
+// after each of the caravan's changes of zone (into Donwhang, the teleport
+// into Hotan) and after a login while the caravan stands in Hotan, and
+// none of these reports counts as skill points gained.
+TEST_F(TourTest, HerFiguresComeThroughTheCaravansTeleportAndALoginInHotan) {
+    auto* ch = dynamic_cast<CharacterTab*>(w->page_char);
+    auto* job = dynamic_cast<JobTab*>(w->page_job);
+    ASSERT_NE(ch, nullptr);
+    ASSERT_NE(job, nullptr);
+    const CharacterStats* st = &w->ws->stats;
+    show_page("page_char");
+    const int str0 = st->str_stat;
+    ASSERT_TRUE(settle([&] { return ch->btn_str_1->isEnabled(); }, 16000)) << context();
+    click(ch->btn_str_1);
+    ASSERT_TRUE(settle([&] { return st->str_stat == str0 + 1; }, 16000)) << context();
+    // A kill's skill points, then the trip (no hunt on the way).
+    const qint64 sp0 = st->sp;
+    ASSERT_TRUE(settle([&] { return st->sp > sp0; }, 180000)) << context();
+    show_page("page_job");
+    if (job->chk_auto_caravan->isChecked()) click(job->chk_auto_caravan);
+    ASSERT_TRUE(settle([&] { return job->btn_auto_caravan->isEnabled(); }, 16000)) << context();
+    click(job->btn_auto_caravan);
+    struct Figures {
+        int str = 0, points = 0;
+        qint64 sp = 0;
+        bool operator==(const Figures&) const = default;
+    };
+    const auto figures = [&] { return Figures{st->str_stat, st->stat_points, st->sp}; };
+    // The figures as the trip's first step left them (a level-up before
+    // it may have brought points), and each zone report's after.
+    ASSERT_TRUE(settle([&] { return job->caravan().running(); }, 16000)) << context();
+    const Figures before = figures();
+    const qint64 sp_gained = ch->session().gained_sp;
+    std::uint64_t entries = st->zone_entries;
+    QStringList zones;
+    const auto report_reads_them = [&](std::uint64_t since) {
+        if (st->zone_entries == since) return false;
+        zones << w->ws->zone_id;
+        EXPECT_EQ(figures(), before) << "after the report of " << w->ws->zone_id.toStdString() << ": STR "
+                                     << st->str_stat << ", points " << st->stat_points << ", SP " << st->sp;
+        return true;
+    };
+    ASSERT_TRUE(settle(
+        [&] {
+            if (report_reads_them(entries)) entries = st->zone_entries;
+            return w->ws->zone_id == QLatin1String("hotan") && st->trade_goods_count > 0;
+        },
+        600000))
+        << zones.join(QLatin1Char(' ')).toStdString() << "\n" << context();
+    EXPECT_TRUE(zones.contains(QStringLiteral("hotan"))) << zones.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(ch->session().gained_sp, sp_gained);
+    // A login while the caravan stands in Hotan brings her back there, as
+    // she was.
+    restart_window(false);
+    ASSERT_FALSE(HasFatalFailure());
+    st = &w->ws->stats;
+    ch = dynamic_cast<CharacterTab*>(w->page_char);
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(w->ws->zone_id, QStringLiteral("hotan"));
+    EXPECT_EQ(figures(), before);
+    EXPECT_EQ(ch->session().gained_sp, 0);
     expect_sim_alive();
 }
 

@@ -425,6 +425,8 @@ void SimServer::on_ws_connection() {
         connect(socket, &QWebSocket::disconnected, this, [this, id, socket] {
             if (auto it = connections_.find(id); it != connections_.end() && !it->second.gone) {
                 Connection& gone = it->second;
+                // Whatever she did last is kept however she left.
+                if (gone.in_world) keep_progress(gone);
                 // A character that vanished without logging out is still
                 // being saved for a while, as on the game's servers.
                 if (gone.in_world && !gone.left_cleanly && config_.unsaved_exit_busy_ms > 0 && !gone.account.isEmpty())
@@ -480,6 +482,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         return;
     }
     if (type == to_qstring(net::msg::WORLD_LOGOUT)) {
+        if (c.in_world) keep_progress(c);
         c.left_cleanly = true;
         if (!config_.close_on_logout) return;
         c.socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("logout"));
@@ -611,8 +614,21 @@ void SimServer::send_zone(Connection& c, const bj::object& zone) {
 
 void SimServer::report_zone_after_teleport(Connection& c) {
     rules_.settle(c.player);
-    bj::object zone = world_.zone_init_for(c.character, c.player, c.player.zone, c.player.x, c.player.z);
-    if (c.player.zone == QLatin1String("jangan") && !world_.town.supply.active()) {
+    send_zone(c, reentry_zone(c, c.player.zone, c.player.x, c.player.z));
+}
+
+bj::object SimServer::reentry_zone(Connection& c, const QString& zone_id, double x, double z) {
+    bj::object zone = world_.zone_init_for(c.character, c.player, zone_id, x, z);
+    // What she gained and spent so far, as a login would bring it back.
+    SimProgress::of(c.player, c.hunt, c.gear).into_zone(zone);
+    if (bj::value* self = zone.if_contains(wire::kSelf); self && self->is_object()) {
+        bj::object& me = self->get_object();
+        me[wire::kSelfPos] = bj::object{{"x", x}, {"y", 0.0}, {"z", z}};
+        if (c.player.bag_as_map)
+            if (bj::value* inv = me.if_contains(wire::kSelfInventory); inv && inv->is_object())
+                inv->get_object()[wire::kInvBag] = SimPlayerRules::bag_value(c.player);
+    }
+    if (zone_id.toLower() == QLatin1String("jangan") && !world_.town.supply.active()) {
         // The town's monsters as they stand, not as they spawned.
         bj::array& ents = zone[bj::string_view(wire::kZoneEntities[0])].as_array();
         const auto spawned = std::ptrdiff_t(std::min(world_.monsters.size(), ents.size()));
@@ -622,7 +638,7 @@ void SimServer::report_zone_after_teleport(Connection& c) {
             if (m.alive) live.push_back(SimHuntRules::monster_record(m));
         ents.insert(ents.begin(), live.begin(), live.end());
     }
-    send_zone(c, zone);
+    return zone;
 }
 
 SimContext SimServer::context_for(const Connection& c) {
@@ -647,7 +663,7 @@ SimContext SimServer::context_for(const Connection& c) {
         p.x = x;
         p.z = z;
         p.zone = zone_id.toLower();
-        send_zone(it->second, world_.zone_init_for(it->second.character, p, zone_id, x, z));
+        send_zone(it->second, reentry_zone(it->second, zone_id, x, z));
     };
     ctx.now = wall_seconds();
     ctx.clock = now();
@@ -739,7 +755,12 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     }
     const auto sender = ctx.send;
     const QString zone_before = c.player.zone;
+    // A member's guild bank holds the guild's own purse, the one its record
+    // tells the guild page: the bank reads and writes that figure.
+    SimGuild* purse_of = type == QLatin1String("guild.bank") ? town.guild_of(c.player.char_id) : nullptr;
+    if (purse_of) c.player.guild_gold = json::to_int(json::get(purse_of->record, "gold"), 0);
     const auto secs = rules_.handle(c.player, type, d, sender);
+    if (purse_of) purse_of->record["gold"] = c.player.guild_gold;
     if (type == QLatin1String("taction.teleport") && c.player.zone != zone_before) {
         // The server reports the new zone after the teleport; the client's
         // "world.ready" answer brings "world.activate".
@@ -773,9 +794,7 @@ void SimServer::publish_player(Connection& c) {
                     if (json::text_of(json::get(ch, "id")) == json::text_of(json::get(c.character, "id")))
                         ch.as_object()["level"] = c.hunt.level;
         }
-        SimCaravanRules::keep(world_.town, c.player);
-        if (!c.player.char_id.isEmpty())
-            progress_.insert_or_assign(c.player.char_id, SimProgress::of(c.player, c.hunt, c.gear));
+        keep_progress(c);
         send_derived(c);
     }
     std::lock_guard lock(records_mutex);
@@ -783,6 +802,14 @@ void SimServer::publish_player(Connection& c) {
     hunts[c.id] = c.hunt;
     gears[c.id] = c.gear;
     arenas[c.id] = c.arena;
+}
+
+void SimServer::keep_progress(Connection& c) {
+    // Before the entry's own figures are in, the kept ones stay.
+    if (!c.entered) return;
+    SimCaravanRules::keep(world_.town, c.player);
+    if (!c.player.char_id.isEmpty())
+        progress_.insert_or_assign(c.player.char_id, SimProgress::of(c.player, c.hunt, c.gear));
 }
 
 void SimServer::send_derived(Connection& c) {
@@ -879,7 +906,7 @@ void SimServer::start_event(const SimEventSpec& spec) {
         c.player.z = spec.z;
         c.player.zone = spec.zone.toLower();
         c.hunt.zone = c.player.zone;
-        bj::object zone = world_.zone_init_for(c.character, c.player, spec.zone, spec.x, spec.z);
+        bj::object zone = reentry_zone(c, spec.zone, spec.x, spec.z);
         zone[bj::string_view(wire::kZoneEntities[0])] = SimEventRules::zone_entities(c.arena, c.hunt);
         send_zone(c, zone);
         const auto s = sender_for(id);
@@ -961,7 +988,7 @@ void SimServer::end_event() {
         c.player.z = world_.spawn.second;
         c.player.zone = QStringLiteral("jangan");
         c.hunt.zone = c.player.zone;
-        send_zone(c, world_.zone_init_for(c.character, c.player, QStringLiteral("jangan"), c.player.x, c.player.z));
+        send_zone(c, reentry_zone(c, QStringLiteral("jangan"), c.player.x, c.player.z));
         SimPlayerRules::set_vitals(c.player, c.player.hp, c.player.mp, sender_for(id));
         publish_player(c);
     }

@@ -187,10 +187,20 @@ private:
     // The report of the zone the character stands in after a teleport: its
     // position where its walk has taken it, the live monsters in town.
     void report_zone_after_teleport(Connection& c);
+    // The "zone.init" of every re-entry of a character in the world (a
+    // teleport, an event's start and end, leaving an event, a caravan's
+    // change of zone) at (x, z) of `zone_id`: the character's current
+    // figures, bag, storage and worn gear as its kept progress holds them,
+    // and in Jangan the town's monsters as they stand (the live ones, by
+    // the ids the fight knows them by), not as they first spawned.
+    boost::json::object reentry_zone(Connection& c, const QString& zone_id, double x, double z);
     double zone_report_delay_ = 0.0;
     // After every change of a character: its published copy and kept
     // progress follow, and a changed "derived" record goes out.
     void publish_player(Connection& c);
+    // The character's progress and caravan kept for its next entry (once
+    // its entry's own figures are in).
+    void keep_progress(Connection& c);
     // "stats.update" with the "derived" record of the character's level,
     // stats and worn gear, when it differs from the last one sent.
     void send_derived(Connection& c);

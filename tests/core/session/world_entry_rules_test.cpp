@@ -63,6 +63,30 @@ TEST(WorldEntryRules, ChannelChoice) {
     }
 }
 
+TEST(WorldEntryRules, AnotherCharacterIsTheIdsVerdictElseTheNames) {
+    const struct {
+        const char* what;
+        const char *held_id, *held_name, *id, *name;
+        bool another;
+    } cases[] = {
+        {"the first entry holds none", "", "", "11", "Ayla", false},
+        {"a relogin of Ayla", "11", "Ayla", "11", "Ayla", false},
+        {"Ayla, then Kaan", "11", "Ayla", "12", "Kaan", true},
+        {"Kaan, then Ayla", "12", "Kaan", "11", "Ayla", true},
+        {"the ids decide over a shared name", "11", "Ayla", "13", "Ayla", true},
+        {"and over a renamed one", "11", "Ayla", "11", "Ayla2", false},
+        {"no id: the names, case and blanks aside", "", "Ayla", "11", " ayla ", false},
+        {"no id: another name", "11", "Ayla", "", "Kaan", true},
+        {"a record's missing id is none", "None", "Ayla", "11", "Ayla", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(another_character(QString::fromUtf8(c.held_id), QString::fromUtf8(c.held_name),
+                                    QString::fromUtf8(c.id), QString::fromUtf8(c.name)),
+                  c.another);
+    }
+}
+
 TEST(WorldEntryRules, RedirectDigits) {
     const struct {
         const char* text;

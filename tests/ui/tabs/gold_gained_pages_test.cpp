@@ -1,6 +1,6 @@
 // The character page's "Gold Gained" and the item log's gold count the same
 // gold from the same stats records: a hunt's gold, a town purchase, a
-// storage deposit and withdrawal, a caravan's buy and sell.
+// storage deposit and withdrawal, a caravan's buy and sell, a zone entry.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,18 @@ TEST(GoldGainedPages, BothPagesCountOnlyTheGoldEarned) {
          735},
         {"it sells for 170,000: the bag", [](CharacterStats& s) { s.gold += 170000; }, 70735},
         {"a kill", [](CharacterStats& s) { s.gold += 265; }, 71000},
+        // A zone entry states the figures the server holds: no gain, no loss.
+        {"a zone entry restores the bag's gold", [](CharacterStats& s) {
+             ++s.zone_entries;
+             s.gold += 13500;
+         },
+         71000},
+        {"a zone entry lowers it", [](CharacterStats& s) {
+             ++s.zone_entries;
+             s.gold -= 20000;
+         },
+         71000},
+        {"a kill", [](CharacterStats& s) { s.gold += 500; }, 71500},
     };
     CharacterStats st;
     st.name = QStringLiteral("Ayla");

@@ -41,8 +41,12 @@ void CharacterTab::record_drop() {
 
 std::uint64_t CharacterTab::traffic_total() const { return ws_ ? ws_->bytes_received + ws_->bytes_sent : 0; }
 
-void CharacterTab::reset_session_statistics() {
-    session_.reset(last_session_record());
+void CharacterTab::reset_session_statistics() { restart_session(last_session_record()); }
+
+void CharacterTab::start_for_another_character() { restart_session(std::nullopt); }
+
+void CharacterTab::restart_session(const std::optional<charpage::SessionRecord>& base) {
+    session_.reset(base);
     traffic_base_ = traffic_total();
     set_source_text(lbl_stat_traffic, as_given(charpage::traffic_text(0)));
     gains_shown_.reset();

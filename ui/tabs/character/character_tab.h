@@ -61,6 +61,7 @@ class CharacterTab : public QWidget,
                      public StatsView,
                      public PositionView,
                      public KillRecorder,
+                     public CharacterChange,
                      public InventoryListener,
                      public CharacterEvents,
                      public GuildHost {
@@ -114,7 +115,11 @@ public:
     void _on_auto_stat_changed();
 
     // ---- Session ------------------------------------------------------------------
+    // A new session of the same character, from the last record shown.
     void reset_session_statistics();
+    // Another character entered: a new session whose baselines are the
+    // new character's first record.
+    void start_for_another_character() override;
     void _on_open_drop_details();
     void _tick_session_statistics();
     const charpage::SessionStats& session() const { return session_; }
@@ -223,6 +228,7 @@ private:
     // The last record rendered, read from the client; null before the first.
     const CharacterStats* last_stats() const;
     std::optional<charpage::SessionRecord> last_session_record() const;
+    void restart_session(const std::optional<charpage::SessionRecord>& base);
     void show_kd();
     // Sends the social list to a hosted list page.
     void sync_list_page(int idx);

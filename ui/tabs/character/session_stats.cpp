@@ -22,6 +22,12 @@ void SessionStats::add_rises(std::optional<std::int64_t>& baseline, std::optiona
 }
 
 void SessionStats::take_record(const SessionRecord& r) {
+    const bool entered = last_zone_entry_ && *last_zone_entry_ != r.zone_entry;
+    last_zone_entry_ = r.zone_entry;
+    if (entered && initial_exp) {
+        rebase(r);
+        return;
+    }
     const std::int64_t need = std::max<std::int64_t>(1, r.exp_to_next);
     if (last_level_ && r.level > *last_level_ && initial_exp) {
         // The level left counts with its requirement, each one skipped
@@ -41,6 +47,17 @@ void SessionStats::take_record(const SessionRecord& r) {
     gained_gold = gold_.gained();
 }
 
+void SessionStats::rebase(const SessionRecord& r) {
+    last_level_ = r.level;
+    last_exp_to_next_ = std::max<std::int64_t>(1, r.exp_to_next);
+    initial_exp = exp_offset + r.exp - gained_exp;
+    last_sp_ = r.sp;
+    if (!initial_sp) initial_sp = r.sp;
+    if (!initial_gold) initial_gold = r.gold;
+    gold_.rebase(GoldReading{r.gold, r.storage_gold, r.guild_gold, r.trade_capital});
+    gained_gold = gold_.gained();
+}
+
 void SessionStats::take_gold(std::int64_t gold) {
     if (!initial_gold) initial_gold = gold;
     gold_.take_bag(gold);
@@ -50,7 +67,7 @@ void SessionStats::take_gold(std::int64_t gold) {
 SessionRecord session_record(const CharacterStats& st) {
     const GoldReading g = gold_reading(st);
     return SessionRecord{st.exp, std::max<std::int64_t>(1, st.exp_needed()), st.sp, st.gold, st.level,
-                         g.storage, g.guild, g.trade_capital};
+                         g.storage, g.guild, g.trade_capital, st.zone_entries};
 }
 
 void SessionStats::reset(const std::optional<SessionRecord>& last) {

@@ -16,6 +16,10 @@
 // session: when a record's level is above the last one seen, the last
 // requirement (and the current one for each level skipped between two
 // records) joins an offset that counts with the current experience.
+// A record of a zone entry other than the last one's (a teleport, a
+// reconnect) is the server's statement of the figures: the experience,
+// skill points and gold it reads become the new baselines and count as no
+// gain, the gains so far kept.
 
 #include <QString>
 #include <cstdint>
@@ -41,6 +45,8 @@ struct SessionRecord {
     // The storages' gold and the trade capital returned (GoldReading).
     std::optional<std::int64_t> storage_gold, guild_gold;
     std::int64_t trade_capital = 0;
+    // The zone entries the client had read (CharacterStats::zone_entries).
+    std::uint64_t zone_entry = 0;
 };
 
 // The record of the session's figures in a stats record.
@@ -86,6 +92,10 @@ public:
     std::int64_t exp_offset = 0;
 
 private:
+    // The new baselines of a zone entry's record, the gains kept.
+    void rebase(const SessionRecord& r);
+
+    std::optional<std::uint64_t> last_zone_entry_;
     std::optional<int> last_level_;
     std::optional<std::int64_t> last_sp_;
     GoldGains gold_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/game_data/seal_grades.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/commerce/item_presentation.h"
@@ -71,6 +72,13 @@ QString category_of(const QString& type, const QString& id, const QString& name)
 }
 
 QString seal_of(const QString& seal, const QString& id, const QString& name) {
+    // The items' one seal reading first (the bag and the pick-up filter
+    // read the same: "Glaive of the Sun", id "glavie_10_sun", is the Sun),
+    // then the market's own words and codes.
+    const QString grade = item_seal_grade(id, seal, name);
+    if (grade == QLatin1String("gold")) return QStringLiteral("sun");
+    if (grade == QLatin1String("silver")) return QStringLiteral("som");
+    if (grade == QLatin1String("bronze")) return QStringLiteral("sos");
     if (contains_any(seal, {"sun", "gold"}) || id.endsWith(QLatin1String("_gold")) ||
         contains_any(name, {"seal of sun", "gold sealed"}))
         return QStringLiteral("sun");

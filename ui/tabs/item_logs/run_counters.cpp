@@ -18,8 +18,8 @@ void RunCounters::reset(double now) {
 }
 
 void RunCounters::feed_stats(const CharacterStats& st) {
-    Sample s{st.name, st.level, st.exp, st.max_exp.value_or(st.exp_to_next)};
-    if (last_ && last_->name == s.name) {
+    Sample s{st.name, st.level, st.exp, st.max_exp.value_or(st.exp_to_next), st.zone_entries};
+    if (last_ && last_->name == s.name && last_->zone_entry == s.zone_entry) {
         if (s.level == last_->level && s.exp > last_->exp) {
             total_exp_gained += s.exp - last_->exp;
         } else if (s.level > last_->level) {

@@ -9,7 +9,8 @@
 // nothing) and the gold earned by the rule the character page counts it by
 // (core/world/gold_gains.h: spending is no loss, gold moved to or from a
 // storage and a trade's returned capital no gain). The first record of a
-// run, or of another character, only sets the baseline.
+// run, of another character or of another zone entry (the server's own
+// statement of the figures) only sets the baseline.
 
 #include <QString>
 #include <optional>
@@ -48,6 +49,7 @@ private:
         int level = 0;
         qint64 exp = 0;
         qint64 requirement = 0;
+        std::uint64_t zone_entry = 0;
     };
     std::optional<Sample> last_;
     GoldGains gold_;

@@ -13,6 +13,7 @@
 
 #include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/sat_math.h"
 #include "core/text.h"
 #include "core/world/character_stats.h"
 #include "ui/page_sight.h"
@@ -127,16 +128,17 @@ void JobTab::_update_trade_cost_preview() {
         set_source_text(lbl_trade_cost, job::unknown_price_text());
         return;
     }
-    // What the next purchase takes: the cargo's free slots and the gold.
-    // Goods aboard are sold first: all the slots are free then, and the
-    // gold holds what the sale brings (mid-trip the gold left after the
-    // purchase would price a fraction of what the trip carries).
+    // What the purchase takes: the cargo's free slots and the gold. Mid-trip
+    // it prices what the trip carries: the whole cargo and the gold the
+    // purchase had, the gold left plus what the goods aboard cost (the gold
+    // left alone would price a fraction of it, the sale's gold more than
+    // the gold let the trip buy).
     std::optional<int> free;
     qint64 gold = 0;
     if (const CharacterStats* st = _last_stats) {
         const qint64 aboard = std::max(0, st->trade_goods_count);
         free = aboard > 0 ? job::cargo_slots(*st) : job::free_cargo_slots(*st);
-        gold = st->gold + aboard * prices->second;
+        gold = sat_add(st->gold, sat_mul(aboard, prices->first));
     }
     const int qty = job::fitted_quantity(spn_trade_qty->value(), free, gold, prices->first);
     set_source_text(lbl_trade_cost, job::cost_preview_text(prices->first, prices->second, qty));

@@ -245,6 +245,29 @@ void PartyTab::update_party(const bj::object& data) {
     apply_party_rules(previous, had_party && in_party);
 }
 
+void PartyTab::start_for_another_character() {
+    members_ = bj::array();
+    members_cut_ = 0;
+    leader_id_.reset();
+    leader_name_.clear();
+    party_id_.reset();
+    max_members_.reset();
+    match_id_.reset();
+    left_party_key_.clear();
+    registered_party_key_.clear();
+    created_while_alone_ = false;
+    seen_party_ = false;
+    invite_book_ = party::InviteBook();
+    invite_party_shape_.clear();
+    invites_refused_not_leader_ = false;
+    invites_rest_told_ = false;
+    taxi_skip_told_.clear();
+    show_rows_cut(lbl_members_cut, members_cut_);
+    _render_members_table();
+    _refresh_party_status_label();
+    _clear_party_applications();
+}
+
 void PartyTab::_render_members_table() {
     const QSignalBlocker block(table_members);
     table_members->setUpdatesEnabled(false);

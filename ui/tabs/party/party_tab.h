@@ -65,6 +65,7 @@ class PartyTab : public QWidget,
                  public settings::SectionPage,
                  public PartyView,
                  public PartyApplications,
+                 public CharacterChange,
                  public TabEnterHook,
                  public TabLeaveHook,
                  public StatsView,
@@ -98,6 +99,10 @@ public:
     void update_party_match(const boost::json::value& board) override;
     void on_party_invite_received(const boost::json::object& data) override;
     void on_party_application_received(const boost::json::object& data) override;
+    // Another character entered: the previous one's party, applications,
+    // invitation book and once-per-party marks go (its first party update
+    // is then no party that went on, and invites none of the old members).
+    void start_for_another_character() override;
     bool chk_auto_ltp_join() const override;
     TaxiView* taxi_tab() const override;
     void on_enter_tab() override;

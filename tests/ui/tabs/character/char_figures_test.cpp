@@ -133,25 +133,36 @@ TEST(CharSession, GoldAndSkillPointsAddEachRiseAndSpendingIsNoLoss) {
     struct Step {
         std::int64_t gold, sp;
         std::int64_t want_gold, want_sp;
+        std::uint64_t zone_entry = 0;  // the zone entries the record counts
     };
     // Baseline 1000 gold, 50 SP. A town trip spends below the baseline and
     // what is earned afterwards counts at once; a fall above it keeps the
-    // gain too.
+    // gain too. A zone entry's figures are the server's statement, a new
+    // baseline and never a gain.
     const Step steps[] = {
-        {1000, 50, 0, 0},   {900, 50, 0, 0},     {950, 40, 50, 0},    {1500, 80, 600, 40},
-        {1400, 80, 600, 40}, {200, 10, 600, 40}, {1200, 30, 1600, 60}, {1200, 30, 1600, 60},
+        {1000, 50, 0, 0},    {900, 50, 0, 0},      {950, 40, 50, 0},     {1500, 80, 600, 40},
+        {1400, 80, 600, 40}, {200, 10, 600, 40},   {1200, 30, 1600, 60}, {1200, 30, 1600, 60},
+        {1200, 6930, 1600, 60, 1},  // a zone entry restores SP
+        {1210, 6935, 1610, 65, 1},  // a kill after it counts from there
+        {9000, 6935, 1610, 65, 2},  // a zone entry restores the bag's gold
+        {1000, 40, 1610, 65, 3},    // and one that lowers both loses nothing
+        {1100, 50, 1710, 75, 3},
     };
     SessionStats s;
     for (const Step& st : steps) {
-        s.take_record({1000, 10000, st.sp, st.gold, 10});
-        EXPECT_EQ(s.gained_gold, st.want_gold) << st.gold;
-        EXPECT_EQ(s.gained_sp, st.want_sp) << st.sp;
+        SessionRecord r{1000, 10000, st.sp, st.gold, 10};
+        r.zone_entry = st.zone_entry;
+        s.take_record(r);
+        EXPECT_EQ(s.gained_gold, st.want_gold) << st.gold << " at entry " << st.zone_entry;
+        EXPECT_EQ(s.gained_sp, st.want_sp) << st.sp << " at entry " << st.zone_entry;
     }
     // Gold from the inventory counts on the same last value as the records.
     s.take_gold(1300);
-    EXPECT_EQ(s.gained_gold, 1700);
-    s.take_record({1000, 10000, 30, 1300, 10});
-    EXPECT_EQ(s.gained_gold, 1700);
+    EXPECT_EQ(s.gained_gold, 1910);
+    SessionRecord r{1000, 10000, 50, 1300, 10};
+    r.zone_entry = 3;
+    s.take_record(r);
+    EXPECT_EQ(s.gained_gold, 1910);
     // A reset counts from the record it is given, not from the last value.
     s.reset(SessionRecord{1000, 10000, 30, 500, 10});
     s.take_gold(700);
@@ -186,10 +197,26 @@ TEST(CharSession, ALevelUpKeepsTheExperienceGainedBeforeIt) {
         s.take_record(st.rec);
         EXPECT_EQ(s.gained_exp, st.want_gain) << st.rec.exp << " at " << st.rec.level;
     }
+    // A zone entry's experience and level are a new baseline: the gain
+    // stays, and counting goes on from them.
+    const std::int64_t kept = s.gained_exp;
+    SessionRecord entry{50, 16000, 0, 0, 16};
+    entry.zone_entry = 1;
+    s.take_record(entry);
+    EXPECT_EQ(s.gained_exp, kept);
+    entry.exp = 450;
+    s.take_record(entry);
+    EXPECT_EQ(s.gained_exp, kept + 400);
+    entry.exp = 100;
+    entry.level = 17;  // a level-up after it counts the level's requirement
+    s.take_record(entry);
+    EXPECT_EQ(s.gained_exp, kept + 16000 - 50 + 100);
     // A reset starts from the current record, without the offset.
     s.reset(SessionRecord{100, 14000, 0, 0, 14});
     EXPECT_EQ(s.exp_offset, 0);
-    s.take_record({600, 14000, 0, 0, 14});
+    SessionRecord after{600, 14000, 0, 0, 14};
+    after.zone_entry = 1;
+    s.take_record(after);
     EXPECT_EQ(s.gained_exp, 500);
 }
 

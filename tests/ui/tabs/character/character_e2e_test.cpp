@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
+#include <functional>
 #include <optional>
 
 #include "bot/bot_engine.h"
@@ -25,6 +28,7 @@
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/settings/settings_files.h"
+#include "core/text.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/fake_save_timers.h"
 #include "core/world/death_record.h"
@@ -37,6 +41,7 @@
 #include "core/i18n/i18n.h"
 #include "ui/tabs/character/buff_names.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/party/party_tab.h"
 #include "ui/unavailable_page.h"
 #include "ui/window_translator.h"
 
@@ -68,6 +73,7 @@ protected:
     void build_window() {
         MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_char");
+        if (with_party) o.page_factories.erase("page_party");
         if (with_pages) {
             o.hosted_page_factories["page_char.friends_tab"] = [this](OrvexMainWindow&, QWidget* p) {
                 return friends = new ListPage(p);
@@ -118,6 +124,7 @@ protected:
 
     bool on_the_field = false;
     bool with_pages = false;
+    bool with_party = false;
     CharacterTab* tab = nullptr;
     ListPage* friends = nullptr;
     ListPage* blocks = nullptr;
@@ -131,6 +138,12 @@ protected:
 class CharacterPagesFlows : public CharacterFlows {
 protected:
     CharacterPagesFlows() { with_pages = true; }
+};
+
+// With the real party page beside it.
+class CharacterSwitchFlows : public CharacterFlows {
+protected:
+    CharacterSwitchFlows() { with_party = true; }
 };
 
 }  // namespace
@@ -289,6 +302,85 @@ TEST_F(CharacterFieldFlows, AHuntCountsKillsExperienceGoldAndTheRuleSpendsLevelP
     tab->btn_reset_stats->click();
     EXPECT_EQ(src(tab->lbl_stat_kd), "0 / 0");
     EXPECT_EQ(src(tab->lbl_stat_gained_exp), "0");
+}
+
+// The session figures and the party book are the character's in the world:
+// a relogin of Ayla keeps hers, Kaan starts his own, Ayla after him hers
+// afresh. The difference between two characters' figures is no gain, and
+// the party Kaan leads invites none of Ayla's members as dropped ones.
+TEST_F(CharacterSwitchFlows, EachCharacterEntersWithItsOwnSessionFiguresAndPartyBook) {
+    enter_ayla();
+    auto* party = dynamic_cast<PartyTab*>(w->page_party);
+    ASSERT_NE(party, nullptr);
+    ASSERT_TRUE(party->chk_auto_reinvite->isChecked());
+    const auto members = [&] { return party->table_members->rowCount(); };
+    // Ayla leads a party with Bora, earns 300 EXP, 40 SP and 1,000 gold,
+    // kills two and hunts two seconds.
+    ASSERT_TRUE(w->ws->create_party(true, true));
+    ASSERT_TRUE(settle([&] { return members() == 1; }));
+    w->ws->invite_party(bj::value("Bora"));
+    ASSERT_TRUE(settle([&] { return members() == 2; }));
+    const CharacterStats& st = w->ws->stats;
+    sim_->push(bj::object{{"t", "progress.update"},
+                          {"d", bj::object{{"xp", st.exp + 300}, {"xpToNext", st.exp_to_next}, {"sp", st.sp + 40}}}});
+    sim_->push(bj::object{{"t", "inv.update"}, {"d", bj::object{{"gold", st.gold + 1000}}}});
+    ASSERT_TRUE(settle([&] { return tab->session().gained_gold == 1000 && tab->session().gained_sp == 40; }));
+    const auto hunt = [&](int kills, int seconds) {
+        for (int i = 0; i < kills; ++i) tab->record_kill();
+        w->is_bot_running = true;
+        for (int i = 0; i < seconds; ++i) tab->_tick_session_statistics();
+        w->is_bot_running = false;
+    };
+    hunt(2, 2);
+
+    const bj::object ayla{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"race", "chinese"}};
+    const bj::object kaan{{"id", 12}, {"name", "Kaan"}, {"level", 17}, {"race", "european"}};
+    struct Entry {
+        const char* what;
+        const bj::object* rec;
+        const char* name;
+        std::int64_t exp, sp, gold, kills, seconds;
+        int members;
+        // What the character does before the next entry.
+        std::function<void()> then;
+    };
+    const Entry entries[] = {
+        {"Ayla -> Ayla (relogin)", &ayla, "Ayla", 300, 40, 1000, 2, 2, 2, {}},
+        {"Ayla -> Kaan", &kaan, "Kaan", 0, 0, 0, 0, 0, 0,
+         [&] {
+             // Kaan spends most of his gold, kills one and leads a party:
+             // Ayla and Bora, the last party's members, are not invited.
+             sim_->push(bj::object{{"t", "inv.update"}, {"d", bj::object{{"gold", 1000}}}});
+             ASSERT_TRUE(settle([&] { return st.gold == 1000; }));
+             hunt(1, 1);
+             ASSERT_TRUE(w->ws->create_party(true, true));
+             ASSERT_TRUE(settle([&] { return members() == 1; }));
+             run_for(2.0);
+             EXPECT_TRUE(sent("party.invite").empty()) << sent("party.invite").size();
+         }},
+        {"Kaan -> Ayla", &ayla, "Ayla", 0, 0, 0, 0, 0, 0, {}},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.what);
+        const std::uint64_t entries_before = st.zone_entries;
+        w->_enter_character_world(*e.rec);
+        ASSERT_TRUE(settle([&] {
+            return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
+                   st.zone_entries > entries_before && st.name == QLatin1String(e.name) &&
+                   src(tab->lbl_name) == QLatin1String(e.name);
+        }));
+        run_for(1.0);
+        sim_->clear_records();
+        const charpage::SessionStats& s = tab->session();
+        EXPECT_EQ(s.gained_exp, e.exp);
+        EXPECT_EQ(s.gained_sp, e.sp);
+        EXPECT_EQ(s.gained_gold, e.gold);
+        EXPECT_EQ(src(tab->lbl_stat_gained_gold), text::grouped(e.gold));
+        EXPECT_EQ(s.kills, e.kills);
+        EXPECT_EQ(s.bot_running_seconds, e.seconds);
+        EXPECT_EQ(members(), e.members);
+        if (e.then) e.then();
+    }
 }
 
 TEST_F(CharacterPagesFlows, TheFriendsPageAsksAndTheButtonCounts) {

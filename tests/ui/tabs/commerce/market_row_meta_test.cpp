@@ -62,6 +62,9 @@ TEST(MarketRowMeta, ClassifiesByDefinitionRecordAndId) {
         {R"({"item":{"itemId":"x","seal":false}})", "other", "", 0, "", 0, 0, false},
         {R"({"name":"Sealed Stone of Luck"})", "other", "", 0, "sos", 0, 0, false},
         {R"({"itemId":"elixir_weapon_gold"})", "elixir", "", 0, "sun", 0, 0, false},
+        // The items' one seal reading: the id's seal ending, as the bag reads it.
+        {R"({"item":{"itemId":"glavie_10_sun","name":"Glaive of the Sun"}})", "other", "", 0, "sun", 0, 0, false},
+        {R"({"item":{"itemId":"x","name":"Seal of Moon Shield"}})", "shield", "", 0, "som", 0, 0, false},
         {R"({"itemId":"gpet_wolf"})", "pet", "", 0, "", 0, 0, false},
         {R"({"itemId":"magic_stone_str"})", "stone", "", 0, "", 0, 0, false},
         // The nested record's plus decides once it has the key.

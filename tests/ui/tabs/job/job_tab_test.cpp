@@ -133,9 +133,9 @@ TEST_F(JobTabTest, SafeOneStarFixesTheQuantity) {
     EXPECT_GT(edits, 0);
 }
 
-// The cost preview shows what the next purchase takes: the trader's price
-// once listed, the quantity cut to the free cargo (all of it while goods
-// aboard wait for their sale) and to the gold.
+// The cost preview shows what the purchase takes: the trader's price once
+// listed, the quantity cut to the free cargo (all of it while goods aboard
+// wait for their sale) and to the gold (mid-trip the gold the purchase had).
 TEST_F(JobTabTest, TheCostPreviewPricesWhatWillBeBought) {
     CharacterStats& st = ws->stats;
     st.gold = 10'000'000;
@@ -153,8 +153,11 @@ TEST_F(JobTabTest, TheCostPreviewPricesWhatWillBeBought) {
         {10'000'000, 0, "500,000", "+350,000"},  // 10 wanted, 5 fit the cargo
         {10'000'000, 3, "500,000", "+350,000"},  // goods aboard: sold first, the whole cargo after
         {250'000, 0, "200,000", "+140,000"},     // the gold pays for 2
-        // Mid-trip: 5 bought, 100,000 left; the sale pays for the next 5.
+        // Mid-trip: 5 bought, 100,000 left; the trip carries 5.
         {100'000, 5, "500,000", "+350,000"},
+        // Mid-trip: the gold paid for 4 of the 5 (5 -> 4), 50,000 left; the
+        // trip carries 4, not the 5 its sale would pay for.
+        {50'000, 4, "400,000", "+280,000"},
     };
     for (const Case& c : cases) {
         st.gold = c.gold;
