@@ -196,7 +196,8 @@ TEST_F(GuildTabTest, TheTreasuryGoldReadsInTheLanguageShown) {
         const char* lang;
         const char* gold;
     };
-    const Case cases[] = {{"vi", "50,000 vàng"}, {"es", "50,000 oro"}, {"ar", "50,000 ذهب"}, {"en", "50,000 Gold"}};
+    // Arabic keeps the figure in an isolate of its own.
+    const Case cases[] = {{"vi", "50,000 vàng"}, {"es", "50,000 oro"}, {"ar", "\u206650,000\u2069 ذهب"}, {"en", "50,000 Gold"}};
     for (const Case& c : cases) {
         apply_language(tab.get(), QString::fromLatin1(c.lang));
         EXPECT_EQ(tab->pill_gold->text(), QStringLiteral("💰 ") + QString::fromUtf8(c.gold)) << c.lang;
