@@ -209,7 +209,7 @@ TEST_F(GameDataStats, TheTooltipsOwnWordsReadInEachLanguage) {
          {"Fiziksel Güçlendirme: %14.8 ~ %39.7", "[%48]", ">Dayanıklılık -%10 Azalış<", ">Büyü Özelliği #99 +1<"}},
         {"en", "Physical Attack Power: 120 ~ 177.7", "Sell Price: 120 Gold",
          {"Physical Reinforcement: 14.8% ~ 39.7%", "[48%]", ">Durability -10% Decrease<", ">Magic Option #99 +1<"}},
-        {"es", "Poder de Ataque Físico: 120 ~ 177.7", "Precio de Venta: 120 Gold",
+        {"es", "Poder de Ataque Físico: 120 ~ 177.7", "Precio de Venta: 120 oro",
          {"Refuerzo Físico: 14.8 % ~ 39.7 %", "[48 %]", ">Durabilidad -10 % Reducción<", ">Opción Mágica #99 +1<"}},
     };
     for (const Case& c : cases) {

@@ -238,7 +238,7 @@ TEST(I18nDict, RowsAtTheirPositions) {
          "Hotan - Karakoram / Montañas Yeti (Nv. 60+)"},
         {"P", 10, "Kilitli [Seviye", "Locked [Level", "مقفل [المستوى", "Đã khóa [Cấp", "Bloqueado [Nivel"},
         {"P", 82, "Tüccar (Trader)", "Trader", "تاجر (Trader)", "Thương nhân (Trader)", "Mercader (Trader)"},
-        {"P", 109, "Gold/sa", "Gold/hr", "Gold/ساعة", "Gold/giờ", "Gold/h"},
+        {"P", 109, "Gold/sa", "Gold/hr", "ذهب/ساعة", "Vàng/giờ", "Oro/h"},
     };
     for (const Row& r : rows) {
         const TranslationTable& t = table_named(r.table);
@@ -438,6 +438,23 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
     EXPECT_EQ(ellipses[1], 35);
+}
+
+// The game's money is named in the reader's word in every translation
+// ("oro", "vàng", "ذهب"), so one page never shows "Gold" beside "Oro".
+TEST(I18nDict, TheMoneyIsNamedInTheReadersWord) {
+    static const QRegularExpression place(QStringLiteral("\\{[^}]*\\}"));
+    static const QRegularExpression gold(QStringLiteral("\\bgold\\b"), QRegularExpression::CaseInsensitiveOption);
+    const TranslationTable* tables[] = {&EXACT_DICT(), &PHRASE_DICT()};
+    for (const TranslationTable* t : tables) {
+        for (qsizetype i = 0; i < t->size(); ++i) {
+            for (std::size_t col = 1; col < 4; ++col) {  // Arabic, Vietnamese, Spanish
+                const QString& tx = t->row_at(i)[col];
+                EXPECT_FALSE(QString(tx).remove(place).contains(gold))
+                    << t->key_at(i).toStdString() << " [" << col << "] " << tx.toStdString();
+            }
+        }
+    }
 }
 
 // Log lines are translated like every other text: a fixed line is one

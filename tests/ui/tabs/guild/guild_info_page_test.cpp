@@ -78,8 +78,8 @@ TEST_F(GuildInfoPage, IsBuiltAsItsLayoutSays) {
     // Building called no handler: the rankings tab was added, not shown.
     EXPECT_TRUE(frames("rank.list").empty());
     EXPECT_EQ(untranslated_sources(tab->inner_tabs->widget(0)), QStringList());
-    // The pills' game words ("Lv", "Rating", "Gold") read alike everywhere.
-    EXPECT_EQ(untranslated_sources(tab->findChild<QWidget*>("guild_header"), {"Lv. 1", "⭐ Rating: 0", "💰 0 Gold"}),
+    // The pills' game words ("Lv", "Rating") read alike everywhere.
+    EXPECT_EQ(untranslated_sources(tab->findChild<QWidget*>("guild_header"), {"Lv. 1", "⭐ Rating: 0"}),
               QStringList());
     // The questions, also those with a line break.
     EXPECT_EQ(orvex::tr("Loncadan ayrılmak istediğinize emin misiniz?\n(24 saat boyunca yeni loncaya katılamaz veya "

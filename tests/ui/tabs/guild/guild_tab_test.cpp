@@ -188,6 +188,24 @@ TEST_F(GuildTabTest, InGuildHeaderSummaryAndRights) {
     EXPECT_EQ(tab->txt_guild_intro->text(), "Gel");
 }
 
+// The treasury's chip and summary name the money in the language shown,
+// never the English word beside translated ones ("💰 50,000 Gold" in Vietnamese).
+TEST_F(GuildTabTest, TheTreasuryGoldReadsInTheLanguageShown) {
+    state(EJDERHA);
+    struct Case {
+        const char* lang;
+        const char* gold;
+    };
+    // Arabic keeps the figure in an isolate of its own.
+    const Case cases[] = {{"vi", "50,000 vàng"}, {"es", "50,000 oro"}, {"ar", "\u206650,000\u2069 ذهب"}, {"en", "50,000 Gold"}};
+    for (const Case& c : cases) {
+        apply_language(tab.get(), QString::fromLatin1(c.lang));
+        EXPECT_EQ(tab->pill_gold->text(), QStringLiteral("💰 ") + QString::fromUtf8(c.gold)) << c.lang;
+        EXPECT_EQ(meta("gold"), QString::fromUtf8(c.gold)) << c.lang;
+    }
+    apply_language(tab.get(), QStringLiteral("tr"));
+}
+
 TEST_F(GuildTabTest, SummaryRulesOfTheMemberList) {
     h.ws->stats.char_id.clear();  // matched by name
     state(R"({"guild":{"name":"","id":5,"masterId":"11"},"myPerms":"x",
@@ -475,12 +493,12 @@ TEST_F(GuildTabTest, TheBannersAreWrittenInTheCurrentLanguage) {
 namespace {
 
 // The frame's fixed texts, and those the intake writes, in the four other
-// languages (figures, "Gold" and the guild's own name are the same in all).
+// languages (figures and the guild's own name are the same in all).
 TEST_F(GuildTabTest, FrameAndIntakeTextsAreTranslated) {
     state(R"({"guild":{"id":1,"name":"Ejderha","masterId":"9","rating":5,"gold":7},
         "members":[{"charId":"11","rank":"officer"}],"myPerms":9})");
     tab->invite_banner->setVisible(true);
-    const QStringList allowed{"Lv. 1", "⭐ Rating: 5", "👥 \u20661 / 15\u2069", "💰 7 Gold", "7 Gold"};
+    const QStringList allowed{"Lv. 1", "⭐ Rating: 5", "👥 \u20661 / 15\u2069"};
     QStringList frame;
     for (const QString& s : untranslated_sources(tab.get(), allowed))
         if (s.startsWith("✅ Kabul Et") || s.startsWith("❌ Reddet") || s.startsWith("⭐ Subay")) frame << s;
