@@ -14,6 +14,7 @@
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/i18n/text_direction.h"
 #include "core/text.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/scoped_language.h"
@@ -149,7 +150,12 @@ TEST_F(MainWindowInWorld, ALanguageSwitchShowsTheCurrentStateAndActivity) {
     for (const char* lang : {"tr", "ar", "en"}) {
         w._apply_language_mode(QString::fromLatin1(lang), false);
         EXPECT_TRUE(w.lbl_login_activity->text().contains("Farm")) << lang << " " << w.lbl_login_activity->text().toStdString();
-        EXPECT_EQ(w.lbl_st_activity->text(), "   │   " + w.lbl_login_activity->text()) << lang;
+        // Right to left, the status bar holds a Latin activity in its own
+        // order between two left-to-right marks.
+        const QString activity = w.lbl_login_activity->text();
+        EXPECT_EQ(w.lbl_st_activity->text(),
+                  "   │   " + (QLatin1String(lang) == QLatin1String("ar") ? held_left_to_right(activity) : activity))
+            << lang;
     }
     EXPECT_EQ(w.lbl_st_state->text(), "   Status: Connected");
     EXPECT_EQ(w.lbl_login_activity->text(), farming);
