@@ -399,6 +399,9 @@ public:
     // the blocking REST calls run on `worker_pool()` with copies of what
     // they need and post their results back.
     QString _last_entered_char_name;
+    // The launch character (ORVEX_AUTO_CHAR) is on no list of the account
+    // logged in: the title no longer names it.
+    bool launch_char_absent_ = false;
     // The login button, Enter in the password field, the launch settings and
     // the reconnect (which calls it by name). One login at a time.
     Q_INVOKABLE void _action_login();

@@ -478,6 +478,36 @@ TEST_F(CharChoice, APlayedProfilesLockFileRemovedOrReplacedIsHeldAgainWithinSeco
     EXPECT_TRUE(QFileInfo::exists(lock_file));
 }
 
+// A launch character on no list of the account: the title names it only
+// until the login shows it is none of the account's, and no profile is
+// written for it; a character that entered the world titles the window and
+// gets its profile.
+TEST_F(CharChoice, ALaunchCharacterOnNoAccountGetsNoProfileNorTheTitle) {
+    ScopedEnvironment env({{"ORVEX_AUTO_CHAR", QStringLiteral("Hayalet")}});
+    w._apply_manager_launch_env();
+    w._update_auth_window_title();
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("  |  Hayalet"))) << w.windowTitle().toStdString();
+    type_account();
+    page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { drain(); return !select_calls.empty() && !w._login_in_flight; }, 8000));
+    EXPECT_TRUE(log_text().contains("'Hayalet' isimli karakter bu hesapta bulunamadı.")) << log_text().toStdString();
+    EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Hayalet"))) << w.windowTitle().toStdString();
+    ASSERT_TRUE(w._save_account());
+    const QString ghost = get_user_data_path(QStringLiteral("profiles/Hayalet.json"));
+    EXPECT_FALSE(QFileInfo::exists(ghost));
+    const bj::object stored = account_file();
+    EXPECT_FALSE(stored.contains("profiles") && stored.at("profiles").is_object() &&
+                 stored.at("profiles").as_object().contains("Hayalet"))
+        << bj::serialize(stored);
+
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("  |  Ayla"))) << w.windowTitle().toStdString();
+    ASSERT_TRUE(w._save_account());
+    EXPECT_TRUE(QFileInfo::exists(get_user_data_path(QStringLiteral("profiles/Ayla.json"))));
+    EXPECT_FALSE(QFileInfo::exists(ghost));
+}
+
 // A window refused its profile out of sight (a bot of the manager, a start
 // in the tray) shows no box; the manager's last record says who holds it.
 TEST_F(CharChoice, AHeldProfileOutOfSightShowsNoBoxAndTheLastRecordNamesTheHolder) {
