@@ -264,11 +264,13 @@ public:
     const std::vector<NoticeRaised>& notices_raised() const { return notices_raised_; }
     // The data folder's presence, read each status tick: its loss raises
     // the notice once per loss; made anew (by a save, a log, another
-    // program), the notice goes and the played profile is held again.
+    // program), the notice goes. While it stands the played profile's lock
+    // is kept (`retake_profile_lock`).
     void _check_data_folder();
-    // Holds the played character's profile again where its lock file went
-    // with the data folder (nothing while the file is still there); another
-    // program holding it by now refuses this window as at the world entry.
+    // Keeps the played character's profile lock: taken again at once when
+    // its file was removed or replaced (`HeldLockFile::keep`: a stat of the
+    // open file and of the path while it stands); another program holding
+    // it by now refuses this window as at the world entry.
     void retake_profile_lock();
     std::optional<std::pair<QString, QString>> _last_act_key;
 
@@ -418,7 +420,9 @@ public:
     // world-entry worker for `rec`.
     void _enter_character_world(const boost::json::object& rec);
     // Another program plays `name` from this data folder: said (a box
-    // unless the manager started us), and the window closes.
+    // unless the manager started us or the window is out of sight). A
+    // window that plays another character keeps it; a start on `name`, or
+    // the played profile's own lock lost, closes the window.
     void refuse_held_profile(const QString& name, const settings::ProfileLock::Holder& holder);
     const settings::ProfileLock& profile_lock() const { return profile_lock_; }
     // "Karaktere Gir": enters the record of the character box's entry.
