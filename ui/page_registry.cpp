@@ -95,7 +95,7 @@ const std::vector<PageRow>& page_rows() {
           {"guild_tab.GuildView", &has_guild_tab, false}}},
         {2, "page_inv", "🎒 Envanter", 4,
          [](OrvexMainWindow& w) -> QWidget* { return new InventoryTab(w.ws.get(), InventoryTab::Hooks{}, page_parent(w)); }, {},
-         {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
+         {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard), ORVEX_MAY(WorldEntryHook), ORVEX_MAY(CharacterChange)}},
         {3, "page_skills", "⚡ Beceriler", 5,
          [](OrvexMainWindow& w) -> QWidget* {
              SkillsTab::Hooks h;

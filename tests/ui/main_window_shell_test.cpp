@@ -274,7 +274,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_char",
          {"!InventoryListener", "!CharacterEvents", "PositionView", "KillRecorder", "StatsView", "CharacterChange",
           "guild_tab.GuildView"}},
-        {"page_inv", {"!InventoryView", "InventoryCard"}},
+        {"page_inv", {"!InventoryView", "InventoryCard", "WorldEntryHook", "CharacterChange"}},
         {"page_skills", {"!InventoryListener", "PartyUpdates", "StatsView", "LureView"}},
         {"page_protect", {"InventoryView"}},
         {"page_party",
