@@ -35,6 +35,7 @@
 #include <optional>
 #include <stop_token>
 #include <utility>
+#include <vector>
 
 #include <QThreadPool>
 
@@ -337,6 +338,9 @@ public:
     // ---- Pages and navigation ---------------------------------------------------
     void _on_nav_clicked(int page_idx, QAbstractButton* btn);
     QWidget** page_field(const char* attribute);
+    // The pages built, in page order (the shell calls a contract on every
+    // page that offers it).
+    std::vector<QWidget*> built_pages();
 
     // ---- Tray ---------------------------------------------------------------------
     void _restore_from_tray();
@@ -798,8 +802,6 @@ private:
         TabEnterHook* events_enter = nullptr;
         PositionView* char_position = nullptr;
         KillRecorder* char_kills = nullptr;
-        CharacterChange* char_session = nullptr;
-        CharacterChange* party_book = nullptr;
         DropLogView* logs = nullptr;
         CaravanView* job_caravan = nullptr;
         ZoneWalks* shop_walks = nullptr;

@@ -91,10 +91,11 @@ const std::vector<PageRow>& page_rows() {
          },
          {},
          {ORVEX_MUST(InventoryListener), ORVEX_MUST(CharacterEvents), ORVEX_MAY(PositionView),
-          ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), {"guild_tab.GuildView", &has_guild_tab, false}}},
+          ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), ORVEX_MAY(CharacterChange),
+          {"guild_tab.GuildView", &has_guild_tab, false}}},
         {2, "page_inv", "🎒 Envanter", 4,
          [](OrvexMainWindow& w) -> QWidget* { return new InventoryTab(w.ws.get(), InventoryTab::Hooks{}, page_parent(w)); }, {},
-         {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
+         {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard), ORVEX_MAY(WorldEntryHook), ORVEX_MAY(CharacterChange)}},
         {3, "page_skills", "⚡ Beceriler", 5,
          [](OrvexMainWindow& w) -> QWidget* {
              SkillsTab::Hooks h;
@@ -117,7 +118,7 @@ const std::vector<PageRow>& page_rows() {
          },
          {},
          {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, false}, ORVEX_MAY(PartyApplications),
-          ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook), ORVEX_MAY(StatsView)}},
+          ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook), ORVEX_MAY(StatsView), ORVEX_MAY(CharacterChange)}},
         {6, "page_training", "🎯 Eğitim", 8,
          [](OrvexMainWindow& w) -> QWidget* {
              if (!w.training_area) return nullptr;
@@ -154,7 +155,8 @@ const std::vector<PageRow>& page_rows() {
          {ORVEX_MUST(QuestsView), ORVEX_MAY(StatsView), ORVEX_MAY(WorldEntryHook)}},
         {11, "page_alchemy", "🧪 Simya", 14,
          [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, page_parent(w)); }, {},
-         {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook)}},
+         {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook), ORVEX_MAY(WorldEntryHook),
+          ORVEX_MAY(CharacterChange)}},
         {12, "page_pets", "🐾 Pets", 15,
          [](OrvexMainWindow& w) -> QWidget* { return new PetsTab(w.ws.get(), {}, page_parent(w)); }, {}, {}},
         {13, "page_chat", "💬 Sohbet", 16,

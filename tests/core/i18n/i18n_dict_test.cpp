@@ -178,8 +178,10 @@ TEST(I18nDict, SizesAndShape) {
     // runs, 9; a folder standing where a lock file belongs, 1; the alchemy
     // card's three lines and two elixir lines, the stall's two states and
     // the guild's gold, 8; a window that keeps its character when another
-    // one it asks for is held elsewhere, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3371);
+    // one it asks for is held elsewhere, 1; a wear-again refused while
+    // another owner steers, 1; the storage's and the guild's gold not read
+    // yet, 2.
+    EXPECT_EQ(EXACT_DICT().size(), 3374);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
