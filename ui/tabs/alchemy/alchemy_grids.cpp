@@ -433,9 +433,7 @@ void AlchemyTab::_update_forge_preview() {
                                                                                        : QStringLiteral("#F8FAFC")) +
                                         QStringLiteral("; border:none; background:transparent;"));
         show_data(lbl_target_title, name + QStringLiteral("  +") + QString::number(plus));
-        show_source(lbl_item_info, SourceText(QStringLiteral("[{1}]  ·  {2}DG  ·  🛡️ Imm:{3}  ·  🔮 Ast:{4}  ·  🍀 Lck:{5}"),
-                                              {location, plain(QString::number(degree)), plain(QString::number(c.immortal)),
-                                               plain(QString::number(c.astral)), plain(QString::number(c.lucky))}));
+        show_source(lbl_item_info, alchemy::item_info_line(location, degree, c));
         prg_enhance->setValue(std::min(plus, target_plus));
         show_source(lbl_blues_live, alchemy::blue_stat_line(it, alchemy::CardData::game()));
         set_source_text(lbl_slot_target, game_tooltip(it), TextRole::ToolTip);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "ui/page_sight.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
@@ -288,7 +289,7 @@ QWidget* InventoryTab::_create_storage_page() {
     spn_st_gold->setRange(1000, 1000000000);
     spn_st_gold->setValue(100000);
     spn_st_gold->setSingleStep(100000);
-    spn_st_gold->setSuffix(QStringLiteral(" Gold"));
+    set_source_text(spn_st_gold, units::suffix(units::Unit::Gold), TextRole::Suffix);
     keep_refused_typing(spn_st_gold);
     btn_st_deposit = new QPushButton(page);
     set_source_text(btn_st_deposit, QStringLiteral("Depoya Yatır"));
