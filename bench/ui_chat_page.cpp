@@ -56,7 +56,7 @@ QString line_text(int i) {
 // Mean seconds per line of appending `n` lines on `channel`, from `first`.
 double append_lines(ChatTab& page, const char* channel, int first, int n) {
     const auto t0 = Clock::now();
-    for (int i = first; i < first + n; ++i) page.append_chat(QLatin1String(channel), as_given(QStringLiteral("Bora")), line_text(i));
+    for (int i = first; i < first + n; ++i) page.append_chat(ChatLineIn::kept(QLatin1String(channel), as_given(QStringLiteral("Bora")), line_text(i)));
     drain_events(page);
     return std::chrono::duration<double>(Clock::now() - t0).count() / n;
 }
@@ -80,7 +80,7 @@ void BM_ChatRebuild1000(benchmark::State& state) {
     ChatTab page(nullptr);
     page.resize(900, 600);
     page.show();
-    for (int i = 0; i < 1000; ++i) page.append_chat(QStringLiteral("local"), as_given(QStringLiteral("Bora")), line_text(i));
+    for (int i = 0; i < 1000; ++i) page.append_chat(ChatLineIn::kept(QStringLiteral("local"), as_given(QStringLiteral("Bora")), line_text(i)));
     settle(page);
     double worst = 0.0;
     bool on_world = false;
