@@ -642,8 +642,6 @@ void BM_Chat300000BatchEndToEnd(benchmark::State& state) {
         const Held h = held_until(s.peer, frame, [&s] { return s.shows(QStringLiteral("line 299999 of the flood")); });
         if (!h.shown) break;
         bench::figure("chat_300000_batch_end_to_end_rss_held_mb", resident_mb() - before);
-        settle_for(3000);
-        bench::figure("chat_300000_batch_end_to_end_rss_settled_mb", resident_mb() - before);
         bench::figure("chat_300000_batch_sent_to_pages_ms", h.sent_to_pages_ms);
         bench::figure("chat_300000_batch_longest_hold_ms", h.longest_ms);
         bench::at_most("chat_300000_batch_end_to_end_ms", h.held_ms, 500.0);
