@@ -75,6 +75,16 @@ double resident_mb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Runs the window's events for `ms` milliseconds, as an idle window would.
+void settle_for(qint64 ms) {
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+}
+
 // What the heap's blocks in use hold (not what the allocator keeps free).
 double heap_in_use_mb() {
     const struct mallinfo2 m = mallinfo2();
@@ -400,12 +410,7 @@ void BM_FloodResidentMemory(benchmark::State& state) {
     }
     // The messages are gone; what the pages hold stays, and what the
     // allocator keeps of the messages' memory.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(50);
-    }
+    settle_for(5000);
     bench::at_most("flood_rss_growth_mb", resident_mb() - before, 50.0);
     // Of it, what the pages and the client hold: the heap's blocks in use.
     bench::figure("flood_heap_in_use_growth_mb", heap_in_use_mb() - in_use_before);
@@ -480,12 +485,18 @@ BENCHMARK(BM_StallBoardThroughWindow)->Iterations(1)->Unit(benchmark::kMilliseco
 // chat page in sight: every text view the lines reach takes at most what
 // it keeps of them. Target "chat_300000_batch_ms", at most 300 ms for the
 // interface thread's part; the frame's building and parse (on a thread of
-// their own) beside it.
+// their own) beside it, and the resident memory the batch left, at once
+// and three seconds later.
 void BM_Chat300000Batch(benchmark::State& state) {
     ShippedWindow shipped;
     OrvexMainWindow& w = *shipped.w;
     if (w.stacked_pages && w.page_chat) w.stacked_pages->setCurrentWidget(w.page_chat);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    const double before = resident_mb();
+    const double in_use_before = heap_in_use_mb();
     for (auto _ : state) {
         QElapsedTimer parse;
         parse.start();
@@ -499,6 +510,13 @@ void BM_Chat300000Batch(benchmark::State& state) {
         });
         bench::figure("chat_300000_frame_built_and_parsed_ms", double(parse.nsecsElapsed()) / 1e6);
         bench::at_most("chat_300000_batch_ms", shipped.handle(std::move(messages)), 300.0);
+        // What the window holds of the batch once its lines are filed and
+        // its messages gone, and once it settled (the allocator as the
+        // program leaves it), with the heap's blocks in use.
+        bench::figure("chat_300000_batch_rss_held_mb", resident_mb() - before);
+        settle_for(3000);
+        bench::figure("chat_300000_batch_rss_settled_mb", resident_mb() - before);
+        bench::figure("chat_300000_batch_heap_in_use_growth_mb", heap_in_use_mb() - in_use_before);
     }
 }
 BENCHMARK(BM_Chat300000Batch)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -607,8 +625,8 @@ struct SessionWindow {
 // chat page in sight; the socket thread parses the frame and reads its
 // lines. Target "chat_300000_batch_end_to_end_ms", at most 500 ms of the
 // window held from the frame's sending until the chat page shows its last
-// line (held_until); the longest stretch and the time from the sending to
-// the pages beside it.
+// line (held_until); the longest stretch, the time from the sending to
+// the pages and the resident memory the batch left beside it.
 void BM_Chat300000BatchEndToEnd(benchmark::State& state) {
     SessionWindow s;
     const auto frame = std::make_shared<const QString>([] {
@@ -620,8 +638,10 @@ void BM_Chat300000BatchEndToEnd(benchmark::State& state) {
         return QString::fromStdString(f + "]");
     }());
     for (auto _ : state) {
+        const double before = resident_mb();
         const Held h = held_until(s.peer, frame, [&s] { return s.shows(QStringLiteral("line 299999 of the flood")); });
         if (!h.shown) break;
+        bench::figure("chat_300000_batch_end_to_end_rss_held_mb", resident_mb() - before);
         bench::figure("chat_300000_batch_sent_to_pages_ms", h.sent_to_pages_ms);
         bench::figure("chat_300000_batch_longest_hold_ms", h.longest_ms);
         bench::at_most("chat_300000_batch_end_to_end_ms", h.held_ms, 500.0);
@@ -660,12 +680,7 @@ void BM_ChatHostileBatchEndToEnd(benchmark::State& state) {
         if (!a.shown || !b.shown) break;
         bench::figure("chat_hostile_batch_longest_hold_ms", std::max(a.longest_ms, b.longest_ms));
         bench::at_most("chat_hostile_batch_end_to_end_ms", a.held_ms + b.held_ms, 500.0);
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 3000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(50);
-        }
+        settle_for(3000);
         bench::at_most("chat_hostile_batch_rss_growth_mb", resident_mb() - before, 50.0);
     }
 }

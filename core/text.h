@@ -86,6 +86,8 @@ inline qsizetype code_points_end(QStringView s, qsizetype n) {
 // of those.
 inline bool leaves_plain_line(QChar c) {
     const char16_t u = c.unicode();
+    // ASCII, most of any text, without the table: its controls alone.
+    if (u < 0x80) return u < 0x20 || u == 0x7F;
     return c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
            (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
 }

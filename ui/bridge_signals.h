@@ -20,6 +20,7 @@
 #include <boost/json/value.hpp>
 #include <optional>
 
+#include "core/client/chat_lines.h"
 #include "core/i18n/source_text.h"
 #include "core/json/json_metatype.h"
 #include "core/world/character_stats.h"
@@ -46,7 +47,7 @@ Q_SIGNALS:
     void reconnect_retry_signal(const QString& reason);
     void zone_signal(const QString& zone_name);
     void channels_signal(const boost::json::array& channels);
-    void chat_signal(const QString& channel, const orvex::SourceText& sender, const QString& message);
+    void chat_signal(const orvex::ChatLineIn& line);
     void shop_info_signal(const boost::json::object& payload);
     void inventory_signal(const boost::json::object& data);
     void unique_timers_signal(const boost::json::object& timers);

@@ -40,6 +40,7 @@
 #include <QThreadPool>
 
 #include "core/async/task_scope.h"
+#include "core/client/chat_lines.h"
 #include "core/client/steering_claim.h"
 #include "core/nav/nav_mesh.h"
 #include "core/net/ws_session_options.h"
@@ -394,7 +395,7 @@ public:
                                      const orvex::SourceText& rarity, const orvex::SourceText& picker);
     Q_INVOKABLE void _on_combat_death(const boost::json::object& d);
     Q_INVOKABLE void _on_target_lost(const std::optional<qint64>& tid);
-    Q_INVOKABLE void _guild_chat_filter(const QString& channel, const SourceText& sender, const QString& text);
+    Q_INVOKABLE void _guild_chat_filter(const orvex::ChatLineIn& line);
 
     // Deliveries of the coalesced snapshots so far (tests, benchmarks).
     int stats_deliveries() const { return stats_deliveries_; }

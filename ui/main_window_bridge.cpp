@@ -73,7 +73,7 @@ void OrvexMainWindow::set_client_relays() {
     c.on_stats_update = [this](const CharacterStats&) { post_stats_delivery(); };
     c.on_entities_update = [this](const EntityTable&) { post_entities_delivery(); };
     c.on_zone_change = [s](const QString& z) { Q_EMIT s->zone_signal(z); };
-    c.on_chat = [s](const QString& ch, const SourceText& who, const QString& t) { Q_EMIT s->chat_signal(ch, who, t); };
+    c.on_chat = [s](const ChatLineIn& line) { Q_EMIT s->chat_signal(line); };
     c.on_shop_info = [s](const boost::json::object& d) { Q_EMIT s->shop_info_signal(d); };
     c.on_inventory_update = [s](const boost::json::object& d) { Q_EMIT s->inventory_signal(d); };
     c.on_unique_timers = [s](const boost::json::object& d) { Q_EMIT s->unique_timers_signal(d); };
@@ -161,9 +161,11 @@ void OrvexMainWindow::deliver_entities() {
         if (h.target) run_guarded([&] { h.call(ents); });
 }
 
-void OrvexMainWindow::_guild_chat_filter(const QString& channel, const SourceText& sender, const QString& text) {
-    if (channel.compare(QLatin1String("guild"), Qt::CaseInsensitive) != 0) return;
-    if (pages_.guild) pages_.guild->append_guild_chat(orvex::render(sender), text);
+void OrvexMainWindow::_guild_chat_filter(const ChatLineIn& line) {
+    if (line.channel() != QLatin1String("guild") &&
+        line.channel().compare(QLatin1String("guild"), Qt::CaseInsensitive) != 0)
+        return;
+    if (pages_.guild) pages_.guild->append_guild_chat(line);
 }
 
 }  // namespace orvex

@@ -20,6 +20,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "core/client/chat_lines.h"
 #include "core/i18n/source_text.h"
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
@@ -277,7 +278,8 @@ public:
     virtual void update_guild_rankings(const boost::json::object& data) = 0;
     virtual void update_guild_directory(const boost::json::object& data) = 0;
     virtual void update_my_applications(const boost::json::object& data) = 0;
-    virtual void append_guild_chat(const QString& sender, const QString& text) = 0;
+    // A guild line as the client keeps it (chat_lines.h), filed as it is.
+    virtual void append_guild_chat(const ChatLineIn& line) = 0;
     // Forgets the previous character's guild (world entry).
     virtual void reset_guild_state() = 0;
 };
@@ -313,7 +315,8 @@ public:
 class ChatView {
 public:
     virtual ~ChatView() = default;
-    virtual void append_chat(const QString& channel, const SourceText& sender, const QString& text) = 0;
+    // A line as the client keeps it (chat_lines.h), filed as it is.
+    virtual void append_chat(const ChatLineIn& line) = 0;
 };
 
 // The chat page opens a whisper to a name: the whisper channel chosen, the

@@ -1,5 +1,7 @@
 #include "core/client/chat_lines.h"
 
+#include <algorithm>
+#include <array>
 #include <boost/json.hpp>
 #include <string>
 #include <utility>
@@ -15,13 +17,22 @@ namespace bj = boost::json;
 
 namespace {
 
+// Whether `bytes` are printable ASCII only: a text the plain-line filter
+// leaves as it is, one code point a byte.
+bool printable_ascii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 // The text of a server value as one plain line of at most `cap` code
 // points: of a long text only a prefix that surely holds more than `cap`
-// (four bytes a code point at most) is decoded.
+// (four bytes a code point at most) is decoded. A short printable ASCII
+// text, most of a chat's, is taken as it is.
 QString kept_value(const bj::value* v, qsizetype cap) {
     const bj::string* s = v ? v->if_string() : nullptr;
     if (!s) return text::shown_line(qtext_of(v), cap);
     std::string_view bytes(s->data(), s->size());
+    if (bytes.size() <= std::size_t(cap) && printable_ascii(bytes))
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     const std::size_t most = std::size_t(cap + 1) * 4;
     if (bytes.size() > most) {
         std::size_t end = most;
@@ -44,26 +55,34 @@ qsizetype label_prefix(const QString& label) {
 }
 
 // A chat line's channel, lower case and trimmed ("local" when absent). A
-// flood's lines mostly share their channel: the last one read on this
-// thread is kept, so a line of the same channel costs no new text.
+// flood's lines mostly share a few channels: the last two read on this
+// thread are kept, so a line of one of them costs no new text.
 QString chat_channel_of(const bj::value* channel_v) {
     if (!json::truthy(channel_v)) return QStringLiteral("local");
     const bj::string* raw = channel_v->if_string();
     if (!raw) return qtext_of(channel_v).toLower().trimmed();
-    struct Last {
+    struct Read {
         std::string raw;
         QString channel;
         bool set = false;
     };
-    thread_local Last last;
+    thread_local std::array<Read, 2> last;  // the latest first
     const std::string_view bytes(raw->data(), raw->size());
-    if (!last.set || bytes != last.raw) {
+    if (last[0].set && bytes == last[0].raw) return last[0].channel;
+    std::swap(last[0], last[1]);
+    if (!last[0].set || bytes != last[0].raw) {
         // A channel is a short word: a long one is cut like a name.
-        last.raw.assign(bytes);
-        last.channel = kept_value(channel_v, text::SHOWN_NAME_CHARS).toLower().trimmed();
-        last.set = true;
+        last[0].raw.assign(bytes);
+        last[0].channel = kept_value(channel_v, text::SHOWN_NAME_CHARS).toLower().trimmed();
+        last[0].set = true;
     }
-    return last.channel;
+    return last[0].channel;
+}
+
+// Whether a sender is a name as given (`as_given`: the server's), not a
+// word of the client's own.
+bool chat_sender_given(const SourceText& sender) {
+    return sender.source() == QLatin1String("{1}") && sender.args().size() == 1 && sender.args().front().is_plain();
 }
 
 class ChatRunReader final : public net::WsRunReader {
@@ -89,6 +108,19 @@ private:
 };
 
 }  // namespace
+
+// The reader's lines, their parts kept where they were read.
+struct ChatLineReader {
+    static ChatLineIn line(QString channel, QString sender, bool given, QString text) {
+        return ChatLineIn(std::move(channel), std::move(sender), given, std::move(text));
+    }
+};
+
+ChatLineIn ChatLineIn::kept(const QString& channel, const SourceText& sender, const QString& text) {
+    const bool given = chat_sender_given(sender);
+    return ChatLineIn(channel, given ? kept_chat_label(sender.args().front().plain_text()) : sender.source(), given,
+                      kept_chat_text(text));
+}
 
 QString kept_chat_name(const QString& name) { return text::shown_line(name, text::SHOWN_NAME_CHARS); }
 
@@ -117,7 +149,7 @@ std::optional<ChatLineIn> read_chat_recv(const bj::object& data) {
         if (const std::optional<std::int64_t> number = json::try_int(ch);
             number && *number > 0 && channel == QLatin1String("global"))
             label = QStringLiteral("[CH ") + QString::number(*number) + QStringLiteral("] ") + label;
-    return ChatLineIn{std::move(channel), as_given(label), text};
+    return ChatLineReader::line(std::move(channel), std::move(label), true, text);
 }
 
 std::optional<ChatLineIn> read_chat_pm_text(const bj::object& data) {
@@ -126,7 +158,7 @@ std::optional<ChatLineIn> read_chat_pm_text(const bj::object& data) {
     const bj::value* peer_v = json::first_non_empty(data, {"peer", "from"});
     const QString peer = peer_v ? kept_value(peer_v, text::SHOWN_NAME_CHARS) : QStringLiteral("?");
     const bool out = json::truthy(json::get(data, "out"));
-    return ChatLineIn{QStringLiteral("whisper"), as_given(out ? QStringLiteral("→ ") + peer : peer), text};
+    return ChatLineReader::line(QStringLiteral("whisper"), out ? QStringLiteral("→ ") + peer : peer, true, text);
 }
 
 ChatMessageRead read_chat_message(const bj::value& msg) {

@@ -11,7 +11,9 @@
 // filter: no line break, no direction override), the name cut to
 // text::SHOWN_NAME_CHARS and the text to CHAT_TEXT_CHARS code points, "…"
 // in place of the rest, before anyone keeps them: a 50 kB line costs its
-// cap, and only the part kept is read of it. Values; any thread.
+// cap, and only the part kept is read of it. A line is cut once, here: the
+// pages take a ChatLineIn, which only this reader and `ChatLineIn::kept`
+// make, and file it as it is. Values; any thread.
 
 #include <QString>
 #include <QStringView>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/i18n/source_text.h"
@@ -41,11 +44,41 @@ QString kept_chat_text(const QString& text);
 // kept and the client's prefix as it is (idempotent).
 QString kept_chat_label(const QString& label);
 
-// One line as the chat slot gets it.
-struct ChatLineIn {
-    QString channel;    // lower case, trimmed; "local" when the message names none
-    SourceText sender;  // a label as given (kept_chat_label), or the client's own word
-    QString text;       // kept_chat_text; never empty
+struct ChatLineReader;
+
+// One chat line as the chat page and the guild box file it, its sender
+// and text kept as above. The reader below makes the server's lines, and
+// `kept` any other (a notice, a whisper given by key, a server's error),
+// keeping what it is given: whoever is handed a line files it as it is,
+// never cutting it again. A flood's lines are queued whole, so a line
+// holds three texts and no more.
+class ChatLineIn {
+public:
+    // The line of `sender` (a name as given, `as_given`, kept as a label;
+    // any other a word of the client's own) and `text` (kept; empty when
+    // given none) on `channel` as given.
+    static ChatLineIn kept(const QString& channel, const SourceText& sender, const QString& text);
+
+    // Lower case and trimmed as the reader reads it; "local" when the
+    // message names none.
+    const QString& channel() const { return channel_; }
+    // The sender: a label as given, or the client's own word (a Turkish
+    // source).
+    SourceText sender() const { return given_ ? as_given(sender_) : SourceText(sender_); }
+    // The label, or the client's own word in its Turkish form.
+    const QString& sender_text() const { return sender_; }
+    // Whether the sender is a name as given (the server's).
+    bool sender_given() const { return given_; }
+    const QString& text() const { return text_; }
+
+private:
+    friend struct ChatLineReader;
+    ChatLineIn(QString channel, QString sender, bool given, QString text)
+        : channel_(std::move(channel)), sender_(std::move(sender)), text_(std::move(text)), given_(given) {}
+    QString channel_;
+    QString sender_;
+    QString text_;
+    bool given_ = true;
 };
 
 // The line of a "chat.recv" record; none when it carries no text.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/client/chat_lines.h"
 #include "core/i18n/source_text.h"
 #include "core/world/bot_state.h"
 #include "core/world/world_context.h"
@@ -29,10 +30,10 @@ struct ClientSlots : WorldSlots {
     // on_buffs_update, on_player_death.
     std::function<void(const SourceText&)> on_log;  // a line, masked and cut (log())
     std::function<void(BotState)> on_state_change;
-    // A chat line: the sender is the server's name as given (`as_given`) or
-    // the client's own word for a notice ("Sistem", "Duyuru"), shown in the
-    // reader's language.
-    std::function<void(const QString& channel, const SourceText& sender, const QString& text)> on_chat;
+    // A chat line, its sender and text kept (chat_lines.h): the sender is
+    // the server's name as given or the client's own word for a notice
+    // ("Sistem", "Duyuru"), shown in the reader's language.
+    std::function<void(const ChatLineIn&)> on_chat;
     std::function<void(const JsonObject&)> on_shop_info;
     std::function<void(const QString&)> on_zone_change;
     std::function<void(const JsonObject&)> on_unique_timers;

@@ -44,7 +44,9 @@ protected:
         sim->set_move_speed(60.0);
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
         ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
-        ws->on_chat = [this](const QString& c, const SourceText& s, const QString& x) { chat.push_back({c, s.turkish(), x}); };
+        ws->on_chat = [this](const ChatLineIn& line) {
+            chat.push_back({line.channel(), line.sender().turkish(), line.text()});
+        };
         ws->on_guild_log = [this](const bj::object& page) { guild_pages.push_back(page); };
         ws->on_quests_update = [this](const bj::object& q) { quests.push_back(q); };
         ASSERT_TRUE(enter_as_ayla(*sim, *ws));

@@ -43,8 +43,8 @@ public:
     void update_guild_rankings(const boost::json::object&) override { rec("guild.update_guild_rankings"); }
     void update_guild_directory(const boost::json::object&) override { rec("guild.update_guild_directory"); }
     void update_my_applications(const boost::json::object&) override { rec("guild.update_my_applications"); }
-    void append_guild_chat(const QString& who, const QString& text) override {
-        rec("guild.append_guild_chat(" + who + "," + text + ")");
+    void append_guild_chat(const ChatLineIn& line) override {
+        rec("guild.append_guild_chat(" + orvex::render(line.sender()) + "," + line.text() + ")");
     }
     void reset_guild_state() override { rec("guild.reset_guild_state"); }
 };
@@ -161,8 +161,8 @@ class FakeChatPage : public QWidget, public ChatView {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    void append_chat(const QString& ch, const SourceText& who, const QString& text) override {
-        rec("chat.append_chat(" + ch + "," + who.turkish() + "," + text + ")");
+    void append_chat(const ChatLineIn& line) override {
+        rec("chat.append_chat(" + line.channel() + "," + line.sender().turkish() + "," + line.text() + ")");
     }
 };
 

@@ -128,7 +128,7 @@ TEST(MainWindowBridge, GuildChatFilterPassesOnlyTheGuildChannelInAnyCase) {
                  {"", false},     {"local", false}, {"guild ", false}};
     for (const Case& c : cases) {
         Fixture f;
-        f.w.ws->on_chat(c.channel, as_given("Ali"), "selam");
+        f.w.ws->on_chat(ChatLineIn::kept(c.channel, as_given("Ali"), "selam"));
         drain();
         QStringList want{"chat.append_chat(" + c.channel + ",Ali,selam)"};
         if (c.guild) want << "guild.append_guild_chat(Ali,selam)";
@@ -137,7 +137,7 @@ TEST(MainWindowBridge, GuildChatFilterPassesOnlyTheGuildChannelInAnyCase) {
     FakePageChoice no_guild;
     no_guild.guild = false;
     Fixture f(no_guild);
-    f.w.ws->on_chat("guild", as_given("Ali"), "selam");
+    f.w.ws->on_chat(ChatLineIn::kept("guild", as_given("Ali"), "selam"));
     drain();
     EXPECT_EQ(page_calls(), QStringList{"chat.append_chat(guild,Ali,selam)"});
 }
@@ -295,10 +295,10 @@ TEST(MainWindowBridge, AFloodsSurplusIsNeverCopiedForThePages) {
 // the run, so it keeps its place among them.
 TEST(MainWindowBridge, ARunOfChatLinesReachesThePagesInOneEventAndInOrder) {
     Fixture f;
-    f.w.ws->on_chat("guild", as_given("Ali"), "1");
-    f.w.ws->on_chat("local", as_given("Bora"), "2");
+    f.w.ws->on_chat(ChatLineIn::kept("guild", as_given("Ali"), "1"));
+    f.w.ws->on_chat(ChatLineIn::kept("local", as_given("Bora"), "2"));
     f.w.ws->on_party_update(obj());
-    f.w.ws->on_chat("guild", as_given("Cem"), "3");
+    f.w.ws->on_chat(ChatLineIn::kept("guild", as_given("Cem"), "3"));
     EXPECT_TRUE(page_calls().isEmpty());
     drain();
     EXPECT_EQ(page_calls(), (QStringList{"chat.append_chat(guild,Ali,1)", "guild.append_guild_chat(Ali,1)",
@@ -315,7 +315,7 @@ TEST(MainWindowBridge, ARunOfChatLinesReachesThePagesInOneEventAndInOrder) {
         }
     } counter;
     page_calls().clear();
-    for (int i = 0; i < 2000; ++i) f.w.ws->on_chat("guild", as_given("Ali"), QString::number(i));
+    for (int i = 0; i < 2000; ++i) f.w.ws->on_chat(ChatLineIn::kept("guild", as_given("Ali"), QString::number(i)));
     QCoreApplication::instance()->installEventFilter(&counter);
     drain();
     QCoreApplication::instance()->removeEventFilter(&counter);
@@ -353,7 +353,7 @@ TEST(MainWindowBridge, AChatRunLongerThanTheHistoryKeepsWhatLinesOneByOneKeep) {
             const bool on_party = i % c.party_every == c.party_every - 1;
             party += on_party;
             texts << QStringLiteral("satır %1").arg(i);
-            w.ws->on_chat(on_party ? "party" : "local", as_given(QStringLiteral("Kaan")), texts.back());
+            w.ws->on_chat(ChatLineIn::kept(on_party ? "party" : "local", as_given(QStringLiteral("Kaan")), texts.back()));
         }
         EXPECT_EQ(delivery_run_after(), 0u) << "outside a run";
         drain();

@@ -76,24 +76,24 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
     // a message comes on its own (chat_lines.h).
     if (t == "chat.recv") {
         if (!on_chat) return;
-        if (const std::optional<ChatLineIn> line = read_chat_recv(*data)) on_chat(line->channel, line->sender, line->text);
+        if (const std::optional<ChatLineIn> line = read_chat_recv(*data)) on_chat(*line);
         return;
     }
 
     if (t == "chat.pm") {
         if (!on_chat) return;
         if (const std::optional<ChatLineIn> line = read_chat_pm_text(*data)) {
-            on_chat(line->channel, line->sender, line->text);
+            on_chat(*line);
             return;
         }
         const Json* key = json::get(*data, "key");
         if (!json::truthy(key)) return;
-        const QString text = kept_chat_text(_resolve_chat_i18n(qtext_of(key), json::get(*data, "params")));
+        const QString text = _resolve_chat_i18n(qtext_of(key), json::get(*data, "params"));
         if (text.isEmpty()) return;
         const Json* peer_v = json::first_non_empty(*data, {"peer", "from"});
-        const QString peer = peer_v ? kept_chat_name(qtext_of(peer_v)) : QStringLiteral("?");
+        const QString peer = peer_v ? qtext_of(peer_v) : QStringLiteral("?");
         const bool out = json::truthy(json::get(*data, "out"));
-        on_chat(QStringLiteral("whisper"), as_given(out ? QStringLiteral("→ ") + peer : peer), text);
+        on_chat(ChatLineIn::kept(QStringLiteral("whisper"), as_given(out ? QStringLiteral("→ ") + peer : peer), text));
         return;
     }
 
@@ -106,14 +106,13 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
     if (!on_chat) return;
     QString text = notice_text(*data);
     if (text.isEmpty() && !key.isEmpty()) text = _resolve_chat_i18n(key, json::get(*data, "params"));
-    text = kept_chat_text(text);
     if (text.isEmpty()) return;
     if (t == "notice.broadcast" || t == "event.notice")
-        on_chat(QStringLiteral("notice"), SourceText(QStringLiteral("Duyuru")), text);
+        on_chat(ChatLineIn::kept(QStringLiteral("notice"), SourceText(QStringLiteral("Duyuru")), text));
     else if (t == "auction.notice")
-        on_chat(QStringLiteral("system"), SourceText(QStringLiteral("Müzayede")), text);
+        on_chat(ChatLineIn::kept(QStringLiteral("system"), SourceText(QStringLiteral("Müzayede")), text));
     else
-        on_chat(QStringLiteral("system"), SourceText(QStringLiteral("Sistem")), text);
+        on_chat(ChatLineIn::kept(QStringLiteral("system"), SourceText(QStringLiteral("Sistem")), text));
 }
 
 }  // namespace orvex

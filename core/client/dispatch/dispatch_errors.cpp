@@ -67,7 +67,7 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
     log(SourceText(QStringLiteral("[!] Sunucu Hatası [{1}]: {2}"),
                    {orvex::plain(text::plain_line(code)), orvex::plain(text::plain_line(text))}));
     if (on_alchemy_event) on_alchemy_event(QStringLiteral("err"), raw);
-    if (on_chat && !text.isEmpty()) on_chat(QStringLiteral("system"), SourceText(QStringLiteral("Sistem")), text);
+    if (on_chat && !text.isEmpty()) on_chat(ChatLineIn::kept(QStringLiteral("system"), SourceText(QStringLiteral("Sistem")), text));
 
     const QString low = text.toLower();
     const auto low_has = [&](const char* w) { return low.contains(QLatin1String(w)); };

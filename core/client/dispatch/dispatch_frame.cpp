@@ -158,7 +158,7 @@ void VavUvoWsClient::handle_chat_run(const ChatRun& run) {
     if (!on_chat) return;
     for (const ChatLineIn& line : run.lines) {
         try {
-            on_chat(line.channel, line.sender, line.text);
+            on_chat(line);
         } catch (const std::exception& e) {
             static const Json type("chat.recv");
             message_failed(&type, e);

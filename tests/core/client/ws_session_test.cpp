@@ -448,8 +448,8 @@ TEST_F(WsSessionTest, ConnectFailureEndsAs1006) {
 TEST_F(WsSessionTest, AFramesChatLinesArriveInOrderWithTheMessagesAroundThem) {
     Player p(sim);
     QStringList seen;
-    p.ws->on_chat = [&](const QString& ch, const SourceText& from, const QString& text) {
-        seen << ch + QLatin1Char('|') + from.turkish() + QLatin1Char('|') + text;
+    p.ws->on_chat = [&](const ChatLineIn& line) {
+        seen << line.channel() + QLatin1Char('|') + line.sender().turkish() + QLatin1Char('|') + line.text();
     };
     p.ws->on_log = [&](const SourceText& l) {
         if (l.turkish().startsWith(QStringLiteral("[?]"))) seen << l.turkish();

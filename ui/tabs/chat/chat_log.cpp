@@ -81,10 +81,6 @@ SourceText sender_text(const ChatLine& line) {
 
 QString shown_sender(const ChatLine& line) { return render(sender_text(line)); }
 
-bool is_given_name(const SourceText& sender) {
-    return sender.source() == QLatin1String("{1}") && sender.args().size() == 1 && sender.args().front().is_plain();
-}
-
 QString shown_text(const ChatLine& line) { return line.text_ours ? render(SourceText(line.text)) : line.text; }
 
 QString build_line(const ChatLine& line) {

@@ -91,9 +91,6 @@ QString shown_sender(const ChatLine& line);
 // "[CH n] name" label (number and name as given), or the name as given.
 SourceText sender_text(const ChatLine& line);
 QString shown_text(const ChatLine& line);
-// Whether a kept sender is a name as given (`as_given`: the server's),
-// not a word of the client's own.
-bool is_given_name(const SourceText& sender);
 
 // The tag and colour of a classified channel ("YEREL" in white when it is
 // not listed).

@@ -279,14 +279,16 @@ double ChatTab::now() const { return ws_ ? ws_->now() : 0.0; }
 
 bool ChatTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
-void ChatTab::append_chat(const QString& channel, const SourceText& sender, const QString& text) {
-    // A batch's lines mostly share their channel: its reading is kept for
-    // the next line.
-    if (channel != last_channel_raw_ || last_channel_raw_.isNull()) {
-        last_channel_raw_ = channel;
-        last_channel_ = chat::normalize_channel(channel);
+void ChatTab::append_chat(const ChatLineIn& line) {
+    // A batch's lines mostly share a few channels: the last two readings
+    // are kept for the next lines.
+    const QString& channel = line.channel();
+    if (last_channels_[0].first.isNull() || channel != last_channels_[0].first) {
+        std::swap(last_channels_[0], last_channels_[1]);
+        if (last_channels_[0].first.isNull() || channel != last_channels_[0].first)
+            last_channels_[0] = {channel, chat::normalize_channel(channel)};
     }
-    const chat::Channel& c = last_channel_;
+    const chat::Channel& c = last_channels_[0].second;
     // A line the rest of its run surely pushes out of the history (each
     // later line files one, bar the few echoes the book can still absorb)
     // is counted, not filed: a batch files at most what the page keeps.
@@ -294,16 +296,14 @@ void ChatTab::append_chat(const QString& channel, const SourceText& sender, cons
         delivery_run_after() >= std::size_t(chat::ChatLog::CAPACITY + chat::EchoBook::ECHO_CAPACITY);
     if (pushed_out && echoes_.size() == 0) return count_line(c);
     // A name as given is the server's; any other sender is the client's
-    // own word for a notice, shown in the reader's language.
-    const bool ours = !chat::is_given_name(sender);
-    // A name as given is its one argument (what its Turkish form shows).
-    const QString who = ours ? sender.source() : sender.args().front().plain_text();
+    // own word for a notice, shown in the reader's language. The client
+    // kept both: the line is filed as it is.
+    const bool ours = !line.sender_given();
     // The server's echo of a line the page already showed (the book holds
     // the kept forms).
-    if (!ours && echoes_.size() > 0 && echoes_.absorb(c.bucket, kept_chat_label(who), kept_chat_text(text), now()))
-        return;
+    if (!ours && echoes_.size() > 0 && echoes_.absorb(c.bucket, line.sender_text(), line.text(), now())) return;
     if (pushed_out) return count_line(c);
-    file_line(c, who, text, ours);
+    file_line(c, line.sender_text(), line.text(), ours);
 }
 
 void ChatTab::count_line(const chat::Channel& c) {
@@ -322,11 +322,7 @@ void ChatTab::start_line() {
 void ChatTab::file_line(const chat::Channel& c, const QString& sender, const QString& text, bool sender_ours,
                         bool text_ours) {
     start_line();
-    // A sender or text given (the server's, the user's) is kept as one
-    // plain line within its bound before it is filed; the page's own words
-    // are Turkish sources.
-    chat::ChatLine line{stamp_.at(turn_msecs_), c.display, sender_ours ? sender : kept_chat_label(sender),
-                        text_ours ? text : kept_chat_text(text), sender_ours, text_ours};
+    chat::ChatLine line{stamp_.at(turn_msecs_), c.display, sender, text, sender_ours, text_ours};
     const bool shown = log_.add(c.bucket, std::move(line), _active_filter);
     if (turn_lines_ <= DRAWN_AT_ONCE) {
         if (shown) show_in_view(log_.entries().back().html());
@@ -432,9 +428,8 @@ void ChatTab::_on_send_channel_changed() {
     txt_target->setVisible(cmb_channel->currentData().toString() == QLatin1String("whisper"));
 }
 
-void ChatTab::remember_echo(const QString& bucket, const QString& server_sender, const QString& text) {
-    // As the echo will come: its sender and text kept as the client keeps a line's.
-    echoes_.remember(bucket, kept_chat_label(server_sender), kept_chat_text(text), now());
+void ChatTab::remember_echo(const QString& bucket, const QString& kept_sender, const QString& kept_text) {
+    echoes_.remember(bucket, kept_sender, kept_text, now());
 }
 
 void ChatTab::_action_send() {
@@ -460,14 +455,17 @@ void ChatTab::_action_send() {
                   QStringLiteral("Oyuna bağlı değil — mesaj gönderilmedi."), true, true);
         return;
     }
+    // The user's words kept as the client keeps a line's, once for the
+    // line and its echo.
+    const QString kept = kept_chat_text(msg);
     if (whisper) {
-        const QString to = QStringLiteral("→ ") + target;
-        file_line(chat::normalize_channel(QStringLiteral("whisper")), to, msg);
-        remember_echo(QStringLiteral("whisper"), to, msg);
+        const QString to = kept_chat_label(QStringLiteral("→ ") + target);
+        file_line(chat::normalize_channel(QStringLiteral("whisper")), to, kept);
+        remember_echo(QStringLiteral("whisper"), to, kept);
     } else {
         const chat::Channel c = chat::normalize_channel(ch);
-        file_line(c, QStringLiteral("Ben"), msg, true);
-        remember_echo(c.bucket, ws_->stats.name.trimmed(), msg);
+        file_line(c, QStringLiteral("Ben"), kept, true);
+        remember_echo(c.bucket, kept_chat_label(ws_->stats.name.trimmed()), kept);
     }
     txt_msg->clear();
 }
@@ -535,8 +533,9 @@ void ChatTab::_send_auto_chat_now() {
     if (!connected() || !ws_->send_chat(ch, msg)) return;
     auto_.sent(now());
     const chat::Channel c = chat::normalize_channel(ch);
-    file_line(c, QStringLiteral("Oto Sohbet"), msg, true);
-    remember_echo(c.bucket, ws_->stats.name.trimmed(), msg);
+    const QString kept = kept_chat_text(msg);
+    file_line(c, QStringLiteral("Oto Sohbet"), kept, true);
+    remember_echo(c.bucket, kept_chat_label(ws_->stats.name.trimmed()), kept);
 }
 
 void ChatTab::_on_auto_chat_tick() {

@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <utility>
 
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
@@ -46,7 +48,7 @@ public:
     static chat::Channel normalize_channel(const QString& raw) { return chat::normalize_channel(raw); }
 
     // ---- Page contracts ----------------------------------------------------
-    void append_chat(const QString& channel, const SourceText& sender, const QString& text) override;
+    void append_chat(const ChatLineIn& line) override;
     void prepare_whisper(const QString& name) override;
 
     // ---- Log, filters and sending ---------------------------------------------
@@ -101,7 +103,8 @@ protected:
 private:
     void _init_ui();
     // Files and shows a line (no echo check); `sender_ours`, `text_ours`:
-    // the page's own words (Turkish sources), else shown as given.
+    // the page's own words (Turkish sources), else shown as given: kept
+    // already (the client's lines, or the user's kept by the page).
     void file_line(const chat::Channel& c, const QString& sender, const QString& text, bool sender_ours = false,
                    bool text_ours = false);
     void show_in_view(const QString& html);
@@ -121,8 +124,9 @@ private:
     QSet<QString> turn_badges_;
     bool connected() const;
     double now() const;
-    // Remembers the server's coming echo of an own line.
-    void remember_echo(const QString& bucket, const QString& server_sender, const QString& text);
+    // Remembers the server's coming echo of an own line, as the client
+    // will keep it: the sender (the own name, "→ " + target) and text kept.
+    void remember_echo(const QString& bucket, const QString& kept_sender, const QString& kept_text);
     void set_auto_status(const SourceText& text, const char* colour);
     void auto_off();
     void auto_on_from_settings();
@@ -133,8 +137,8 @@ private:
     chat::EchoBook echoes_;
     chat::MinuteStamp stamp_;
     qint64 turn_msecs_ = 0;
-    QString last_channel_raw_;
-    chat::Channel last_channel_;
+    // The classification of the last two raw channels, the latest first.
+    std::array<std::pair<QString, chat::Channel>, 2> last_channels_;
     chat::AutoChatClock auto_;
 };
 

@@ -250,12 +250,12 @@ QString guild_chat_line(const QString& time, const QString& sender, const QStrin
 
 }  // namespace
 
-void GuildTab::append_guild_chat(const QString& given_sender, const QString& given_text) {
+void GuildTab::append_guild_chat(const ChatLineIn& line) {
     if (!txt_guild_chat) return;
-    // The server's sender and text as one plain line each, within their
-    // bounds, before the line is kept or drawn.
-    const QString sender = kept_chat_label(given_sender);
-    const QString text = kept_chat_text(given_text);
+    // The client kept the sender and text as one plain line each, within
+    // their bounds; a word of its own shows in the reader's language.
+    const QString sender = line.sender_given() ? line.sender_text() : orvex::render(line.sender());
+    const QString& text = line.text();
     // The local time written once a second: a batch's lines share it.
     const qint64 second = qint64(std::floor(wall_now()));
     if (second != guild_chat_second_ || guild_chat_time_.isEmpty()) {

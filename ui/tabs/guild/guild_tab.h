@@ -83,7 +83,7 @@ public:
     void update_guild_rankings(const boost::json::object& data) override;
     void update_guild_directory(const boost::json::object& data) override;
     void update_my_applications(const boost::json::object& data) override;
-    void append_guild_chat(const QString& sender, const QString& text) override;
+    void append_guild_chat(const ChatLineIn& line) override;
     void reset_guild_state() override;
     bool has_guild() const override;
 

@@ -30,8 +30,8 @@ TEST_P(ChatLines, ReachOnChatAsTheTableSays) {
     DispatchFixture f;
     f.ws._chat_i18n_map = boost::json::object{{"sys.greet", "Hello {name}"}};
     QStringList lines;
-    f.ws.on_chat = [&](const QString& ch, const SourceText& from, const QString& text) {
-        lines << ch + QLatin1Char('|') + sender_cell(from) + QLatin1Char('|') + text;
+    f.ws.on_chat = [&](const ChatLineIn& line) {
+        lines << line.channel() + QLatin1Char('|') + sender_cell(line.sender()) + QLatin1Char('|') + line.text();
     };
     f.feed(c.type, c.data);
     if (*c.expected) {
@@ -104,8 +104,8 @@ TEST(DispatchChat, ItemBrokeNoticeShowsTheKeyWhenNoTemplateIsKnown) {
     DispatchFixture f;
     f.ws._chat_i18n_map = boost::json::object();
     QStringList lines;
-    f.ws.on_chat = [&](const QString& ch, const SourceText& from, const QString& text) {
-        lines << ch + sender_cell(from) + text;
+    f.ws.on_chat = [&](const ChatLineIn& line) {
+        lines << line.channel() + sender_cell(line.sender()) + line.text();
     };
     f.feed("sys.notice", R"({"key": "sys.combat.item_broke"})");
     EXPECT_TRUE(f.ws._gear_broken_flag);

@@ -14,9 +14,11 @@ struct ErrFixture : DispatchFixture {
     QStringList alchemy;
     ErrFixture() {
         ws._chat_i18n_map = boost::json::object{{"err.potion.nothing_to_cure", "Nothing to cure"}};
-        ws.on_chat = [this](const QString& ch, const SourceText& from, const QString& text) {
+        ws.on_chat = [this](const ChatLineIn& line) {
             // The client's own word, kept for the reader's language.
-            chat << ch + QLatin1Char('|') + (from.has_args() ? QStringLiteral("?") : from.source()) + QLatin1Char('|') + text;
+            const SourceText from = line.sender();
+            chat << line.channel() + QLatin1Char('|') + (from.has_args() ? QStringLiteral("?") : from.source()) +
+                        QLatin1Char('|') + line.text();
         };
         ws.on_alchemy_event = [this](const QString& t, const boost::json::value& d) {
             alchemy << t + QLatin1Char(' ') + to_qstring(json::dump_compact(d));

@@ -84,7 +84,7 @@ public:
     void update_guild_rankings(const bj::object&) override {}
     void update_guild_directory(const bj::object&) override {}
     void update_my_applications(const bj::object&) override {}
-    void append_guild_chat(const QString&, const QString&) override {}
+    void append_guild_chat(const ChatLineIn&) override {}
     void reset_guild_state() override {}
 };
 

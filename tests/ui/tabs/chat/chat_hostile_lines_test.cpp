@@ -2,7 +2,8 @@
 // box: a 50 kB text, a 20 kB sender, a direction override, a line
 // separator and markup each show as one plain line, the sender within a
 // name's bound and the text within a chat line's, whether the line came
-// through the client's reading or straight through the page's contract;
+// through the client's reading or was made of words given as they are
+// (the one other way to make a line the pages take);
 // and a batch of 300 lines of 50 kB each leaves the pages holding what
 // they show of it, not the 15 MB it was.
 
@@ -56,9 +57,9 @@ struct Pages {
     Pages() {
         set_language_code("tr");
         // The bridge's two handlers of a chat line.
-        ws.on_chat = [this](const QString& channel, const SourceText& sender, const QString& text) {
-            chat.append_chat(channel, sender, text);
-            if (channel == QLatin1String("guild")) guild.append_guild_chat(render(sender), text);
+        ws.on_chat = [this](const ChatLineIn& line) {
+            chat.append_chat(line);
+            if (line.channel() == QLatin1String("guild")) guild.append_guild_chat(line);
         };
         chat.resize(900, 600);
         chat.show();
@@ -84,16 +85,16 @@ TEST(ChatHostileLines, EachShowsAsOneCappedPlainLineInTheChatViewAndTheGuildBox)
     Pages p;
     int lines = 0;
     for (const HostileLine& h : hostile_lines()) {
-        // Read by the client as a message, as a frame's run, and handed to
-        // the page as it is.
+        // Read by the client as a message, as a frame's run, and made of
+        // the words as given.
         const bj::value msg{{"t", "chat.recv"},
                             {"d", {{"from", h.from.toStdString()}, {"msg", h.text.toStdString()}, {"channel", "guild"}}}};
         p.ws.handle_message(msg);
         ChatRun run;
         run.lines.push_back(*read_chat_message(msg).line);
         p.ws.handle_chat_run(run);
-        p.chat.append_chat(QStringLiteral("guild"), as_given(h.from), h.text);
-        p.guild.append_guild_chat(h.from, h.text);
+        p.chat.append_chat(ChatLineIn::kept(QStringLiteral("guild"), as_given(h.from), h.text));
+        p.guild.append_guild_chat(ChatLineIn::kept("guild", as_given(h.from), h.text));
         test::drain();
         lines += 3;
         const QTextDocument* doc = p.chat.txt_chat_log->document();
@@ -127,9 +128,9 @@ TEST(ChatHostileLines, ABatchOf300LinesOf50kBLeavesThePagesHoldingTheirBounds) {
         run.lines.push_back(*read_chat_message(msg).line);
     }
     p.ws.handle_chat_run(run);
-    // The same straight through the page's contract, uncut.
-    for (int i = 0; i < 300; ++i) p.chat.append_chat(QStringLiteral("guild"), as_given(QStringLiteral("Ayla")), big);
-    for (int i = 0; i < 300; ++i) p.guild.append_guild_chat(QStringLiteral("Ayla"), big);
+    // The same made of the words as given, uncut.
+    for (int i = 0; i < 300; ++i) p.chat.append_chat(ChatLineIn::kept(QStringLiteral("guild"), as_given(QStringLiteral("Ayla")), big));
+    for (int i = 0; i < 300; ++i) p.guild.append_guild_chat(ChatLineIn::kept("guild", as_given(QStringLiteral("Ayla")), big));
     test::drain();
     qsizetype kept = 0;
     for (const chat::ChatLog::Entry& e : p.chat.log().entries()) kept += e.line->sender.size() + e.line->text.size();

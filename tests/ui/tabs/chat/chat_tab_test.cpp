@@ -100,17 +100,17 @@ TEST_F(ChatTabTest, AFreshPageRanNoHandler) {
 }
 
 TEST_F(ChatTabTest, LinesLandOnTheirTabsWithUnreadCounts) {
-    tab->append_chat("notice", SourceText("Duyuru"), "Sunucu bakımı");
+    tab->append_chat(ChatLineIn::kept("notice", SourceText("Duyuru"), "Sunucu bakımı"));
     EXPECT_EQ(shown("Sunucu bakımı"), 0);  // "all" shows no system line
     EXPECT_EQ(tab_button("system")->text(), "Sistem (1)");
     EXPECT_EQ(tab_button("all")->text(), "Tümü");
 
     tab_button("party")->click();
     EXPECT_EQ(tab->cmb_channel->currentData().toString(), "party");
-    tab->append_chat("", as_given("Kaan"), "<b>selam</b> & hoş geldin");
-    tab->append_chat("global", as_given("[CH 3] Bora"), "kanal üç");
+    tab->append_chat(ChatLineIn::kept("", as_given("Kaan"), "<b>selam</b> & hoş geldin"));
+    tab->append_chat(ChatLineIn::kept("global", as_given("[CH 3] Bora"), "kanal üç"));
     EXPECT_EQ(tab_button("world")->text(), "World (2)");
-    tab->append_chat("pt", as_given("Cem"), "parti satırı");
+    tab->append_chat(ChatLineIn::kept("pt", as_given("Cem"), "parti satırı"));
     EXPECT_EQ(shown("parti satırı"), 1);
 
     tab_button("world")->click();
@@ -173,7 +173,7 @@ TEST_F(ChatTabTest, ARebuiltViewLooksAsTheLinesDidWhenTheyCame) {
         _set_current_theme(light);
         tab->txt_chat_log->clear();
         tab->_on_tab_selected("all");
-        for (const Line& l : lines) tab->append_chat(l.channel, l.sender, l.text);
+        for (const Line& l : lines) tab->append_chat(ChatLineIn::kept(l.channel, l.sender, l.text));
         const std::vector<QStringList> arrived = runs_of(*tab->txt_chat_log->document());
         tab->_rebuild_view();
         EXPECT_EQ(runs_of(*tab->txt_chat_log->document()), arrived);
@@ -182,11 +182,11 @@ TEST_F(ChatTabTest, ARebuiltViewLooksAsTheLinesDidWhenTheyCame) {
 }
 
 TEST_F(ChatTabTest, TheLightThemeConvertsOnlyWhatIsShown) {
-    tab->append_chat("party", as_given("Kaan"), "renk");
+    tab->append_chat(ChatLineIn::kept("party", as_given("Kaan"), "renk"));
     const QString dark = tab->log().entries().back().html();
     _set_current_theme(true);
     tab->on_theme_changed(true);
-    tab->append_chat("party", as_given("Kaan"), "yeni");
+    tab->append_chat(ChatLineIn::kept("party", as_given("Kaan"), "yeni"));
     EXPECT_EQ(tab->log().entries().front().html(), dark);  // the history keeps the dark form
     EXPECT_TRUE(dark.contains("#38BDF8"));
     const QString html = tab->txt_chat_log->document()->toHtml();
@@ -220,11 +220,11 @@ TEST_F(ChatTabTest, OwnLinesGoOutOnceAndAreShownOnce) {
     EXPECT_EQ(sent[0].data, js(R"({"ch":"guild","text":"lonca toplantısı"})"));
     EXPECT_TRUE(tab->txt_msg->text().isEmpty());
     // The server sends the line back with the character's name.
-    tab->append_chat("guild", as_given("Ayla"), "lonca toplantısı");
+    tab->append_chat(ChatLineIn::kept("guild", as_given("Ayla"), "lonca toplantısı"));
     EXPECT_EQ(shown("lonca toplantısı"), 1);
     EXPECT_TRUE(view().contains("[LONCA] Ben: lonca toplantısı"));
     // The same words said again by the server (not an echo) are shown.
-    tab->append_chat("guild", as_given("Ayla"), "lonca toplantısı");
+    tab->append_chat(ChatLineIn::kept("guild", as_given("Ayla"), "lonca toplantısı"));
     EXPECT_EQ(shown("lonca toplantısı"), 2);
 
     // The whisper shortcut on another channel; the reply lands on Fısıltı.
@@ -235,8 +235,8 @@ TEST_F(ChatTabTest, OwnLinesGoOutOnceAndAreShownOnce) {
     EXPECT_EQ(sent[0].data, js(R"({"to":"Bora","text":"merhaba dostum"})"));
     EXPECT_EQ(tab->txt_target->text(), "Bora");
     EXPECT_TRUE(tab->txt_target->isHidden());
-    tab->append_chat("whisper", as_given("→ Bora"), "merhaba dostum");
-    tab->append_chat("whisper", as_given("Bora"), "selam Ayla");
+    tab->append_chat(ChatLineIn::kept("whisper", as_given("→ Bora"), "merhaba dostum"));
+    tab->append_chat(ChatLineIn::kept("whisper", as_given("Bora"), "selam Ayla"));
     EXPECT_EQ(shown("merhaba dostum"), 1);
     EXPECT_TRUE(view().contains("[FISILTI] → Bora: merhaba dostum"));
     EXPECT_TRUE(view().contains("[FISILTI] Bora: selam Ayla"));
@@ -256,13 +256,13 @@ TEST_F(ChatTabTest, OwnLinesGoOutOnceAndAreShownOnce) {
 TEST_F(ChatTabTest, TagsAndOwnSendersFollowEachLanguageAndMessagesStay) {
     tab->cmb_channel->setCurrentIndex(tab->cmb_channel->findData("party"));
     type_and_enter("Ben {1} geliyorum");
-    tab->append_chat("local", as_given("Ben"), "Sistem");
-    tab->append_chat("guild", as_given("{2}"), "<b>Sistem</b>");
+    tab->append_chat(ChatLineIn::kept("local", as_given("Ben"), "Sistem"));
+    tab->append_chat(ChatLineIn::kept("guild", as_given("{2}"), "<b>Sistem</b>"));
     // The client's own senders of the server's notices, and a player named
     // like one of them on the system channel.
-    tab->append_chat("notice", SourceText("Duyuru"), "bakım");
-    tab->append_chat("system", SourceText("Sistem"), "çok uzak");
-    tab->append_chat("system", as_given("Duyuru"), "ad");
+    tab->append_chat(ChatLineIn::kept("notice", SourceText("Duyuru"), "bakım"));
+    tab->append_chat(ChatLineIn::kept("system", SourceText("Sistem"), "çok uzak"));
+    tab->append_chat(ChatLineIn::kept("system", as_given("Duyuru"), "ad"));
     tab->txt_target->clear();
     tab->cmb_channel->setCurrentIndex(tab->cmb_channel->findData("whisper"));
     type_and_enter("merhaba");  // refused: no target
@@ -314,11 +314,11 @@ TEST_F(OfflineChatTabTest, ALineThatDidNotGoOutIsNotEchoed) {
 // turn's end, drawn once; the hidden tab's count is right afterwards.
 TEST_F(ChatTabTest, ABatchOfOneTurnIsDrawnOnceWithItsCounts) {
     tab->_on_tab_selected("world");  // the local channel's tab
-    for (int i = 0; i < 3; ++i) tab->append_chat("local", as_given("Kaan"), QStringLiteral("ilk %1").arg(i));
+    for (int i = 0; i < 3; ++i) tab->append_chat(ChatLineIn::kept("local", as_given("Kaan"), QStringLiteral("ilk %1").arg(i)));
     EXPECT_TRUE(view().contains("ilk 2")) << "a few lines show as they come";
     for (int i = 0; i < 100'000; ++i) {
-        tab->append_chat("local", as_given("Kaan"), QStringLiteral("satır %1").arg(i));
-        if (i % 10 == 0) tab->append_chat("party", as_given("Bora"), QStringLiteral("parti %1").arg(i));
+        tab->append_chat(ChatLineIn::kept("local", as_given("Kaan"), QStringLiteral("satır %1").arg(i)));
+        if (i % 10 == 0) tab->append_chat(ChatLineIn::kept("party", as_given("Bora"), QStringLiteral("parti %1").arg(i)));
     }
     QCoreApplication::processEvents();
     EXPECT_LE(tab->txt_chat_log->document()->blockCount(), 1000);
@@ -328,14 +328,14 @@ TEST_F(ChatTabTest, ABatchOfOneTurnIsDrawnOnceWithItsCounts) {
 }
 
 TEST_F(ChatTabTest, TheViewKeepsAtMostAThousandParagraphs) {
-    for (int i = 0; i < 1300; ++i) tab->append_chat("local", as_given("Kaan"), QStringLiteral("satır %1").arg(i));
+    for (int i = 0; i < 1300; ++i) tab->append_chat(ChatLineIn::kept("local", as_given("Kaan"), QStringLiteral("satır %1").arg(i)));
     QCoreApplication::processEvents();  // the turn's batch is drawn when it ends
     EXPECT_LE(tab->txt_chat_log->document()->blockCount(), 1000);
     EXPECT_TRUE(view().contains("satır 1299"));
     EXPECT_FALSE(view().contains("satır 299\n"));
     tab_button("world")->click();  // a rebuild keeps one paragraph per line
     EXPECT_EQ(tab->txt_chat_log->document()->blockCount(), 1000);
-    tab->append_chat("local", as_given("Kaan"), "bir tane daha");
+    tab->append_chat(ChatLineIn::kept("local", as_given("Kaan"), "bir tane daha"));
     EXPECT_EQ(tab->txt_chat_log->document()->blockCount(), 1000);
 }
 

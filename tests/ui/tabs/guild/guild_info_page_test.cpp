@@ -90,10 +90,10 @@ TEST_F(GuildInfoPage, IsBuiltAsItsLayoutSays) {
 
 TEST_F(GuildInfoPage, AChatLineCarriesItsArrivalTimeAndTheBoxKeeps1000) {
     now = double(QDateTime(QDate(2026, 3, 5), QTime(14, 5, 9)).toSecsSinceEpoch());
-    tab->append_guild_chat("Cem", "<b>selam</b>");
-    tab->append_guild_chat("", "T");
+    tab->append_guild_chat(ChatLineIn::kept("guild", as_given("Cem"), "<b>selam</b>"));
+    tab->append_guild_chat(ChatLineIn::kept("guild", as_given(""), "T"));
     EXPECT_EQ(tab->txt_guild_chat->toPlainText(), "[14:05:09] Cem: <b>selam</b>\n[14:05:09] : T");
-    for (int i = 0; i < 1005; ++i) tab->append_guild_chat("S", QString::number(i));
+    for (int i = 0; i < 1005; ++i) tab->append_guild_chat(ChatLineIn::kept("guild", as_given("S"), QString::number(i)));
     QCoreApplication::processEvents();  // the turn ends
     EXPECT_EQ(tab->txt_guild_chat->document()->blockCount(), 1000);
     EXPECT_EQ(tab->txt_guild_chat->document()->firstBlock().text(), "[14:05:09] S: 5");
@@ -111,7 +111,7 @@ TEST_F(GuildInfoPage, AChatBatchOfAnySizeCostsTheBoxAtMostItsLines) {
         const QMetaObject::Connection counting =
             QObject::connect(tab->txt_guild_chat->document(), &QTextDocument::contentsChange, [&edits] { ++edits; });
         const std::uint64_t cut_before = rows_cut_so_far();
-        for (int i = 0; i < batch; ++i) tab->append_guild_chat("S", QString::number(i));
+        for (int i = 0; i < batch; ++i) tab->append_guild_chat(ChatLineIn::kept("guild", as_given("S"), QString::number(i)));
         QCoreApplication::processEvents();
         QObject::disconnect(counting);
         EXPECT_LE(edits, 2 * (GuildTab::GUILD_CHAT_DRAWN_AT_ONCE + 1)) << batch;
@@ -128,8 +128,8 @@ TEST_F(GuildInfoPage, AChatBatchOfAnySizeCostsTheBoxAtMostItsLines) {
 TEST_F(GuildInfoPage, AChatLineShowsTheServersWordsAsOnePlainLine) {
     now = double(QDateTime(QDate(2026, 3, 5), QTime(14, 5, 9)).toSecsSinceEpoch());
     tab->txt_guild_chat->clear();
-    tab->append_guild_chat(QStringLiteral("live\u2028[!] forged"), QStringLiteral("a\u202Eb\nc"));
-    tab->append_guild_chat(QString(100000, u'N'), QString(100000, u'T'));
+    tab->append_guild_chat(ChatLineIn::kept("guild", as_given(QStringLiteral("live\u2028[!] forged")), QStringLiteral("a\u202Eb\nc")));
+    tab->append_guild_chat(ChatLineIn::kept("guild", as_given(QString(100000, u'N')), QString(100000, u'T')));
     QCoreApplication::processEvents();
     const QTextDocument* doc = tab->txt_guild_chat->document();
     ASSERT_EQ(doc->blockCount(), 2);
