@@ -165,9 +165,13 @@ public:
     // ---- cards (manager_window_cards.cpp) ----
     QString _tele_path(const QString& uid) const;
     boost::json::object _read_telemetry(const QString& uid);
-    // `rec` of `uid` as the card and the statistics dialog show it: less the
-    // statistics reset's baseline while that holds (dropped otherwise).
+    // `rec` of `uid` as the card and the statistics dialog show it: with the
+    // death count last known of its character where it leaves the count
+    // out, less the statistics reset's baseline while that holds (dropped
+    // otherwise).
     boost::json::object _shown_record(const QString& uid, const boost::json::object& rec);
+    // Removes the profile's record file and has the reader read it afresh.
+    void _drop_record_file(const QString& uid);
     void _refresh_cards();
     void _rebuild_groups();
     void _select_card(const QString& uid);
@@ -240,6 +244,8 @@ private:
     std::vector<CardSeen> seen_;
     // The statistics reset's baselines by profile uid (in memory only).
     std::map<QString, StatsBaseline> stats_baselines_;
+    // The death count last read of each profile's character, by uid.
+    std::map<QString, std::optional<KnownDeaths>> known_deaths_;
 
     QThreadPool worker_pool_;
     TaskScope tasks_;  // last: its tasks end before the members they use

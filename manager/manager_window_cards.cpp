@@ -2,6 +2,7 @@
 // selection.
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -25,12 +26,20 @@ boost::json::object OrvexManagerWindow::_read_telemetry(const QString& uid) {
 }
 
 boost::json::object OrvexManagerWindow::_shown_record(const QString& uid, const boost::json::object& rec) {
+    const BotProfile* p = _find_profile(uid);
+    boost::json::object shown = with_known_deaths(rec, p ? p->char_name : QString(), known_deaths_[uid]);
     const auto it = stats_baselines_.find(uid);
-    if (it == stats_baselines_.end()) return rec;
+    if (it == stats_baselines_.end()) return shown;
     std::optional<StatsBaseline> b = it->second;
-    boost::json::object shown = less_baseline(rec, b);
+    shown = less_baseline(shown, b);
     if (!b) stats_baselines_.erase(it);
     return shown;
+}
+
+void OrvexManagerWindow::_drop_record_file(const QString& uid) {
+    const QString path = _tele_path(uid);
+    if (QFile::exists(path)) QFile::remove(path);
+    supervisor_->reader().forget(path);
 }
 
 void OrvexManagerWindow::_refresh_cards() {

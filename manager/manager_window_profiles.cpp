@@ -91,6 +91,7 @@ void OrvexManagerWindow::_remove_profile(const QString& uid) {
     _stop_bot(uid);
     std::erase_if(store_.profiles(), [&](const BotProfile& x) { return x.uid == uid; });
     supervisor_->forget(uid);
+    known_deaths_.erase(uid);
     if (selected_uid == uid) selected_uid.reset();
     _save_profiles();
     _rebuild_groups();

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <semaphore>
 
@@ -762,6 +763,18 @@ TEST(ManagerWindow, NotificationsDialogShowsTheLog) {
     EXPECT_EQ(lines.first(), QStringLiteral("[12:34:56] m2"));
 }
 
+// The statistics dialog's "kills / deaths" row of `uid`.
+QString stats_counts_row(OrvexManagerWindow& w, const QString& uid) {
+    QString row;
+    soon([&] {
+        const auto values = modal()->findChildren<QLabel*>(QStringLiteral("statValue"));
+        row = values.size() > 6 ? values[6]->text() : QString();
+        modal()->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    w._open_stats_dialog(uid);
+    return row;
+}
+
 TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     ManagerWindowFixture f;
     const auto ps = f.save_profiles(1);
@@ -781,7 +794,7 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     };
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Demo1", "Demo 1 (demo1)", "Demo1", "—",
                                             "Lv. —  (0%)", "— / —   |   — / —", "— Gold  •  — Silk  •  — SP",
-                                            "0  /  0", "Offline"}));
+                                            "0  /  —", "Offline"}));
     test::write_all(w->_tele_path(ps[0].uid),
                     R"({"name":"Hero","zone":"Kasaba","level":7,"exp_pct":37.52,"hp":1200,"max_hp":"x",)"
                     R"("gold":1000000,"kills":12345,"deaths":2,"activity":"Avlanıyor"})");
@@ -837,16 +850,7 @@ TEST(ManagerWindow, StatisticsResetCountsFromTheLastRecordOfTheRun) {
         const manager::CharacterCard* c = w->card(uid);
         return c->lbl_exp->text() + QStringLiteral(" | ") + c->lbl_deaths->text();
     };
-    auto dialog_kills = [&] {
-        QString row;
-        soon([&] {
-            const auto values = modal()->findChildren<QLabel*>(QStringLiteral("statValue"));
-            row = values.size() > 6 ? values[6]->text() : QString();
-            modal()->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-        });
-        w->_open_stats_dialog(uid);
-        return row;
-    };
+    auto dialog_kills = [&] { return stats_counts_row(*w, uid); };
     put(record(pid, 10, 3));
     EXPECT_EQ(card(), "EXP: 0% · Kills: 10 | Deaths: 3");
     EXPECT_EQ(w->card(uid)->lbl_conn->text(), QStringLiteral("Online"));
@@ -893,6 +897,49 @@ TEST(ManagerWindow, StatisticsResetCountsFromTheLastRecordOfTheRun) {
     w->_reset_profile_stats(uid);
     put(record(pid, 10, 3));
     EXPECT_EQ(card(), "EXP: 0% · Kills: 10 | Deaths: 3");
+}
+
+// A starting bot writes records before the world that leave the death
+// count out: the card and the statistics keep the count last read of the
+// character (the last run's), also across a rebuild of the card list,
+// until the bot's record of the world gives it again.
+TEST(ManagerWindow, TheDeathsShownNeverFallAtAStart) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    const QString uid = ps[0].uid;
+    auto w = f.make(QStringLiteral("en"));
+    const QString path = w->_tele_path(uid);
+    const auto put = [&](const QByteArray& json) {
+        ASSERT_TRUE(write_file_atomic(path, json));
+        w->_refresh_cards();
+    };
+    const auto deaths = [&] { return w->card(uid)->lbl_deaths->text(); };
+    const auto dialog_counts = [&] { return stats_counts_row(*w, uid); };
+    // The last run's final record.
+    put(R"({"name":"Demo1","online":false,"level":7,"deaths":2,"kills":9,"pid":1})");
+    EXPECT_EQ(deaths(), QStringLiteral("Deaths: 2"));
+    w->_start_bot(uid);
+    ManagerTelemetry before_world;
+    before_world.figures_known = false;
+    before_world.pid = f.proc_of(*w, uid)->pid();
+    put(manager_telemetry_bytes(before_world));
+    EXPECT_EQ(w->card(uid)->lbl_conn->text(), QStringLiteral("Starting..."));
+    EXPECT_EQ(w->card(uid)->lbl_lvl->text(), QStringLiteral("Level: —"));
+    EXPECT_EQ(deaths(), QStringLiteral("Deaths: 2"));
+    EXPECT_EQ(dialog_counts(), QStringLiteral("0  /  2"));
+    // Another profile's edit builds every card anew.
+    BotProfile other = ps[1];
+    other.note = QStringLiteral("edited");
+    f.dialog_results.push_back(other);
+    w->_edit_profile(ps[1].uid);
+    put(manager_telemetry_bytes(before_world));
+    EXPECT_EQ(deaths(), QStringLiteral("Deaths: 2"));
+    // In the world: the character's own count again.
+    put(QStringLiteral(R"({"name":"Demo1","online":true,"level":7,"deaths":3,"pid":%1})")
+            .arg(before_world.pid)
+            .toUtf8());
+    EXPECT_EQ(deaths(), QStringLiteral("Deaths: 3"));
+    EXPECT_EQ(dialog_counts(), QStringLiteral("0  /  3"));
 }
 
 TEST(ManagerWindow, DemoProfilesOnlyWithoutAFile) {
