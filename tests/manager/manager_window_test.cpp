@@ -763,18 +763,6 @@ TEST(ManagerWindow, NotificationsDialogShowsTheLog) {
     EXPECT_EQ(lines.first(), QStringLiteral("[12:34:56] m2"));
 }
 
-// The statistics dialog's "kills / deaths" row of `uid`.
-QString stats_counts_row(OrvexManagerWindow& w, const QString& uid) {
-    QString row;
-    soon([&] {
-        const auto values = modal()->findChildren<QLabel*>(QStringLiteral("statValue"));
-        row = values.size() > 6 ? values[6]->text() : QString();
-        modal()->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-    });
-    w._open_stats_dialog(uid);
-    return row;
-}
-
 TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     ManagerWindowFixture f;
     const auto ps = f.save_profiles(1);
@@ -822,6 +810,18 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     w->_open_stats_dialog(QStringLiteral("nobody"));
     w->_reset_profile_stats(ps[0].uid);
     EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("Statistics reset for Demo1."));
+}
+
+// The statistics dialog's "kills / deaths" row of `uid`.
+QString stats_counts_row(OrvexManagerWindow& w, const QString& uid) {
+    QString row;
+    soon([&] {
+        const auto values = modal()->findChildren<QLabel*>(QStringLiteral("statValue"));
+        row = values.size() > 6 ? values[6]->text() : QString();
+        modal()->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    w._open_stats_dialog(uid);
+    return row;
 }
 
 // The reset zeroes what the bot has counted in this run: the card and the
