@@ -6,14 +6,17 @@
 // spacing, a minute of hunting, then "Stop All" beside 2 x (usable cores)
 // busy loops of its own; then all of it again on the same folder, as a
 // user starts the fleet every day. The folder holds a full death list of
-// other characters from the start. The second round gives the targets.
+// other characters from the start, and every other hunting bot dies once
+// in each round (the simulator fells its character once the fleet is
+// online), so its own death is merged into that full list. The second
+// round gives the targets.
 //   bench_manager_fleet [--accounts N] [--hunt-s S] [--quiet-stop] [--full-data]
 // (defaults 50 x 60 s; the smoke runs 3 bots for 10 s). --quiet-stop
 // leaves the busy loops out of the stop; --full-data gives the bots the
 // full generated data set (orvex-datagen --full) in place of the demo's.
 // Targets: every bot online and none given up, the slowest bot's online
-// after its own start, proportional and
-// resident memory per hunting bot, CPU per idle and per hunting bot, the
+// after its own start, every death recorded, proportional and resident
+// memory per hunting bot (and per bot that died), CPU per idle and per hunting bot, the
 // manager's CPU, the stop's logouts and kills, the CPU a bot spends ending.
 // Runs on the main thread of its own program; its children end with it.
 
@@ -64,6 +67,9 @@ constexpr double ONLINE_LIMIT_S = 120.0;
 constexpr double SETTLE_S = 10.0;
 // A stop that has not ended this long after the click fails the run.
 constexpr double STOP_LIMIT_S = 60.0;
+// A fallen bot whose record has not counted the death this long after the
+// fall is counted as not recorded.
+constexpr double DEATH_LIMIT_S = 30.0;
 
 double ticks_per_s() { return double(::sysconf(_SC_CLK_TCK)); }
 
@@ -137,6 +143,8 @@ private:
 struct Bot {
     QString uid;
     bool hunts = true;
+    QString char_name;
+    bool falls = false;  // dies once in each round
     qint64 pid = 0;
     double started_at = -1.0;  // the benchmark's seconds
     double online_at = -1.0;
@@ -186,6 +194,10 @@ struct Round {
     double span = 0.0;
     double manager_pct = 0.0;
     std::vector<double> hunt_pct, idle_pct, pss, rss;
+    // Of the hunting bots: those that died in the round and the others.
+    std::vector<double> pss_died, pss_lived;
+    int fallen = 0;
+    int deaths_recorded = 0;
     Memory manager_mem;
     int hunting_records = 0;
     int idle_running = 0;
@@ -204,12 +216,13 @@ struct Round {
 
     void summary(const char* name, std::size_t bots) const {
         std::printf("  %s: %d of %zu online, Start All %.1f s; %.0f s measured, %d running after it; PSS %.1f MiB, "
-                    "RSS %.1f MiB a hunting bot; hunting %.2f %%, idle %.2f %%, manager %.2f %%; %d restart and %d "
-                    "given-up lines; Stop All beside %d busy loops: %d ended (%d by themselves with code 0, %d "
-                    "killed), %d stop lines, %d of them killed\n",
-                    name, online, bots, start_all_s, span, running_after_hunt, mean(pss), mean(rss), mean(hunt_pct),
-                    mean(idle_pct), manager_pct, restart_lines, gave_up_lines, loops, ended, by_themselves, killed,
-                    stop_lines, kill_lines);
+                    "RSS %.1f MiB a hunting bot (PSS %.1f MiB of the %d that died, %d of them recorded, %.1f MiB "
+                    "of the others); hunting %.2f %%, idle %.2f %%, manager %.2f %%; %d restart and %d given-up "
+                    "lines; Stop All beside %d busy loops: %d ended (%d by themselves with code 0, %d killed), %d "
+                    "stop lines, %d of them killed\n",
+                    name, online, bots, start_all_s, span, running_after_hunt, mean(pss), mean(rss), mean(pss_died),
+                    fallen, deaths_recorded, mean(pss_lived), mean(hunt_pct), mean(idle_pct), manager_pct,
+                    restart_lines, gave_up_lines, loops, ended, by_themselves, killed, stop_lines, kill_lines);
     }
 };
 
@@ -243,6 +256,8 @@ public:
         bench::at_most("fleet_given_up", second.gave_up_lines, 0);
         bench::at_most("fleet_online_after_start_s", second.slowest_online, 10);
         bench::at_most("fleet_pss_per_bot_mib", mean(second.pss), 40);
+        bench::at_least("fleet_deaths_recorded", second.deaths_recorded, second.fallen);
+        bench::at_most("fleet_pss_per_bot_that_died_mib", mean(second.pss_died), 40);
         bench::at_most("fleet_rss_per_bot_mib", mean(second.rss), 90);
         bench::at_most("fleet_cpu_idle_pct", mean(second.idle_pct), 0.3);
         bench::at_most("fleet_cpu_hunting_pct", mean(second.hunt_pct), 1.0);
@@ -252,6 +267,8 @@ public:
         bench::at_least("fleet_stop_all_plain_lines", second.stop_lines - second.kill_lines, total);
         bench::at_most("bot_exit_cpu_s", second.exit_cpu, 0.1);
         bench::figure("fleet_pss_per_bot_max_mib", max_of(second.pss));
+        bench::figure("fleet_pss_per_bot_that_lived_mib", mean(second.pss_lived));
+        bench::figure("fleet_bots_that_died", second.fallen);
         bench::figure("fleet_rss_per_bot_max_mib", max_of(second.rss));
         bench::figure("fleet_cpu_hunting_max_pct", max_of(second.hunt_pct));
         bench::figure("fleet_manager_rss_mib", second.manager_mem.rss_mib);
@@ -279,7 +296,7 @@ private:
     // Start All, the settle, the measured minute, Stop All.
     Round round() {
         Round r;
-        for (Bot& b : bots_) b = Bot{b.uid, b.hunts};
+        for (Bot& b : bots_) b = Bot{b.uid, b.hunts, b.char_name, b.falls};
         LineTally tally;
         tally.restart(w_->_shown_event_logs());
         QTimer lines;
@@ -298,6 +315,7 @@ private:
         poll.stop();
         r.online = online_count();
         r.start_all_s = now() - round_at;
+        fell_and_wait(r);
 
         // A minute of hunting, nothing of the benchmark's own between its
         // two readings: the line tally (which renders every shown line)
@@ -322,6 +340,7 @@ private:
             const Memory m = memory_of(b.pid);
             r.pss.push_back(m.pss_mib);
             r.rss.push_back(m.rss_mib);
+            (b.falls ? r.pss_died : r.pss_lived).push_back(m.pss_mib);
         }
         r.manager_mem = memory_of(::getpid());
         for (const Bot& b : bots_) {
@@ -378,6 +397,32 @@ private:
         return r;
     }
 
+    // The death count of a bot's record; -1 when it has none.
+    qint64 deaths_of(const Bot& b) {
+        const boost::json::value* v = w_->supervisor().read_telemetry(b.uid).if_contains("deaths");
+        return v && v->is_int64() ? v->as_int64() : -1;
+    }
+
+    // The simulator fells the characters of the bots that fall; each bot
+    // records its death (merged into the folder's full list) and its
+    // record counts it, within DEATH_LIMIT_S.
+    void fell_and_wait(Round& r) {
+        std::map<QString, qint64> before;
+        for (const Bot& b : bots_) {
+            if (!b.falls || b.online_at < 0.0) continue;
+            before[b.uid] = deaths_of(b);
+            if (sim_.write_line(QStringLiteral("fell %1").arg(b.char_name).toUtf8())) ++r.fallen;
+        }
+        const auto recorded = [&] {
+            int n = 0;
+            for (const Bot& b : bots_)
+                if (const auto it = before.find(b.uid); it != before.end()) n += deaths_of(b) > std::max<qint64>(0, it->second);
+            return n;
+        };
+        wait_for([&] { return recorded() >= r.fallen; }, DEATH_LIMIT_S);
+        r.deaths_recorded = recorded();
+    }
+
     static QString config_file() { return get_user_data_path("account_config.json"); }
 
     double now() const { return double(clock_.nsecsElapsed()) / 1e9; }
@@ -429,7 +474,7 @@ private:
         if (!root_.isValid()) bench::setup_failed("no temporary folder");
         const QString exe = build_dir_ + QStringLiteral("/app/ORVEX");
         if (!QFileInfo(exe).isExecutable()) bench::setup_failed(("ORVEX not built: " + exe).toStdString());
-        if (!sim_.start({QStringLiteral("--accounts"), QString::number(hunting_ + idle_)}))
+        if (!sim_.start({QStringLiteral("--accounts"), QString::number(hunting_ + idle_), QStringLiteral("--control-stdin")}))
             bench::setup_failed(sim_.error().toStdString());
         const net::GameEndpoints e = sim_.endpoints();
         qputenv("ORVEX_API_URL", e.api_base.toUtf8());
@@ -474,8 +519,10 @@ private:
         ProfileStore store(get_user_data_path("manager_profiles.dat"));
         store.profiles() = profiles;
         if (!store.save()) bench::setup_failed("cannot save the profiles");
+        // Every other hunting bot falls, the first among them.
         for (int i = 0; i < int(store.profiles().size()); ++i)
-            bots_.push_back(Bot{store.profiles()[size_t(i)].uid, i < hunting_});
+            bots_.push_back(Bot{store.profiles()[size_t(i)].uid, i < hunting_, store.profiles()[size_t(i)].char_name,
+                                i < hunting_ && i % 2 == 0});
 
         ManagerWindowOptions o;
         o.supervisor.bot_program = linked;

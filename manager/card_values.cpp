@@ -70,6 +70,20 @@ CardLook card_look(CardState s) {
     return {"offline", "#94A3B8", false, false, 0, false};
 }
 
+boost::json::object with_known_deaths(const boost::json::object& rec, const QString& char_name,
+                                      std::optional<KnownDeaths>& known) {
+    const QString named = tv::text(rec, "name").value_or(QString());
+    if (const auto deaths = tv::whole(rec, "deaths")) {
+        known = KnownDeaths{named, *deaths};
+        return rec;
+    }
+    const QString of = named.isEmpty() ? char_name : named;
+    if (!known || !(of.isEmpty() || known->name.isEmpty() || known->name == of)) return rec;
+    boost::json::object shown = rec;
+    shown["deaths"] = known->count;
+    return shown;
+}
+
 std::optional<StatsBaseline> stats_baseline(const boost::json::object& rec, qint64 running_pid) {
     const auto pid = tv::pid(rec);
     const auto kills = tv::whole(rec, "kills"), deaths = tv::whole(rec, "deaths");
@@ -128,7 +142,10 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
                       words("stat_money_value", {{"gold", grouped_value(rec, "gold", dash)},
                                                  {"silk", grouped_value(rec, "silk", dash)},
                                                  {"sp", grouped_value(rec, "sp", dash)}}));
-    rows.emplace_back(QStringLiteral("stat_kills"), plain("kills") + QStringLiteral("  /  ") + plain("deaths"));
+    // A death count nobody knows yet (none read of this character) is
+    // unknown, as on the card.
+    rows.emplace_back(QStringLiteral("stat_kills"),
+                      plain("kills") + QStringLiteral("  /  ") + plain_value(rec, "deaths", dash));
     rows.emplace_back(QStringLiteral("stat_activity"), activity_value(rec, lang, dash));
     for (auto& r : rows) r.second = cut_shown(r.second);
     return rows;

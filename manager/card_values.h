@@ -62,6 +62,24 @@ struct CardLook {
 };
 CardLook card_look(CardState s);
 
+// The death count last read of a profile's character. A bot's record
+// written before the world leaves the count out; the card and the
+// statistics dialog show this one in its place, so the deaths shown never
+// fall while a bot starts. Kept by the manager window per profile, in
+// memory only.
+struct KnownDeaths {
+    QString name;  // the character it counts: the record's "name" ("" none)
+    qint64 count = 0;
+};
+// `rec` with a death count wherever one is known. A record's own whole
+// "deaths" stands and becomes `known`; a record without one takes the known
+// count when that count is of the character the record is of: the one it
+// names, else the profile's `char_name` (a record and a profile that name
+// none, or a count of none, match any). Otherwise the count stays out and
+// reads as unknown.
+boost::json::object with_known_deaths(const boost::json::object& rec, const QString& char_name,
+                                      std::optional<KnownDeaths>& known);
+
 // The statistics reset's zero: the kills and deaths of the last record of
 // the bot's run (its writer's pid) when the reset was asked. The bot keeps
 // counting from its own totals, so the card and the dialog show them less

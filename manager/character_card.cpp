@@ -445,7 +445,9 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
     const QString zero = QStringLiteral("0");
     set_text(lbl_zone, text_value(tele, "zone", dash));
     set_text(lbl_lvl, fill_placeholders(_s(QStringLiteral("level")), {{"v", plain_value(tele, "level", dash)}}));
-    set_text(lbl_deaths, fill_placeholders(_s(QStringLiteral("deaths")), {{"v", plain_value(tele, "deaths", zero)}}));
+    // The window gives a record written before the world the count last
+    // known of its character; none known is unknown, never a 0.
+    set_text(lbl_deaths, fill_placeholders(_s(QStringLiteral("deaths")), {{"v", plain_value(tele, "deaths", dash)}}));
     set_text(lbl_gold, fill_placeholders(_s(QStringLiteral("gold")), {{"v", grouped_value(tele, "gold", dash)}}));
     // A record written before the world leaves the figures out: unknown
     // (the experience keeps its 0: the percent sign is in the line's words).

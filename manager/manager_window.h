@@ -175,9 +175,23 @@ public:
     // ---- cards (manager_window_cards.cpp) ----
     QString _tele_path(const QString& uid) const;
     boost::json::object _read_telemetry(const QString& uid);
-    // `rec` of `uid` as the card and the statistics dialog show it: less the
-    // statistics reset's baseline while that holds (dropped otherwise).
+    // `rec` of `uid` as the card and the statistics dialog show it: with the
+    // death count last known of its character where it leaves the count
+    // out, less the statistics reset's baseline while that holds (dropped
+    // otherwise).
     boost::json::object _shown_record(const QString& uid, const boost::json::object& rec);
+    // An edit gave the profile `before` another character (`after`): what is
+    // shown of the old one goes (its record on file, its death count, the
+    // statistics baseline) and the card shows the new one's name with
+    // unknown figures until its bot writes. A bot still playing the old
+    // character keeps its record while it runs; the record goes once that
+    // run has ended.
+    void _forget_old_character(const BotProfile& before, const BotProfile& after);
+    // The record of a run that played a character the profile no longer
+    // names goes once that run has ended (at each refresh).
+    void _drop_ended_old_character_record(const QString& uid);
+    // Removes the profile's record file and has the reader read it afresh.
+    void _drop_record_file(const QString& uid);
     void _refresh_cards();
     void _rebuild_groups();
     void _select_card(const QString& uid);
@@ -254,6 +268,11 @@ private:
     std::vector<CardSeen> seen_;
     // The statistics reset's baselines by profile uid (in memory only).
     std::map<QString, StatsBaseline> stats_baselines_;
+    // The death count last read of each profile's character, by uid.
+    std::map<QString, std::optional<KnownDeaths>> known_deaths_;
+    // The running bot (process id) of a profile edited to another
+    // character while it ran: its records are the old character's.
+    std::map<QString, qint64> old_character_runs_;
 
     QThreadPool worker_pool_;
     TaskScope tasks_;  // last: its tasks end before the members they use

@@ -2,6 +2,7 @@
 // selection.
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -25,12 +26,51 @@ boost::json::object OrvexManagerWindow::_read_telemetry(const QString& uid) {
 }
 
 boost::json::object OrvexManagerWindow::_shown_record(const QString& uid, const boost::json::object& rec) {
+    const BotProfile* p = _find_profile(uid);
+    boost::json::object shown = with_known_deaths(rec, p ? p->char_name : QString(), known_deaths_[uid]);
     const auto it = stats_baselines_.find(uid);
-    if (it == stats_baselines_.end()) return rec;
+    if (it == stats_baselines_.end()) return shown;
     std::optional<StatsBaseline> b = it->second;
-    boost::json::object shown = less_baseline(rec, b);
+    shown = less_baseline(shown, b);
     if (!b) stats_baselines_.erase(it);
     return shown;
+}
+
+void OrvexManagerWindow::_drop_record_file(const QString& uid) {
+    const QString path = _tele_path(uid);
+    if (QFile::exists(path)) QFile::remove(path);
+    supervisor_->reader().forget(path);
+}
+
+void OrvexManagerWindow::_forget_old_character(const BotProfile& before, const BotProfile& after) {
+    const QString& uid = after.uid;
+    if (before.same_account(after) && before.char_name == after.char_name) return;
+    // A record that names the character the profile now names is its own
+    // (a name given to the character its bot had picked).
+    if (before.same_account(after) && !after.char_name.isEmpty() &&
+        telemetry_value::text(_read_telemetry(uid), "name") == after.char_name)
+        return;
+    known_deaths_.erase(uid);
+    stats_baselines_.erase(uid);
+    if (const BotProcess* proc = supervisor_->process(uid); proc && proc->running()) {
+        old_character_runs_[uid] = proc->pid();
+        return;
+    }
+    old_character_runs_.erase(uid);
+    _drop_record_file(uid);
+}
+
+void OrvexManagerWindow::_drop_ended_old_character_record(const QString& uid) {
+    const auto it = old_character_runs_.find(uid);
+    if (it == old_character_runs_.end()) return;
+    const BotProcess* proc = supervisor_->process(uid);
+    const bool running = proc && proc->running();
+    if (running && proc->pid() == it->second) return;  // still playing the old character
+    old_character_runs_.erase(it);
+    // A later run plays the profile's character: a record of its own stays.
+    if (running && telemetry_value::pid(_read_telemetry(uid)) == proc->pid()) return;
+    known_deaths_.erase(uid);
+    _drop_record_file(uid);
 }
 
 void OrvexManagerWindow::_refresh_cards() {
@@ -41,6 +81,7 @@ void OrvexManagerWindow::_refresh_cards() {
         const auto& [uid, c] = cards_[i];
         CardSeen& seen = seen_[i];
         if (seen.tele_path.isEmpty()) seen.tele_path = _tele_path(uid);
+        if (!old_character_runs_.empty()) _drop_ended_old_character_record(uid);
         const BotSupervisor::CardInputs in = supervisor_->card_inputs(uid, now);
         // The reader opens the file only when its stamp changed; a running
         // bot's record was just read for its inputs.

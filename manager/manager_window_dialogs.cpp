@@ -224,11 +224,21 @@ void OrvexManagerWindow::_reset_profile_stats(const QString& uid) {
     // A running bot's record stays: the card shows it less the baseline
     // until the next one comes, never an empty record in between. Without
     // a baseline (no bot running, a record of another run) the file goes.
+    // The baseline's deaths are those shown: a record written before the
+    // world counts with the count last known.
     stats_baselines_.erase(uid);
     if (const BotProcess* proc = supervisor_->process(uid); proc && proc->running())
-        if (const auto b = stats_baseline(_read_telemetry(uid), proc->pid())) stats_baselines_[uid] = *b;
-    if (!stats_baselines_.count(uid) && QFile::exists(path)) QFile::remove(path);
-    supervisor_->reader().forget(path);
+        if (const auto b = stats_baseline(with_known_deaths(_read_telemetry(uid), p ? p->char_name : QString(),
+                                                            known_deaths_[uid]),
+                                          proc->pid()))
+            stats_baselines_[uid] = *b;
+    if (!stats_baselines_.count(uid)) {
+        _drop_record_file(uid);
+        // Cleared: none of the counted deaths is shown any more.
+        known_deaths_[uid] = KnownDeaths{};
+    } else {
+        supervisor_->reader().forget(path);
+    }
     supervisor_->reset_uptime(uid);
     _refresh_cards();
     if (p)

@@ -71,6 +71,7 @@ void OrvexManagerWindow::_edit_profile(const QString& uid) {
     p->uid = before.uid;
     const QString name = p->name;
     *it = std::move(*p);
+    _forget_old_character(before, *it);
     _save_profiles();
     _rebuild_groups();
     _set_status(ManagerLine(QStringLiteral("st_updated"), {{"name", name}}));
@@ -91,6 +92,8 @@ void OrvexManagerWindow::_remove_profile(const QString& uid) {
     _stop_bot(uid);
     std::erase_if(store_.profiles(), [&](const BotProfile& x) { return x.uid == uid; });
     supervisor_->forget(uid);
+    known_deaths_.erase(uid);
+    old_character_runs_.erase(uid);
     if (selected_uid == uid) selected_uid.reset();
     _save_profiles();
     _rebuild_groups();

@@ -4,11 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/platform/heap_settings.h"
 #include "core/row_cap.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace orvex {
 
@@ -36,9 +33,7 @@ void watch_flood_memory(QObject* owner) {
         }
         if (!*pending) return;
         *pending = false;
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
+        give_back_free_heap();
     });
     t->start();
 }

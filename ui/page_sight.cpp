@@ -9,11 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <utility>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <vector>
 
+#include "core/platform/heap_settings.h"
 #include "ui/widgets/text_fit.h"
 #include "ui/window_translator.h"
 
@@ -56,10 +54,8 @@ void drop_style_sheet_caches() {
     // cached rules of every widget, and the parsed application sheet; what
     // the sheet set on the widgets (palettes, fonts) stays.
     style->unpolish(qApp);
-#if defined(__GLIBC__)
     // What was freed goes back to the system, not only to the heap.
-    malloc_trim(0);
-#endif
+    give_back_free_heap();
 }
 
 void follow_window_sight(QWidget* window) {

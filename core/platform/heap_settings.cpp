@@ -20,6 +20,12 @@ bool fix_heap_thresholds() {
 #endif
 }
 
+void give_back_free_heap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void interpret_regular_expressions() {
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT")) qputenv("QT_ENABLE_REGEXP_JIT", QByteArrayLiteral("0"));
 }

@@ -21,6 +21,15 @@ inline constexpr std::size_t HEAP_TRIM_THRESHOLD = std::size_t(2) * 1024 * 1024;
 // as under the address sanitiser). True when the allocator took them.
 bool fix_heap_thresholds();
 
+// Hands the allocator's free pages back to the system: glibc's malloc_trim
+// over every arena, pages amid a heap included, which no threshold reaches
+// (freed blocks below HEAP_MMAP_THRESHOLD stay resident otherwise, and a
+// free top below HEAP_TRIM_THRESHOLD too). Nothing where the allocator is
+// not glibc's. For the places that free much at once and then live on: a
+// flood's lists once read, a hidden window's style caches, a merge of the
+// shared death list the process does not keep.
+void give_back_free_heap();
+
 // Regular expressions run in the matcher's interpreter, not as compiled
 // machine code: compiled, they cost every bot executable pages (2.4 MB
 // while the phrase table was one pattern of some 700 alternatives; it is

@@ -6,6 +6,7 @@
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/platform/heap_settings.h"
 #include "core/text.h"
 
 namespace orvex::settings {
@@ -14,12 +15,14 @@ namespace bj = boost::json;
 
 namespace {
 
-// The newest CAP objects of `a`, in order.
-bj::array newest_objects(const bj::array& a) {
+// The newest CAP objects of `a`, in order, moved out of it (the list is
+// never held twice).
+bj::array newest_objects(bj::array&& a) {
     bj::array out;
     const std::size_t from = a.size() > DeathLog::CAP ? a.size() - DeathLog::CAP : 0;
+    out.reserve(a.size() - from);
     for (std::size_t i = from; i < a.size(); ++i)
-        if (a[i].is_object()) out.push_back(a[i]);
+        if (a[i].is_object()) out.push_back(std::move(a[i]));
     return out;
 }
 
@@ -85,7 +88,7 @@ void DeathLog::load() {
     holds_list_ = true;
     try {
         JsonFileRead r = read_json_file(path(), bj::kind::array, log_);
-        if (r.ok()) records_ = newest_objects(r.value.get_array());
+        if (r.ok()) records_ = newest_objects(std::move(r.value.get_array()));
         counts_ = counts_at_least_the_list(read_counts(counts_path(), log_), records_);
     } catch (...) {
         records_.clear();
@@ -104,7 +107,7 @@ void DeathLog::load_counts() {
             // Without its counts the list stands for them, and goes again.
             JsonFileRead r = read_json_file(path(), bj::kind::array, log_);
             if (!r.ok()) return;
-            const bj::array list = newest_objects(r.value.get_array());
+            const bj::array list = newest_objects(std::move(r.value.get_array()));
             counts_ = counts_at_least_the_list({}, list);
             list_size_ = list.size();
             return;
@@ -148,6 +151,15 @@ void DeathLog::warn_write(const QString& file, const QString& outside) {
 }
 
 bool DeathLog::write_locked(bool clearing) {
+    const bool written = merge_locked(clearing);
+    // The file's list was read and merged whole: a process that does not
+    // show it (a bot the manager runs) keeps none of it, not even as free
+    // heap that stays resident.
+    if (!holds_list_) give_back_free_heap();
+    return written;
+}
+
+bool DeathLog::merge_locked(bool clearing) {
     QString file;
     try {
         file = path();
@@ -168,7 +180,7 @@ bool DeathLog::write_locked(bool clearing) {
     bj::array merged;
     bj::object counts;
     if (!clearing) {
-        if (cur.ok()) merged = newest_objects(cur.value.get_array());
+        if (cur.ok()) merged = newest_objects(std::move(cur.value.get_array()));
         counts = counts_at_least_the_list(read_counts(counts_path(), log_), merged);
         for (const bj::value& rec : pending_) {
             if (std::find(merged.begin(), merged.end(), rec) != merged.end()) continue;

@@ -14,7 +14,8 @@
 // own counts. Clearing the log clears the counts too.
 // A process that reads the counts alone (`load_counts`) holds no list until
 // something asks to show it (`load`): a save then merges into the file
-// without keeping the merged list.
+// without keeping the merged list, and hands the memory the merge used back
+// to the system (a full list parsed is over a megabyte).
 // Interface thread only.
 
 #include <QString>
@@ -68,7 +69,10 @@ public:
     std::size_t pending() const { return pending_.size(); }
 
 private:
+    // merge_locked, then the freed heap goes back to the system when the
+    // list is not held.
     bool write_locked(bool clearing);
+    bool merge_locked(bool clearing);
     // One line per path and run; `outside` the system's words.
     void warn_write(const QString& path, const SourceText& error);
     void warn_write(const QString& path, const QString& outside);

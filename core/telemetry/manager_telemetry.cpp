@@ -37,7 +37,7 @@ QByteArray manager_telemetry_bytes(const ManagerTelemetry& r) {
     };
     figure("zone", boost::json::value(utf8(r.zone)));
     figure("level", r.level);
-    o["deaths"] = r.deaths;
+    figure("deaths", r.deaths);
     figure("gold", r.gold);
     figure("silk", r.silk);
     figure("gift_silk", r.gift_silk);

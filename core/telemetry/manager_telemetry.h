@@ -37,10 +37,11 @@ struct ManagerTelemetry {
     qint64 kills = 0;
     qint64 pid = 0;
     qint64 updated_at = 0;  // wall-clock seconds since the epoch
-    // The character's figures (zone, level, gold, silk, gift silk, SP, HP,
-    // MP, experience) are known: false for a record written before the
-    // character was in the world, which leaves them out, so a reader shows
-    // them as unknown rather than as zeros.
+    // The character's figures (zone, level, deaths, gold, silk, gift silk,
+    // SP, HP, MP, experience) are known: false for a record written before
+    // the character was in the world, which leaves them out, so a reader
+    // shows them as unknown rather than as zeros (the manager keeps the
+    // death count it last had).
     bool figures_known = true;
     // Why the bot ends before the world (the last record only): empty for
     // a run that entered it. "profile_held": another program holds the
@@ -55,8 +56,9 @@ inline constexpr const char* END_PROFILE_HELD = "profile_held";
 
 // The file's bytes: one line, the 20 members in their fixed order (then
 // "end_reason", "held_by_app" and "held_by_pid" when an end reason is set;
-// without "zone", "level", "gold", "silk", "gift_silk", "sp", "hp",
-// "max_hp", "mp", "max_mp" and "exp_pct" while the figures are unknown),
+// without "zone", "level", "deaths", "gold", "silk", "gift_silk", "sp",
+// "hp", "max_hp", "mp", "max_mp" and "exp_pct" while the figures are
+// unknown),
 // ", " and ": " separators, non-ASCII text written as UTF-8 (JSON escapes
 // only for quotes, backslashes and control characters), no final line break.
 QByteArray manager_telemetry_bytes(const ManagerTelemetry& rec);

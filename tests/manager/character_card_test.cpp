@@ -65,7 +65,7 @@ TEST(CharacterCard, NewCardShowsTheOfflineStateAndItsFallbacks) {
     EXPECT_TRUE(c.btn_eye->isHidden());
     EXPECT_EQ(c.lbl_zone->text(), QStringLiteral("—"));
     EXPECT_EQ(c.lbl_lvl->text(), QStringLiteral("Seviye: —"));
-    EXPECT_EQ(c.lbl_deaths->text(), QStringLiteral("Ölüm: 0"));
+    EXPECT_EQ(c.lbl_deaths->text(), QStringLiteral("Ölüm: —"));
     EXPECT_EQ(c.lbl_gold->text(), QStringLiteral("Altın: —"));
     EXPECT_EQ(c.lbl_silk->text(), QStringLiteral("İpek: —"));
     EXPECT_EQ(c.lbl_sp->text(), QStringLiteral("SP: —"));
@@ -169,10 +169,14 @@ TEST(CharacterCard, ARecordBeforeTheWorldShowsItsFiguresAsUnknown) {
     EXPECT_EQ(c.lbl_silk->text(), QStringLiteral("İpek: —"));
     EXPECT_EQ(c.lbl_sp->text(), QStringLiteral("SP: —"));
     EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: — / —"));
+    // No count known: unknown, not a 0 (the window gives the card the
+    // count last known, ManagerWindow.TheDeathsShownNeverFallAtAStart).
+    EXPECT_EQ(c.lbl_deaths->text(), QStringLiteral("Ölüm: —"));
     const ProfileNames names{QStringLiteral("Demo 1"), QStringLiteral("demo1"), QStringLiteral("Ayla")};
     for (const auto& [k, v] : stats_rows(names, before, QStringLiteral("en"))) {
         if (k == QLatin1String("stat_money")) EXPECT_EQ(v, QStringLiteral("— Gold  •  — Silk  •  — SP"));
         if (k == QLatin1String("stat_hp_mp")) EXPECT_EQ(v, QStringLiteral("— / —   |   — / —"));
+        if (k == QLatin1String("stat_kills")) EXPECT_EQ(v, QStringLiteral("0  /  —"));
     }
 
     r.figures_known = true;
@@ -656,6 +660,54 @@ TEST(DefaultAvatar, LetterAndCorners) {
 
 namespace orvex {
 namespace {
+
+// A record written before the world (bytes as the bot writes them) leaves
+// the death count out: it is shown with the count last read of the same
+// character, so a start never shows fewer deaths; a record's own count
+// stands whatever it is, and another character's count is never shown.
+TEST(CardValues, ARecordWithoutADeathCountShowsTheCountLastKnownOfItsCharacter) {
+    ManagerTelemetry pre;
+    pre.figures_known = false;
+    pre.deaths = 0;  // what the bot holds before the world: never written
+    pre.pid = 9;
+    const QByteArray pre_bytes = manager_telemetry_bytes(pre);
+    const std::string before_world(pre_bytes.constData(), std::size_t(pre_bytes.size()));
+    const auto in_world = [](const char* name, int deaths) {
+        return QStringLiteral(R"({"name":"%1","online":true,"level":3,"deaths":%2})").arg(QLatin1String(name)).arg(deaths).toStdString();
+    };
+    struct Case {
+        const char* what;
+        const char* char_name;  // the profile's
+        std::vector<std::string> records;
+        std::vector<const char*> shown;  // the death count shown after each
+    };
+    const Case cases[] = {
+        {"a start after a run with deaths", "Ayla", {in_world("Ayla", 2), before_world, before_world, in_world("Ayla", 2)},
+         {"2", "2", "2", "2"}},
+        {"nothing known yet", "Ayla", {before_world, in_world("Ayla", 0)}, {"—", "0"}},
+        {"a record's own count stands, also a lower one (a cleared log)", "Ayla",
+         {in_world("Ayla", 5), in_world("Ayla", 0), before_world}, {"5", "0", "0"}},
+        {"another character's count (a switch in the window) is not the profile's", "Ayla",
+         {in_world("Kaan", 4), before_world, in_world("Ayla", 1)}, {"4", "—", "1"}},
+        {"a profile that names no character takes the last one's", "", {in_world("Kaan", 4), before_world}, {"4", "4"}},
+        {"a record naming the character, without a count", "Ayla", {in_world("Ayla", 3), R"({"name":"Ayla"})"},
+         {"3", "3"}},
+        {"a count of the wrong kind is none", "Ayla", {in_world("Ayla", 3), R"({"name":"Ayla","deaths":"x"})"},
+         {"3", "3"}},
+        {"an older bot's count before the world stands as written", "Ayla",
+         {in_world("Ayla", 2), R"({"name":"","deaths":0})", before_world}, {"2", "0", "0"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_EQ(k.records.size(), k.shown.size());
+        std::optional<KnownDeaths> known;
+        for (std::size_t i = 0; i < k.records.size(); ++i) {
+            const bj::object shown = with_known_deaths(parse_telemetry_record(k.records[i]),
+                                                       QString::fromLatin1(k.char_name), known);
+            EXPECT_EQ(plain_value(shown, "deaths", QStringLiteral("—")), QString::fromUtf8(k.shown[i])) << i;
+        }
+    }
+}
 
 // The statistics rows read in the dialog's language: the words around
 // the figures from the manager's table, a pair of figures one

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <semaphore>
 
@@ -838,7 +839,7 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     };
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Demo1", "Demo 1 (demo1)", "Demo1", "—",
                                             "Lv. —  (0%)", "— / —   |   — / —", "— Gold  •  — Silk  •  — SP",
-                                            "0  /  0", "Offline"}));
+                                            "0  /  —", "Offline"}));
     test::write_all(w->_tele_path(ps[0].uid),
                     R"({"name":"Hero","zone":"Kasaba","level":7,"exp_pct":37.52,"hp":1200,"max_hp":"x",)"
                     R"("gold":1000000,"kills":12345,"deaths":2,"activity":"Avlanıyor"})");
@@ -868,6 +869,18 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("Statistics reset for Demo1."));
 }
 
+// The statistics dialog's "kills / deaths" row of `uid`.
+QString stats_counts_row(OrvexManagerWindow& w, const QString& uid) {
+    QString row;
+    soon([&] {
+        const auto values = modal()->findChildren<QLabel*>(QStringLiteral("statValue"));
+        row = values.size() > 6 ? values[6]->text() : QString();
+        modal()->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    w._open_stats_dialog(uid);
+    return row;
+}
+
 // The reset zeroes what the bot has counted in this run: the card and the
 // dialog show its counters less the last record's, for records of that run
 // only; a new run, a lower value or a record of the wrong kind drops it.
@@ -894,16 +907,7 @@ TEST(ManagerWindow, StatisticsResetCountsFromTheLastRecordOfTheRun) {
         const manager::CharacterCard* c = w->card(uid);
         return c->lbl_exp->text() + QStringLiteral(" | ") + c->lbl_deaths->text();
     };
-    auto dialog_kills = [&] {
-        QString row;
-        soon([&] {
-            const auto values = modal()->findChildren<QLabel*>(QStringLiteral("statValue"));
-            row = values.size() > 6 ? values[6]->text() : QString();
-            modal()->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-        });
-        w->_open_stats_dialog(uid);
-        return row;
-    };
+    auto dialog_kills = [&] { return stats_counts_row(*w, uid); };
     put(record(pid, 10, 3));
     EXPECT_EQ(card(), "EXP: 0% · Kills: 10 | Deaths: 3");
     EXPECT_EQ(w->card(uid)->lbl_conn->text(), QStringLiteral("Online"));
@@ -950,6 +954,146 @@ TEST(ManagerWindow, StatisticsResetCountsFromTheLastRecordOfTheRun) {
     w->_reset_profile_stats(uid);
     put(record(pid, 10, 3));
     EXPECT_EQ(card(), "EXP: 0% · Kills: 10 | Deaths: 3");
+}
+
+// A starting bot writes records before the world that leave the death
+// count out: the card and the statistics keep the count last read of the
+// character (the last run's), also across a rebuild of the card list,
+// until the bot's record of the world gives it again.
+TEST(ManagerWindow, TheDeathsShownNeverFallAtAStart) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    const QString uid = ps[0].uid;
+    auto w = f.make(QStringLiteral("en"));
+    const QString path = w->_tele_path(uid);
+    const auto put = [&](const QByteArray& json) {
+        ASSERT_TRUE(write_file_atomic(path, json));
+        w->_refresh_cards();
+    };
+    const auto deaths = [&] { return w->card(uid)->lbl_deaths->text(); };
+    const auto dialog_counts = [&] { return stats_counts_row(*w, uid); };
+    // The last run's final record.
+    put(R"({"name":"Demo1","online":false,"level":7,"deaths":2,"kills":9,"pid":1})");
+    EXPECT_EQ(deaths(), QStringLiteral("Deaths: 2"));
+    w->_start_bot(uid);
+    ManagerTelemetry before_world;
+    before_world.figures_known = false;
+    before_world.pid = f.proc_of(*w, uid)->pid();
+    put(manager_telemetry_bytes(before_world));
+    EXPECT_EQ(w->card(uid)->lbl_conn->text(), QStringLiteral("Starting..."));
+    EXPECT_EQ(w->card(uid)->lbl_lvl->text(), QStringLiteral("Level: —"));
+    EXPECT_EQ(deaths(), QStringLiteral("Deaths: 2"));
+    EXPECT_EQ(dialog_counts(), QStringLiteral("0  /  2"));
+    // Another profile's edit builds every card anew.
+    BotProfile other = ps[1];
+    other.note = QStringLiteral("edited");
+    f.dialog_results.push_back(other);
+    w->_edit_profile(ps[1].uid);
+    put(manager_telemetry_bytes(before_world));
+    EXPECT_EQ(deaths(), QStringLiteral("Deaths: 2"));
+    // In the world: the character's own count again.
+    put(QStringLiteral(R"({"name":"Demo1","online":true,"level":7,"deaths":3,"pid":%1})")
+            .arg(before_world.pid)
+            .toUtf8());
+    EXPECT_EQ(deaths(), QStringLiteral("Deaths: 3"));
+    EXPECT_EQ(dialog_counts(), QStringLiteral("0  /  3"));
+}
+
+// An edit that gives a profile another character (another character name
+// or account) lets the old one's record go: the card shows the new name and
+// unknown figures until the new character's record. An edit that keeps the
+// character keeps the record; a bot still playing the old character keeps
+// its record until that run ends.
+TEST(ManagerWindow, AnEditToAnotherCharacterForgetsTheOldOnesRecord) {
+    const char* RECORD = R"({"name":"Demo1","online":false,"level":7,"gold":500,"deaths":2,"kills":9,"pid":1})";
+    struct Case {
+        const char* what;
+        const char* start_char;  // the profile's character before the edit
+        std::function<void(BotProfile&)> edit;
+        bool kept;
+        const char* name_shown;  // after the edit
+    };
+    const Case cases[] = {
+        {"another character", "Demo1", [](BotProfile& p) { p.char_name = QStringLiteral("Kaan"); }, false, "Kaan"},
+        {"another account", "Demo1", [](BotProfile& p) { p.vavuvo_user = QStringLiteral("other"); }, false, "Demo1"},
+        {"no character named any more", "Demo1", [](BotProfile& p) { p.char_name.clear(); }, false, "Demo 1"},
+        {"its own name and note", "Demo1",
+         [](BotProfile& p) {
+             p.name = QStringLiteral("Main");
+             p.note = QStringLiteral("x");
+         },
+         true, "Demo1"},
+        {"the account in other letters", "Demo1", [](BotProfile& p) { p.vavuvo_user = QStringLiteral(" DEMO1"); },
+         true, "Demo1"},
+        {"the character its bot picked, named", "", [](BotProfile& p) { p.char_name = QStringLiteral("Demo1"); },
+         true, "Demo1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ManagerWindowFixture f;
+        auto ps = f.save_profiles(1);
+        const QString uid = ps[0].uid;
+        {
+            ProfileStore store(f.profiles_path());
+            store.load();
+            store.profiles()[0].char_name = QString::fromLatin1(k.start_char);
+            ASSERT_TRUE(store.save());
+            ps = store.profiles();
+        }
+        auto w = f.make(QStringLiteral("en"));
+        const QString path = w->_tele_path(uid);
+        ASSERT_TRUE(write_file_atomic(path, RECORD));
+        w->_refresh_cards();
+        ASSERT_EQ(w->card(uid)->lbl_lvl->text(), QStringLiteral("Level: 7"));
+        BotProfile edited = ps[0];
+        k.edit(edited);
+        f.dialog_results.push_back(edited);
+        w->_edit_profile(uid);
+        const CharacterCard* c = w->card(uid);
+        EXPECT_EQ(QFile::exists(path), k.kept);
+        EXPECT_EQ(c->lbl_name->text(), QString::fromUtf8(k.name_shown));
+        EXPECT_EQ(c->lbl_lvl->text(), k.kept ? QStringLiteral("Level: 7") : QStringLiteral("Level: —"));
+        EXPECT_EQ(c->lbl_gold->text(), k.kept ? QStringLiteral("Gold: 500") : QStringLiteral("Gold: —"));
+        EXPECT_EQ(c->lbl_deaths->text(), k.kept ? QStringLiteral("Deaths: 2") : QStringLiteral("Deaths: —"));
+        EXPECT_EQ(c->lbl_exp->text(), k.kept ? QStringLiteral("EXP: 0% · Kills: 9") : QStringLiteral("EXP: 0% · Kills: 0"));
+    }
+
+    // Edited while its bot plays the old character: that run's record is
+    // right while it runs, and goes when it ends.
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(1);
+    const QString uid = ps[0].uid;
+    auto w = f.make(QStringLiteral("en"));
+    const QString path = w->_tele_path(uid);
+    w->_start_bot(uid);
+    const qint64 pid = f.proc_of(*w, uid)->pid();
+    ASSERT_TRUE(write_file_atomic(
+        path, QStringLiteral(R"({"name":"Demo1","online":true,"level":7,"deaths":2,"pid":%1})").arg(pid).toUtf8()));
+    w->_refresh_cards();
+    BotProfile edited = ps[0];
+    edited.char_name = QStringLiteral("Kaan");
+    f.dialog_results.push_back(edited);
+    w->_edit_profile(uid);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(w->card(uid)->lbl_name->text(), QStringLiteral("Demo1"));
+    EXPECT_EQ(w->card(uid)->lbl_conn->text(), QStringLiteral("Online"));
+    EXPECT_EQ(w->card(uid)->lbl_deaths->text(), QStringLiteral("Deaths: 2"));
+    w->_stop_bot(uid);
+    ASSERT_TRUE(test::wait_until([&] { return !w->supervisor().is_running(uid); }));
+    w->_refresh_cards();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(w->card(uid)->lbl_name->text(), QStringLiteral("Kaan"));
+    EXPECT_EQ(w->card(uid)->lbl_lvl->text(), QStringLiteral("Level: —"));
+    EXPECT_EQ(w->card(uid)->lbl_deaths->text(), QStringLiteral("Deaths: —"));
+    // The next run plays Kaan: its records show.
+    w->_start_bot(uid);
+    const qint64 next = f.proc_of(*w, uid)->pid();
+    ASSERT_TRUE(write_file_atomic(
+        path, QStringLiteral(R"({"name":"Kaan","online":true,"level":3,"deaths":0,"pid":%1})").arg(next).toUtf8()));
+    w->_refresh_cards();
+    EXPECT_EQ(w->card(uid)->lbl_name->text(), QStringLiteral("Kaan"));
+    EXPECT_EQ(w->card(uid)->lbl_lvl->text(), QStringLiteral("Level: 3"));
+    EXPECT_EQ(w->card(uid)->lbl_deaths->text(), QStringLiteral("Deaths: 0"));
 }
 
 TEST(ManagerWindow, DemoProfilesOnlyWithoutAFile) {

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
@@ -70,6 +72,37 @@ TEST(SimBotAccounts, FramesNameTheirAccountAndTheWorldListsWhoIsIn) {
     const auto logouts = sim.frames("world.logout");
     ASSERT_EQ(logouts.size(), 1u);
     EXPECT_EQ(logouts[0].account, "demo2");
+}
+
+// A character of one account falls alone (the fleet benchmark's deaths):
+// the others in the world keep their HP, a name nobody plays fells none.
+TEST(SimBotAccounts, OneCharacterFallsByItsNameAlone) {
+    SimWorld w = SimWorld::demo();
+    w.add_bot_accounts(2);
+    GameSimulator sim({}, std::move(w));
+    ASSERT_TRUE(sim.listen());
+    std::vector<std::unique_ptr<VavUvoWsClient>> clients;
+    for (int i = 1; i <= 2; ++i) {
+        VavUvoApiClient api(sim.endpoints());
+        api.login(QStringLiteral("demo%1").arg(i), QStringLiteral("demo"));
+        const bj::object t = api.enter_character(QString::number(1000 + i), 1);
+        clients.push_back(std::make_unique<VavUvoWsClient>());
+        clients.back()->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
+    }
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            for (const auto& c : clients)
+                if (c->state.load() != BotState::IDLE || c->stats.current_hp <= 0) return false;
+            return true;
+        },
+        10000));
+    const qint64 hp = clients[0]->stats.current_hp;
+    sim.set_hp_of(QStringLiteral("Nobody"), 0);
+    sim.set_hp_of(QStringLiteral("Demo2"), 0);
+    ASSERT_TRUE(test::wait_until([&] { return clients[1]->stats.is_dead(); }, 10000));
+    EXPECT_EQ(clients[0]->stats.current_hp, hp);
+    EXPECT_FALSE(clients[0]->stats.is_dead());
+    for (const auto& c : clients) c->stop();
 }
 
 // The program's first `n` lines after the reference data's summary line.

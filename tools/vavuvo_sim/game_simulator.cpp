@@ -167,6 +167,11 @@ void GameSimulator::set_vitals(qint64 hp, qint64 mp) {
         server_, [this, hp, mp] { server_->set_vitals(hp, mp); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::set_hp_of(const QString& name, qint64 hp) {
+    QMetaObject::invokeMethod(
+        server_, [this, name, hp] { server_->set_hp_of(name, hp); }, Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::set_statuses(const boost::json::array& statuses, qint64 pet_id) {
     QMetaObject::invokeMethod(
         server_, [this, statuses, pet_id] { server_->set_statuses(statuses, pet_id); }, Qt::BlockingQueuedConnection);

@@ -184,6 +184,9 @@ public:
     // every character in the world (sent to its client as "vitals.update").
     void set_move_speed(double metres_per_second);
     void set_vitals(qint64 hp, qint64 mp);
+    // The HP of the in-world character named `name` alone, its MP kept
+    // (0: it dies where it stands).
+    void set_hp_of(const QString& name, qint64 hp);
     // Statuses on every character in the world ("statuses.update"), or, with
     // `pet_id`, on that character's pet (its mount entity); a purification
     // pill or a pet cure pill clears them.

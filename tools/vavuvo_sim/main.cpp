@@ -7,7 +7,8 @@
 //              --time-scale K   (game time K times faster than real time)
 //              --control-stdin  (world changes read from standard input, one
 //                                a line, for tests: "monster NAME X Z" places
-//                                a monster of the shipped kind there)
+//                                a monster of the shipped kind there, "fell
+//                                NAME" drops the character NAME's HP to 0)
 // Prints "vavuvo-sim listening on 127.0.0.1:<port> clock <seconds> scale <K>"
 // once it listens (the clock's reading then, so that an accelerated client
 // can run on the same clock) and, with accounts, "accounts demo1..demoN
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("K"), QStringLiteral("1"));
     parser.addOption(scale_opt);
     QCommandLineOption control_opt(QStringLiteral("control-stdin"),
-                                   QStringLiteral("Read world changes from standard input (tests): \"monster NAME X Z\"."));
+                                   QStringLiteral("Read world changes from standard input (tests): \"monster NAME X Z\", \"fell NAME\"."));
     parser.addOption(control_opt);
     parser.process(app);
     bool ok = false;
@@ -104,6 +105,12 @@ int main(int argc, char** argv) {
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QStringList words = QString::fromUtf8(pending.left(end)).simplified().split(QLatin1Char(' '));
             pending.remove(0, end + 1);
+            if (words.size() == 2 && words[0] == QLatin1String("fell")) {
+                sim.set_hp_of(words[1], 0);
+                std::printf("control: %s fell\n", qPrintable(words[1].left(80)));
+                std::fflush(stdout);
+                continue;
+            }
             bool okx = false, okz = false;
             const double x = words.size() == 4 ? words[2].toDouble(&okx) : 0.0;
             const double z = words.size() == 4 ? words[3].toDouble(&okz) : 0.0;

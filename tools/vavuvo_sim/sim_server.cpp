@@ -995,20 +995,26 @@ void SimServer::end_event() {
 }
 
 void SimServer::set_vitals(qint64 hp, qint64 mp) {
-    for (auto& [id, c] : connections_) {
-        if (!c.in_world) continue;
-        const int cid = id;
-        if (hp <= 0 && c.player.walking) {
-            // The dead stand where they fell: the walk under way ends there.
-            rules_.settle(c.player);
-            ++c.player.walk_serial;
-            c.player.walking = false;
-        }
-        SimPlayerRules::set_vitals(c.player, hp, mp, [this, cid](std::string_view t, const bj::value& data) {
-            if (auto it = connections_.find(cid); it != connections_.end()) send(it->second, t, data);
-        });
-        publish_player(c);
+    for (auto& [id, c] : connections_)
+        if (c.in_world) set_vitals_of(id, c, hp, mp);
+}
+
+void SimServer::set_hp_of(const QString& name, qint64 hp) {
+    for (auto& [id, c] : connections_)
+        if (c.in_world && c.player.name == name) set_vitals_of(id, c, hp, c.player.mp);
+}
+
+void SimServer::set_vitals_of(int cid, Connection& c, qint64 hp, qint64 mp) {
+    if (hp <= 0 && c.player.walking) {
+        // The dead stand where they fell: the walk under way ends there.
+        rules_.settle(c.player);
+        ++c.player.walk_serial;
+        c.player.walking = false;
     }
+    SimPlayerRules::set_vitals(c.player, hp, mp, [this, cid](std::string_view t, const bj::value& data) {
+        if (auto it = connections_.find(cid); it != connections_.end()) send(it->second, t, data);
+    });
+    publish_player(c);
 }
 
 void SimServer::set_grab_pet(bool active) {

@@ -65,6 +65,8 @@ public:
     void set_move_speed(double speed) { rules_.move_speed = speed; }
     void set_blocked(std::vector<SimArea> strips) { rules_.blocked = std::move(strips); }
     void set_vitals(qint64 hp, qint64 mp);
+    // The HP of the in-world character named `name` alone (its MP kept).
+    void set_hp_of(const QString& name, qint64 hp);
     // Drops the kept progress of every character (GameSimulator::forget_progress).
     void forget_progress() { progress_.clear(); }
     // The town's life (sim_town.h), changed or read by tests.
@@ -198,6 +200,9 @@ private:
     // After every change of a character: its published copy and kept
     // progress follow, and a changed "derived" record goes out.
     void publish_player(Connection& c);
+    // New vitals for the character of connection `cid` (a fall to 0 ends
+    // its walk where it stands).
+    void set_vitals_of(int cid, Connection& c, qint64 hp, qint64 mp);
     // The character's progress and caravan kept for its next entry (once
     // its entry's own figures are in).
     void keep_progress(Connection& c);
