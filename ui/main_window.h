@@ -26,6 +26,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <functional>
@@ -35,6 +36,7 @@
 #include <optional>
 #include <stop_token>
 #include <utility>
+#include <vector>
 
 #include <QThreadPool>
 
@@ -504,6 +506,18 @@ public:
     // automatic start's timer.
     bool _resume_bot_after_reconnect = false;
     bool resume_start_due_ = false;
+    // A world entry ended the running session (number `session`) itself: a
+    // relogin, or the entry of another character. The bot's and the
+    // caravan's stops then say so, not that the connection dropped; kept
+    // until a newer session is in the world.
+    struct EntryEnd {
+        std::uint64_t session = 0;
+        bool another_character = false;
+    };
+    std::optional<EntryEnd> entry_end_;
+    // The lines of a stop at the end of a session, as it ended.
+    SourceText bot_stopped_at_session_end_line() const;
+    SourceText caravan_stopped_at_session_end_reason() const;
     // The waits of the reconnect and of the automatic start (tests shorten them).
     ReconnectTimings reconnect_timings;
     Q_INVOKABLE void _schedule_auto_reconnect(const QString& reason);
@@ -791,8 +805,9 @@ private:
         TabEnterHook* events_enter = nullptr;
         PositionView* char_position = nullptr;
         KillRecorder* char_kills = nullptr;
-        CharacterChange* char_session = nullptr;
-        CharacterChange* party_book = nullptr;
+        // Every page that starts afresh for another character (and the
+        // shell's own kill count while no item log page offers one).
+        std::vector<CharacterChange*> character_change;
         DropLogView* logs = nullptr;
         CaravanView* job_caravan = nullptr;
         ZoneWalks* shop_walks = nullptr;

@@ -204,10 +204,13 @@ void OrvexMainWindow::bind_page_contracts() {
     bind(p.events_enter, page_events);
     bind(p.char_position, page_char);
     bind(p.char_kills, page_char);
-    bind(p.char_session, page_char);
-    bind(p.party_book, page_party);
     bind(p.logs, page_item_logs);
     if (!p.logs) p.logs = &session_kills_;
+    p.character_change.clear();
+    for (const PageRow& row : page_rows())
+        if (QWidget** field = page_field(row.attribute); field && *field)
+            if (auto* change = dynamic_cast<CharacterChange*>(*field)) p.character_change.push_back(change);
+    if (p.logs == &session_kills_) p.character_change.push_back(&session_kills_);
     bind(p.job_caravan, page_job);
     bind(p.shop_walks, page_shop);
     bind(p.alchemy_mode, page_alchemy);

@@ -66,12 +66,14 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
     }
     // No lock could be made, and nobody holds one: the entry goes on, told.
     if (!profile_lock_.unheld_why().is_empty()) _append_log(profile_lock_.unheld_why());
-    // Another character's session figures and party are not this one's; a
-    // relogin or a reconnect of the same character keeps them.
-    if (session::another_character(selected_char_id, _last_entered_char_name, prep.record.id, prep.record.name)) {
-        if (pages_.char_session) pages_.char_session->start_for_another_character();
-        if (pages_.party_book) pages_.party_book->start_for_another_character();
-    }
+    // Another character's session figures, run and party are not this
+    // one's; a relogin or a reconnect of the same character keeps them.
+    const bool another =
+        session::another_character(selected_char_id, _last_entered_char_name, prep.record.id, prep.record.name);
+    if (another)
+        for (CharacterChange* page : pages_.character_change) page->start_for_another_character();
+    // The entry ends the running session below: what it stops says why.
+    if (ws->is_running.load()) entry_end_ = EntryEnd{ws->session_generation(), another};
     selected_char_id = prep.record.id;
     _last_entered_char_name = prep.record.name;
     if (prep.fill_auto_char)

@@ -91,7 +91,8 @@ const std::vector<PageRow>& page_rows() {
          },
          {},
          {ORVEX_MUST(InventoryListener), ORVEX_MUST(CharacterEvents), ORVEX_MAY(PositionView),
-          ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), {"guild_tab.GuildView", &has_guild_tab, false}}},
+          ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), ORVEX_MAY(CharacterChange),
+          {"guild_tab.GuildView", &has_guild_tab, false}}},
         {2, "page_inv", "🎒 Envanter", 4,
          [](OrvexMainWindow& w) -> QWidget* { return new InventoryTab(w.ws.get(), InventoryTab::Hooks{}, page_parent(w)); }, {},
          {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
@@ -117,7 +118,7 @@ const std::vector<PageRow>& page_rows() {
          },
          {},
          {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, false}, ORVEX_MAY(PartyApplications),
-          ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook), ORVEX_MAY(StatsView)}},
+          ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook), ORVEX_MAY(StatsView), ORVEX_MAY(CharacterChange)}},
         {6, "page_training", "🎯 Eğitim", 8,
          [](OrvexMainWindow& w) -> QWidget* {
              if (!w.training_area) return nullptr;
@@ -179,7 +180,7 @@ const std::vector<PageRow>& page_rows() {
              return new ItemLogsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
-         {ORVEX_MAY(DropLogView), ORVEX_MAY(StatsView)}},
+         {ORVEX_MAY(DropLogView), ORVEX_MAY(StatsView), ORVEX_MAY(CharacterChange)}},
         {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {},
          {}},
         {18, "page_job", "⚖️ Meslek", 3,

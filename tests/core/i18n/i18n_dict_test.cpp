@@ -177,8 +177,9 @@ TEST(I18nDict, SizesAndShape) {
     // lines of what the walk is for and the quit question while the bot
     // runs, 9; a folder standing where a lock file belongs, 1; the alchemy
     // card's three lines and two elixir lines, the stall's two states and
-    // the guild's gold, 8.
-    EXPECT_EQ(EXACT_DICT().size(), 3370);
+    // the guild's gold, 8; the bot's and the caravan's stop when a world
+    // entry ends the session, for a relogin and for another character, 4.
+    EXPECT_EQ(EXACT_DICT().size(), 3374);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
