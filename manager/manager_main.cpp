@@ -112,6 +112,7 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         // 9-10. The window and the loop.
         std::unique_ptr<OrvexManagerWindow> window = deps.make_window(lang, icon);
         window->route_termination_requests();
+        window->keep_folder_lock(&lock, manager_lock_path());
         OrvexManagerWindow* w = window.get();
         ManagerApplication::set_error_sink([w](const ManagerLine& what) {
             w->_set_status(ManagerLine(QStringLiteral("status_internal_error")).with("e", what));

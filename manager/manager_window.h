@@ -22,6 +22,7 @@
 
 #include "core/async/task.h"
 #include "core/async/task_scope.h"
+#include "core/platform/held_lock_file.h"
 #include "core/updater/update_check.h"
 #include "manager/bot_profile.h"
 #include "manager/bot_supervisor.h"
@@ -160,6 +161,15 @@ public:
     void request_close(bool ask);
     // Routes the termination signals here (close without asking).
     void route_termination_requests();
+    // The data folder's one-manager lock, held by the start at `path`: the
+    // watchdog keeps it while the window runs, so a lock file removed or
+    // replaced under this manager is taken again at once and a second
+    // manager started then is refused. One another manager took in
+    // between is told in the status line; this manager goes on with its
+    // bots (a close would stop them; their profile locks keep the two off
+    // each other's characters) and holds the folder again once that one
+    // ends. `lock` outlives the window.
+    void keep_folder_lock(HeldLockFile* lock, const QString& path);
     bool closing() const { return closing_; }
 
     // ---- cards (manager_window_cards.cpp) ----
@@ -207,6 +217,10 @@ protected:
     void childEvent(QChildEvent* event) override;
 
 private:
+    HeldLockFile* folder_lock_ = nullptr;
+    QString folder_lock_path_;
+    bool folder_lock_lost_ = false;  // another manager took it
+    void _tick_folder_lock();
     // True when nothing is left to stop and the close is accepted now.
     bool begin_shutdown(int exit_code);
     // The update from the settings: stop every bot, then end with 0.

@@ -36,7 +36,31 @@ void OrvexManagerWindow::_stop_all() { supervisor_->stop_all(); }
 
 void OrvexManagerWindow::_tick_watchdog() {
     if (closing_) return;
+    _tick_folder_lock();
     supervisor_->tick();
+}
+
+void OrvexManagerWindow::keep_folder_lock(HeldLockFile* lock, const QString& path) {
+    folder_lock_ = lock;
+    folder_lock_path_ = path;
+    folder_lock_lost_ = false;
+}
+
+void OrvexManagerWindow::_tick_folder_lock() {
+    if (!folder_lock_) return;
+    if (folder_lock_lost_) {
+        // Held again once the other manager has ended.
+        if (folder_lock_->take(folder_lock_path_) != HeldLockFile::Outcome::Taken) return;
+        folder_lock_lost_ = false;
+        _set_status(ManagerLine(QStringLiteral("status_folder_lock_back")));
+        return;
+    }
+    // A stat of the open file and of the path while it stands.
+    if (!folder_lock_->locked() || folder_lock_->keep() != HeldLockFile::Outcome::Held) return;
+    folder_lock_lost_ = true;
+    const qint64 pid = HeldLockFile::holder_of(folder_lock_path_).pid;
+    _set_status(ManagerLine(QStringLiteral("status_folder_lock_taken"),
+                            {{"pid", pid > 0 ? QString::number(pid) : QStringLiteral("?")}}));
 }
 
 void OrvexManagerWindow::_bring_bot_to_front(const QString& uid) { supervisor_->bring_to_front(uid); }

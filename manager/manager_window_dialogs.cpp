@@ -13,6 +13,7 @@
 #include <QTextOption>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/async/task_wait.h"
@@ -144,9 +145,12 @@ void OrvexManagerWindow::_open_notifications_dialog() {
     view->setPlainText(text.isEmpty() ? _s(QStringLiteral("status_ready")) : text);
     view->setReadOnly(true);
     // Every line stands at the window's leading edge (in Arabic the right),
-    // whatever letter it starts with.
+    // whatever letter it starts with: the plain text's layout takes each
+    // line's direction from its first letter, so the edge is set as an
+    // absolute one too.
     QTextOption lines = view->document()->defaultTextOption();
     lines.setTextDirection(dlg.layoutDirection());
+    lines.setAlignment(QStyle::visualAlignment(dlg.layoutDirection(), Qt::AlignLeading));
     view->document()->setDefaultTextOption(lines);
     v->addWidget(view);
     dlg.exec();

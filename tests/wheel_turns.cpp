@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -100,6 +101,62 @@ QString field_value(const QWidget* field) {
         return QStringLiteral("%1 %2").arg(combo->currentIndex()).arg(combo->currentText());
     if (const auto* slider = qobject_cast<const QAbstractSlider*>(field)) return QString::number(slider->value());
     return {};
+}
+
+QWidget* activate_as_opened(QWidget* dialog) {
+    settle();
+    QApplication::setActiveWindow(dialog);
+    if (!QTest::qWaitForWindowActive(dialog)) return nullptr;
+    settle();
+    return QApplication::focusWidget();
+}
+
+FirstFieldTurns turn_over_first_field(QWidget* dialog, int notches) {
+    FirstFieldTurns out;
+    QWidget* field = activate_as_opened(dialog);
+    if (!field || !is_value_field(field)) {
+        out.field = field ? name_of(field) + QStringLiteral(" (no value field)") : QStringLiteral("(no focus)");
+        return out;
+    }
+    out.field = name_of(field);
+    const QPoint centre = field->rect().center();
+    QWidget* inner = field->childAt(centre) ? field->childAt(centre) : field;
+    const auto turn = [&](const QString& how, bool by_user) {
+        const QString before = field_value(field);
+        turn_wheel(field, centre, notches);
+        const QString after = field_value(field);
+        if (after == before) return;
+        (by_user ? out.taken : out.moved) << QStringLiteral("%1: %2 -> %3").arg(how, before, after);
+        // Back to where it was for the next way.
+        turn_wheel(field, centre, -notches);
+    };
+    turn(QStringLiteral("opened"), false);
+    field->setFocus();
+    turn(QStringLiteral("setFocus"), false);
+    QTest::mouseClick(inner, Qt::LeftButton, Qt::NoModifier, inner->rect().center());
+    settle();
+    // A combo box's list opened by the click, closed as Escape closes it.
+    if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    settle();
+    turn(QStringLiteral("click"), true);
+    // Away and back: another window's focus and code's keep nothing.
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    QWidget* next = QApplication::focusWidget();
+    if (next && next != field) {
+        field->setFocus();
+        turn(QStringLiteral("setFocus after Tab"), false);
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Backtab);
+        settle();
+        turn(QStringLiteral("Backtab"), true);
+        next->setFocus();
+        field->setFocus();
+    }
+    QTest::keyClick(field, Qt::Key_Shift);
+    settle();
+    turn(QStringLiteral("a key"), true);
+    return out;
 }
 
 void WheelWalk::over_fields(QWidget* root, const QString& where) {

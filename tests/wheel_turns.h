@@ -31,6 +31,25 @@ QList<QWidget*> shown_value_fields(QWidget* root);
 // and text, a slider's position.
 QString field_value(const QWidget* field);
 
+// Makes `dialog` (shown) the active window, as the window system does for
+// the dialog a person opens, so the dialog's first field holds the focus
+// the dialog gives it on screen (a window that is not active gives no
+// field the focus). The widget holding the focus then, or null.
+QWidget* activate_as_opened(QWidget* dialog);
+
+// The first field of a dialog opened (activate_as_opened) and the wheel
+// turned `notches` over it as it got its focus, then after each way the
+// user or code gives a field the focus: "how: before -> after" for each
+// turn that changed the value, empty when none did; `taken` gets the ways
+// after which the field took the wheel. The ways, in turn: opened, code's
+// setFocus, a click in it, Tab away and Backtab onto it, a key typed in it.
+struct FirstFieldTurns {
+    QString field;          // the class and name of the field the dialog focused
+    QStringList moved;      // the turns that changed the value without the user's focus
+    QStringList taken;      // the ways of the user's focus after which the turn moved it
+};
+FirstFieldTurns turn_over_first_field(QWidget* dialog, int notches);
+
 struct WheelWalk {
     // What a turn must leave as it was besides the field (the stored
     // settings, the character's points, the requests sent), as one text;

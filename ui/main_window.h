@@ -266,11 +266,13 @@ public:
     const std::vector<NoticeRaised>& notices_raised() const { return notices_raised_; }
     // The data folder's presence, read each status tick: its loss raises
     // the notice once per loss; made anew (by a save, a log, another
-    // program), the notice goes and the played profile is held again.
+    // program), the notice goes. While it stands the played profile's lock
+    // is kept (`retake_profile_lock`).
     void _check_data_folder();
-    // Holds the played character's profile again where its lock file went
-    // with the data folder (nothing while the file is still there); another
-    // program holding it by now refuses this window as at the world entry.
+    // Keeps the played character's profile lock: taken again at once when
+    // its file was removed or replaced (`HeldLockFile::keep`: a stat of the
+    // open file and of the path while it stands); another program holding
+    // it by now refuses this window as at the world entry.
     void retake_profile_lock();
     std::optional<std::pair<QString, QString>> _last_act_key;
 
@@ -337,6 +339,9 @@ public:
     // ---- Pages and navigation ---------------------------------------------------
     void _on_nav_clicked(int page_idx, QAbstractButton* btn);
     QWidget** page_field(const char* attribute);
+    // The pages built, in page order (the shell calls a contract on every
+    // page that offers it).
+    std::vector<QWidget*> built_pages();
 
     // ---- Tray ---------------------------------------------------------------------
     void _restore_from_tray();
@@ -401,6 +406,9 @@ public:
     // the blocking REST calls run on `worker_pool()` with copies of what
     // they need and post their results back.
     QString _last_entered_char_name;
+    // The launch character (ORVEX_AUTO_CHAR) is on no list of the account
+    // logged in: the title no longer names it.
+    bool launch_char_absent_ = false;
     // The login button, Enter in the password field, the launch settings and
     // the reconnect (which calls it by name). One login at a time.
     Q_INVOKABLE void _action_login();
@@ -417,7 +425,9 @@ public:
     // world-entry worker for `rec`.
     void _enter_character_world(const boost::json::object& rec);
     // Another program plays `name` from this data folder: said (a box
-    // unless the manager started us), and the window closes.
+    // unless the manager started us or the window is out of sight). A
+    // window that plays another character keeps it; a start on `name`, or
+    // the played profile's own lock lost, closes the window.
     void refuse_held_profile(const QString& name, const settings::ProfileLock::Holder& holder);
     const settings::ProfileLock& profile_lock() const { return profile_lock_; }
     // "Karaktere Gir": enters the record of the character box's entry.
@@ -805,9 +815,6 @@ private:
         TabEnterHook* events_enter = nullptr;
         PositionView* char_position = nullptr;
         KillRecorder* char_kills = nullptr;
-        // Every page that starts afresh for another character (and the
-        // shell's own kill count while no item log page offers one).
-        std::vector<CharacterChange*> character_change;
         DropLogView* logs = nullptr;
         CaravanView* job_caravan = nullptr;
         ZoneWalks* shop_walks = nullptr;

@@ -12,7 +12,6 @@
 #include "core/json/json_read.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
-#include "ui/page_registry.h"
 
 namespace orvex {
 
@@ -121,9 +120,8 @@ void OrvexMainWindow::_action_stop_bot() {
     }
     show_bot_running(false);
     // Runs the pages keep on their own timers stop with the bot.
-    for (const PageRow& row : page_rows())
-        if (QWidget** field = page_field(row.attribute); field && *field)
-            if (auto* hook = dynamic_cast<BotStopHook*>(*field)) hook->on_bot_stopped();
+    for (QWidget* page : built_pages())
+        if (auto* hook = dynamic_cast<BotStopHook*>(page)) hook->on_bot_stopped();
     if (ws && ws->connected_for_requests()) {
         try {
             ws->stop_move();

@@ -18,6 +18,7 @@
 
 #include "core/errors.h"
 #include "core/i18n/i18n.h"
+#include "core/session/char_choice_rules.h"
 #include "core/session/char_record.h"
 #include "core/session/launch_env.h"
 #include "core/session/login_request.h"
@@ -152,6 +153,9 @@ void OrvexMainWindow::_on_auth_success(const boost::json::array& chars, const bo
     _populate_channels(channels);
     _append_log(session::login_lists_line(qsizetype(chars.size()), qsizetype(channels.size())));
     _refresh_characters_combo(chars);
+    const QString launch_char = qEnvironmentVariable("ORVEX_AUTO_CHAR").trimmed();
+    launch_char_absent_ = !launch_char.isEmpty() && !session::find_by_name(characters_data, launch_char);
+    _update_auth_window_title();
 
     auto* page = qobject_cast<LoginPage*>(page_login);
     session::AuthSuccessInput in;

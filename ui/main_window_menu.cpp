@@ -163,7 +163,9 @@ QString OrvexMainWindow::language() const { return _current_language.value_or(ge
 void OrvexMainWindow::_update_auth_window_title() {
     QString name;
     if (ws) name = ws->stats.name.trimmed();
-    if (name.isEmpty()) name = qEnvironmentVariable("ORVEX_AUTO_CHAR").trimmed();
+    // Before the world the launch character names the window, until an
+    // account's list shows it is none of its characters.
+    if (name.isEmpty() && !launch_char_absent_) name = qEnvironmentVariable("ORVEX_AUTO_CHAR").trimmed();
     // The server's name (or the environment's): one plain line, cut, so the
     // title, the task bar and the tray tip neither break nor turn.
     name = text::shown_line(name).trimmed();

@@ -50,6 +50,13 @@ QWidget** OrvexMainWindow::page_field(const char* a) {
     return nullptr;
 }
 
+std::vector<QWidget*> OrvexMainWindow::built_pages() {
+    std::vector<QWidget*> out;
+    for (const PageRow& row : page_rows())
+        if (QWidget** field = page_field(row.attribute); field && *field) out.push_back(*field);
+    return out;
+}
+
 std::function<QWidget*(QWidget*)> OrvexMainWindow::hosted_page_factory(const char* host, const char* attribute) {
     const auto own = options_.hosted_page_factories.find(std::string(host) + '.' + attribute);
     std::function<QWidget*(OrvexMainWindow&, QWidget*)> make;
@@ -206,11 +213,6 @@ void OrvexMainWindow::bind_page_contracts() {
     bind(p.char_kills, page_char);
     bind(p.logs, page_item_logs);
     if (!p.logs) p.logs = &session_kills_;
-    p.character_change.clear();
-    for (const PageRow& row : page_rows())
-        if (QWidget** field = page_field(row.attribute); field && *field)
-            if (auto* change = dynamic_cast<CharacterChange*>(*field)) p.character_change.push_back(change);
-    if (p.logs == &session_kills_) p.character_change.push_back(&session_kills_);
     bind(p.job_caravan, page_job);
     bind(p.shop_walks, page_shop);
     bind(p.alchemy_mode, page_alchemy);

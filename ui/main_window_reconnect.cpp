@@ -18,7 +18,6 @@
 #include "core/text.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
-#include "ui/page_registry.h"
 
 namespace orvex {
 
@@ -89,9 +88,8 @@ void OrvexMainWindow::_on_in_world_reported() {
     if (reconnect_timer_) reconnect_timer_->stop();
     // The pages ask for their lists once per connection.
     if (entered)
-        for (const PageRow& row : page_rows())
-            if (QWidget** field = page_field(row.attribute); field && *field)
-                if (auto* hook = dynamic_cast<WorldEntryHook*>(*field)) hook->on_world_entered();
+        for (QWidget* page : built_pages())
+            if (auto* hook = dynamic_cast<WorldEntryHook*>(page)) hook->on_world_entered();
     QCheckBox* box = auto_start_box();
     const bool auto_start = box && box->isChecked();
     if ((!auto_start && !resume) || _auto_started_bot_once || is_bot_running) return;

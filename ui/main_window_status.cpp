@@ -122,13 +122,15 @@ void OrvexMainWindow::_check_data_folder() {
     // Read without making it again (get_user_data_path would).
     const QString dir = join_path(get_user_dir(), {QStringLiteral("data")});
     const bool there = QFileInfo(dir).isDir();
+    // The played profile's lock file removed or replaced under the window
+    // (a folder emptied by hand that still stands, or one made anew) is
+    // taken again at once, at every tick the folder is there.
+    if (there) retake_profile_lock();
     if (there == data_folder_seen_) return;
     data_folder_seen_ = there;
     if (there) {
-        // Made anew: the settings and logs have their folder again, and the
-        // played profile's lock went with the old one.
+        // Made anew: the settings and logs have their folder again.
         clear_notice(QStringLiteral("data_folder"));
-        retake_profile_lock();
         return;
     }
     // Each loss is a new event, also while the last one's notice is up.

@@ -13,6 +13,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/session/char_choice_rules.h"
 #include "core/session/char_prepare.h"
+#include "core/session/char_record.h"
 #include "core/session/world_entry_rules.h"
 #include "core/session/world_entry_worker.h"
 #include "ui/bridge_signals.h"
@@ -42,36 +43,54 @@ void OrvexMainWindow::refuse_held_profile(const QString& name, const settings::P
     const QString shown = text::shown_line(name);
     const QString app = holder.app.trimmed().isEmpty() ? QStringLiteral("?") : text::shown_line(holder.app);
     const QString pid = holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("?");
-    _append_log(SourceText(QStringLiteral("[!] {1} profili başka bir programda açık: {2} (işlem {3}). Bu pencere kapanıyor."),
-                           {plain(shown), plain(app), plain(pid)}));
+    // Another character asked for inside a window that plays one: the
+    // window keeps its character, its session and its lock. A start on a
+    // held profile, or the played one's lock taken by another program,
+    // ends the window.
+    const QString playing = _last_entered_char_name.trimmed();
+    const bool keeps = !playing.isEmpty() && playing != name.trimmed();
+    if (keeps)
+        _append_log(SourceText(
+            QStringLiteral("[!] {1} profili başka bir programda açık: {2} (işlem {3}). Bu pencere {4} ile devam ediyor."),
+            {plain(shown), plain(app), plain(pid), plain(text::shown_line(playing))}));
+    else
+        _append_log(SourceText(QStringLiteral("[!] {1} profili başka bir programda açık: {2} (işlem {3}). Bu pencere kapanıyor."),
+                               {plain(shown), plain(app), plain(pid)}));
     // The manager learns it from the last record (and starts it no more).
-    profile_held_by_ = holder;
-    // The box is for a user who sees the window: one sentence, and the
-    // window closes once it is answered.
+    if (!keeps) profile_held_by_ = holder;
+    // The box is for a user who sees the window: one sentence; once it is
+    // answered the window closes, unless it keeps its character.
     if (!started_by_manager() && !started_out_of_sight())
         MsgBox::plain(QMessageBox::Warning, this, SourceText(QStringLiteral("Profil kullanımda")),
                       SourceText(QStringLiteral("{1} profili başka bir programda açık: {2} (işlem {3})."),
                                  {plain(shown), plain(app), plain(pid)}));
-    QTimer::singleShot(0, this, [this] { close(); });
+    if (!keeps) QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
+    // Two programs on one profile overwrite each other's settings. Asked
+    // before the live record changes: a refused switch leaves the window's
+    // character as it was.
+    const QString name = session::read_character_record(rec).name;
+    if (const auto holder = profile_lock_.take(name)) {
+        refuse_held_profile(name, *holder);
+        return;
+    }
     // Preparing the live record: server data never throws here.
     const session::PreparedCharacter prep = session::prepare_live_record(rec, ws->stats);
     for (const QString& line : prep.lines) _append_log(line);
-    // Two programs on one profile overwrite each other's settings.
-    if (const auto holder = profile_lock_.take(prep.record.name)) {
-        refuse_held_profile(prep.record.name, *holder);
-        return;
-    }
     // No lock could be made, and nobody holds one: the entry goes on, told.
     if (!profile_lock_.unheld_why().is_empty()) _append_log(profile_lock_.unheld_why());
-    // Another character's session figures, run and party are not this
-    // one's; a relogin or a reconnect of the same character keeps them.
+    // Another character's session figures, run, party and bag slots are not
+    // this one's; a relogin or a reconnect of the same character keeps them.
     const bool another =
         session::another_character(selected_char_id, _last_entered_char_name, prep.record.id, prep.record.name);
-    if (another)
-        for (CharacterChange* page : pages_.character_change) page->start_for_another_character();
+    if (another) {
+        for (QWidget* page : built_pages())
+            if (auto* change = dynamic_cast<CharacterChange*>(page)) change->start_for_another_character();
+        // The shell's own kill count, while no item log page offers one.
+        if (pages_.logs == &session_kills_) session_kills_.start_for_another_character();
+    }
     // The entry ends the running session below: what it stops says why.
     if (ws->is_running.load()) entry_end_ = EntryEnd{ws->session_generation(), another};
     selected_char_id = prep.record.id;

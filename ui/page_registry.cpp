@@ -95,7 +95,7 @@ const std::vector<PageRow>& page_rows() {
           {"guild_tab.GuildView", &has_guild_tab, false}}},
         {2, "page_inv", "🎒 Envanter", 4,
          [](OrvexMainWindow& w) -> QWidget* { return new InventoryTab(w.ws.get(), InventoryTab::Hooks{}, page_parent(w)); }, {},
-         {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
+         {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard), ORVEX_MAY(WorldEntryHook), ORVEX_MAY(CharacterChange)}},
         {3, "page_skills", "⚡ Beceriler", 5,
          [](OrvexMainWindow& w) -> QWidget* {
              SkillsTab::Hooks h;
@@ -155,7 +155,8 @@ const std::vector<PageRow>& page_rows() {
          {ORVEX_MUST(QuestsView), ORVEX_MAY(StatsView), ORVEX_MAY(WorldEntryHook)}},
         {11, "page_alchemy", "🧪 Simya", 14,
          [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, page_parent(w)); }, {},
-         {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook)}},
+         {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook), ORVEX_MAY(WorldEntryHook),
+          ORVEX_MAY(CharacterChange)}},
         {12, "page_pets", "🐾 Pets", 15,
          [](OrvexMainWindow& w) -> QWidget* { return new PetsTab(w.ws.get(), {}, page_parent(w)); }, {}, {}},
         {13, "page_chat", "💬 Sohbet", 16,

@@ -1,9 +1,10 @@
 #pragma once
 
 // The wheel over a page: a value field (spin box, combo box, slider, dial,
-// a scroll bar no scroll area owns) takes the wheel only while it has the
-// keyboard focus, which a click or Tab gives it and the wheel never does;
-// without the focus the wheel goes on to what holds the field, so the
+// a scroll bar no scroll area owns) takes the wheel only while it holds a
+// keyboard focus the user gave it (a click, Tab or Backtab, its shortcut,
+// a key typed in it), never the one a dialog gives its first field on
+// opening or code's setFocus; without that focus the wheel goes on to what holds the field, so the
 // page's scroll area scrolls and no setting changes by a turn meant for the
 // page. One filter on the application object, which both programs' start-ups
 // install before their first window. Interface thread only.

@@ -358,6 +358,18 @@ SourceText item_kind_text(const QString& type) {
     return as_given(type);
 }
 
+SourceText item_slot_text(const QString& slot) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"weapon", "Silah"},       {"shield", "Kalkan"},      {"head", "Kask"},        {"helmet", "Kask"},
+        {"chest", "Gövde"},        {"body", "Gövde"},         {"legs", "Pantolon"},    {"hands", "Eldiven"},
+        {"feet", "Ayakkabı"},      {"foot", "Ayakkabı"},      {"shoulders", "Omuzluk"}, {"shoulder", "Omuzluk"},
+        {"earring", "Küpe"},       {"neck", "Kolye"},         {"necklace", "Kolye"},   {"ring", "Yüzük"},
+        {"ring1", "Yüzük"},        {"ring2", "Yüzük"}};
+    for (const auto& [key, word] : words)
+        if (slot.compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return SourceText(QString::fromUtf8(word));
+    return as_given(slot);
+}
+
 SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
     const bj::object* inst = item.if_object();
     if (!inst || inst->empty()) return {};
@@ -385,10 +397,17 @@ SourceText item_tooltip_text(const GameDataManager& gd, const bj::value& item) {
                                    plain(q("Seal of " + json::text_of(seal))), markup(QStringLiteral("</span>"))}));
 
     // The kind by its word in the reader's language (a key of the data's
-    // own as given), then the slot as the data names it.
+    // own as given), then the slot.
     std::vector<SourceText::Arg> kind;
-    if (const bj::value* t = def.if_contains("type"); json::truthy(t)) kind.emplace_back(item_kind_text(q(json::text_of(t))));
-    if (const bj::value* sl = def.if_contains("slot"); json::truthy(sl)) kind.emplace_back(plain(q(json::text_of(sl))));
+    SourceText kind_word;
+    if (const bj::value* t = def.if_contains("type"); json::truthy(t)) {
+        kind_word = item_kind_text(q(json::text_of(t)));
+        kind.emplace_back(kind_word);
+    }
+    // The slot in our words too, unless it is the kind's ("Weapon", not
+    // "Weapon · Weapon").
+    if (const bj::value* sl = def.if_contains("slot"); json::truthy(sl))
+        if (SourceText slot = item_slot_text(q(json::text_of(sl))); slot != kind_word) kind.emplace_back(std::move(slot));
     const bool has_kind = !kind.empty();
     const bj::value* d = def.if_contains("degree");
     if (has_kind || json::truthy(d)) {

@@ -22,5 +22,8 @@ SourceText item_tooltip_text(const GameDataManager& gd, const boost::json::value
 // its word in the reader's language; a key the program does not know as
 // given.
 SourceText item_kind_text(const QString& type);
+// The data's equipment slot ("weapon", "chest", "ring") by our word in the
+// reader's language; a slot we do not know shows as the data gives it.
+SourceText item_slot_text(const QString& slot);
 
 }  // namespace orvex

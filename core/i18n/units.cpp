@@ -64,6 +64,9 @@ SourceText percent(double value, int decimals) { return percent(text::fixed(valu
 
 SourceText pieces(std::int64_t count) { return one("{1} adet", text::grouped(count)); }
 
+SourceText gold(const QString& figure) { return one("{1} Gold", figure); }
+SourceText gold(std::int64_t amount) { return gold(text::grouped(amount)); }
+
 SourceText suffix(Unit unit) {
     switch (unit) {
         case Unit::Seconds: return SourceText(QStringLiteral(" sn"));
@@ -73,6 +76,7 @@ SourceText suffix(Unit unit) {
         case Unit::Metres: return SourceText(QStringLiteral(" m"));
         case Unit::Percent: return SourceText(QStringLiteral(" %"));
         case Unit::Pieces: return SourceText(QStringLiteral(" adet"));
+        case Unit::Gold: return SourceText(QStringLiteral(" Gold"));
     }
     return {};
 }

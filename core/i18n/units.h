@@ -42,13 +42,19 @@ SourceText percent(double value, int decimals = 0);
 // A count of items: "5 adet" / "5 pcs".
 SourceText pieces(std::int64_t count);
 
+// An amount of the game's gold, grouped: "1,250 Gold" / "1,250 oro" /
+// "1,250 vàng" / "1,250 ذهب".
+SourceText gold(std::int64_t amount);
+// The same of a figure already formatted.
+SourceText gold(const QString& figure);
+
 // A character's or item's race by the key the data and the server give
 // ("chinese", "european", any case): the race's name in the reader's
 // language; any other key shown as given.
 SourceText race(const QString& key);
 
 // The suffix a spin box shows after its figure, with its leading blank.
-enum class Unit { Seconds, Minutes, Hours, Milliseconds, Metres, Percent, Pieces };
+enum class Unit { Seconds, Minutes, Hours, Milliseconds, Metres, Percent, Pieces, Gold };
 SourceText suffix(Unit unit);
 
 }  // namespace orvex::units

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
+#include <utility>
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
@@ -113,6 +114,22 @@ bool HeldLockFile::still_on_disk() const {
 #else
     return qlock_ && QFile::exists(path_);
 #endif
+}
+
+HeldLockFile::Outcome HeldLockFile::keep() {
+    if (!locked()) return Outcome::NotMade;
+    if (still_on_disk()) return Outcome::Taken;
+    HeldLockFile fresh;
+    const Outcome got = fresh.take(path_);
+    if (got == Outcome::Taken) {
+        // The old file no longer stands at the path: letting it go with
+        // `fresh` removes nothing.
+        std::swap(fd_, fresh.fd_);
+        std::swap(qlock_, fresh.qlock_);
+    } else if (got == Outcome::Held) {
+        release();
+    }
+    return got;
 }
 
 HeldLockFile::Outcome HeldLockFile::take(const QString& path) {

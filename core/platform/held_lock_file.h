@@ -61,6 +61,16 @@ public:
     bool locked() const;
     // Held, and the file on the disk is still the one held.
     bool still_on_disk() const;
+    // Keeps the lock while its holder runs: a lock file removed, or
+    // replaced by another file, under its holder (a data folder emptied by
+    // hand) keeps nobody off, so it is taken again at once at its path; the
+    // old hold goes only once the new one is held. Costs a stat of the open
+    // file and of the path while the file is still the one held. Taken:
+    // held (still, or again); Held: another holder took the path meanwhile,
+    // and the old hold, which kept nobody off, is let go; otherwise the
+    // path cannot hold a lock now (its folder is gone, say) and the old
+    // hold stays for the next try. NotMade when nothing is held.
+    Outcome keep();
     // The held file's path; empty when none is held.
     const QString& path() const { return path_; }
 

@@ -73,10 +73,13 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             return fail(error_text(std::current_exception()));
         }
 
-        QString active;
-        if (!in.live_char_name.isEmpty() && in.live_char_name != UNKNOWN_CHAR_NAME)
-            active = in.live_char_name;
-        else if (in.login.auto_char && !in.login.auto_char->trimmed().isEmpty())
+        // The character the client plays; else the automatic-character
+        // field names the one to remember. Only a played one has a profile:
+        // a name typed or launched that is on no account gets none.
+        QString played;
+        if (!in.live_char_name.isEmpty() && in.live_char_name != UNKNOWN_CHAR_NAME) played = in.live_char_name;
+        QString active = played;
+        if (active.isEmpty() && in.login.auto_char && !in.login.auto_char->trimmed().isEmpty())
             active = in.login.auto_char->trimmed();
 
         const QString path = config_path();  // creates the data folder
@@ -133,24 +136,24 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
 
         QString profile_path;
         bool write_profile = false;
-        if (!active.isEmpty()) {
+        if (!played.isEmpty()) {
             try {
-                profile_path = char_profile_path(active);
+                profile_path = char_profile_path(played);
             } catch (...) {
-                if (once_.first(QStringLiteral("profile-path:") + active))
+                if (once_.first(QStringLiteral("profile-path:") + played))
                     log_line(SourceText(QStringLiteral("[!] Profil dosyası yazılamadı: {1} ({2})"),
-                                        {plain(safe_profile_name(active)), error_text(std::current_exception())}));
+                                        {plain(safe_profile_name(played)), error_text(std::current_exception())}));
             }
             const bj::object* profiles = json::as_object(json::get(rec, "profiles"));
-            const bool stored = (profiles && profiles->contains(key_of(active))) ||
+            const bool stored = (profiles && profiles->contains(key_of(played))) ||
                                 (!profile_path.isEmpty() && QFileInfo::exists(profile_path));
             // The owner is named by the world entry or the import (trimmed),
             // the save by the live record (untrimmed): compare trimmed.
-            if (profile_owner_.trimmed() == active.trimmed() || !stored) {
+            if (profile_owner_.trimmed() == played.trimmed() || !stored) {
                 write_profile = true;
                 bj::value& pv = rec["profiles"];
                 if (!pv.is_object()) pv.emplace_object();
-                pv.get_object()[key_of(active)] = sections;
+                pv.get_object()[key_of(played)] = sections;
             }
         }
         // The account file first: a failed write leaves both files as they

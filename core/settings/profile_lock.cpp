@@ -6,7 +6,7 @@
 
 namespace orvex::settings {
 
-ProfileLock::ProfileLock() = default;
+ProfileLock::ProfileLock() : lock_(std::make_unique<HeldLockFile>()) {}
 ProfileLock::~ProfileLock() { release(); }
 
 QString ProfileLock::path_of(const QString& char_name) {
@@ -21,16 +21,37 @@ std::optional<ProfileLock::Holder> ProfileLock::take(const QString& char_name) {
     } catch (...) {
         path.clear();  // no data folder: nothing to share it with
     }
-    if (!held_.isEmpty() && held_ == name && path == lock_.path() && lock_.still_on_disk()) return std::nullopt;
-    release();
     unheld_why_ = SourceText();
-    if (path.isEmpty()) return std::nullopt;
-    switch (lock_.take(path)) {
-    case HeldLockFile::Outcome::Taken:
+    if (!path.isEmpty() && lock_->locked() && path == lock_->path()) {
+        // The same profile: kept while its file stands, taken again at once
+        // when it was removed or replaced under this holder.
+        switch (lock_->keep()) {
+        case HeldLockFile::Outcome::Held:
+            held_.clear();
+            return HeldLockFile::holder_of(path);
+        case HeldLockFile::Outcome::Blocked:
+            unheld_why_ = HeldLockFile::blocked_line(path);
+            break;
+        default:
+            break;
+        }
         held_ = name;
         return std::nullopt;
-    case HeldLockFile::Outcome::Held:
-        return HeldLockFile::holder_of(path);
+    }
+    if (path.isEmpty()) {
+        release();
+        return std::nullopt;
+    }
+    auto next = std::make_unique<HeldLockFile>();
+    const HeldLockFile::Outcome got = next->take(path);
+    // Another program's profile: the one held so far stays the window's.
+    if (got == HeldLockFile::Outcome::Held) return HeldLockFile::holder_of(path);
+    release();
+    switch (got) {
+    case HeldLockFile::Outcome::Taken:
+        lock_ = std::move(next);
+        held_ = name;
+        return std::nullopt;
     case HeldLockFile::Outcome::Blocked:
         unheld_why_ = HeldLockFile::blocked_line(path);
         return std::nullopt;
@@ -40,7 +61,7 @@ std::optional<ProfileLock::Holder> ProfileLock::take(const QString& char_name) {
 }
 
 void ProfileLock::release() {
-    lock_.release();
+    lock_->release();
     held_.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "manager/manager_main.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/errors.h"
+#include "core/platform/held_lock_file.h"
 #include "core/platform/termination_signals.h"
 #include "manager/manager_application.h"
 #include "manager/manager_window.h"
@@ -185,17 +187,28 @@ TEST(ManagerLockChild, RunsAManagerUntilSigterm) {
     EXPECT_EQ(s.run(), 0);
 }
 
+// A manager in another process (`ManagerLockChild` above) on a folder of
+// its own, until a termination signal closes it.
+struct ChildManager {
+    test::ScopedUserDir dir;
+    test::LockHolderChild process{"ManagerLockChild.RunsAManagerUntilSigterm", env()};
+    QProcessEnvironment env() const {
+        QProcessEnvironment e;
+        e.insert("ORVEX_MANAGER_LOCK_CHILD_DIR", dir.path());
+        return e;
+    }
+};
+
 // One manager per folder is the kernel's word on the lock file, held for
 // the manager's life: a file left behind, whatever process id it names (a
 // thread of a live manager, an unrelated program), keeps no manager off;
 // one a live manager holds refuses the start, until that manager ends, by
 // SIGTERM too; an ended manager leaves no file.
 TEST(ManagerStartup, OnlyALiveManagerKeepsTheFolder) {
-    test::ScopedUserDir held;
-    QProcessEnvironment env;
-    env.insert("ORVEX_MANAGER_LOCK_CHILD_DIR", held.path());
-    test::LockHolderChild child("ManagerLockChild.RunsAManagerUntilSigterm", env);
+    ChildManager manager;
+    test::LockHolderChild& child = manager.process;
     ASSERT_TRUE(child.started()) << child.output().toStdString();
+    const QString held = manager.dir.path();
     const test::LeftLocks left(child);
     for (const test::LeftLock& c : left.cases()) {
         SCOPED_TRACE(c.what);
@@ -230,7 +243,7 @@ TEST(ManagerStartup, OnlyALiveManagerKeepsTheFolder) {
     for (const bool huge : {false, true}) {
         SCOPED_TRACE(huge ? "held by a live manager, its first line 3 GiB long" : "held by a live manager");
         Startup s;
-        set_user_dir_override(held.path());
+        set_user_dir_override(held);
         if (huge) {
             ASSERT_TRUE(test::make_huge(manager_lock_path()));
         }
@@ -242,11 +255,82 @@ TEST(ManagerStartup, OnlyALiveManagerKeepsTheFolder) {
         EXPECT_EQ(s.boxes[0].second, QStringLiteral("ORVEX Manager is already running in this folder."));
     }
     EXPECT_TRUE(child.terminate()) << child.output().toStdString();
-    set_user_dir_override(held.path());
+    set_user_dir_override(held);
     EXPECT_FALSE(QFileInfo::exists(manager_lock_path()));
     Startup after;
-    set_user_dir_override(held.path());
+    set_user_dir_override(held);
     EXPECT_EQ(after.run(), 7);
+}
+
+// The manager's lock file removed, or replaced by another file, under a
+// running manager whose data folder stands (emptied by hand while its bots
+// write on): the manager holds it again within a few seconds, so a second
+// manager is refused. One that took it in between keeps it while it runs:
+// the first manager goes on with its bots, tells it in its status line and
+// holds the folder again once the other has ended.
+TEST(ManagerStartup, AManagerHoldsItsFolderAgainWhenItsLockFileGoes) {
+    ChildManager manager;
+    test::LockHolderChild& child = manager.process;
+    ASSERT_TRUE(child.started()) << child.output().toStdString();
+    const QString held = manager.dir.path();
+    set_user_dir_override(held);
+    const QString path = manager_lock_path();
+    const auto names_child = [&] { return test::a_lock_file(path) && HeldLockFile::holder_of(path).pid == child.pid(); };
+    ASSERT_TRUE(names_child());
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by another file" : "removed");
+        ASSERT_TRUE(QFile::remove(path));
+        if (replaced) test::write_all(path, "someone else's\n");
+        ASSERT_TRUE(test::wait_until(names_child, 5000));
+        Startup second;
+        set_user_dir_override(held);
+        EXPECT_EQ(second.run(), 0);
+        EXPECT_TRUE(second.langs_to_window.empty());
+        ASSERT_EQ(second.boxes.size(), 1u);
+        EXPECT_EQ(second.boxes[0].second, QStringLiteral("ORVEX Manager is already running in this folder."));
+    }
+    {
+        SCOPED_TRACE("taken by another manager in between");
+        ASSERT_TRUE(QFile::remove(path));
+        HeldLockFile between;
+        ASSERT_EQ(between.take(path), HeldLockFile::Outcome::Taken);
+        EXPECT_FALSE(test::wait_until([&] { return names_child(); }, 2500));
+        EXPECT_EQ(HeldLockFile::holder_of(path).pid, QCoreApplication::applicationPid());
+        between.release();
+        EXPECT_TRUE(test::wait_until(names_child, 5000));
+    }
+    EXPECT_TRUE(child.terminate()) << child.output().toStdString();
+
+    // What the manager that lost its folder says, and once it is back.
+    test::ScopedUserDir home;
+    Startup s;
+    set_user_dir_override(home.path());
+    s.during_loop = [&](OrvexManagerWindow& w) {
+        const QString lock = manager_lock_path();
+        EXPECT_TRUE(QFile::remove(lock));
+        HeldLockFile other;
+        EXPECT_EQ(other.take(lock), HeldLockFile::Outcome::Taken);
+        w._tick_watchdog();
+        w._tick_watchdog();
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QString taken = "! This folder's lock file was removed and another ORVEX Manager (process " + pid +
+                              ") took the lock; this window goes on with its bots, close one of the two.";
+        const QString back = "The other ORVEX Manager has ended; this folder is this window's again.";
+        const auto told = [&](const QString& line) {
+            int n = 0;
+            for (const QString& shown : w._shown_event_logs()) n += shown.endsWith(line) ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(told(taken), 1) << w._shown_event_logs().join('\n').toStdString();
+        EXPECT_FALSE(w.closing());
+        other.release();
+        w._tick_watchdog();
+        EXPECT_EQ(told(back), 1) << w._shown_event_logs().join('\n').toStdString();
+        HeldLockFile third;
+        EXPECT_EQ(third.take(lock), HeldLockFile::Outcome::Held);
+        return 7;
+    };
+    EXPECT_EQ(s.run(), 7);
 }
 
 TEST(ManagerStartup, ADataFolderThatCannotBeMadeEndsWithABox) {

@@ -20,8 +20,9 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // the supervisor's reason for a process that would not start; the
     // statistics dialog's level and money rows with their words (2); the
     // line of a bot refused its profile, its card's state and the profile
-    // dialog's warning; the statistics reset's question.
-    ASSERT_EQ(t.keys.size(), 115u);
+    // dialog's warning; the statistics reset's question; the folder's lock
+    // taken by another manager, and back (2).
+    ASSERT_EQ(t.keys.size(), 117u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));

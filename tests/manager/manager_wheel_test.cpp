@@ -2,7 +2,10 @@
 // the window and each of its dialogs, the wheel turned once over every
 // value field shown while it has no focus (tests/wheel_turns.h) leaves the
 // field, the launch spacing and the language as they were; a field a click
-// gave the focus takes it as in any program.
+// gave the focus takes it as in any program. The first field a dialog
+// focuses when it opens (the settings' language) is no field the user
+// focused: three notches over it, the pointer resting there, change
+// nothing, and Enter saves the language as it was.
 
 #include <QApplication>
 #include <QDialog>
@@ -86,6 +89,43 @@ TEST(ManagerWheel, AFieldWithoutFocusInTheWindowOrADialogLeavesTheWheelAlone) {
     EXPECT_EQ(w->lang, QStringLiteral("en"));
     EXPECT_EQ(w->supervisor().launch_delay_sec(), 3);
     EXPECT_FALSE(QFile::exists(w->cfg_path));
+}
+
+// The walk above takes each field's focus off before it turns: it never
+// meets the focus a dialog gives its first field on opening. Here each
+// dialog with a value field first is opened as a person meets it (active,
+// so its first field holds the focus) and turned over that field.
+TEST(ManagerWheel, TheFieldADialogFocusedOnOpeningTakesTheWheelOnlyOnceTheUserFocusesIt) {
+    test::ScopedWheelGuard guard;
+    ManagerWindowFixture f;
+    auto w = f.make(QStringLiteral("en"));
+    w->show();
+    test::drain();
+    test::FirstFieldTurns turns;
+    in_next_dialog([&](QDialog& d) {
+        turns = test::turn_over_first_field(&d, -1);
+        press_ok(d);
+    });
+    w->_open_settings_dialog();
+    EXPECT_EQ(turns.field, QStringLiteral("#cmbLang (QComboBox)"));
+    EXPECT_TRUE(turns.moved.isEmpty()) << turns.moved.join(u'\n').toStdString();
+    EXPECT_EQ(turns.taken.size(), 3) << turns.taken.join(u'\n').toStdString();  // the click, Backtab, a key
+    EXPECT_EQ(w->lang, QStringLiteral("en"));
+    EXPECT_FALSE(QFile::exists(w->cfg_path));
+
+    // The run: the pointer resting on the language, three notches,
+    // Enter.
+    QString shown;
+    in_next_dialog([&](QDialog& d) {
+        QWidget* first = test::activate_as_opened(&d);
+        ASSERT_TRUE(first);
+        for (int i = 0; i < 3; ++i) test::turn_wheel(first, first->rect().center(), -1);
+        shown = test::field_value(first);
+        QTest::keyClick(first, Qt::Key_Return);
+    });
+    w->_open_settings_dialog();
+    EXPECT_EQ(shown, QStringLiteral("0  English"));
+    EXPECT_EQ(w->lang, QStringLiteral("en"));
 }
 
 TEST(ManagerWheel, TheSpacingAClickFocusedTakesTheWheel) {

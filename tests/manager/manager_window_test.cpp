@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
@@ -760,6 +762,61 @@ TEST(ManagerWindow, NotificationsDialogShowsTheLog) {
     const QStringList lines = shown.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 300);
     EXPECT_EQ(lines.first(), QStringLiteral("[12:34:56] m2"));
+}
+
+// Every line of the notifications log stands at the window's leading
+// edge, whatever letter it starts with: the right in Arabic, after a
+// switch at run time and at a fresh start alike, the left in English.
+TEST(ManagerWindow, TheNotificationsLogStandsAtTheLeadingEdge) {
+    // How far each line's text stands from the left and the right of the
+    // log, in the dialog opened next.
+    const auto gaps = [](OrvexManagerWindow& w) {
+        std::vector<std::pair<qreal, qreal>> out;
+        soon([&] {
+            auto* view = modal()->findChild<QPlainTextEdit*>();
+            test::drain();
+            const qreal width = view->viewport()->width();
+            for (QTextBlock b = view->document()->firstBlock(); b.isValid(); b = b.next()) {
+                const QTextLayout* l = b.layout();
+                if (!l || l->lineCount() == 0) continue;
+                const QRectF r = l->lineAt(0).naturalTextRect().translated(l->position());
+                out.emplace_back(r.left(), width - r.right());
+            }
+            modal()->reject();
+        });
+        w._open_notifications_dialog();
+        return out;
+    };
+    const auto log_lines = [](OrvexManagerWindow& w) {
+        w._set_status(ManagerLine(QStringLiteral("st_added"), {{"name", QStringLiteral("Demo 1")}}));
+        w._set_status(QStringLiteral("m1"));  // a line of Latin letters only
+    };
+    struct Case {
+        const char* how;
+        const char* start;
+        const char* then;  // the language switched to at run time, or none
+        bool right;
+    } cases[] = {{"Arabic after a switch", "en", "ar", true},
+                 {"Arabic at a fresh start", "ar", nullptr, true},
+                 {"English", "en", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ManagerWindowFixture f;
+        auto w = f.make(QString::fromLatin1(c.start));
+        w->show();
+        log_lines(*w);
+        if (c.then) {
+            w->lang = manager_lang(set_language_code(QString::fromLatin1(c.then)));
+            w->_apply_texts();
+        }
+        const auto shown = gaps(*w);
+        ASSERT_GE(shown.size(), 2u);
+        for (const auto& [left, right] : shown) {
+            if (c.right) EXPECT_GT(left, right + 20) << left << " | " << right;
+            else EXPECT_GT(right, left + 20) << left << " | " << right;
+        }
+    }
+    set_language_code(QStringLiteral("tr"));
 }
 
 TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {

@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "core/theme/theme_colors.h"
+#include "tests/manager/manager_window_fixture.h"
 #include "tests/ui/layout_check.h"
 
 namespace orvex {
@@ -224,12 +225,51 @@ TEST(ProfileDialog, UnknownLanguageGivesTurkish) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), QStringLiteral("Profil Adı:")), labels.end());
 }
 
+// The contrast of a box's outline against the dialog's ground: on each
+// side the line of the box's edge (of the outer three, the one that stands
+// out most) is read over its whole run between the rounded corners and
+// counts by its weakest pixel; the box counts by its weakest side. A single
+// bright pixel (a mark, a corner) no longer passes an outline that fades
+// into the dialog.
+double outline_contrast(const QImage& shot, const QRect& at, QRgb ground) {
+    const Rgb g{qRed(ground), qGreen(ground), qBlue(ground)};
+    const auto weakest_of_line = [&](QPoint from, QPoint step, int n) {
+        double weakest = 21.0;
+        for (int i = 0; i < n; ++i) {
+            const QRgb p = shot.pixel(from + step * i);
+            weakest = std::min(weakest, contrast_ratio(Rgb{qRed(p), qGreen(p), qBlue(p)}, g));
+        }
+        return weakest;
+    };
+    constexpr int CORNER = 3;  // the corners' rounding is left out
+    const int across = at.width() - 2 * CORNER, down = at.height() - 2 * CORNER;
+    double box = 21.0;
+    for (int side = 0; side < 4; ++side) {
+        double best_line = 1.0;
+        for (int in = 0; in < 3; ++in) {
+            double line = 1.0;
+            switch (side) {
+            case 0: line = weakest_of_line({at.left() + CORNER, at.top() + in}, {1, 0}, across); break;
+            case 1: line = weakest_of_line({at.left() + CORNER, at.bottom() - in}, {1, 0}, across); break;
+            case 2: line = weakest_of_line({at.left() + in, at.top() + CORNER}, {0, 1}, down); break;
+            default: line = weakest_of_line({at.right() - in, at.top() + CORNER}, {0, 1}, down); break;
+            }
+            best_line = std::max(best_line, line);
+        }
+        box = std::min(box, best_line);
+    }
+    return box;
+}
+
 // Each box of the dialog stands out from the dialog, ticked or not: its
-// mark (the pixel of the box farthest in luminance from the dialog's
-// ground) at 3:1 or more against that ground, as a control's outline must.
+// outline, all the way round, at 3:1 or more against that ground, as a
+// control's outline must. The dialog is opened over the manager's window,
+// whose sheet it takes as the window opens it.
 TEST(ProfileDialog, EveryBoxStandsOutFromTheDialogTickedOrNot) {
+    test::ManagerWindowFixture f;
+    const std::unique_ptr<OrvexManagerWindow> w = f.make(QStringLiteral("en"));
     for (const bool ticked : {false, true}) {
-        ProfileDialog d(QStringLiteral("en"));
+        ProfileDialog d(QStringLiteral("en"), nullptr, w.get());
         for (QCheckBox* c : {d.chk_login, d.chk_start, d.chk_restart, d.chk_headless}) c->setChecked(ticked);
         d.show();
         QApplication::processEvents();
@@ -239,16 +279,10 @@ TEST(ProfileDialog, EveryBoxStandsOutFromTheDialogTickedOrNot) {
             QStyleOptionButton opt;
             opt.initFrom(c);
             const QRect box = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, c);
-            ASSERT_FALSE(box.isEmpty());
+            ASSERT_GE(box.width(), 8);
+            ASSERT_GE(box.height(), 8);
             const QRect at(c->mapTo(&d, box.topLeft()), box.size());
-            double best = 1.0;
-            for (int y = at.top(); y <= at.bottom(); ++y)
-                for (int x = at.left(); x <= at.right(); ++x) {
-                    const QRgb p = shot.pixel(x, y);
-                    best = std::max(best, contrast_ratio(Rgb{qRed(p), qGreen(p), qBlue(p)},
-                                                         Rgb{qRed(ground), qGreen(ground), qBlue(ground)}));
-                }
-            EXPECT_GE(best, 3.0) << c->text().toStdString() << (ticked ? " ticked" : " unticked");
+            EXPECT_GE(outline_contrast(shot, at, ground), 3.0) << c->text().toStdString() << (ticked ? " ticked" : " unticked");
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/login_window_fixture.h"
+#include "tests/lock_holder_child.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/dialogs/char_create_dialog.h"
 #include "ui/dialogs/char_select_dialog.h"
@@ -34,7 +35,9 @@
 #include <QProcess>
 #include <QListWidget>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace orvex;
 using namespace orvex::test;
@@ -44,6 +47,24 @@ namespace {
 
 const bj::object kAyla{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"className", "Blader"}};
 const bj::object kKaan{{"id", 12}, {"name", "Kaan"}, {"level", 17}, {"className", "Archer"}};
+
+// A second program started now on the window's data folder (this test
+// program run again) is refused Ayla's profile, by this process.
+void second_program_is_refused_ayla() {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVEX_SECOND_PROGRAM_DIR"), get_user_dir());
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SecondProgramChild.IsRefusedAylasProfile")});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("refused by %1").arg(QCoreApplication::applicationPid())))
+        << out.toStdString();
+}
 
 class CharChoice : public LoginWindowTest {
 protected:
@@ -242,11 +263,25 @@ TEST_F(CharChoice, CreationWhileConnectedOnlyAddsToTheListWithAPlainBox) {
     EXPECT_NE(page->txt_auto_char->text(), "<b>Neo</b>");
 }
 
-// One program on a character's profile: a second one entering it is told
-// who holds it, asks for no ticket and closes; a lock whose holder died is
-// taken over; a character of its own stays the window's.
-TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndTheWindowCloses) {
-    BoxCloser boxes;
+// The other program of the case below: this test program run again on the
+// window's data folder, playing Kaan until its input closes.
+TEST(HolderOfKaanChild, HoldsKaansProfile) {
+    const QString dir = qEnvironmentVariable("ORVEX_KAAN_HOLDER_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by CharChoice.AProfileAnotherProgramHoldsIsNotEnteredAndOnlyAStartCloses";
+    set_user_dir_override(dir);
+    settings::ProfileLock lock;
+    ASSERT_FALSE(lock.take(QStringLiteral("Kaan")).has_value());
+    hold_until_input_closes();
+    set_user_dir_override({});
+}
+
+// One program on a character's profile: a window playing Ayla that asks
+// for Kaan, whom another program plays, is told who holds him, asks for no
+// ticket and keeps Ayla (her session and her lock: a second program is
+// refused her before and after the box, another holder while it shows); a
+// start on a held profile closes the window. A lock whose holder died is
+// taken over.
+TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndOnlyAStartCloses) {
     ASSERT_NO_THROW(w.api->login("demo", "demo"));
     // A lock left by a program that is gone, in a form no holder wrote:
     // taken over.
@@ -259,27 +294,73 @@ TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndTheWindowCloses) {
     ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
     EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
     EXPECT_FALSE(w.closing());
-    EXPECT_TRUE(boxes.seen.isEmpty());
 
-    // Kaan is played by another program: nothing asked, said, closed.
-    QLockFile other(settings::ProfileLock::path_of(QStringLiteral("Kaan")));
-    ASSERT_TRUE(other.tryLock(0));
+    // Kaan is played by another program.
+    QProcessEnvironment env;
+    env.insert("ORVEX_KAAN_HOLDER_DIR", get_user_dir());
+    LockHolderChild kaan("HolderOfKaanChild.HoldsKaansProfile", env);
+    ASSERT_TRUE(kaan.started()) << kaan.output().toStdString();
+    second_program_is_refused_ayla();
+
+    // While the box shows, Ayla's lock stands and refuses another holder.
+    QStringList seen;
+    std::vector<bool> ayla_held_during_box;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible()) continue;
+            settings::ProfileLock other;
+            ayla_held_during_box.push_back(other.take(QStringLiteral("Ayla")).has_value() &&
+                                           w.profile_lock().held() == QStringLiteral("Ayla"));
+            seen << box->windowTitle() + "|" + box->text() + "|" + QString::number(int(box->icon()));
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            box->done(QMessageBox::Ok);
+        }
+    });
+    look.start();
     const int entries = enter_requests();
+    const QString kaan_pid = QString::number(kaan.pid());
     w._enter_character_world(kKaan);
-    ASSERT_TRUE(wait_until([&] { return settled() && boxes.seen.size() == 1; }, 8000));
+    ASSERT_TRUE(wait_until([&] { return settled() && seen.size() == 1; }, 8000));
+    look.stop();
     EXPECT_EQ(enter_requests(), entries);
-    const QString pid = QString::number(QCoreApplication::applicationPid());
     EXPECT_TRUE(log_text().contains("[!] Kaan profili başka bir programda açık: ")) << log_text().toStdString();
+    EXPECT_TRUE(log_text().contains(" (işlem " + kaan_pid + "). Bu pencere Ayla ile devam ediyor."))
+        << log_text().toStdString();
     // The box says it in one sentence, without the log's mark.
-    EXPECT_EQ(boxes.seen[0], "Profil kullanımda|Kaan profili başka bir programda açık: " + QCoreApplication::applicationName() +
-                                 " (işlem " + pid + ").|" + QString::number(int(QMessageBox::Warning)));
-    EXPECT_EQ(boxes.formats[0], Qt::PlainText);
-    ASSERT_TRUE(wait_until([&] { return w.closing(); }, 8000));
+    EXPECT_EQ(seen[0], "Profil kullanımda|Kaan profili başka bir programda açık: " + QCoreApplication::applicationName() +
+                           " (işlem " + kaan_pid + ").|" + QString::number(int(QMessageBox::Warning)));
+    EXPECT_EQ(ayla_held_during_box, std::vector<bool>{true});
+    // The window stays on Ayla: character, session and lock.
+    for (int i = 0; i < 20; ++i) drain();
+    EXPECT_FALSE(w.closing());
+    EXPECT_TRUE(in_world());
+    EXPECT_EQ(w.ws->stats.name, QStringLiteral("Ayla"));
+    EXPECT_EQ(w.selected_char_id, "11");
+    EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
+    second_program_is_refused_ayla();
+
+    // A start on the held profile closes its window.
+    {
+        BoxCloser boxes;
+        OrvexMainWindow v{fake_window_options()};
+        v.api = w.api;
+        v._enter_character_world(kKaan);
+        ASSERT_TRUE(wait_until([&] { drain(); return v.closing(); }, 8000));
+        EXPECT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(kept_console_text(v).contains(" (işlem " + kaan_pid + "). Bu pencere kapanıyor."));
+        drain();
+    }
+
     // The window's own profile is free once it closed, its file gone.
-    EXPECT_TRUE(w.profile_lock().held().isEmpty());
+    w.close();
+    ASSERT_TRUE(wait_until([&] { drain(); return w.profile_lock().held().isEmpty(); }, 8000));
     EXPECT_FALSE(QFileInfo::exists(settings::ProfileLock::path_of(QStringLiteral("Ayla"))));
     settings::ProfileLock next;
     EXPECT_FALSE(next.take(QStringLiteral("Ayla")).has_value());
+    EXPECT_TRUE(kaan.end()) << kaan.output().toStdString();
 }
 
 // A folder holding a file of the user's where the profile's lock belongs:
@@ -338,21 +419,6 @@ TEST_F(CharChoice, ADataFolderMadeAnewHoldsTheProfileAgainAndTheNoticeGoes) {
     const QString data = join_path(get_user_dir(), {QStringLiteral("data")});
     const QString lock_file = settings::ProfileLock::path_of(QStringLiteral("Ayla"));
     ASSERT_TRUE(QFileInfo::exists(lock_file));
-    const auto second_program = [&] {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORVEX_SECOND_PROGRAM_DIR"), get_user_dir());
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SecondProgramChild.IsRefusedAylasProfile")});
-        EXPECT_TRUE(child.waitForFinished(60000));
-        const QString out = QString::fromLocal8Bit(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("refused by %1").arg(QCoreApplication::applicationPid())))
-            << out.toStdString();
-    };
     for (const bool by_save : {true, false}) {
         SCOPED_TRACE(by_save ? "written again by the save" : "made again by another hand");
         w._tick_status_bar();
@@ -370,9 +436,76 @@ TEST_F(CharChoice, ADataFolderMadeAnewHoldsTheProfileAgainAndTheNoticeGoes) {
         EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
         EXPECT_TRUE(w.notice_kind().isEmpty());
         EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
-        second_program();
+        second_program_is_refused_ayla();
         EXPECT_FALSE(w.closing());
     }
+}
+
+// The played profile's lock file removed, or replaced by another file,
+// under the window while the data folder stands (emptied by hand, the bots
+// writing on in it): the window's status tick holds it again, so a second
+// program started a few seconds later is refused; one that took it in
+// between refuses the window as at a world entry, and keeps its file.
+TEST_F(CharChoice, APlayedProfilesLockFileRemovedOrReplacedIsHeldAgainWithinSeconds) {
+    BoxCloser boxes;
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    const QString lock_file = settings::ProfileLock::path_of(QStringLiteral("Ayla"));
+    const QByteArray ours = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    ASSERT_TRUE(read_all(lock_file).startsWith(ours));
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by another file" : "removed");
+        ASSERT_TRUE(QFile::remove(lock_file));
+        if (replaced) write_all(lock_file, "someone else's\n");
+        // The window's own one-second status timer.
+        ASSERT_TRUE(wait_until([&] { drain(); return read_all(lock_file).startsWith(ours); }, 5000));
+        second_program_is_refused_ayla();
+        EXPECT_FALSE(w.closing());
+        EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
+    }
+    EXPECT_TRUE(boxes.seen.isEmpty());
+
+    SCOPED_TRACE("taken by another program in between");
+    ASSERT_TRUE(QFile::remove(lock_file));
+    settings::ProfileLock between;
+    ASSERT_FALSE(between.take(QStringLiteral("Ayla")).has_value());
+    ASSERT_TRUE(wait_until([&] { drain(); return w.closing(); }, 5000));
+    EXPECT_TRUE(log_text().contains("[!] Ayla profili başka bir programda açık: ")) << log_text().toStdString();
+    EXPECT_TRUE(log_text().contains("Bu pencere kapanıyor."));
+    EXPECT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(between.held(), QStringLiteral("Ayla"));
+    EXPECT_TRUE(QFileInfo::exists(lock_file));
+}
+
+// A launch character on no list of the account: the title names it only
+// until the login shows it is none of the account's, and no profile is
+// written for it; a character that entered the world titles the window and
+// gets its profile.
+TEST_F(CharChoice, ALaunchCharacterOnNoAccountGetsNoProfileNorTheTitle) {
+    ScopedEnvironment env({{"ORVEX_AUTO_CHAR", QStringLiteral("Hayalet")}});
+    w._apply_manager_launch_env();
+    w._update_auth_window_title();
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("  |  Hayalet"))) << w.windowTitle().toStdString();
+    type_account();
+    page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { drain(); return !select_calls.empty() && !w._login_in_flight; }, 8000));
+    EXPECT_TRUE(log_text().contains("'Hayalet' isimli karakter bu hesapta bulunamadı.")) << log_text().toStdString();
+    EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Hayalet"))) << w.windowTitle().toStdString();
+    ASSERT_TRUE(w._save_account());
+    const QString ghost = get_user_data_path(QStringLiteral("profiles/Hayalet.json"));
+    EXPECT_FALSE(QFileInfo::exists(ghost));
+    const bj::object stored = account_file();
+    EXPECT_FALSE(stored.contains("profiles") && stored.at("profiles").is_object() &&
+                 stored.at("profiles").as_object().contains("Hayalet"))
+        << bj::serialize(stored);
+
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("  |  Ayla"))) << w.windowTitle().toStdString();
+    ASSERT_TRUE(w._save_account());
+    EXPECT_TRUE(QFileInfo::exists(get_user_data_path(QStringLiteral("profiles/Ayla.json"))));
+    EXPECT_FALSE(QFileInfo::exists(ghost));
 }
 
 // A window refused its profile out of sight (a bot of the manager, a start

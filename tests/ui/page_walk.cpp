@@ -547,6 +547,11 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
         // 4: no Turkish letter left but the server's.
         if (lang != u"tr" && has_turkish_letter(bare))
             out << QStringLiteral("rule 4: ") + where + QStringLiteral(": ") + text;
+        // 8: the game's money in the reader's word, never the English one
+        // beside it.
+        static const QRegularExpression gold(QStringLiteral("\\bGold\\b"));
+        if ((lang == u"es" || lang == u"ar" || lang == u"vi") && bare.contains(gold))
+            out << QStringLiteral("rule 8: ") + where + QStringLiteral(": ") + text + QStringLiteral(" (the English Gold)");
     }
     // 5 for rich text: every word of ours it shows is a kept text's.
     for (const auto& [where, text] : look.rich_untracked)

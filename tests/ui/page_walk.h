@@ -24,7 +24,9 @@
 //  6. a theme switch changes no text (compare two looks);
 //  7. in Arabic a pair of figures ("970 / 1,200", "(x, z)", "2/8") is
 //     one left-to-right isolate: never bare with blanks around its
-//     separator, never split into two isolates.
+//     separator, never split into two isolates;
+//  8. in Spanish, Arabic and Vietnamese no text names the game's money
+//     with the English "Gold" (the outside content aside).
 // The server's own content is aside by rules that name it: plain
 // arguments, widgets marked as showing outside text, the names the test
 // gives, a chat line's body and its sender where a player sends it (not
@@ -95,7 +97,7 @@ void visit_pages(OrvexMainWindow& w, const std::function<void(const QString& whe
 // page shown).
 Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each = {});
 
-// The failures of rules 1 to 5 for `look` taken in `lang` over `root`
+// The failures of rules 1 to 5 and 8 for `look` taken in `lang` over `root`
 // (and, with `with_popups`, the pop-ups open beside it), `names` being
 // outside content the test knows. Each: "rule N: where: text (why)".
 QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names = {},

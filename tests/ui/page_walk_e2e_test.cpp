@@ -10,7 +10,8 @@
 // dialog, a purchase question and a refused purchase), in English,
 // Español and العربية, then after the light theme (three tests, each
 // short enough for a loaded machine); every text seen keeps
-// the six rules of tests/ui/page_walk.h; and no pop-up cuts a text
+// the rules of tests/ui/page_walk.h (the English "Gold" in none of the
+// other languages' pages, the alchemy line's figures with their words); and no pop-up cuts a text
 // (tests/ui/layout_check.h) at the default size, nor any page, sub-page or
 // tab with its live data at the default size in the five languages and at
 // 1280 x 720 in English and Español, nor scrolls sideways at the default
@@ -367,6 +368,14 @@ TEST_F(PageWalkEndToEnd, EveryPageInArabicAndTheLightThemeKeepsTheSixRules) {
     popup_failures.clear();
     const Look dark = walk(QStringLiteral("ar"));
     failures << rule_failures(dark, &*w, QStringLiteral("ar"), server_names()) << popup_failures;
+    // The alchemy target's line reads each figure with its word, one unit
+    // ("Imm:0", never "Imm:" and a lone "0").
+    if (auto* alchemy = dynamic_cast<AlchemyTab*>(w->page_alchemy)) {
+        const QString info = alchemy->lbl_item_info->text();
+        for (const char* word : {"Imm:", "Ast:", "Lck:"})
+            EXPECT_TRUE(info.contains(QChar(0x2066) + QString::fromLatin1(word) + QChar(0x2060))) << word << ": "
+                                                                                                     << info.toStdString();
+    }
     w->_apply_theme_mode(QStringLiteral("light"), false);
     popup_failures.clear();
     const Look light = walk(QStringLiteral("ar"));

@@ -225,3 +225,27 @@ TEST_F(GameDataStats, TheTooltipsOwnWordsReadInEachLanguage) {
     EXPECT_TRUE(gift.contains(QStringLiteral("Hızlı Koşma İksiri (Gift)"))) << gift.toStdString();
     EXPECT_TRUE(item_tooltip_text(gd(), bj::object{}).is_empty());
 }
+
+// The tip's kind line names the slot in the reader's words ("Armor ·
+// Chest", "Armadura · Torso"), never the data's key; a slot that is the
+// kind's own word once ("Weapon", not "Weapon · weapon"); a slot the
+// program does not know as the data gives it.
+TEST_F(GameDataStats, TheTipNamesTheSlotInTheReadersWords) {
+    struct Case {
+        const char* item;
+        const char* lang;
+        const char* kind_line;
+    } const cases[] = {
+        {"armor_chest_01", "en", ">Armor · Chest"},  {"armor_chest_01", "es", ">Armadura · Torso"},
+        {"armor_chest_01", "ar", ">الدروع · الصدر"}, {"armor_chest_01", "vi", ">Giáp · Thân"},
+        {"ring_01", "en", ">Jewelry · Ring"},
+    };
+    for (const Case& c : cases) {
+        const QString shown = render(item_tooltip_text(gd(), bj::object{{"itemId", c.item}}), QString::fromLatin1(c.lang));
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.kind_line))) << c.item << ' ' << c.lang << ": " << shown.toStdString();
+    }
+    const QString sword = render(item_tooltip_text(gd(), worked_example()), QStringLiteral("en"));
+    EXPECT_FALSE(sword.contains(QStringLiteral("· weapon"), Qt::CaseInsensitive)) << sword.toStdString();
+    EXPECT_EQ(render(item_slot_text(QStringLiteral("FEET")), QStringLiteral("en")), QStringLiteral("Boots"));
+    EXPECT_EQ(render(item_slot_text(QStringLiteral("tail")), QStringLiteral("es")), QStringLiteral("tail"));
+}

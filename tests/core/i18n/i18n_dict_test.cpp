@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
 #include "core/i18n/i18n_dict.h"
 #include "tests/test_support.h"
 
@@ -177,9 +178,14 @@ TEST(I18nDict, SizesAndShape) {
     // lines of what the walk is for and the quit question while the bot
     // runs, 9; a folder standing where a lock file belongs, 1; the alchemy
     // card's three lines and two elixir lines, the stall's two states and
-    // the guild's gold, 8; the bot's and the caravan's stop when a world
-    // entry ends the session, for a relogin and for another character, 4.
-    EXPECT_EQ(EXACT_DICT().size(), 3374);
+    // the guild's gold, 8; a window that keeps its character when another
+    // one it asks for is held elsewhere, 1; a wear-again refused while
+    // another owner steers, 1; the storage's and the guild's gold not read
+    // yet, 2; the gold box's unit and the shops' Silk and Gift Silk amounts,
+    // 3; the equipment slots the bag tips name, 9; the bot's and the
+    // caravan's stop when a world entry ends the session, for a relogin and
+    // for another character, 4.
+    EXPECT_EQ(EXACT_DICT().size(), 3390);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -455,6 +461,32 @@ TEST(I18nDict, TheMoneyIsNamedInTheReadersWord) {
                     << t->key_at(i).toStdString() << " [" << col << "] " << tx.toStdString();
             }
         }
+    }
+}
+
+// Words that read as the page means them: the Character page's
+// "Varlıklar" counts the entities around her (not assets), a bag tip's
+// slot and the storage box's unit read in each language.
+TEST(I18nDict, WordsReadAsThePageMeansThem) {
+    struct Case {
+        const char* key;
+        const char* en;
+        const char* ar;
+        const char* vi;
+        const char* es;
+    } const cases[] = {
+        {"Varlıklar", "Entities", "الكائنات", "Thực thể", "Entidades"},
+        {"Gövde", "Chest", "الصدر", "Thân", "Torso"},
+        {"Yüzük", "Ring", "الخاتم", "Nhẫn", "Anillo"},
+        {" Gold", " Gold", " ذهب", " vàng", " oro"},
+        {"{1} Gift Silk", "{1} Gift Silk", "{1} Silk الهدية", "{1} Silk quà tặng", "{1} Silk de Regalo"},
+    };
+    for (const Case& c : cases) {
+        const SourceText t{QString::fromUtf8(c.key)};
+        EXPECT_EQ(render(t, QStringLiteral("en")), QString::fromUtf8(c.en)) << c.key;
+        EXPECT_EQ(render(t, QStringLiteral("ar")), QString::fromUtf8(c.ar)) << c.key;
+        EXPECT_EQ(render(t, QStringLiteral("vi")), QString::fromUtf8(c.vi)) << c.key;
+        EXPECT_EQ(render(t, QStringLiteral("es")), QString::fromUtf8(c.es)) << c.key;
     }
 }
 

@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <csignal>
+#include <functional>
+#include <iterator>
+#include <unistd.h>
 
 #include "core/i18n/source_text.h"
 #include "tests/lock_holder_child.h"
@@ -96,6 +101,82 @@ TEST(HeldLockFile, WhatElseStandsAtItsPathIsNeverWrittenThrough) {
     EXPECT_EQ(HeldLockFile::holder_of(path).pid, 0);
     EXPECT_LT(test::peak_rss_mib() - before, 64);
     EXPECT_EQ(QFileInfo(path).size(), test::SPARSE_BYTES);
+}
+
+// A lock file removed, or replaced by another file, under its living
+// holder (a data folder emptied by hand) keeps nobody off until the holder
+// takes it again at its path: `keep` does, and a second holder is refused
+// from then on. Another holder that took the path in between keeps it; a
+// path whose folder is gone is tried again once the folder is back.
+TEST(HeldLockFile, ALockFileRemovedOrReplacedUnderItsHolderIsTakenAgain) {
+    test::ScopedUserDir home;
+    const QString mine = home.file("mine.txt");
+    test::write_all(mine, "the user's own\n");
+    const QByteArray ours = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> change;
+    };
+    const Case cases[] = {
+        {"left as it was", [](const QString&) {}},
+        {"removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+        {"replaced by another file",
+         [](const QString& path) {
+             test::write_all(path + ".new", "someone else's\n");
+             ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+         }},
+        {"replaced by a link to a file of the user's",
+         [&](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_EQ(::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QString path = home.file(QStringLiteral("kept%1.lock").arg(i));
+        HeldLockFile lock;
+        ASSERT_EQ(lock.take(path), HeldLockFile::Outcome::Taken);
+        c.change(path);
+        EXPECT_EQ(lock.keep(), HeldLockFile::Outcome::Taken);
+        EXPECT_TRUE(lock.still_on_disk());
+        EXPECT_TRUE(test::a_lock_file(path));
+        EXPECT_TRUE(test::read_all(path).startsWith(ours));
+        HeldLockFile second;
+        EXPECT_EQ(second.take(path), HeldLockFile::Outcome::Held);
+        EXPECT_EQ(test::read_all(mine), "the user's own\n");
+        lock.release();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+
+    {
+        SCOPED_TRACE("taken by another holder in between");
+        const QString path = home.file("between.lock");
+        HeldLockFile lock;
+        ASSERT_EQ(lock.take(path), HeldLockFile::Outcome::Taken);
+        ASSERT_TRUE(QFile::remove(path));
+        HeldLockFile other;
+        ASSERT_EQ(other.take(path), HeldLockFile::Outcome::Taken);
+        EXPECT_EQ(lock.keep(), HeldLockFile::Outcome::Held);
+        EXPECT_FALSE(lock.locked());
+        EXPECT_TRUE(other.still_on_disk());  // the other one's file stays
+    }
+    {
+        SCOPED_TRACE("its folder gone, then made again");
+        const QString path = home.file("gone/x.lock");
+        ASSERT_TRUE(QDir().mkpath(home.file("gone")));
+        HeldLockFile lock;
+        ASSERT_EQ(lock.take(path), HeldLockFile::Outcome::Taken);
+        ASSERT_TRUE(QDir(home.file("gone")).removeRecursively());
+        EXPECT_EQ(lock.keep(), HeldLockFile::Outcome::NotMade);
+        EXPECT_TRUE(lock.locked());  // tried again at the next keep
+        ASSERT_TRUE(QDir().mkpath(home.file("gone")));
+        EXPECT_EQ(lock.keep(), HeldLockFile::Outcome::Taken);
+        HeldLockFile second;
+        EXPECT_EQ(second.take(path), HeldLockFile::Outcome::Held);
+    }
+    HeldLockFile none;
+    EXPECT_EQ(none.keep(), HeldLockFile::Outcome::NotMade);
 }
 
 }  // namespace

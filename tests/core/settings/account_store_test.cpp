@@ -230,23 +230,31 @@ TEST_F(AccountStoreTest, LaunchGivenLoginValuesAreNeverSaved) {
         EXPECT_FALSE(json("account_config.json").as_object().contains(k)) << k;
 }
 
+// The played character names the automatic character and gets its
+// profile; without one the field's name is remembered, but a name that
+// never entered the world (typed, or launched and on no account) gets no
+// profile.
 TEST_F(AccountStoreTest, WhichActiveNameWins) {
     const struct {
-        QString live, field, want_key, want_file;
+        QString live, field, want_key, want_file;  // want_file empty: no profile
     } cases[] = {
         {"Alpha", "Beta", "Alpha", "Alpha.json"},
-        {"Bilinmeyen", " Beta ", "Beta", "Beta.json"},
-        {"", " Beta ", "Beta", "Beta.json"},
+        {"Bilinmeyen", " Beta ", "Beta", ""},
+        {"", " Beta ", "Beta", ""},
         {" Alpha ", "", " Alpha ", "Alpha.json"},
     };
     plug_all();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.live.toStdString() + "/" + c.field.toStdString());
         QDir(data("")).removeRecursively();
         ASSERT_TRUE(store.save_account(input(c.live, c.field)));
         const bj::value v = json("account_config.json");
         EXPECT_EQ(v.at("auto_char"), bj::value(c.want_key.toStdString()));
-        EXPECT_TRUE(v.at("profiles").as_object().contains(c.want_key.toStdString()));
-        EXPECT_TRUE(QFileInfo::exists(data("profiles/" + c.want_file))) << c.want_file.toStdString();
+        const bj::object* profiles = v.as_object().if_contains("profiles") ? &v.at("profiles").as_object() : nullptr;
+        EXPECT_EQ(profiles && profiles->contains(c.want_key.toStdString()), !c.want_file.isEmpty());
+        if (!c.want_file.isEmpty())
+            EXPECT_TRUE(QFileInfo::exists(data("profiles/" + c.want_file))) << c.want_file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(data("profiles/Beta.json")));
     }
     // No active name: auto_char and profiles keep what the file held.
     write("account_config.json", R"({"auto_char": "Old", "profiles": {"Old": {"a": 1}}})");

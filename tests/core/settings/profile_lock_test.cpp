@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <vector>
@@ -147,6 +148,53 @@ TEST_F(ProfileLockTest, AProfileIsTakenAgainWhenItsFolderWasMadeAnew) {
     // The release removes only its own file.
     lock.release();
     EXPECT_FALSE(QFileInfo::exists(lock_file("Ayla")));
+}
+
+// Another profile held by another program: the one held so far stays held
+// (its file too), so a refused switch keeps the holder's own profile; only
+// a free one replaces it, once it is held.
+TEST_F(ProfileLockTest, ASwitchToAHeldProfileKeepsTheOneHeld) {
+    ProfileLock window;
+    ProfileLock other;
+    ProfileLock second;
+    ASSERT_FALSE(window.take(QStringLiteral("Ayla")).has_value());
+    ASSERT_FALSE(other.take(QStringLiteral("Kaan")).has_value());
+    ASSERT_TRUE(window.take(QStringLiteral("Kaan")).has_value());
+    EXPECT_EQ(window.held(), QStringLiteral("Ayla"));
+    EXPECT_TRUE(QFileInfo::exists(lock_file("Ayla")));
+    EXPECT_TRUE(second.take(QStringLiteral("Ayla")).has_value());
+    ASSERT_FALSE(window.take(QStringLiteral("Mert")).has_value());
+    EXPECT_EQ(window.held(), QStringLiteral("Mert"));
+    EXPECT_FALSE(QFileInfo::exists(lock_file("Ayla")));
+    EXPECT_FALSE(second.take(QStringLiteral("Ayla")).has_value());
+}
+
+// A profile's lock file removed or replaced under its holder, its folder
+// still there (emptied by hand while the bots write on): taking the same
+// profile again holds it at once, and a second holder is refused; one that
+// took it in between refuses the first holder, whose own lock then goes.
+TEST_F(ProfileLockTest, ALockFileRemovedOrReplacedUnderItsHolderIsTakenAgain) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by another file" : "removed");
+        ProfileLock lock;
+        ASSERT_FALSE(lock.take(QStringLiteral("Ayla")).has_value());
+        ASSERT_TRUE(QFile::remove(lock_file("Ayla")));
+        if (replaced) write_all(lock_file("Ayla"), "someone else's\n");
+        EXPECT_FALSE(lock.take(QStringLiteral("Ayla")).has_value());
+        EXPECT_EQ(lock.held(), QStringLiteral("Ayla"));
+        EXPECT_TRUE(read_all(lock_file("Ayla")).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        ProfileLock second;
+        EXPECT_TRUE(second.take(QStringLiteral("Ayla")).has_value());
+    }
+    ProfileLock lock;
+    ASSERT_FALSE(lock.take(QStringLiteral("Ayla")).has_value());
+    ASSERT_TRUE(QFile::remove(lock_file("Ayla")));
+    ProfileLock between;
+    ASSERT_FALSE(between.take(QStringLiteral("Ayla")).has_value());
+    EXPECT_TRUE(lock.take(QStringLiteral("Ayla")).has_value());
+    EXPECT_TRUE(lock.held().isEmpty());
+    EXPECT_EQ(between.held(), QStringLiteral("Ayla"));
+    EXPECT_TRUE(QFileInfo::exists(lock_file("Ayla")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/i18n/joined_text.h"
+#include "core/i18n/text_direction.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -33,6 +34,21 @@ SourceText estimate_text(int plus, bool with_powder, bool with_lucky) {
     return SourceText(QStringLiteral("Sonraki (+{1} → +{2}) Tahmini Başarı Oranı: {3}"),
                       {plain(QString::number(plus)), plain(QString::number(plus + 1)),
                        units::percent(double(estimate_percent(plus, with_powder, with_lucky)))});
+}
+
+SourceText item_info_line(const SourceText& where, int degree, const Counters& c) {
+    // The word joiner (U+2060) between a word and its figure: no break.
+    const QChar join(0x2060);
+    const auto unit = [&](const char* before, qint64 figure, const char* after) {
+        QString s = QString::fromLatin1(before);
+        if (!s.isEmpty()) s += join;
+        s += QString::number(figure);
+        if (*after) s += join + QString::fromLatin1(after);
+        return as_given_ltr(s);
+    };
+    return SourceText(QStringLiteral("[{1}]  ·  {2}  ·  🛡️ {3}  ·  🔮 {4}  ·  🍀 {5}"),
+                      {where, unit("", degree, "DG"), unit("Imm:", c.immortal, ""), unit("Ast:", c.astral, ""),
+                       unit("Lck:", c.lucky, "")});
 }
 
 const CardData& CardData::game() {
@@ -157,9 +173,12 @@ QString detail_html(const bj::object& it, const bj::object& idef, const QString&
         if (kept) kept->push_back(t);
         return esc(render(t));
     };
+    // Right to left every line stands at the right, the item's Latin name
+    // and seal too (a line takes its direction from its first letter).
+    const QString edge = is_right_to_left() ? QStringLiteral(" align='right'") : QString();
     const auto coloured_line = [&](const char* hex, const char* style, const SourceText& t) {
-        return QStringLiteral("<div style='color:") + col(hex) + QStringLiteral("; ") + QLatin1String(style) +
-               QStringLiteral("'>") + shown(t) + QStringLiteral("</div>");
+        return QStringLiteral("<div") + edge + QStringLiteral(" style='color:") + col(hex) + QStringLiteral("; ") +
+               QLatin1String(style) + QStringLiteral("'>") + shown(t) + QStringLiteral("</div>");
     };
 
     const bj::value* nm_v = pick(idef, "name", it);

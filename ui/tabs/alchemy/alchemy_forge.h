@@ -18,6 +18,7 @@
 
 #include "core/game_data/game_data_manager.h"
 #include "core/i18n/source_text.h"
+#include "ui/tabs/alchemy/alchemy_items.h"
 
 namespace orvex::alchemy {
 
@@ -30,6 +31,12 @@ extern const int BASE_SUCCESS_BY_PLUS[10];
 int estimate_percent(int plus, bool with_powder, bool with_lucky);
 // "Sonraki (+3 → +4) Tahmini Başarı Oranı: %50", or the +10 text.
 SourceText estimate_text(int plus, bool with_powder, bool with_lucky);
+
+// The target's line under its name: "[where]  ·  1DG  ·  🛡️ Imm:0  ·
+// 🔮 Ast:0  ·  🍀 Lck:0". Each figure and its word ("1DG", "Imm:0", the
+// game's own short names, alike in every language) is one unit: one
+// left-to-right isolate right to left, joined so no line wraps inside it.
+SourceText item_info_line(const SourceText& where, int degree, const Counters& c);
 
 // What the card and the stat line ask of the reference data.
 struct CardData {

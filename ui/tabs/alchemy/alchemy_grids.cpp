@@ -223,10 +223,19 @@ AlchemyTab::GridModel AlchemyTab::grid_model(const alchemy::Views& v) {
         if (alchemy::classify_item(*it, def) == QLatin1String("equip"))
             m.equip.push_back({"bag", QString::number(slot), it, &def, iid});
     }
-    // The target: during a run or a take-off it never moves to another item
-    // (the step stops when it is really gone); idle, a vanished target is
-    // replaced by the first entry.
-    const bool keep = !loop_.mode.isEmpty() || loop_.take_off.has_value();
+    // The target: during a run, a take-off or a wear-again it never moves to
+    // another item (the step stops when it is really gone); idle, a vanished
+    // target is replaced by the first entry.
+    if (_going_on) {
+        // A piece asked back on: followed to its key once it is worn there,
+        // while the selection is still on its bag slot (for as long as a
+        // take-off may take; the move may show in two updates).
+        const bool on_it = _selected_target == std::make_pair(QStringLiteral("bag"), QString::number(_going_on->bag_slot));
+        const bool worn = on_it && alchemy::worn_again(v, *_going_on);
+        if (worn) _selected_target = std::make_pair(QStringLiteral("equip"), _going_on->equip_key);
+        if (worn || !on_it || now() - _going_on_at >= alchemy::TAKE_OFF_GIVE_UP_S) _going_on.reset();
+    }
+    const bool keep = !loop_.mode.isEmpty() || loop_.take_off.has_value() || _going_on.has_value();
     const bool shown = _selected_target && std::any_of(m.equip.begin(), m.equip.end(), [&](const EquipEntry& e) {
                            return e.source == _selected_target->first && e.key == _selected_target->second;
                        });
@@ -424,9 +433,7 @@ void AlchemyTab::_update_forge_preview() {
                                                                                        : QStringLiteral("#F8FAFC")) +
                                         QStringLiteral("; border:none; background:transparent;"));
         show_data(lbl_target_title, name + QStringLiteral("  +") + QString::number(plus));
-        show_source(lbl_item_info, SourceText(QStringLiteral("[{1}]  ·  {2}DG  ·  🛡️ Imm:{3}  ·  🔮 Ast:{4}  ·  🍀 Lck:{5}"),
-                                              {location, plain(QString::number(degree)), plain(QString::number(c.immortal)),
-                                               plain(QString::number(c.astral)), plain(QString::number(c.lucky))}));
+        show_source(lbl_item_info, alchemy::item_info_line(location, degree, c));
         prg_enhance->setValue(std::min(plus, target_plus));
         show_source(lbl_blues_live, alchemy::blue_stat_line(it, alchemy::CardData::game()));
         set_source_text(lbl_slot_target, game_tooltip(it), TextRole::ToolTip);

@@ -89,7 +89,12 @@ TickResult Loop::tick(double now, const LoopOptions& o, bool connected, bool arr
             return {};
         }
     }
-    if (mode.isEmpty()) return {};
+    if (mode.isEmpty()) {
+        // A single step's request: given up like a run's, which ends the step.
+        if (!waiting || now - last_send_ts < o.give_up_s()) return {};
+        waiting = false;
+        return {TickResult::Stop, reason_no_answer(), {}};
+    }
     if (waiting) {
         if (now - last_send_ts < o.give_up_s()) return {};
         waiting = false;
@@ -104,7 +109,7 @@ Action Loop::enhance_step(const Target& t, const Materials& m, const LoopOptions
     if (t.worn) {
         // A worn piece comes off only for a request: a run that would stop
         // at once (target reached, no elixir, no protective stone) leaves
-        // it worn, since only a successful finish puts it on again.
+        // it worn rather than take it off and put it on again.
         Target in_bag = t;
         in_bag.worn = false;
         const Action a = enhance_step(in_bag, m, o, single);
@@ -162,6 +167,16 @@ void Loop::sent(double now, bool run_stone) {
     if (run_stone) ++stone_attempts;
 }
 
+bool still_holds(const Views& v, const TakenOff& t) {
+    const Rec* it = v.bag_at(t.bag_slot);
+    return it && item_id_of(*it) == t.item_id;
+}
+
+bool worn_again(const Views& v, const TakenOff& t) {
+    const Rec* it = v.equip_at(t.equip_key);
+    return it && item_id_of(*it) == t.item_id && !still_holds(v, t);
+}
+
 void Loop::took_off(const QString& equip_key, int bag_slot, double now, const QString& resume) {
     take_off = TakeOff{equip_key, bag_slot, now, resume};
     last_send_ts = now;
@@ -213,13 +228,13 @@ EventResult Loop::on_event(const QString& type, const bj::value& data, double no
             r.line = SourceText(QStringLiteral("🟢 BAŞARILI! Yeni seviye: +{1}"), {shown});
             if (mode == QLatin1String("enhance") && plus && *plus >= o.target_plus) {
                 r.stop = SourceText(QStringLiteral("Hedef artıya (+{1}) ulaşıldı! 🎉"), {n(*plus)});
-                r.re_equip = true;
             }
         } else {
             r.fail = 1;
             if (json::truthy(json::get(*d, "destroyed"))) {
                 r.line = SourceText(QStringLiteral("💥 Eşya KIRILDI (destroyed)!"));
                 r.stop = SourceText(QStringLiteral("Eşya kırıldığı için durduruldu"));
+                r.destroyed = true;
             } else {
                 r.line = SourceText(QStringLiteral("🔴 Başarısız. Mevcut seviye: +{1}"), {shown});
             }
@@ -235,7 +250,6 @@ EventResult Loop::on_event(const QString& type, const bj::value& data, double no
             r.line = SourceText(QStringLiteral("🟢 Taş basma BAŞARILI!"));
             if (mode == QLatin1String("stone") && o.stone_stop_on_success) {
                 r.stop = SourceText(QStringLiteral("Taş başarıyla eklendi!"));
-                r.re_equip = true;
             }
         } else {
             r.fail = 1;

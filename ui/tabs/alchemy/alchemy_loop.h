@@ -93,10 +93,23 @@ struct EventResult {
     int ok = 0, fail = 0;  // counted results
     SourceText line;          // a log line, or empty
     std::optional<SourceText> stop;  // stop with this reason
-    bool re_equip = false;
+    bool destroyed = false;  // the target is gone: nothing to wear again
     bool refresh = false;  // counters and grids
     bool preview = false;  // the forge preview only ("alchemy.rates")
 };
+
+// A worn piece the automation took off: the bag slot it went to, its item
+// id and the equipment key it was worn under. It is worn again only while
+// that slot still holds an item of that id.
+struct TakenOff {
+    int bag_slot = -1;
+    QString item_id;
+    QString equip_key;
+    bool operator==(const TakenOff&) const = default;
+};
+bool still_holds(const Views& v, const TakenOff& t);
+// The piece is worn under its key again and its bag slot no longer holds it.
+bool worn_again(const Views& v, const TakenOff& t);
 
 struct TakeOff {
     QString equip_key;
@@ -114,8 +127,9 @@ public:
     int unanswered = 0;  // requests in a row without a counted result
     std::optional<TakeOff> take_off;
 
-    // Whether the loop timer has anything to do.
-    bool needs_timer() const { return !mode.isEmpty() || take_off.has_value(); }
+    // Whether the loop timer has anything to do: a run, a take-off, or a
+    // single step's request awaiting its answer (given up like a run's).
+    bool needs_timer() const { return !mode.isEmpty() || take_off.has_value() || waiting; }
 
     void start(const QString& run_mode);
     // Every stop: the run ends and a pending resume is dropped.

@@ -18,6 +18,10 @@ using alchemy::ItemData;
 
 namespace {
 
+// The resume of a take-off that a stop overtook: the piece is worn again
+// once it lies in the bag.
+const QString WEAR_AGAIN = QStringLiteral("wear_again");
+
 bj::value slot_value(const QString& source, const QString& key) {
     if (source == QLatin1String("equip")) return bj::value(bj::string(key.toStdString()));
     return bj::value(key.toLongLong());
@@ -106,8 +110,9 @@ void AlchemyTab::carry_out(const Action& a, const QString& resume) {
             return;
         }
         const QString key = t->key;
+        _re_equip = alchemy::TakenOff{a.slot, t->iid, key};
+        _going_on.reset();
         _selected_target = std::make_pair(QStringLiteral("bag"), QString::number(a.slot));
-        _re_equip_bag_slot = a.slot;
         loop_.took_off(key, a.slot, now(), resume);
         _append_log(SourceText(QStringLiteral("🛡️ VavUVO kuralı: Giyili ekipman ({1}) otomatik çanta #{2} slotuna çıkarılıyor..."),
                                {plain(key), plain(QString::number(a.slot))}));
@@ -169,17 +174,19 @@ void AlchemyTab::_action_start_enhance() {
 }
 
 void AlchemyTab::end_run_quietly() {
-    // A single step ends a run without a stop line, and says so.
+    // A single step ends a run without a stop line, and says so. The piece
+    // the run took off stays off for the step, which wears it again at its
+    // end (the claim stays meanwhile: the caller's step comes first).
     const bool was_running = !loop_.mode.isEmpty();
     loop_.stop();
     if (was_running) _set_state_text(SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu</span>")));
-    sync_timer();
 }
 
 void AlchemyTab::_action_single_enhance() {
     if (!gate()) return;
     end_run_quietly();
     _try_one_enhance_step(true);
+    sync_timer();
 }
 
 void AlchemyTab::_action_start_stone() {
@@ -202,6 +209,7 @@ void AlchemyTab::_action_single_stone() {
     if (!gate()) return;
     end_run_quietly();
     _try_one_stone_step();
+    sync_timer();
 }
 
 void AlchemyTab::_action_apply_adv() {
@@ -230,33 +238,73 @@ void AlchemyTab::_action_apply_adv() {
     const bj::value adv(*_selected_adv_slot);
     if (hooks_.apply_advanced_elixir) hooks_.apply_advanced_elixir(src, key, adv);
     else if (ws) ws->apply_advanced_elixir(src, key, adv);
+    // Outside a run the elixir is a single step: its answer (or its
+    // give-up) ends it and wears a piece taken off for it again.
+    if (loop_.mode.isEmpty()) loop_.sent(now(), false);
     _append_log(SourceText(QStringLiteral("Advanced Elixir uygulanıyor (Slot #{1})..."),
                            {plain(QString::number(*_selected_adv_slot))}));
+    sync_timer();
 }
 
-void AlchemyTab::stop_alchemy(const SourceText& reason, bool re_equip) {
+void AlchemyTab::stop_alchemy(const SourceText& reason) {
+    std::optional<alchemy::TakeOff> on_its_way = loop_.take_off;
     loop_.stop();
     _set_state_text(reason.is_empty()
                         ? SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu</span>"))
                         : SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu ({1})</span>"), {reason}));
     if (!reason.is_empty()) _append_log(SourceText(QStringLiteral("[⏹] {1}"), {reason}));
-    if (re_equip && _re_equip_bag_slot && chk_re_equip_after->isChecked()) {
-        const int slot = *_re_equip_bag_slot;
-        _re_equip_bag_slot.reset();
-        if (gate()) {
-            if (hooks_.use_item) hooks_.use_item(slot);
-            else if (ws) ws->use_item(slot);
-            _append_log(SourceText(QStringLiteral("🛡️ Simya tamamlandı — çanta #{1} ekipmanı otomatik geri kuşanılıyor!"),
-                                   {plain(QString::number(slot))}));
-        }
+    // A piece still on its way to the bag is worn again once it is there,
+    // within the take-off's own bound (whose give-up ends the wait).
+    if (on_its_way && now() - on_its_way->sent_at < alchemy::TAKE_OFF_GIVE_UP_S && _re_equip &&
+        chk_re_equip_after->isChecked() && gate()) {
+        on_its_way->resume = WEAR_AGAIN;
+        loop_.take_off = on_its_way;
+    } else {
+        wear_taken_off_again();
     }
     // Last: the claim goes once the piece is asked back on.
     sync_timer();
 }
 
+void AlchemyTab::wear_taken_off_again() {
+    // The option off: the piece stays in the bag, remembered.
+    if (!_re_equip || !chk_re_equip_after->isChecked()) return;
+    const alchemy::TakenOff piece = *std::exchange(_re_equip, std::nullopt);
+    if (!alchemy::still_holds(_get_bag_and_equip(), piece) || !gate()) return;
+    // Wearing is an action on the character: asked of the steering claim
+    // like every other, unless the run already holds it.
+    if (ws && !wheel_) {
+        wheel_ = ws->claim_steering(SteeringKind::Alchemy, piece.equip_key);
+        if (!wheel_) {
+            _re_equip = piece;  // the next end tries again
+            const std::optional<SteeringOwner> owner = ws->steering_owner();
+            _append_log(SourceText(QStringLiteral("[!] Giyili ekipman geri kuşanılmadı: karakteri şu an {1} yönetiyor (çanta #{2})."),
+                                   {owner ? SourceText::Arg(steering_owner_text(*owner)) : SourceText::Arg(plain(QStringLiteral("?"))),
+                                    plain(QString::number(piece.bag_slot))}));
+            return;
+        }
+    }
+    if (hooks_.use_item) hooks_.use_item(piece.bag_slot);
+    else if (ws) ws->use_item(piece.bag_slot);
+    _append_log(SourceText(QStringLiteral("🛡️ Simya tamamlandı — çanta #{1} ekipmanı otomatik geri kuşanılıyor!"),
+                           {plain(QString::number(piece.bag_slot))}));
+    // The next step takes the same piece off again, not the grid's first item.
+    if (_selected_target == std::make_pair(QStringLiteral("bag"), QString::number(piece.bag_slot))) {
+        _going_on = piece;
+        _going_on_at = now();
+    }
+}
+
 void AlchemyTab::on_bot_stopped() {
     if (loop_.needs_timer()) stop_alchemy();
 }
+
+void AlchemyTab::on_world_entered() {
+    _re_equip.reset();
+    _going_on.reset();
+}
+
+void AlchemyTab::start_for_another_character() { on_world_entered(); }
 
 // ---- The loop -----------------------------------------------------------------------------------
 
@@ -288,6 +336,7 @@ void AlchemyTab::resume(const QString& action) {
     if (action == QLatin1String("single_enhance")) _try_one_enhance_step(true);
     else if (action == QLatin1String("single_stone")) _try_one_stone_step();
     else if (action == QLatin1String("adv")) _action_apply_adv();
+    else if (action == WEAR_AGAIN) wear_taken_off_again();
 }
 
 void AlchemyTab::_try_one_enhance_step(bool single) {
@@ -320,12 +369,17 @@ void AlchemyTab::on_alchemy_event(const QString& pkt_type, const Json& data) {
     if (pkt_type == QLatin1String("err"))
         if (const bj::object* d = data.if_object())
             hunt_owned = hooks_.hunt_owns_error ? hooks_.hunt_owns_error(*d) : (ws && ws->error_taken_by_hunt(*d, now()));
+    const bool single_in_flight = loop_.mode.isEmpty() && loop_.waiting;
     const alchemy::EventResult r = loop_.on_event(pkt_type, data, now(), options(), hunt_owned);
     if (!r.handled) return;
     _stat_ok += r.ok;
     _stat_fail += r.fail;
     if (!r.line.is_empty()) _append_log(r.line);
-    if (r.stop) stop_alchemy(*r.stop, r.re_equip);
+    // A destroyed piece is nothing to wear again.
+    if (r.destroyed) _re_equip.reset();
+    if (r.stop) stop_alchemy(*r.stop);
+    // A single step's answer ends it.
+    else if (single_in_flight && !loop_.waiting) wear_taken_off_again();
     if (r.refresh) {
         _update_stats_ui();
         refresh_inventory_items();

@@ -18,6 +18,13 @@
 // meanwhile, so neither the hunt nor follow's attack acts with the piece
 // off. While another owner steers, a run on a worn piece is refused with
 // one line; pieces in the bag need no claim.
+//
+// The piece taken off is worn again (the option on) at every end: any stop
+// of a run, the end of a single step (its answer or its give-up), a stop
+// while the piece is still on its way to the bag (once it arrives), but
+// only while its bag slot still holds an item of its id, and never after
+// its destruction. A world entry and a character change forget it: that
+// slot is another session's.
 
 #include <QList>
 #include <QPointer>
@@ -60,7 +67,9 @@ class AlchemyTab : public QWidget,
                    public settings::SectionPage,
                    public AlchemyView,
                    public AlchemyModeView,
-                   public BotStopHook {
+                   public BotStopHook,
+                   public WorldEntryHook,
+                   public CharacterChange {
     Q_OBJECT
 public:
     using Json = boost::json::value;
@@ -91,6 +100,8 @@ public:
     void on_inventory_update(const Rec& data) override;
     QString _running_mode() const override { return loop_.mode; }
     void on_bot_stopped() override;
+    void on_world_entered() override;
+    void start_for_another_character() override;
 
     // ---- Item model over the client -----------------------------------------------
     alchemy::Views _get_bag_and_equip() const;
@@ -119,7 +130,7 @@ public:
     void _action_apply_adv();
     void _action_start_stone();
     void _action_single_stone();
-    void stop_alchemy(const SourceText& reason = {}, bool re_equip = false);
+    void stop_alchemy(const SourceText& reason = {});
     void _auto_tick();
     void _try_one_enhance_step(bool single = false);
     void _try_one_stone_step();
@@ -131,7 +142,13 @@ public:
     std::optional<std::pair<QString, QString>> _selected_target;
     std::optional<int> _selected_stone_slot;
     std::optional<int> _selected_adv_slot;
-    std::optional<int> _re_equip_bag_slot;
+    // The worn piece the automation took off, until it is worn again.
+    std::optional<alchemy::TakenOff> _re_equip;
+    // The piece asked back on while it was the target: the selection
+    // follows it from its bag slot to its key (the next step takes the same
+    // piece off again, not the first item the grid shows).
+    std::optional<alchemy::TakenOff> _going_on;
+    double _going_on_at = 0.0;
     Json _rates;
     int _stat_ok = 0, _stat_fail = 0, _stat_elixir = 0, _stat_powder = 0, _stat_stone = 0;
 
@@ -255,6 +272,8 @@ private:
     void resume(const QString& action);
     void sync_timer();
     void end_run_quietly();
+    // An end of a run or a single step: the piece taken off is worn again.
+    void wear_taken_off_again();
     // Another owner steers the character while the target is worn: the
     // refusal's one line, and true.
     bool worn_run_refused(const std::optional<TargetItem>& t);

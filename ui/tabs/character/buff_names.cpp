@@ -2,6 +2,7 @@
 
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 
 namespace orvex::charpage {
@@ -89,7 +90,9 @@ QString title_case(const QString& s) {
     return out;
 }
 
-BuffName resolve_buff_name_and_icon(const BuffReference& ref, const QString& raw_id, const QString& raw_name) {
+namespace {
+
+BuffName resolve_uncut(const BuffReference& ref, const QString& raw_id, const QString& raw_name) {
     if (readable(raw_name)) return {raw_name, {}};
     const QString id = raw_id.trimmed().toLower();
     if (id.isEmpty()) return {raw_name.isEmpty() ? QStringLiteral("Bilinmeyen Buff") : raw_name, {}};
@@ -125,6 +128,17 @@ BuffName resolve_buff_name_and_icon(const BuffReference& ref, const QString& raw
     tidy.remove(QStringLiteral("sk_")).remove(QStringLiteral("ch_")).remove(QStringLiteral("eu_"));
     tidy.replace(QLatin1Char('_'), QLatin1Char(' '));
     return {title_case(tidy), {}};
+}
+
+}  // namespace
+
+BuffName resolve_buff_name_and_icon(const BuffReference& ref, const QString& raw_id, const QString& raw_name) {
+    // The name is the server's or its id's (the reference's names too come
+    // with the data): one plain line of a name's bound, so a 100,000-letter
+    // name leaves the page its width.
+    BuffName n = resolve_uncut(ref, raw_id, raw_name);
+    n.name = text::shown_line(n.name, text::SHOWN_NAME_CHARS);
+    return n;
 }
 
 }  // namespace orvex::charpage

@@ -100,7 +100,7 @@ void GuildTab::update_guild_log(const bj::object& data) {
     int r = 0;
     for (const bj::value& e : entries) {
         const guild::GuildLogRow row = guild::guild_log_row(e);
-        const SourceText cells[] = {as_given(row.time), row.actor, row.action, as_given(row.details)};
+        const SourceText cells[] = {as_given(row.time), row.actor, row.action, row.details};
         for (int c = 0; c < 4; ++c) tbl_log->setItem(r, c, kept_cell(cells[c]));
         ++r;
     }

@@ -5,6 +5,7 @@
 
 #include "core/i18n/joined_text.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -388,21 +389,23 @@ SourceText guild_log_page_label(int page, int pages, int total) {
                       {plain(QString::number(qint64(page) + 1)), plain(QString::number(pages)), plain(QString::number(total))});
 }
 
-QString guild_log_details(const bj::object& entry, const QString& action_key) {
-    QStringList parts;
+SourceText guild_log_details(const bj::object& entry, const QString& action_key) {
+    // The gold in the reader's words; the data's words and figures as given.
+    std::vector<SourceText::Arg> parts;
     if (const bj::value* gold = json::get(entry, "gold"); json::truthy(gold)) {
         const std::optional<std::int64_t> n = json::try_int(gold);
-        parts << (n ? text::grouped(*n) : qtext_of(gold)) + QStringLiteral(" Gold");
+        parts.emplace_back(n ? units::gold(*n) : units::gold(text::plain_line(qtext_of(gold))));
     }
     if (const bj::value* item = json::get(entry, "itemDefId"); json::truthy(item)) {
         const qint64 qty = nonzero_int_or(json::get(entry, "quantity"), 1);
-        parts << qtext_of(item) + (qty > 1 ? QStringLiteral(" x") + QString::number(qty) : QString());
+        parts.emplace_back(plain(qtext_of(item) + (qty > 1 ? QStringLiteral(" x") + QString::number(qty) : QString())));
     }
-    if (const bj::value* target = json::get(entry, "targetName"); json::truthy(target)) parts << qtext_of(target);
-    if (const bj::value* t = json::get(entry, "text"); json::truthy(t)) parts << text::first_code_points(qtext_of(t), 80);
+    if (const bj::value* target = json::get(entry, "targetName"); json::truthy(target)) parts.emplace_back(plain(qtext_of(target)));
+    if (const bj::value* t = json::get(entry, "text"); json::truthy(t))
+        parts.emplace_back(plain(text::first_code_points(qtext_of(t), 80)));
     if (const bj::value* level = json::get(entry, "level"); json::truthy(level) && action_key == u"level_up")
-        parts << QStringLiteral("Lv. ") + qtext_of(level);
-    return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" · "));
+        parts.emplace_back(plain(QStringLiteral("Lv. ") + qtext_of(level)));
+    return parts.empty() ? as_given(QStringLiteral("—")) : joined(std::move(parts), QStringLiteral(" · "));
 }
 
 GuildLogRow guild_log_row(const bj::value& entry) {

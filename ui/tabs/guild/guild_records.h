@@ -263,13 +263,13 @@ struct GuildLogRow {
     QString time;
     SourceText actor;   // the server's name as given; "Sistem" without one
     SourceText action;  // a known action's label; an unknown key as given
-    QString details;
+    SourceText details;
 };
 GuildLogRow guild_log_row(const boost::json::value& entry);
 // The details of an entry: gold, item (with its quantity above 1), target,
 // the first 80 characters of the free text and, for "level_up", the level;
-// joined by " · ", "—" when there is none.
-QString guild_log_details(const boost::json::object& entry, const QString& action_key);
+// joined by " · ", "—" when there is none. The gold in the reader's words.
+SourceText guild_log_details(const boost::json::object& entry, const QString& action_key);
 
 // The ranked guilds of a ranking record: the records of the first
 // non-empty of "rows", "guilds" and "list", at most ROW_CAP.

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "ui/page_sight.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
@@ -282,13 +283,13 @@ QWidget* InventoryTab::_create_storage_page() {
     set_source_text(lbl_storage_count, QStringLiteral("Depo Dolu: <b>0 / 100</b>"));
     lbl_storage_count->setStyleSheet(QLatin1String(COUNT_STYLE));
     lbl_storage_gold = new QLabel(page);
-    set_source_text(lbl_storage_gold, QStringLiteral("Depo Altını: <b style='color:#F59E0B;'>0 Gold</b>"));
+    forget_storage_gold();
     lbl_storage_gold->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 10px;"));
     spn_st_gold = new QSpinBox(page);
     spn_st_gold->setRange(1000, 1000000000);
     spn_st_gold->setValue(100000);
     spn_st_gold->setSingleStep(100000);
-    spn_st_gold->setSuffix(QStringLiteral(" Gold"));
+    set_source_text(spn_st_gold, units::suffix(units::Unit::Gold), TextRole::Suffix);
     keep_refused_typing(spn_st_gold);
     btn_st_deposit = new QPushButton(page);
     set_source_text(btn_st_deposit, QStringLiteral("Depoya Yatır"));
@@ -330,7 +331,7 @@ QWidget* InventoryTab::_create_guild_storage_page() {
     set_source_text(lbl_guild_count, QStringLiteral("Guild Depo Dolu: <b>0 / 50</b>"));
     lbl_guild_count->setStyleSheet(QLatin1String(COUNT_STYLE));
     lbl_guild_gold = new QLabel(page);
-    set_source_text(lbl_guild_gold, QStringLiteral("Guild Altını: <b style='color:#F59E0B;'>0 Gold</b>"));
+    forget_guild_gold();
     lbl_guild_gold->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 12px;"));
     top->addWidget(lbl_guild_count);
     top->addWidget(lbl_guild_gold);

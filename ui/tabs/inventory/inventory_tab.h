@@ -37,7 +37,12 @@ class HeroPaperdollWidget;
 class ItemSlotWidget;
 class VavUvoWsClient;
 
-class InventoryTab : public QWidget, public InventoryView, public InventoryCard, public InventoryRecordsView {
+class InventoryTab : public QWidget,
+                     public InventoryView,
+                     public InventoryCard,
+                     public InventoryRecordsView,
+                     public WorldEntryHook,
+                     public CharacterChange {
     Q_OBJECT
 public:
     // The page needs no window operation today.
@@ -171,6 +176,12 @@ public:
     // The storage gold of the server's last report; none before the first.
     std::optional<qint64> storage_gold_reported() const { return storage_gold_reported_; }
 
+    // The golds read with their storage: "—" until it is read. The guild's
+    // treasury is read again in every session (its members move it), the
+    // storage's for every character.
+    void on_world_entered() override;
+    void start_for_another_character() override;
+
 private:
     // The record of `slot_id` in the area `slot_type` names (its map, else
     // its cell); null when none or empty.
@@ -198,6 +209,8 @@ private:
     // The refusal the page's line shows, if any.
     std::optional<SourceText> storage_refused_;
     std::optional<qint64> storage_gold_reported_;
+    void forget_storage_gold();
+    void forget_guild_gold();
     // A stack above one piece asks how many (clamped to 1 .. stack);
     // nothing when the dialog was not accepted.
     std::optional<qint64> ask_storage_quantity(const QString& name, const QString& id, qint64 stack,

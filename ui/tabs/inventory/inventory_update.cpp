@@ -46,12 +46,31 @@ SourceText gold_text(const char* caption, std::int64_t amount) {
                       {plain(text::grouped(amount))});
 }
 
+// The gold of a storage not read yet.
+SourceText unread_gold_text(const char* caption) {
+    return SourceText(QString::fromUtf8(caption) + QStringLiteral(" <b style='color:#F59E0B;'>—</b>"));
+}
+
 SourceText fill_text(const char* caption, std::size_t used, int capacity) {
     return SourceText(QString::fromUtf8(caption) + QStringLiteral(" <b>{1} / {2}</b>"),
                       {plain(QString::number(used)), plain(QString::number(capacity))});
 }
 
 }  // namespace
+
+void InventoryTab::forget_storage_gold() {
+    storage_gold_reported_.reset();
+    set_source_text(lbl_storage_gold, unread_gold_text("Depo Altını:"));
+}
+
+void InventoryTab::forget_guild_gold() { set_source_text(lbl_guild_gold, unread_gold_text("Guild Altını:")); }
+
+void InventoryTab::on_world_entered() { forget_guild_gold(); }
+
+void InventoryTab::start_for_another_character() {
+    forget_storage_gold();
+    forget_guild_gold();
+}
 
 void InventoryTab::update_inventory(const bj::object& data) {
     const inventory::InventoryUpdatePlan plan = inventory::plan_inventory_update(

@@ -427,7 +427,7 @@ SourceText fmt_rewards(const Rec& def) {
     };
     amount(json::first_non_empty(rw, {"xp", "exp"}), " EXP");
     amount(member(rw, "sp"), " SP");
-    amount(member(rw, "gold"), " Gold");
+    if (auto n = whole_of(member(rw, "gold")); n && *n != 0) add(units::gold(*n));
     if (const bj::array* items = json::as_array(member(rw, "items"))) {
         for (const Json& e : *items) {
             const Rec* it = e.if_object();

@@ -167,8 +167,11 @@ SourceText extract_value(const bj::object& row, const QString& key) {
         const QString unit = !empty(unit_v)         ? text_of(unit_v)
                              : row.contains("silk") ? QStringLiteral("Silk")
                                                     : QStringLiteral("Gold");
-        // The unit is the server's or the game's currency: written alike.
-        return as_given((fmt_num(amount ? amount : &zero) + QLatin1Char(' ') + unit).trimmed());
+        const QString figure = fmt_num(amount ? amount : &zero);
+        // The game's gold is named in the reader's words; another unit (the
+        // server's, Silk) is written alike in every language.
+        if (unit.compare(QLatin1String("Gold"), Qt::CaseInsensitive) == 0) return units::gold(figure);
+        return as_given((figure + QLatin1Char(' ') + unit).trimmed());
     } else if (key == QLatin1String("unique")) {
         const bj::value* v = first_given(FIGURES);
         return SourceText(QStringLiteral("{1} Puan"), {plain(v ? fmt_num(v) : QStringLiteral("0"))});

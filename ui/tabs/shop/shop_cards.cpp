@@ -38,11 +38,17 @@ QString coins_part(std::int64_t coins) {
     return QStringLiteral("🏅 ") + text::grouped(coins) + QStringLiteral(" Arena Coin");
 }
 
+// An amount in the currency's name, in the reader's words ("1,250 Gold",
+// "1.250 oro"), with `lead` before it.
+SourceText amount_in(std::int64_t amount, const Currency& c, const QString& lead = {}) {
+    return SourceText(lead + QStringLiteral("{1} ") + c.label, {plain(text::grouped(amount))});
+}
+
 // An amount the data does not give shows as a dash after the currency's
 // symbol, never as 0.
-QString plain_part(std::int64_t amount, bool known, const Currency& c) {
-    if (!known) return c.sym + QStringLiteral(" —");
-    return c.sym + QLatin1Char(' ') + text::grouped(amount) + QLatin1Char(' ') + c.label;
+SourceText plain_part(std::int64_t amount, bool known, const Currency& c) {
+    if (!known) return as_given(c.sym + QStringLiteral(" —"));
+    return SourceText(QStringLiteral("{1} {2}"), {plain(c.sym), amount_in(amount, c)});
 }
 
 QString card_sheet(const ShopEntry& e, bool chosen) {
@@ -55,22 +61,34 @@ QString card_sheet(const ShopEntry& e, bool chosen) {
 
 }  // namespace
 
-std::pair<QString, QString> card_price(const ShopEntry& e, const Currency& c) {
+std::pair<std::vector<PricePart>, QString> card_price(const ShopEntry& e, const Currency& c) {
+    const QString coin = QStringLiteral("🏅");
     if (e.price > 0 && e.coins > 0)
-        return {c.sym + QLatin1Char(' ') + text::grouped(e.price) + QStringLiteral(" + 🏅 ") + text::grouped(e.coins) +
-                    QStringLiteral(" Coin"),
+        return {{{c.sym, {}},
+                 {{}, as_given(QLatin1Char(' ') + text::grouped(e.price) + QStringLiteral(" + "))},
+                 {coin, {}},
+                 {{}, as_given(QLatin1Char(' ') + text::grouped(e.coins) + QStringLiteral(" Coin"))}},
                 kCoinCol};
-    if (e.coins > 0) return {coins_part(e.coins), kCoinCol};
-    return {plain_part(e.price, e.price_known, c), c.price_col};
+    if (e.coins > 0) return {{{coin, {}}, {{}, as_given(coins_part(e.coins).mid(coin.size()))}}, kCoinCol};
+    if (!e.price_known) return {{{c.sym, {}}, {{}, as_given(QStringLiteral(" —"))}}, c.price_col};
+    return {{{c.sym, {}}, {{}, amount_in(e.price, c, QStringLiteral(" "))}}, c.price_col};
 }
 
-QString unit_text(const ShopEntry& e, const Currency& c) {
-    if (e.price > 0 && e.coins > 0) return plain_part(e.price, e.price_known, c) + QStringLiteral("\n+ ") + coins_part(e.coins);
-    if (e.coins > 0) return coins_part(e.coins);
+QString price_line(const std::vector<PricePart>& parts) {
+    QString out;
+    for (const PricePart& p : parts) out += p.symbol.isEmpty() ? render(p.text) : p.symbol;
+    return out;
+}
+
+SourceText unit_text(const ShopEntry& e, const Currency& c) {
+    if (e.price > 0 && e.coins > 0)
+        return SourceText(QStringLiteral("{1}\n+ {2}"),
+                          {plain_part(e.price, e.price_known, c), as_given(coins_part(e.coins))});
+    if (e.coins > 0) return as_given(coins_part(e.coins));
     return plain_part(e.price, e.price_known, c);
 }
 
-QString total_text(const ShopEntry& e, std::int64_t qty, const Currency& c) {
+SourceText total_text(const ShopEntry& e, std::int64_t qty, const Currency& c) {
     ShopEntry t = e;
     t.price = sat_mul(e.price, qty);
     t.coins = sat_mul(e.coins, qty);
@@ -152,7 +170,6 @@ ShopCard::ShopCard(ShopEntry entry, bool chosen, const Currency& c, std::functio
     for (QLabel*& l : price_) {
         l = new QLabel(this);
         l->setTextFormat(Qt::PlainText);
-        l->setProperty("_orvex_no_i18n", true);
         price_row->addWidget(l);
     }
     price_row->addStretch(1);
@@ -173,21 +190,19 @@ void ShopCard::show_entry(const Currency& c, bool themed) {
     const QPixmap pix = entry_pixmap(entry_, 40);
     icon_->setPixmap(pix.isNull() ? symbol_pixmap(c.sym, 24) : pix);
     set_source_text(name_, name_text_with_pack(entry_));
-    const auto [ptext, pcol] = card_price(entry_, c);
-    const std::vector<TextPart> parts = split_symbols(ptext, {c.sym, QStringLiteral("🏅")});
+    const auto [parts, pcol] = card_price(entry_, c);
     for (std::size_t i = 0; i < price_.size(); ++i) {
         QLabel* l = price_[i];
         if (i >= parts.size()) {
             l->hide();
             continue;
         }
-        if (parts[i].symbol)
-            l->setPixmap(symbol_pixmap(parts[i].text, 13));
-        else if (i + 1 == price_.size())  // a longer line than the card's parts keeps its tail as text
-            l->setText(std::accumulate(parts.begin() + std::ptrdiff_t(i), parts.end(), QString(),
-                                       [](QString a, const TextPart& p) { return a + p.text; }));
-        else
-            l->setText(parts[i].text);
+        if (!parts[i].symbol.isEmpty()) {
+            set_source_text(l, as_given(QString()));
+            l->setPixmap(symbol_pixmap(parts[i].symbol, 13));
+        } else {
+            set_source_text(l, parts[i].text);
+        }
         l->show();
     }
     // A new card's sheets are dark, as the theme engine expects of a widget
@@ -462,13 +477,20 @@ void fill_detail(DetailWidgets& w, const std::optional<ShopEntry>& e, const Curr
         set_source_text(w.icon, as_given(c.sym));
     }
     // Catalogue texts, shown as the catalogue gives them (the name's gift
-    // or event suffix aside).
+    // or event suffix aside); a category our tables name ("Avatarlar",
+    // "Kostüm (Dress)") in the reader's words.
     set_source_text(w.name, name_text_with_pack(*e));
-    set_source_text(w.cat, as_given(e->sub_label.isEmpty() ? e->cat_label : e->cat_label + QStringLiteral(" • ") + e->sub_label));
+    const auto category = [](const QString& label) {
+        const SourceText ours(label);
+        return has_row(ours, QStringLiteral("en")) ? ours : as_given(label);
+    };
+    set_source_text(w.cat, e->sub_label.isEmpty()
+                               ? category(e->cat_label)
+                               : SourceText(QStringLiteral("{1} • {2}"), {category(e->cat_label), category(e->sub_label)}));
     set_source_text(w.desc, e->desc);
     const std::int64_t qty = e->kind == QLatin1String("premium") ? 1 : w.qty->value();
-    set_source_text(w.unit, as_given(unit_text(*e, c)));
-    set_source_text(w.total, as_given(total_text(*e, qty, c)));
+    set_source_text(w.unit, unit_text(*e, c));
+    set_source_text(w.total, total_text(*e, qty, c));
     w.buy->setEnabled(true);
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/i18n/source_text.h"
 #include "ui/tabs/shop/shop_entry.h"
 
 class QGridLayout;
@@ -31,16 +32,25 @@ namespace orvex::shop {
 // The currency a page shows its prices in.
 struct Currency {
     QString sym;        // "💰", "💎", ...
-    QString label;      // "Gold", "Silk", "Gift Silk"
+    QString label;      // "Gold", "Silk", "Gift Silk": "{1} <label>" has rows
     QString price_col;  // colour of a plain card price
+};
+
+// One part of a card's price line: a currency symbol (drawn as a picture)
+// or a text, the currency's name in the reader's words.
+struct PricePart {
+    QString symbol;  // empty for a text
+    SourceText text;
 };
 
 // The card's price line and its colour: gold (or the page's currency) and
 // arena coins, either or both.
-std::pair<QString, QString> card_price(const ShopEntry& e, const Currency& c);
+std::pair<std::vector<PricePart>, QString> card_price(const ShopEntry& e, const Currency& c);
+// A price line as shown in the current language, symbols and texts in turn.
+QString price_line(const std::vector<PricePart>& parts);
 // The detail panel's unit price and the total for `qty`.
-QString unit_text(const ShopEntry& e, const Currency& c);
-QString total_text(const ShopEntry& e, std::int64_t qty, const Currency& c);
+SourceText unit_text(const ShopEntry& e, const Currency& c);
+SourceText total_text(const ShopEntry& e, std::int64_t qty, const Currency& c);
 
 // A dark-look sheet set after the theme engine recorded the widget (a
 // selection, a proximity change): converted as the engine converts when the

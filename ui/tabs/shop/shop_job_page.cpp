@@ -16,6 +16,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/window_translator.h"
 #include "core/json/json_read.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/tabs/shop/arena_coins.h"
 #include "ui/tabs/shop/job_catalog.h"
@@ -187,16 +188,19 @@ void ShopTab::_action_buy_job_shop() {
         return false;
     };
     auto question = [&] {
-        // Prices are figures and currency names: shown as written.
-        QStringList parts;
-        if (gold > 0) parts << QStringLiteral("💰 ") + text::grouped(gold) + QStringLiteral(" Gold");
-        if (coins > 0) parts << QStringLiteral("🏅 ") + text::grouped(coins) + QStringLiteral(" Arena Coin");
-        const QString cost = parts.isEmpty() ? QStringLiteral("0 Gold") : parts.join(QStringLiteral(" + "));
+        // The gold in the reader's words; the arena coins are the game's
+        // own name, written alike.
+        const SourceText in_gold(QStringLiteral("💰 {1}"), {units::gold(gold)});
+        const SourceText in_coins = as_given(QStringLiteral("🏅 ") + text::grouped(coins) + QStringLiteral(" Arena Coin"));
+        const SourceText cost = gold > 0 && coins > 0 ? SourceText(QStringLiteral("{1} + {2}"), {in_gold, in_coins})
+                                : coins > 0           ? in_coins
+                                : gold > 0            ? in_gold
+                                                      : units::gold(0);
         return SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}\n\n{5}"),
                           {SourceText(QStringLiteral("Aşağıdaki ürünü Job Shop'tan satın almak istediğinize emin misiniz?")),
                            SourceText(QStringLiteral("• Ürün: {1}"), {name_text(e)}),
                            SourceText(QStringLiteral("• Adet: {1}"), {plain(QString::number(qty))}),
-                           SourceText(QStringLiteral("• Toplam Tutar: {1}"), {plain(cost)}),
+                           SourceText(QStringLiteral("• Toplam Tutar: {1}"), {cost}),
                            SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});
     };
     if (!_purchase_confirmed(short_of_either, QStringLiteral("⚖️ Jangan Job Shop — Satın Alma Onayı"), question,

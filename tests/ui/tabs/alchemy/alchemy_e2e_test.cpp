@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -153,6 +154,34 @@ TEST_F(AlchemyEndToEnd, AWornTargetIsEnhancedOnlyOnceInTheBagAndWornAgain) {
         const bj::object* worn = tab->_get_bag_and_equip().equip_at("weapon");
         return worn && json::to_int(json::get(*worn, "plus"), 0) == 4;
     }, 5000));
+}
+
+// "⚡ Single Step" on the worn sword, twice: each step takes it off, sends
+// one enhancement from the bag and wears it again once answered, so the
+// character never stays without her weapon.
+TEST_F(AlchemyEndToEnd, EachSingleStepOnAWornTargetWearsItAgain) {
+    start({rec(4, "elixir_weapon_01", 9)});
+    ASSERT_TRUE(wait_until([&] { return tab->_get_bag_and_equip().equip_at("weapon") != nullptr; }, 3000));
+    tab->_on_slot_clicked(QStringLiteral("equip"), QStringLiteral("weapon"));
+    force({Result::Success, Result::Failure});
+    // From +4 on no protective stone is asked for (the bag has none).
+    tab->chk_immortal->setChecked(false);
+    tab->chk_astral->setChecked(false);
+    const auto worn_plus = [&]() -> int {
+        const bj::object* worn = tab->_get_bag_and_equip().equip_at("weapon");
+        return worn ? int(json::to_int(json::get(*worn, "plus"), -1)) : -1;
+    };
+    for (int step = 1; step <= 2; ++step) {
+        SCOPED_TRACE(step);
+        tab->btn_single_alc->click();
+        ASSERT_TRUE(wait_until([&] { return count("inv.use") == step; }, 8000)) << tab->txt_log->toPlainText().toStdString();
+        EXPECT_EQ(int(sim->frames("inv.move").size()), step);
+        EXPECT_EQ(count("item.enhance"), step);
+        ASSERT_TRUE(wait_until([&] { return worn_plus() == 4; }, 5000)) << "the sword (+3, then +4) is worn again";
+        EXPECT_EQ(tab->_selected_target, std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon")));
+        ASSERT_TRUE(wait_until([&] { return !tab->_loop_timer->isActive(); }, 3000));
+        EXPECT_FALSE(w->ws->steering_owner()) << "the claim went with the wear-again";
+    }
 }
 
 TEST_F(AlchemyEndToEnd, AProtectiveStoneOfAnotherDegreeIsNotSpent) {

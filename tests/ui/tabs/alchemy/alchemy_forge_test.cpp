@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <boost/json.hpp>
 
 #include "core/i18n/i18n.h"
@@ -142,4 +146,72 @@ TEST(AlchemyCard, MarkupInNamesShowsAsTyped) {
     const QString shown = plain_of(html);
     EXPECT_TRUE(shown.contains("<b>Evil</b> & co")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("<i>blue</i>"));
+}
+
+// Right to left the target's line reads each word with its figure as one
+// unit ("Lck:0", never "Lck" and a lone "0"), and no width wraps a line
+// inside a unit; left to right it reads as written.
+TEST(AlchemyCard, TheTargetLineHoldsEachFigureWithItsWord) {
+    const test::ScopedLanguage language;
+    const Counters c{2, 0, 13};
+    const SourceText line = item_info_line(as_given(QStringLiteral("Bag #4")), 1, c);
+    set_language_code("en");
+    EXPECT_EQ(render(line).remove(QChar(0x2060)), QStringLiteral("[Bag #4]  ·  1DG  ·  🛡️ Imm:2  ·  🔮 Ast:0  ·  🍀 Lck:13"));
+    set_language_code("ar");
+    const QString shown = render(line);
+    const QString lri(QChar(0x2066)), pdi(QChar(0x2069)), wj(QChar(0x2060));
+    const QStringList units = {lri + "1" + wj + "DG" + pdi, lri + "Imm:" + wj + "2" + pdi, lri + "Ast:" + wj + "0" + pdi,
+                               lri + "Lck:" + wj + "13" + pdi};
+    for (const QString& u : units) EXPECT_TRUE(shown.contains(u)) << shown.toStdString();
+    // Wrapped at every width from a unit's to the line's: no line starts
+    // or ends inside a unit.
+    QFont font;
+    font.setPixelSize(11);
+    const QFontMetricsF fm(font);
+    for (int width = 20; width < 600; width += 7) {
+        QTextLayout layout(shown, font);
+        QTextOption o;
+        o.setTextDirection(Qt::RightToLeft);
+        o.setWrapMode(QTextOption::WordWrap);  // as a word-wrapped label lays out
+        layout.setTextOption(o);
+        layout.beginLayout();
+        QList<int> breaks;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            breaks << l.textStart();
+        }
+        layout.endLayout();
+        for (const QString& u : units) {
+            const int at = int(shown.indexOf(u));
+            for (int b : breaks)
+                EXPECT_FALSE(b > at && b < at + u.size()) << "width " << width << ": a line starts inside " << u.toStdString();
+        }
+    }
+}
+
+// Right to left every line of the card stands at the right, the item's
+// Latin name and seal with the translated lines.
+TEST(AlchemyCard, RightToLeftTheTitleStandsWithItsLines) {
+    const test::ScopedLanguage language;
+    for (const char* lang : {"ar", "en"}) {
+        SCOPED_TRACE(lang);
+        set_language_code(lang);
+        QTextDocument d;
+        d.setTextWidth(400);
+        d.setHtml(detail_html(obj(R"({"plus": 3})"), obj(R"({"name": "Iron Sword", "seal": "sun", "sellPrice": 100})"), "s",
+                              fixed_data({{"durability", 40}})));
+        (void)d.size();  // laid out
+        const bool rtl = QByteArray(lang) == "ar";
+        int blocks = 0;
+        for (QTextBlock b = d.firstBlock(); b.isValid(); b = b.next()) {
+            const QTextLayout* l = b.layout();
+            if (b.text().trimmed().isEmpty() || !l || l->lineCount() == 0) continue;
+            ++blocks;
+            const QRectF r = l->lineAt(0).naturalTextRect();
+            const qreal left = r.left(), right = 400 - 2 * d.documentMargin() - r.right();
+            if (rtl) EXPECT_LT(right, left) << b.text().toStdString();
+            else if (b.text().startsWith(QStringLiteral("Iron"))) EXPECT_LT(left, right) << b.text().toStdString();
+        }
+        EXPECT_GE(blocks, 4);
+    }
 }

@@ -86,6 +86,26 @@ TEST(AlchemyLoopTick, ThreeUnansweredRequestsStopAndAnAnswerResetsTheStreak) {
     EXPECT_EQ(*r.stop, reason_no_answer());
 }
 
+// A single step's request keeps the timer until its answer or its give-up,
+// which ends the step (and wears a piece taken off for it again).
+TEST(AlchemyLoopTick, ASingleStepsRequestIsGivenUpLikeARuns) {
+    LoopOptions o;
+    Loop l;
+    EXPECT_FALSE(l.needs_timer());
+    l.sent(100.0, false);
+    EXPECT_TRUE(l.needs_timer());
+    EXPECT_EQ(l.tick(104.49, o, true, false).kind, TickResult::Nothing);
+    const TickResult r = l.tick(104.51, o, true, false);
+    EXPECT_EQ(r.kind, TickResult::Stop);
+    EXPECT_EQ(r.reason, reason_no_answer());
+    EXPECT_FALSE(l.waiting);
+    EXPECT_FALSE(l.needs_timer());
+    // Answered in time: nothing left to watch.
+    l.sent(200.0, false);
+    l.on_event("item.enhanced", js(R"({"success": true, "plus": 2})"), 201.0, o, false);
+    EXPECT_FALSE(l.needs_timer());
+}
+
 TEST(AlchemyLoopTick, DisconnectStopsRunsAndPendingTakeOffs) {
     LoopOptions o;
     Loop idle;
@@ -252,7 +272,7 @@ TEST(AlchemyLoopStep, StoneRunToItsMaximum) {
     EXPECT_EQ(l.stone_step(worn, true, 8, 3, o).kind, Action::TakeOff);
 }
 
-TEST(AlchemyLoopEvents, AnswersCountStopAndReEquip) {
+TEST(AlchemyLoopEvents, AnswersCountStopAndNameADestruction) {
     struct Case {
         const char* name;
         const char* mode;
@@ -262,22 +282,22 @@ TEST(AlchemyLoopEvents, AnswersCountStopAndReEquip) {
         int ok, fail;
         const char* line;
         const char* stop;  // "" none
-        bool re_equip;
+        bool destroyed;
     };
     const Case cases[] = {
         {"success at the target", "enhance", "item.enhanced", R"({"success": true, "plus": 7})", 7, 1, 0,
-         "🟢 BAŞARILI! Yeni seviye: +7", "Hedef artıya (+7) ulaşıldı! 🎉", true},
+         "🟢 BAŞARILI! Yeni seviye: +7", "Hedef artıya (+7) ulaşıldı! 🎉", false},
         {"success below the target", "enhance", "item.enhanced", R"({"success": true, "plus": 7})", 8, 1, 0,
          "🟢 BAŞARILI! Yeni seviye: +7", "", false},
         {"a plus in words never ends the run", "enhance", "item.enhanced", R"({"success": 1, "plus": "seven"})", 1, 1, 0,
          "🟢 BAŞARILI! Yeni seviye: +?", "", false},
         {"destroyed", "enhance", "item.enhanced", R"({"success": false, "destroyed": true})", 5, 0, 1,
-         "💥 Eşya KIRILDI (destroyed)!", "Eşya kırıldığı için durduruldu", false},
+         "💥 Eşya KIRILDI (destroyed)!", "Eşya kırıldığı için durduruldu", true},
         {"failure goes on", "enhance", "item.enhanced", R"({"success": false, "plus": 3})", 5, 0, 1,
          "🔴 Başarısız. Mevcut seviye: +3", "", false},
         {"empty record is a failure", "enhance", "item.enhanced", "{}", 5, 0, 1, "🔴 Başarısız. Mevcut seviye: +?", "", false},
         {"stone success ends a stone run", "stone", "stone.applied", "{}", 5, 1, 0, "🟢 Taş basma BAŞARILI!",
-         "Taş başarıyla eklendi!", true},
+         "Taş başarıyla eklendi!", false},
         {"stone success in an enhancement run", "enhance", "stone.applied", R"({"success": true})", 5, 1, 0,
          "🟢 Taş basma BAŞARILI!", "", false},
         {"stone failure", "stone", "stone.applied", R"({"success": 0})", 5, 0, 1, "🔴 Taş basma başarısız.", "", false},
@@ -295,7 +315,7 @@ TEST(AlchemyLoopEvents, AnswersCountStopAndReEquip) {
         EXPECT_EQ(r.fail, c.fail) << c.name;
         EXPECT_EQ(r.line.turkish(), QString::fromUtf8(c.line)) << c.name;
         EXPECT_EQ(r.stop.value_or(orvex::SourceText()).turkish(), QString::fromUtf8(c.stop)) << c.name;
-        EXPECT_EQ(r.re_equip, c.re_equip) << c.name;
+        EXPECT_EQ(r.destroyed, c.destroyed) << c.name;
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QApplication>
 #include <boost/json.hpp>
+#include <functional>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -57,8 +58,12 @@ struct Sent {
 
 class AlchemyTabTest : public ::testing::Test {
 protected:
-    AlchemyTabTest() {
+    AlchemyTabTest() { make_tab(); }
+
+    // A fresh page over the test's inventory and requests.
+    void make_tab() {
         set_language_code("tr");
+        tab.reset();
         AlchemyTab::Hooks h;
         h.now = [this] { return clock; };
         h.gate = [this] { return gate_open; };
@@ -360,7 +365,7 @@ TEST_F(AlchemyTabTest, WornTargetWaitsForTheBagAndStopCancelsTheResume) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].what, "enhance");
 
-    // Stop before the item arrives: nothing is sent later.
+    // Stop before the item arrives: nothing but the wear-again once it is there.
     sent.clear();
     inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
     tab->_selected_target = std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon"));
@@ -370,7 +375,8 @@ TEST_F(AlchemyTabTest, WornTargetWaitsForTheBagAndStopCancelsTheResume) {
     inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
     clock += 1.0;
     tab->_auto_tick();
-    EXPECT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].what, "use");
     EXPECT_FALSE(tab->_loop_timer->isActive());
 
     // A take-off that never arrives gives up after 5 s; one that did not go out stops at once.
@@ -494,20 +500,166 @@ TEST_F(AlchemyTabTest, ErrorsOfTheHuntLeaveTheRun) {
     EXPECT_TRUE(logged("[⏹] Sunucu reddetti: ERR_NO_ITEM"));
 }
 
-TEST_F(AlchemyTabTest, BotStopEndsTheRunWithoutReEquipping) {
+TEST_F(AlchemyTabTest, BotStopEndsTheRunAndWearsTheTakenOffPieceAgain) {
     inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
     tab->show();
     update();
-    tab->_re_equip_bag_slot = 0;
+    tab->_re_equip = alchemy::TakenOff{0, QStringLiteral("sword01"), QStringLiteral("weapon")};
     tab->_action_start_enhance();
     tab->on_bot_stopped();
     EXPECT_TRUE(tab->_running_mode().isEmpty());
     EXPECT_TRUE(tab->lbl_alc_state->text().contains("Durduruldu"));
-    for (const Sent& s : sent) EXPECT_NE(s.what, "use");
-    EXPECT_EQ(tab->_re_equip_bag_slot, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].what, "use");
+    EXPECT_EQ(sent[0].data, "0");
+    EXPECT_FALSE(tab->_re_equip);
     clock += 2.0;
     tab->_auto_tick();
-    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+// The worn piece a step took off, at each end: worn again while its bag
+// slot still holds it (the option on), never after its destruction, a world
+// entry or a character change, and remembered with the option off.
+TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
+    const bj::object worn = obj(
+        R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    const bj::object in_bag = obj(
+        R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    using Step = std::function<void()>;
+    const auto answer = [this](const char* type, const char* data) -> Step {
+        return [=, this] { tab->on_alchemy_event(type, bj::parse(data)); };
+    };
+    const Step stop = [this] { QTest::mouseClick(tab->btn_stop_alc, Qt::LeftButton); };
+    const Step silence = [this] {
+        for (int i = 0; i < 20 && tab->_loop_timer->isActive(); ++i) {
+            clock += 0.5;
+            tab->_auto_tick();
+        }
+    };
+    const Step nothing = [] {};
+    struct Case {
+        const char* name;
+        bool run;        // an automatic run (else a single step)
+        bool arrives;    // the piece reaches the bag before the end
+        Step between;    // after the request went out
+        Step end;
+        const char* want;  // the requests, in order
+        bool remembered;   // the piece is still remembered afterwards
+    };
+    const Case cases[] = {
+        {"single step, success", false, true, nothing, answer("item.enhanced", R"({"success": true, "plus": 2})"),
+         "unequip enhance use", false},
+        {"single step, failure", false, true, nothing, answer("item.enhanced", R"({"success": false, "plus": 1})"),
+         "unequip enhance use", false},
+        {"single step, refused", false, true, nothing, answer("err", R"({"code": "ERR_NO_ITEM"})"),
+         "unequip enhance use", false},
+        {"single step, no answer", false, true, nothing, silence, "unequip enhance use", false},
+        {"single step, destroyed", false, true, nothing,
+         answer("item.enhanced", R"({"success": false, "destroyed": true})"), "unequip enhance", false},
+        {"run, stopped", true, true, nothing, stop, "unequip enhance use", false},
+        {"run, target reached", true, true, nothing, answer("item.enhanced", R"({"success": true, "plus": 5})"),
+         "unequip enhance use", false},
+        {"run, stopped on the way to the bag", true, false, nothing, stop, "unequip use", false},
+        {"run, another item in the slot", true, true,
+         [this] {
+             inv["bag"].as_object()["0"] = bj::object{{"itemId", "axe01"}, {"type", "weapon"}};
+             update();
+         },
+         stop, "unequip enhance", false},
+        {"single step, a world entry between", false, true, [this] { tab->on_world_entered(); },
+         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance", false},
+        {"single step, another character between", false, true,
+         [this] { tab->start_for_another_character(); },
+         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance", false},
+        {"single step, the option off", false, true, [this] { tab->chk_re_equip_after->setChecked(false); },
+         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        clock = 1000.0;
+        inv = worn;
+        make_tab();
+        tab->show();
+        update();
+        tab->spn_target_plus->setValue(5);
+        tab->_selected_target = std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon"));
+        if (c.run) {
+            tab->_action_start_enhance();
+            clock += 1.0;
+            tab->_auto_tick();
+        } else {
+            tab->_action_single_enhance();
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        if (c.arrives) {
+            inv = in_bag;
+            update();
+            for (int i = 0; i < 10 && sent.size() < 2; ++i) {
+                clock += 0.5;
+                tab->_auto_tick();
+            }
+            ASSERT_EQ(sent.size(), 2u);
+        }
+        c.between();
+        c.end();
+        if (!c.arrives) {
+            inv = in_bag;
+            update();
+        }
+        silence();
+        QStringList got;
+        for (const Sent& s : sent) got << s.what;
+        EXPECT_EQ(got.join(' '), QString::fromLatin1(c.want));
+        if (got.endsWith("use")) {
+            EXPECT_EQ(sent.back().data, "0");
+            EXPECT_TRUE(logged("🛡️ Simya tamamlandı — çanta #0 ekipmanı otomatik geri kuşanılıyor!"));
+            // The selection follows the piece once it is worn: the next
+            // step takes the same piece off again.
+            inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}},
+                          "equip": {"chest": {"itemId": "armor01", "type": "armor"},
+                                    "weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+            update();
+            EXPECT_EQ(tab->_selected_target, std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon")));
+        }
+        EXPECT_EQ(tab->_re_equip.has_value(), c.remembered);
+        EXPECT_FALSE(tab->_loop_timer->isActive());
+        EXPECT_TRUE(tab->_running_mode().isEmpty());
+    }
+}
+
+// Wearing the piece again is an action on the character: while another
+// owner steers it waits, with one line, for the next end.
+TEST_F(AlchemyTabTest, TheWearAgainAsksTheSteeringClaim) {
+    VavUvoWsClient client;
+    tab->ws = &client;
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    tab->show();
+    update();
+    // Remembered from an earlier take-off whose claim is gone.
+    tab->_re_equip = alchemy::TakenOff{0, QStringLiteral("sword01"), QStringLiteral("weapon")};
+    tab->_selected_target = std::make_pair(QStringLiteral("bag"), QStringLiteral("0"));
+    {
+        SteeringToken follow = client.claim_steering(SteeringKind::Follow, QStringLiteral("Bora"));
+        tab->_action_single_enhance();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].what, "enhance");
+        tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 2})"));
+        EXPECT_EQ(sent.size(), 1u) << "not worn while Follow steers";
+        EXPECT_TRUE(log_lines().last().contains("[!] Giyili ekipman geri kuşanılmadı: karakteri şu an"))
+            << log_lines().last().toStdString();
+        EXPECT_TRUE(tab->_re_equip);
+        EXPECT_EQ(client.steering_owner()->kind, SteeringKind::Follow);
+    }
+    // Nobody steers: the next end wears it, under the claim, which then goes.
+    clock += 2.0;
+    tab->_action_single_enhance();
+    tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 3})"));
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].what, "use");
+    EXPECT_FALSE(tab->_re_equip);
+    EXPECT_FALSE(client.steering_owner());
 }
 
 TEST_F(AlchemyTabTest, LogIsBoundedAndShowsMarkupAsTyped) {

@@ -495,6 +495,28 @@ TEST_F(CharTab, InventoryUpdatesWriteTheCurrenciesAndArenaCoins) {
     EXPECT_EQ(tab->lbl_arena_coin->toolTip(), "Envanter: 5  |  Banka (Depo): 40  |  Toplam: 45");
 }
 
+// A buff the server names with 100,000 letters (and a line break) shows
+// as one plain line of a name's bound: the page keeps the window's width.
+TEST_F(CharTab, AHundredThousandLetterBuffNameKeepsThePageWithinTheWindow) {
+    st().entity_id = 500011;
+    render();
+    tab->resize(1000, 600);
+    tab->show();
+    h->ws->active_buffs_at = h->clock;
+    const std::string name = std::string(50000, 'a') + "\n" + std::string(50000, 'b');
+    bj::array buffs;
+    buffs.push_back(bj::object{{"groupId", "long_one"}, {"remainingMs", 60000}, {"name", name}});
+    tab->update_active_buffs(buffs);
+    QCoreApplication::processEvents();
+    QTreeWidget* t = tab->tree_active_buffs;
+    ASSERT_EQ(t->topLevelItemCount(), 1);
+    const QString shown = t->topLevelItem(0)->text(0);
+    EXPECT_EQ(shown, QString(48, u'a') + QChar(0x2026));
+    EXPECT_LE(tab->sizeHint().width(), 1000);
+    EXPECT_LE(tab->minimumSizeHint().width(), 1000);
+    EXPECT_LE(tab->width(), 1000);
+}
+
 TEST_F(CharTab, BuffRowsCountDownOnTheClientsClockAndLeaveWhenRunOut) {
     st().entity_id = 500011;
     render();

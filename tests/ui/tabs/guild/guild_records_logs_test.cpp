@@ -159,7 +159,7 @@ TEST_F(GuildLogRows, ActorActionAndDetails) {
         const GuildLogRow r = guild_log_row(js(c.entry));
         EXPECT_EQ(r.actor.turkish(), QString::fromUtf8(c.actor));
         EXPECT_EQ(r.action.turkish(), QString::fromUtf8(c.action));
-        EXPECT_EQ(r.details, QString::fromUtf8(c.details));
+        EXPECT_EQ(r.details.turkish(), QString::fromUtf8(c.details));
     }
 }
 
@@ -171,13 +171,13 @@ TEST_F(GuildLogRows, TimeTextCutAndOddEntries) {
     // The free text keeps its first 80 characters (code points).
     const QString long_text = QString(79, u'a') + QStringLiteral("🛡️bcd");
     bj::object e{{"action", "notice"}, {"text", to_json_string(long_text)}};
-    EXPECT_EQ(guild_log_row(e).details, QString(79, u'a') + QStringLiteral("🛡"));
+    EXPECT_EQ(guild_log_row(e).details.turkish(), QString(79, u'a') + QStringLiteral("🛡"));
 
     // Entries that are not records give empty rows.
     for (const char* odd : {"7", R"("join")", "null", "[1,2]"}) {
         SCOPED_TRACE(odd);
         const GuildLogRow r = guild_log_row(js(odd));
-        EXPECT_TRUE(r.time.isEmpty() && r.actor.is_empty() && r.action.is_empty() && r.details.isEmpty());
+        EXPECT_TRUE(r.time.isEmpty() && r.actor.is_empty() && r.action.is_empty() && r.details.is_empty());
     }
 }
 

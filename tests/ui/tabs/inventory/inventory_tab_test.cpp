@@ -67,8 +67,9 @@ TEST_F(InventoryTabTest, StartState) {
     EXPECT_EQ(tab.lbl_storage_count->text().toStdString(), "Depo Dolu: <b>0 / 100</b>");
     EXPECT_EQ(tab.lbl_guild_count->text().toStdString(), "Guild Depo Dolu: <b>0 / 50</b>");
     EXPECT_EQ(tab.lbl_bag_gold()->text().toStdString(), "Mevcut Altın: <b style='color:#F59E0B;'>0 Gold</b>");
-    EXPECT_EQ(tab.lbl_storage_gold->text().toStdString(), "Depo Altını: <b style='color:#F59E0B;'>0 Gold</b>");
-    EXPECT_EQ(tab.lbl_guild_gold->text().toStdString(), "Guild Altını: <b style='color:#F59E0B;'>0 Gold</b>");
+    // A storage not opened has no gold to show yet.
+    EXPECT_EQ(tab.lbl_storage_gold->text().toStdString(), "Depo Altını: <b style='color:#F59E0B;'>—</b>");
+    EXPECT_EQ(tab.lbl_guild_gold->text().toStdString(), "Guild Altını: <b style='color:#F59E0B;'>—</b>");
     EXPECT_EQ(tab.btn_sort->text().toStdString(), "Sırala");
     ASSERT_EQ(tab.tabs->count(), 3);
     EXPECT_EQ(tab.tabs->currentIndex(), 0);

@@ -153,3 +153,32 @@ TEST_F(InventoryUpdateTest, CapacityGrowsAndHidesCellsAndLabelsFollowTheLanguage
     apply_language(&tab, QStringLiteral("tr"));
     EXPECT_EQ(tab.lbl_bag_gold()->text().toStdString(), "Altın: <b style='color:#F59E0B;'>6 Gold</b>");
 }
+
+// A storage's gold shows "—" until the storage is read: the guild's again
+// after every world entry (a relogin, a reconnect: its members move it),
+// both after a character change, in the reader's language; what was read
+// stays otherwise.
+TEST_F(InventoryUpdateTest, AStoragesGoldIsADashUntilItIsRead) {
+    const std::string dash = "<b style='color:#F59E0B;'>—</b>";
+    const auto golds = [&] {
+        return std::make_pair(tab.lbl_storage_gold->text().toStdString(), tab.lbl_guild_gold->text().toStdString());
+    };
+    EXPECT_EQ(golds(), std::make_pair("Depo Altını: " + dash, "Guild Altını: " + dash));
+    // The bag's gold and an empty storage read nothing of the other two.
+    tab.update_inventory(obj(R"({"gold": 70, "guild_storage": {}, "storage": {}})"));
+    EXPECT_EQ(golds(), std::make_pair("Depo Altını: " + dash, "Guild Altını: " + dash));
+    const std::string open = "<b style='color:#F59E0B;'>";
+    tab.update_inventory(obj(R"({"storage_gold": 0, "guild_storage": {}, "guild_storage_full": true, "guild_gold": 0})"));
+    EXPECT_EQ(golds(), std::make_pair("Depo Altını: " + open + "0 Gold</b>", "Guild Altını: " + open + "0 Gold</b>"));
+    tab.update_inventory(obj(R"({"storage_gold": 500, "guild_gold": 80000})"));
+    tab.on_world_entered();
+    EXPECT_EQ(golds(), std::make_pair("Depo Altını: " + open + "500 Gold</b>", "Guild Altını: " + dash));
+    EXPECT_EQ(tab.storage_gold_reported(), 500);
+    tab.update_inventory(obj(R"({"guild_gold": 80000})"));
+    tab.start_for_another_character();
+    EXPECT_EQ(golds(), std::make_pair("Depo Altını: " + dash, "Guild Altını: " + dash));
+    EXPECT_FALSE(tab.storage_gold_reported()) << "the last character's storage is not this one's";
+    apply_language(&tab, QStringLiteral("en"));
+    EXPECT_EQ(golds(), std::make_pair("Storage Gold: " + dash, "Guild Gold: " + dash));
+    apply_language(&tab, QStringLiteral("tr"));
+}

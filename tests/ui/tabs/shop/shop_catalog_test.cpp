@@ -140,9 +140,9 @@ TEST(CityCatalog, AnUnpricedItemShowsItsPriceUnknownNeverZero) {
     } const cases[] = {{"💰 —", "💰 —"}, {"💰 1,250 Gold", "💰 3,750 Gold"}, {"💰 0 Gold", "💰 0 Gold"}};
     for (std::size_t i = 0; i < cat.entries.size(); ++i) {
         const ShopEntry& e = cat.entries[i];
-        EXPECT_EQ(card_price(e, gold).first, QString::fromUtf8(cases[i].card)) << e.name.toStdString();
-        EXPECT_EQ(unit_text(e, gold), QString::fromUtf8(cases[i].card)) << e.name.toStdString();
-        EXPECT_EQ(total_text(e, 3, gold), QString::fromUtf8(cases[i].total_of_3)) << e.name.toStdString();
+        EXPECT_EQ(price_line(card_price(e, gold).first), QString::fromUtf8(cases[i].card)) << e.name.toStdString();
+        EXPECT_EQ(render(unit_text(e, gold)), QString::fromUtf8(cases[i].card)) << e.name.toStdString();
+        EXPECT_EQ(render(total_text(e, 3, gold)), QString::fromUtf8(cases[i].total_of_3)) << e.name.toStdString();
     }
 }
 
