@@ -37,6 +37,7 @@ BotEngine::BotEngine(VavUvoWsClient& client, EngineInputs inputs, QObject* paren
       tick_errors_(std::make_unique<TickErrorLog>([this](const SourceText& line) { Q_EMIT log_signal(line); },
                                                   [this] { return ws.now(); })) {
     attach_ui(inputs);
+    _drop_ids_session = ws.session_generation();
     // ---- Event AI: the controller and its cape revive ----
     event_ai = std::make_unique<EventAIController>(ws);
     steps._tick_pvp_cape_revive = [this](double, const EventAIConfig& cfg) {

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <boost/json/object.hpp>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -539,11 +540,13 @@ public:
     // route there per spot.
     void _check_quest_slot_navigation(double now, const CharacterStats& st);
 
-    // Looting.
+    // Looting. The three drop-id books belong to the session that gave the
+    // ids (`_drop_ids_session`): a new one may give a used id to another drop.
     QHash<qint64, double> _loot_attempted;  // drop id -> last pick-up request
     double _last_loot_walk_ts = 0.0;
     QSet<qint64> _drop_logged_ids;  // drops already in the drop log
     QHash<qint64, UngrantedDrop> _ungranted_drops;  // drop id -> its ungranted requests
+    std::uint64_t _drop_ids_session = 0;
     // Bag rules.
     double _last_inv_rule_ts = 0.0;
     QHash<int, double> _inv_slot_cooldown;  // bag slot -> last request

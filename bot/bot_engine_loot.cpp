@@ -82,6 +82,12 @@ void BotEngine::_check_looting(const CharacterStats& st) {
     constexpr double walk_end_r = CENTRE_SLACK_M - LOOT_WALK_MARGIN_M;
     constexpr double walk_drop_r = walk_end_r + PICKUP_REACH_M - LOOT_WALK_MARGIN_M;
 
+    if (const std::uint64_t session = ws.session_generation(); session != _drop_ids_session) {
+        _drop_ids_session = session;
+        _loot_attempted.clear();
+        _drop_logged_ids.clear();
+        _ungranted_drops.clear();
+    }
     if (_loot_attempted.size() > PRUNE_ABOVE) {
         for (auto it = _loot_attempted.begin(); it != _loot_attempted.end();)
             it = now - it.value() > PICKUP_REPEAT_S ? _loot_attempted.erase(it) : std::next(it);

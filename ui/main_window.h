@@ -26,6 +26,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <functional>
@@ -516,6 +517,18 @@ public:
     // automatic start's timer.
     bool _resume_bot_after_reconnect = false;
     bool resume_start_due_ = false;
+    // A world entry ended the running session (number `session`) itself: a
+    // relogin, or the entry of another character. The bot's and the
+    // caravan's stops then say so, not that the connection dropped; kept
+    // until a newer session is in the world.
+    struct EntryEnd {
+        std::uint64_t session = 0;
+        bool another_character = false;
+    };
+    std::optional<EntryEnd> entry_end_;
+    // The lines of a stop at the end of a session, as it ended.
+    SourceText bot_stopped_at_session_end_line() const;
+    SourceText caravan_stopped_at_session_end_reason() const;
     // The waits of the reconnect and of the automatic start (tests shorten them).
     ReconnectTimings reconnect_timings;
     Q_INVOKABLE void _schedule_auto_reconnect(const QString& reason);

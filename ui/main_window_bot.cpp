@@ -98,7 +98,7 @@ void OrvexMainWindow::_on_engine_running_changed(bool active) {
     // The engine's own session check: the disconnection's report, when it
     // comes later, finds nothing to stop and keeps its line here.
     if (!ws || !ws->connected_for_requests()) {
-        _append_log(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
+        _append_log(bot_stopped_at_session_end_line());
         _resume_bot_after_reconnect = true;
     }
 }

@@ -53,10 +53,26 @@ void OrvexMainWindow::_settle_reconnect_count() {
         _reconnect_attempt = 0;
 }
 
+SourceText OrvexMainWindow::bot_stopped_at_session_end_line() const {
+    if (!entry_end_) return SourceText(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
+    if (entry_end_->another_character)
+        return SourceText(QStringLiteral("[*] Başka bir karaktere geçmek için oturum kapatıldı; bot motoru durduruldu."));
+    return SourceText(QStringLiteral("[*] Yeniden giriş için oturum kapatıldı; bot motoru durduruldu."));
+}
+
+SourceText OrvexMainWindow::caravan_stopped_at_session_end_reason() const {
+    if (!entry_end_) return SourceText(QStringLiteral("Sunucu bağlantısı koptuğu için oto kervan güvenle durduruldu."));
+    if (entry_end_->another_character)
+        return SourceText(QStringLiteral("Başka bir karaktere geçmek için oturum kapatıldığından oto kervan durduruldu."));
+    return SourceText(QStringLiteral("Yeniden giriş için oturum kapatıldığından oto kervan durduruldu."));
+}
+
 void OrvexMainWindow::_on_in_world_reported() {
     // The count of attempts stays until this connection has held a while.
     const bool entered = ws && !_in_world_since;
     if (entered) _in_world_since = ws->now();
+    // The session the entry ended is over: a drop from here on is a drop.
+    if (entry_end_ && ws && ws->session_generation() != entry_end_->session) entry_end_.reset();
     world_figures_known_ = true;
     // Only the automatic reconnect's own entry brings the bot back; a login
     // by hand ended that cycle and leaves the start to the user.
@@ -99,7 +115,7 @@ void OrvexMainWindow::_on_disconnect_reported() {
     // A switch stopped the engine itself and keeps the bot's flag.
     if (is_bot_running && !_channel_switch_active) {
         _action_stop_bot();
-        _append_log(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
+        _append_log(bot_stopped_at_session_end_line());
         _resume_bot_after_reconnect = true;
     }
     CaravanView* job = pages_.job_caravan;
@@ -109,7 +125,7 @@ void OrvexMainWindow::_on_disconnect_reported() {
         // stopped stays stopped (only the user's own start clears that).
         job->set_auto_resumed_this_conn(false);
         if (job->_auto_caravan_running() && !switching)
-            job->_stop_auto_caravan(QStringLiteral("Sunucu bağlantısı koptuğu için oto kervan güvenle durduruldu."));
+            job->_stop_auto_caravan(caravan_stopped_at_session_end_reason());
     }
     if (!ws) return;
     // A kick reports twice: first with the socket still open. The reconnect

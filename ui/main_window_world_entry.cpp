@@ -81,11 +81,18 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
     for (const QString& line : prep.lines) _append_log(line);
     // No lock could be made, and nobody holds one: the entry goes on, told.
     if (!profile_lock_.unheld_why().is_empty()) _append_log(profile_lock_.unheld_why());
-    // Another character's session figures, party and bag slots are not
+    // Another character's session figures, run, party and bag slots are not
     // this one's; a relogin or a reconnect of the same character keeps them.
-    if (session::another_character(selected_char_id, _last_entered_char_name, prep.record.id, prep.record.name))
+    const bool another =
+        session::another_character(selected_char_id, _last_entered_char_name, prep.record.id, prep.record.name);
+    if (another) {
         for (QWidget* page : built_pages())
             if (auto* change = dynamic_cast<CharacterChange*>(page)) change->start_for_another_character();
+        // The shell's own kill count, while no item log page offers one.
+        if (pages_.logs == &session_kills_) session_kills_.start_for_another_character();
+    }
+    // The entry ends the running session below: what it stops says why.
+    if (ws->is_running.load()) entry_end_ = EntryEnd{ws->session_generation(), another};
     selected_char_id = prep.record.id;
     _last_entered_char_name = prep.record.name;
     if (prep.fill_auto_char)

@@ -137,8 +137,9 @@ public:
 
 // What a page keeps for the character in the world that another one's
 // entry starts afresh (the character page's session figures, the party
-// page's party and invitation book); a relogin or a reconnect of the
-// same character keeps it.
+// page's party and invitation book, the item log's run); a relogin or a
+// reconnect of the same character keeps it. The shell tells every page
+// that offers it.
 class CharacterChange {
 public:
     virtual ~CharacterChange() = default;

@@ -181,7 +181,7 @@ const std::vector<PageRow>& page_rows() {
              return new ItemLogsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
-         {ORVEX_MAY(DropLogView), ORVEX_MAY(StatsView)}},
+         {ORVEX_MAY(DropLogView), ORVEX_MAY(StatsView), ORVEX_MAY(CharacterChange)}},
         {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {},
          {}},
         {18, "page_job", "⚖️ Meslek", 3,

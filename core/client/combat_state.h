@@ -65,6 +65,8 @@ struct CombatState {
 
     // Books the kill of `id`: true only the first time.
     bool book_kill(qint64 id) { return killed_ids.book(id); }
+    // `id` was seen alive (added to the world anew): its next death counts.
+    void forget_kill(qint64 id) { killed_ids.forget(id); }
     bool was_kill_booked(qint64 id) const { return killed_ids.contains(id); }
 };
 

@@ -4,10 +4,14 @@
 // Every report of one death (the engine's target loss, the combat-death and
 // target-lost handlers of the window) books the id here, and only the first
 // booking counts, so each dead monster is counted once whichever report
-// comes first. Owner (interface) thread.
+// comes first. Monster ids belong to a session, and a server gives a used
+// id to a new monster: the book is emptied where a session begins, and an
+// id's booking ends when that id is seen alive again. Owner (interface)
+// thread.
 
 #include <QSet>
 #include <QtGlobal>
+#include <algorithm>
 #include <deque>
 
 namespace orvex {
@@ -27,6 +31,15 @@ public:
             order_.pop_front();
         }
         return true;
+    }
+    // `id` was seen alive: its next death is another monster's.
+    void forget(qint64 id) {
+        if (!ids_.remove(id)) return;
+        order_.erase(std::find(order_.begin(), order_.end(), id));
+    }
+    void clear() {
+        ids_.clear();
+        order_.clear();
     }
     bool contains(qint64 id) const { return ids_.contains(id); }
     int size() const { return int(order_.size()); }

@@ -197,6 +197,9 @@ void VavUvoWsClient::begin_session(std::uint64_t gen, const QString& new_ticket,
     _unknown_seen.clear();
     failed_types_.clear();
     reported_faults_.clear();
+    // Monster ids are the session's: the next one may number its monsters
+    // from the same ids.
+    killed_ids.clear();
 
     const QString session_url = ws_url;
     net::WsSessionHooks hooks;

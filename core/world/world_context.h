@@ -38,6 +38,9 @@ struct WorldHooks : WorldSlots {
     std::function<void(qint64)> on_target_lost;
     // First sight of an item on the ground in this zone.
     std::function<void(const Entity&)> on_drop_seen;
+    // An object stored alive by a zone entry's list or an addition (a
+    // monster's spawn or appearance), by its id.
+    std::function<void(qint64)> on_seen_alive;
 
     // Ingest steps of other parts of the client, called by the zone entry.
     std::function<void(const boost::json::object& job, const boost::json::value* server_now)> ingest_job_payload;

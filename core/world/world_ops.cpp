@@ -456,6 +456,7 @@ const Entity* add_entity_from_dict(WorldContext& c, const bj::value& rec) {
         e->position = known->position;
     }
     const Entity& stored = c.entities.insert_or_assign(std::move(*e));
+    if (stored.is_alive && stored.hp != 0 && c.hooks.on_seen_alive) c.hooks.on_seen_alive(stored.entity_id);
     if (stored.entity_type == u"drop" && !c.seen_drop_ids.contains(stored.entity_id)) {
         c.seen_drop_ids.insert(stored.entity_id);
         if (c.hooks.on_drop_seen) c.hooks.on_drop_seen(stored);

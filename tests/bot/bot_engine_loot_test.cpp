@@ -264,6 +264,28 @@ TEST_F(Looting, RefusedDropsOtherKindsAndNoLootTab) {
     EXPECT_TRUE(h.sent().empty());
 }
 
+// Drop ids are the session's: after a reconnect a drop under an id the last
+// session logged is another drop, logged and picked up at once (not after
+// the repeat interval).
+TEST_F(Looting, ANewSessionsDropUnderAUsedIdIsAnotherDrop) {
+    drop(800, 2.0, 0.0, "Kılıç");
+    pass();
+    EXPECT_EQ(pickups(), std::vector<qint64>{800});
+    ws().entities.clear();
+    ASSERT_TRUE(h.connect());
+    advance(1.3);  // past the client's own pick-up gap, within the engine's repeat interval
+    drop(800, 2.0, 0.0, "Kalkan");
+    pass();
+    EXPECT_EQ(pickups(), std::vector<qint64>{800});
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[1][0], "Kalkan");
+    // In the same session the drop log keeps one entry per drop.
+    advance(1.6);
+    pass();
+    EXPECT_EQ(pickups(), std::vector<qint64>{800});
+    EXPECT_EQ(drops.size(), 2u);
+}
+
 TEST_F(Looting, BookkeepingIsPrunedPastItsBound) {
     for (qint64 id = 1; id <= 300; ++id) {
         engine->_loot_attempted.insert(id, now() - 5.0);

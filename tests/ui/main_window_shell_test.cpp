@@ -287,7 +287,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_chat", {"!ChatView", "WhisperTarget"}},
         {"page_follow", {"FollowSwitches", "EngineLink", "ChannelSwitcherLink"}},
         {"page_shop", {"!ShopView"}},
-        {"page_item_logs", {"DropLogView", "StatsView"}},
+        {"page_item_logs", {"DropLogView", "StatsView", "CharacterChange"}},
         {"page_job", {"CaravanView", "StatsView"}},
         {"page_rankings", {"!RankingsView", "StatsView"}},
         {"page_commerce", {"!CommerceView", "TabEnterHook", "CommerceFlags"}},

@@ -74,6 +74,8 @@ WorldContext VavUvoWsClient::world_context() {
         h->on_target_lost = [this](qint64 id) {
             if (on_target_lost) on_target_lost(id);
         };
+        // A monster alive again under a booked id is another monster.
+        h->on_seen_alive = [this](qint64 id) { forget_kill(id); };
         h->ingest_masteries = [this](const Json& raw) { _ingest_masteries(raw); };
         h->ingest_skills = [this](const Json& raw) { _ingest_skills(raw); };
         h->ingest_job_payload = [this](const JsonObject& job, const Json* server_now) {

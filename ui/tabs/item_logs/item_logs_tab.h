@@ -36,7 +36,7 @@ struct ItemLogsHooks {
     std::function<double()> now;
 };
 
-class ItemLogsTab : public QWidget, public DropLogView, public StatsView {
+class ItemLogsTab : public QWidget, public DropLogView, public StatsView, public CharacterChange {
     Q_OBJECT
 public:
     using Hooks = ItemLogsHooks;
@@ -51,6 +51,9 @@ public:
                   const SourceText& picker) override;
     // StatsView: the run's experience and gold.
     void update_stats(const CharacterStats& st) override { counters_.feed_stats(st); }
+    // CharacterChange: another character's run starts as "Reset Counters"
+    // starts one (counters and drop rows).
+    void start_for_another_character() override { _reset_stats(); }
 
     boost::json::object get_settings() const;
     void apply_settings(const boost::json::value& cfg);

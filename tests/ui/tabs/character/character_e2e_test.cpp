@@ -41,6 +41,7 @@
 #include "core/i18n/i18n.h"
 #include "ui/tabs/character/buff_names.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/unavailable_page.h"
 #include "ui/window_translator.h"
@@ -74,6 +75,7 @@ protected:
         MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_char");
         if (with_party) o.page_factories.erase("page_party");
+        if (with_item_logs) o.page_factories.erase("page_item_logs");
         if (with_pages) {
             o.hosted_page_factories["page_char.friends_tab"] = [this](OrvexMainWindow&, QWidget* p) {
                 return friends = new ListPage(p);
@@ -125,6 +127,7 @@ protected:
     bool on_the_field = false;
     bool with_pages = false;
     bool with_party = false;
+    bool with_item_logs = false;
     CharacterTab* tab = nullptr;
     ListPage* friends = nullptr;
     ListPage* blocks = nullptr;
@@ -140,10 +143,32 @@ protected:
     CharacterPagesFlows() { with_pages = true; }
 };
 
-// With the real party page beside it.
+// With the real party and item log pages beside it.
 class CharacterSwitchFlows : public CharacterFlows {
 protected:
-    CharacterSwitchFlows() { with_party = true; }
+    CharacterSwitchFlows() {
+        with_party = true;
+        with_item_logs = true;
+    }
+    ItemLogsTab& logs() const {
+        auto* page = dynamic_cast<ItemLogsTab*>(w->page_item_logs);
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    // Enters `rec` and waits until the character page shows `name` from a
+    // new zone entry.
+    void enter(const bj::object& rec, const char* name) {
+        const CharacterStats& st = w->ws->stats;
+        const std::uint64_t entries_before = st.zone_entries;
+        w->_enter_character_world(rec);
+        ASSERT_TRUE(settle([&] {
+            return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
+                   st.zone_entries > entries_before && st.name == QLatin1String(name) &&
+                   src(tab->lbl_name) == QLatin1String(name);
+        }));
+    }
+    const bj::object ayla{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"race", "chinese"}};
+    const bj::object kaan{{"id", 12}, {"name", "Kaan"}, {"level", 17}, {"race", "european"}};
 };
 
 }  // namespace
@@ -304,10 +329,11 @@ TEST_F(CharacterFieldFlows, AHuntCountsKillsExperienceGoldAndTheRuleSpendsLevelP
     EXPECT_EQ(src(tab->lbl_stat_gained_exp), "0");
 }
 
-// The session figures and the party book are the character's in the world:
-// a relogin of Ayla keeps hers, Kaan starts his own, Ayla after him hers
-// afresh. The difference between two characters' figures is no gain, and
-// the party Kaan leads invites none of Ayla's members as dropped ones.
+// The session figures, the item log's run and the party book are the
+// character's in the world: a relogin of Ayla keeps hers, Kaan starts his
+// own, Ayla after him hers afresh. The difference between two characters'
+// figures is no gain, and the party Kaan leads invites none of Ayla's
+// members as dropped ones.
 TEST_F(CharacterSwitchFlows, EachCharacterEntersWithItsOwnSessionFiguresAndPartyBook) {
     enter_ayla();
     auto* party = dynamic_cast<PartyTab*>(w->page_party);
@@ -315,7 +341,7 @@ TEST_F(CharacterSwitchFlows, EachCharacterEntersWithItsOwnSessionFiguresAndParty
     ASSERT_TRUE(party->chk_auto_reinvite->isChecked());
     const auto members = [&] { return party->table_members->rowCount(); };
     // Ayla leads a party with Bora, earns 300 EXP, 40 SP and 1,000 gold,
-    // kills two and hunts two seconds.
+    // kills two, picks up one drop and hunts two seconds.
     ASSERT_TRUE(w->ws->create_party(true, true));
     ASSERT_TRUE(settle([&] { return members() == 1; }));
     w->ws->invite_party(bj::value("Bora"));
@@ -324,51 +350,56 @@ TEST_F(CharacterSwitchFlows, EachCharacterEntersWithItsOwnSessionFiguresAndParty
     sim_->push(bj::object{{"t", "progress.update"},
                           {"d", bj::object{{"xp", st.exp + 300}, {"xpToNext", st.exp_to_next}, {"sp", st.sp + 40}}}});
     sim_->push(bj::object{{"t", "inv.update"}, {"d", bj::object{{"gold", st.gold + 1000}}}});
-    ASSERT_TRUE(settle([&] { return tab->session().gained_gold == 1000 && tab->session().gained_sp == 40; }));
-    const auto hunt = [&](int kills, int seconds) {
-        for (int i = 0; i < kills; ++i) tab->record_kill();
+    ASSERT_TRUE(settle([&] {
+        return tab->session().gained_gold == 1000 && tab->session().gained_sp == 40 &&
+               logs().counters().total_exp_gained == 300 && logs().counters().total_gold_gained == 1000;
+    }));
+    // Kills and drops as the window books them, on every page that counts.
+    const auto hunt = [&](int kills, int drops, int seconds) {
+        for (int i = 0; i < kills; ++i) w->_on_kill_counted();
+        for (int i = 0; i < drops; ++i)
+            w->_on_drop_logged(QStringLiteral("Iron Sword"), SourceText(QStringLiteral("Eşya")),
+                               SourceText(QStringLiteral("Normal")), SourceText(QStringLiteral("Karakter Topluyor")));
         w->is_bot_running = true;
         for (int i = 0; i < seconds; ++i) tab->_tick_session_statistics();
         w->is_bot_running = false;
     };
-    hunt(2, 2);
+    hunt(2, 1, 2);
 
-    const bj::object ayla{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"race", "chinese"}};
-    const bj::object kaan{{"id", 12}, {"name", "Kaan"}, {"level", 17}, {"race", "european"}};
     struct Entry {
         const char* what;
         const bj::object* rec;
         const char* name;
+        // The character page.
         std::int64_t exp, sp, gold, kills, seconds;
         int members;
+        // The item log: a run begun at this entry, its figures and drop rows.
+        bool new_run;
+        qint64 log_exp, log_gold, log_kills;
+        int log_drops;
         // What the character does before the next entry.
         std::function<void()> then;
     };
     const Entry entries[] = {
-        {"Ayla -> Ayla (relogin)", &ayla, "Ayla", 300, 40, 1000, 2, 2, 2, {}},
-        {"Ayla -> Kaan", &kaan, "Kaan", 0, 0, 0, 0, 0, 0,
+        {"Ayla -> Ayla (relogin)", &ayla, "Ayla", 300, 40, 1000, 2, 2, 2, false, 300, 1000, 2, 1, {}},
+        {"Ayla -> Kaan", &kaan, "Kaan", 0, 0, 0, 0, 0, 0, true, 0, 0, 0, 0,
          [&] {
              // Kaan spends most of his gold, kills one and leads a party:
              // Ayla and Bora, the last party's members, are not invited.
              sim_->push(bj::object{{"t", "inv.update"}, {"d", bj::object{{"gold", 1000}}}});
              ASSERT_TRUE(settle([&] { return st.gold == 1000; }));
-             hunt(1, 1);
+             hunt(1, 1, 1);
              ASSERT_TRUE(w->ws->create_party(true, true));
              ASSERT_TRUE(settle([&] { return members() == 1; }));
              run_for(2.0);
              EXPECT_TRUE(sent("party.invite").empty()) << sent("party.invite").size();
          }},
-        {"Kaan -> Ayla", &ayla, "Ayla", 0, 0, 0, 0, 0, 0, {}},
+        {"Kaan -> Ayla", &ayla, "Ayla", 0, 0, 0, 0, 0, 0, true, 0, 0, 0, 0, {}},
     };
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.what);
-        const std::uint64_t entries_before = st.zone_entries;
-        w->_enter_character_world(*e.rec);
-        ASSERT_TRUE(settle([&] {
-            return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
-                   st.zone_entries > entries_before && st.name == QLatin1String(e.name) &&
-                   src(tab->lbl_name) == QLatin1String(e.name);
-        }));
+        const double entered_at = w->ws->now();
+        enter(*e.rec, e.name);
         run_for(1.0);
         sim_->clear_records();
         const charpage::SessionStats& s = tab->session();
@@ -379,7 +410,80 @@ TEST_F(CharacterSwitchFlows, EachCharacterEntersWithItsOwnSessionFiguresAndParty
         EXPECT_EQ(s.kills, e.kills);
         EXPECT_EQ(s.bot_running_seconds, e.seconds);
         EXPECT_EQ(members(), e.members);
+        const item_logs::RunCounters& run = logs().counters();
+        EXPECT_EQ(run.start_time >= entered_at, e.new_run);
+        EXPECT_EQ(run.total_exp_gained, e.log_exp);
+        EXPECT_EQ(run.total_gold_gained, e.log_gold);
+        EXPECT_EQ(run.total_kills, e.log_kills);
+        EXPECT_EQ(logs().table_drops->rowCount(), e.log_drops);
         if (e.then) e.then();
+    }
+}
+
+// Kills count in the window, the item log and the manager's record on
+// every session: a death reported twice counts once, but monster ids are
+// the session's (the demo world numbers each session's monsters from the
+// same ids) and an id seen alive again is another monster. A relogin or
+// another character that ends the running session says so, not that the
+// connection dropped.
+TEST_F(CharacterSwitchFlows, EverySessionCountsItsKillsOnEveryPage) {
+    enter_ayla();
+    const auto push_death = [&](qint64 id) {
+        sim_->push(bj::object{{"t", "combat.death"}, {"d", bj::object{{"id", id}}}});
+    };
+    const auto spawn = [&](qint64 id) {
+        const Vector3& at = w->ws->stats.position;
+        sim_->push(bj::object{{"t", "state.delta"},
+                              {"d", bj::object{{"add", bj::array{bj::object{{"id", id},
+                                                                          {"name", "Mangyang"},
+                                                                          {"kind", "monster"},
+                                                                          {"x", at.x + 3.0},
+                                                                          {"y", 0.0},
+                                                                          {"z", at.z},
+                                                                          {"hp", 100},
+                                                                          {"maxHp", 100}}}}}}});
+        ASSERT_TRUE(settle([&] { return w->ws->entities.contains(id); }));
+    };
+    struct Row {
+        const char* what;
+        const bj::object* enter;  // null: the session goes on
+        const char* name;
+        const char* stop_line;    // what the bot's stop by the entry logs
+        bool spawn_first;         // the monster is seen alive before it dies
+        std::vector<qint64> deaths;
+        std::int64_t kills;       // the character's count after the deaths
+    };
+    const char* relogin_line = "[*] Yeniden giriş için oturum kapatıldı; bot motoru durduruldu.";
+    const char* another_line = "[*] Başka bir karaktere geçmek için oturum kapatıldı; bot motoru durduruldu.";
+    const Row rows[] = {
+        {"one death reported twice", nullptr, "Ayla", nullptr, false, {9001, 9001}, 1},
+        {"Ayla relogs: the id the last session booked dies", &ayla, "Ayla", relogin_line, false, {9001}, 2},
+        {"the id seen alive again dies, reported twice", nullptr, "Ayla", nullptr, true, {9001, 9001}, 3},
+        {"Ayla -> Kaan: Kaan kills the id Ayla killed", &kaan, "Kaan", another_line, false, {9001, 9001}, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.enter) {
+            w->is_bot_running = true;  // the bot hunts when the entry ends the session
+            enter(*r.enter, r.name);
+            const QString console = kept_console_text(*w);
+            EXPECT_TRUE(console.contains(QString::fromUtf8(r.stop_line))) << console.toStdString();
+            EXPECT_FALSE(console.contains(QStringLiteral("koptuğu için bot motoru"))) << console.toStdString();
+            EXPECT_FALSE(w->is_bot_running);
+        }
+        if (r.spawn_first) spawn(9001);
+        for (qint64 id : r.deaths) push_death(id);
+        const auto counted = [&] {
+            return tab->session().kills == r.kills && logs().total_kills() == r.kills &&
+                   w->manager_telemetry_record({}).kills == r.kills;
+        };
+        settle(counted, 4000);
+        run_for(1.0);  // no late second count
+        EXPECT_EQ(tab->session().kills, r.kills);
+        EXPECT_TRUE(src(tab->lbl_stat_kd).startsWith(QString::number(r.kills) + " / "));
+        EXPECT_EQ(logs().total_kills(), r.kills);
+        EXPECT_EQ(w->manager_telemetry_record({}).kills, r.kills);
+        EXPECT_FALSE(w->ws->entities.contains(9001));
     }
 }
 
