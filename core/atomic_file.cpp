@@ -1,8 +1,8 @@
 #include "core/atomic_file.h"
 
 #include <QDeadlineTimer>
-#include <QLockFile>
 #include <QThread>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <QDir>
@@ -23,6 +23,7 @@
 #include <functional>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -151,93 +152,85 @@ SourceText lock_miss_text(LockMiss miss, const QString& target_path) {
 
 }  // namespace
 
-FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) {
+namespace {
+
+// The line of a lock not taken for `outcome` (none when taken).
+SourceText miss_line(HeldLockFile::Outcome outcome, const QString& target_path) {
+    switch (outcome) {
+    case HeldLockFile::Outcome::Taken:
+    case HeldLockFile::Outcome::NoLocks:
+        return {};
+    case HeldLockFile::Outcome::Held:
+        return lock_miss_text(LockMiss::InTime, target_path);
+    case HeldLockFile::Outcome::Refused:
+        return lock_miss_text(LockMiss::Permission, target_path);
+    case HeldLockFile::Outcome::NotMade:
+        break;
+    case HeldLockFile::Outcome::Blocked:
+        return HeldLockFile::blocked_line(target_path + QStringLiteral(".lock"));
+    }
+    return lock_miss_text(LockMiss::NotMade, target_path);
+}
+
+// Held now, or on a folder that keeps no such locks (nothing could keep
+// another holder off there).
+bool holds(HeldLockFile::Outcome outcome) {
+    return outcome == HeldLockFile::Outcome::Taken || outcome == HeldLockFile::Outcome::NoLocks;
+}
+
+}  // namespace
+
+FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) : held_(std::make_unique<HeldLockFile>()) {
+    // Both holds keep the kernel's lock on the open file (`HeldLockFile`):
+    // only a live holder, of this process or another, keeps it, so a file
+    // left behind blocks nobody, whatever it names, and a FIFO or a link
+    // standing at the path is never opened. Tried at a steady interval.
     QDeadlineTimer deadline(std::max(0, timeout_ms));
+    const QString lock_path = target_path + QStringLiteral(".lock");
     if (hold == Hold::Long) {
-        // Only its holder's life keeps a long lock: a left-behind file is
-        // no holder, whatever it names. Tried at the steady interval.
-        held_ = std::make_unique<HeldLockFile>();
         for (;;) {
-            switch (held_->take(target_path + QStringLiteral(".lock"))) {
-            case HeldLockFile::Outcome::Taken:
-            case HeldLockFile::Outcome::NoLocks:
-                locked_ = true;
-                return;
-            case HeldLockFile::Outcome::Refused:
-                error_ = lock_miss_text(LockMiss::Permission, target_path);
-                return;
-            case HeldLockFile::Outcome::NotMade:
-                error_ = lock_miss_text(LockMiss::NotMade, target_path);
-                return;
-            case HeldLockFile::Outcome::Blocked:
-                error_ = HeldLockFile::blocked_line(target_path + QStringLiteral(".lock"));
-                return;
-            case HeldLockFile::Outcome::Held:
-                break;
-            }
-            const qint64 left = deadline.remainingTime();
-            if (left <= 0) {
-                error_ = lock_miss_text(LockMiss::InTime, target_path);
-                busy_ = true;
+            const HeldLockFile::Outcome got = held_->take(lock_path);
+            if (got != HeldLockFile::Outcome::Held || deadline.remainingTime() <= 0) {
+                locked_ = holds(got);
+                busy_ = got == HeldLockFile::Outcome::Held;
+                error_ = miss_line(got, target_path);
                 return;
             }
-            QThread::msleep(std::min<qint64>(RETRY_MS, left));
+            QThread::msleep(std::min<qint64>(RETRY_MS, deadline.remainingTime()));
         }
     }
-    lock_ = std::make_unique<QLockFile>(target_path + QStringLiteral(".lock"));
-    // A short holder never holds for seconds, so a lock file that old was
-    // left behind, whoever it names, and one without a readable holder (a
-    // process killed between creating and writing it) is taken over once
-    // it is that old. Qt frees a left-behind file only when no live holder
-    // keeps its native lock on it.
-    lock_->setStaleLockTime(SHORT_STALE_MS);
-    // Tried at a steady interval: QLockFile's own wait doubles its pauses,
-    // so another process saving without pause could win every try. Even a
-    // steady try loses to a holder that takes the lock again the moment it
-    // lets go, so a waiter that missed claims the next turn with a second
-    // lock file and the others leave the lock to it: the lock passes in the
-    // order the waits began and no save waits longer than one other hold.
-    // The turn file is a short lock of its own, so a waiter that died frees
-    // it at once and one on another host after SHORT_STALE_MS.
+    // Even a steady try loses to a holder that takes the lock again the
+    // moment it lets go, so a waiter that missed claims the next turn with
+    // a second lock file and the others leave the lock to it: the lock
+    // passes in the order the waits began and no save waits longer than
+    // one other hold. The turn is a kernel lock too: a waiter that died
+    // frees it at once, and the file it leaves is taken by the next waiter,
+    // which removes it when done.
     const QString turn_path = target_path + QStringLiteral(".lock.turn");
-    QLockFile turn(turn_path);
-    turn.setStaleLockTime(SHORT_STALE_MS);
+    HeldLockFile turn;
     bool my_turn = false;
-    bool timed_out = false;
+    HeldLockFile::Outcome got = HeldLockFile::Outcome::Held;
     for (;;) {
         // A call that does not wait (timeout 0) has no turn to keep.
         if (my_turn || timeout_ms <= 0 || !QFileInfo::exists(turn_path)) {
-            locked_ = lock_->tryLock(0);
-            if (locked_) break;
-            if (lock_->error() != QLockFile::LockFailedError) break;
+            got = held_->take(lock_path);
+            if (got != HeldLockFile::Outcome::Held) break;
         }
         const qint64 left = deadline.remainingTime();
         if (left <= 0) {
-            timed_out = true;
+            got = HeldLockFile::Outcome::Held;
             break;
         }
-        if (!my_turn) my_turn = turn.tryLock(0);
+        if (!my_turn) my_turn = holds(turn.take(turn_path));
         QThread::msleep(std::min<qint64>(RETRY_MS, left));
     }
-    if (my_turn) turn.unlock();
-    if (locked_) return;
-    switch (timed_out ? QLockFile::LockFailedError : lock_->error()) {
-    case QLockFile::LockFailedError:
-        error_ = lock_miss_text(LockMiss::InTime, target_path);
-        busy_ = true;
-        break;
-    case QLockFile::PermissionError:
-        error_ = lock_miss_text(LockMiss::Permission, target_path);
-        break;
-    default:
-        error_ = lock_miss_text(LockMiss::NotMade, target_path);
-        break;
-    }
+    turn.release();
+    locked_ = holds(got);
+    busy_ = got == HeldLockFile::Outcome::Held;
+    error_ = miss_line(got, target_path);
 }
 
-FileLock::~FileLock() {
-    if (locked_ && lock_) lock_->unlock();
-}
+FileLock::~FileLock() = default;
 
 bool merge_json_members(const QString& path, const boost::json::object& members, SourceText* error) {
     auto fail = [error](const SourceText& why) {

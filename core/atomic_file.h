@@ -5,10 +5,9 @@
 #include <QStringList>
 #include <boost/json/value.hpp>
 #include <memory>
+#include <optional>
 
 #include "core/i18n/source_text.h"
-
-class QLockFile;
 
 namespace orvex {
 
@@ -48,22 +47,21 @@ bool merge_json_members(const QString& path, const boost::json::object& members,
 // (read-modify-write of account_config.json). Held for the object's life.
 class FileLock {
 public:
-    // How long a holder keeps the lock, which decides when a lock file that
-    // is still there counts as left behind.
+    // How long a holder keeps the lock. Either is held while the holder's
+    // process keeps the kernel's lock on the open file (`HeldLockFile`),
+    // between the threads of one process as between processes, so a file
+    // left behind blocks nobody, whatever process id or host it names; on
+    // a folder that keeps no such locks it counts as taken: nothing could
+    // keep another holder off there. Only a regular file is opened: a FIFO,
+    // a link or a sparse giant at the path goes, and a folder holding
+    // something refuses the lock with its line.
     enum class Hold {
-        // One read-modify-write (settings, logs): a lock file older than
-        // SHORT_STALE_MS is left behind, also one that cannot be read (a
-        // process killed between creating it and writing its id) or one
-        // naming another host; a holder found gone frees it at once.
+        // One read-modify-write (settings, logs): waiters take turns, so a
+        // holder saving without pause cannot keep the lock over a wait.
         Short,
-        // Minutes (the update stage): held while the holder's process keeps
-        // the kernel's lock on the open file (`HeldLockFile`), so a file
-        // left behind blocks nobody, whatever process id it names. On a
-        // folder that keeps no such locks it counts as taken: nothing could
-        // keep another holder off there.
+        // Minutes (the update stage).
         Long,
     };
-    static constexpr int SHORT_STALE_MS = 20000;
     // The wait tries again at this steady interval, so a holder saving
     // without pause cannot keep the lock over the whole wait.
     static constexpr int RETRY_MS = 10;
@@ -82,8 +80,7 @@ public:
     bool busy() const { return busy_; }
 
 private:
-    std::unique_ptr<QLockFile> lock_;  // a short hold
-    std::unique_ptr<HeldLockFile> held_;  // a long hold
+    std::unique_ptr<HeldLockFile> held_;
     bool locked_ = false;
     bool busy_ = false;
     SourceText error_;

@@ -2,6 +2,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
+
+#include "core/atomic_file.h"
+#include "core/platform/regular_file.h"
+
 #include <cerrno>
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -34,6 +40,30 @@ bool clear_name(const char* native) {
     if (::lstat(native, &named) != 0) return errno == ENOENT;
     return (S_ISDIR(named.st_mode) ? ::rmdir(native) : ::unlink(native)) == 0 || errno == ENOENT;
 }
+
+// Up to `size` bytes of `fd` from `offset`; -1 on a failure.
+qint64 read_at(int fd, char* buf, qint64 size, qint64 offset) {
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, buf + got, size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+// Empties the regular file `native` (never through a link, never waiting
+// on what stands there). True when emptied.
+bool start_again(const char* native) {
+    const int fd = ::open(native, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat opened {};
+    const bool emptied = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::ftruncate(fd, 0) == 0;
+    ::close(fd);
+    return emptied;
+}
 #endif
 
 }  // namespace
@@ -45,8 +75,13 @@ bool rotate_if_full(const QString& path, qint64 cap, qint64 incoming) {
     if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (st.st_size == 0 || qint64(st.st_size) + incoming <= cap) return false;
     // A rename replaces whatever stands at the older name, a link included,
-    // and follows none.
-    return ::rename(native.constData(), older(path).constData()) == 0;
+    // and follows none; a folder there goes first while empty.
+    const QByteArray old = older(path);
+    if (::rename(native.constData(), old.constData()) == 0) return true;
+    if (clear_name(old.constData()) && ::rename(native.constData(), old.constData()) == 0) return true;
+    // A folder holding something keeps the older name: the log starts
+    // again where it is, so its cap holds all the same.
+    return start_again(native.constData());
 #else
     QFile f(path);
     if (!f.exists() || f.size() == 0 || f.size() + incoming <= cap) return false;

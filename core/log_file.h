@@ -17,7 +17,8 @@ namespace orvex::log_file {
 constexpr qint64 DEFAULT_CAP = qint64(1) << 20;
 
 // Moves the log at `path` to "<path>.1" when it holds `cap` bytes or more
-// with `incoming` more. True when it moved.
+// with `incoming` more; where a folder holding something keeps that name,
+// the log starts again empty instead. True when it moved or started again.
 bool rotate_if_full(const QString& path, qint64 cap, qint64 incoming = 0);
 
 // Opens `path` to append (made when missing), moved first when full; the
