@@ -34,8 +34,12 @@ namespace {
 
 // Fills a temporary file beside `path` through `fill` and renames it over
 // `path`; a fill that fails leaves the old file as it was.
-bool write_atomic(const QString& path, const std::function<bool(QSaveFile&)>& fill, QString* error) {
+bool write_atomic(const QString& path, const std::function<bool(QFileDevice&)>& fill, QString* error) {
 #if defined(Q_OS_UNIX)
+    const auto fail = [error](int err) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(err));
+        return false;
+    };
     // A save writes at its own name: a symbolic link standing there (made
     // by someone else, or dangling) would have the save resolve it and
     // write over what it points at. The link goes and the save makes a
@@ -43,11 +47,46 @@ bool write_atomic(const QString& path, const std::function<bool(QSaveFile&)>& fi
     // nothing: the rename below gives the name a new file of its own.
     struct stat st {};
     const QByteArray native = QFile::encodeName(path);
-    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(native.constData()) != 0) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    const bool found = ::lstat(native.constData(), &st) == 0;
+    if (found && S_ISLNK(st.st_mode) && ::unlink(native.constData()) != 0) return fail(errno);
+    // The file that replaces a regular one keeps its permissions; a new
+    // one takes the process's default.
+    const bool keep_mode = found && S_ISREG(st.st_mode);
+    QString temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = save_temporary_name(path);
+        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                    keep_mode ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) return fail(errno);
+    }
+    if (fd < 0) return fail(EEXIST);
+    const QByteArray temp_native = QFile::encodeName(temp);
+    if (keep_mode) ::fchmod(fd, st.st_mode & 07777);
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(temp_native.constData());
+        return fail(EBADF);
+    }
+    // Flushed to the disk before the rename: after a crash the name holds
+    // the old file or the whole new one.
+    const bool filled = fill(f) && f.flush();
+    const int sync_err = filled && ::fsync(fd) != 0 ? errno : 0;
+    if (!filled || sync_err != 0) {
+        if (error) *error = sync_err != 0 ? QString::fromLocal8Bit(std::strerror(sync_err)) : f.errorString();
+        f.close();
+        ::unlink(temp_native.constData());
         return false;
     }
-#endif
+    f.close();
+    if (::rename(temp_native.constData(), native.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temp_native.constData());
+        return fail(err);
+    }
+    return true;
+#else
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error) *error = f.errorString();
@@ -63,17 +102,18 @@ bool write_atomic(const QString& path, const std::function<bool(QSaveFile&)>& fi
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace
 
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error) {
-    return write_atomic(path, [&data](QSaveFile& f) { return f.write(data) == data.size(); }, error);
+    return write_atomic(path, [&data](QFileDevice& f) { return f.write(data) == data.size(); }, error);
 }
 
 bool write_json_atomic(const QString& path, const boost::json::value& v, QString* error) {
     // Written as the text grows: a large file is never whole in memory.
-    return write_atomic(path, [&v](QSaveFile& f) {
+    return write_atomic(path, [&v](QFileDevice& f) {
         const auto put = [&f](std::string_view piece) { return f.write(piece.data(), qint64(piece.size())) == qint64(piece.size()); };
         return json::write_pretty(v, put) && put("\n");
     }, error);
@@ -81,31 +121,42 @@ bool write_json_atomic(const QString& path, const boost::json::value& v, QString
 
 namespace {
 
-// QSaveFile's six letters, drawn from both cases: a word a user may give a
-// copy ("backup", "BACKUP") is never taken for one.
-bool left_save_mark(QStringView mark) {
-    if (mark.size() != 6) return false;
-    bool upper = false;
-    bool lower = false;
-    for (const QChar c : mark) {
-        if (c >= u'A' && c <= u'Z') upper = true;
-        else if (c >= u'a' && c <= u'z') lower = true;
-        else return false;
-    }
-    return upper && lower;
+constexpr QStringView SAVE_MARK = u".orvex-save-";
+constexpr qsizetype SAVE_LETTERS = 6;
+
+// The six letters of a save's temporary name: Latin letters of both cases.
+bool save_letters(QStringView letters) {
+    return letters.size() == SAVE_LETTERS && std::all_of(letters.begin(), letters.end(), [](QChar c) {
+               return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+           });
 }
 
 }  // namespace
+
+QString save_temporary_name(const QString& target) {
+    QString name = target + SAVE_MARK.toString();
+    for (qsizetype i = 0; i < SAVE_LETTERS; ++i) {
+        const quint32 v = QRandomGenerator::global()->bounded(52u);
+        name += QChar(char16_t(v < 26 ? u'A' + v : u'a' + (v - 26)));
+    }
+    return name;
+}
+
+std::optional<QStringView> save_target(QStringView name) {
+    const qsizetype mark = name.size() - SAVE_LETTERS - SAVE_MARK.size();
+    if (mark <= 0 || name.sliced(mark, SAVE_MARK.size()) != SAVE_MARK || !save_letters(name.sliced(name.size() - SAVE_LETTERS)))
+        return std::nullopt;
+    return name.first(mark);
+}
 
 int remove_left_saves(const QString& folder, const QStringList& suffixes) {
     int removed = 0;
     const QDir dir(folder);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        const qsizetype dot = name.size() - 7;
-        if (dot <= 0 || name.at(dot) != u'.' || !left_save_mark(QStringView(name).mid(dot + 1))) continue;
-        const QStringView target = QStringView(name).left(dot);
-        if (std::none_of(suffixes.begin(), suffixes.end(), [&](const QString& s) { return target.endsWith(s); })) continue;
+        const std::optional<QStringView> target = save_target(name);
+        if (!target) continue;
+        if (std::none_of(suffixes.begin(), suffixes.end(), [&](const QString& s) { return target->endsWith(s); })) continue;
         const QByteArray native = QFile::encodeName(dir.filePath(name));
 #if defined(Q_OS_UNIX)
         struct stat st {};

@@ -19,13 +19,19 @@ class HeldLockFile;
 // file is then left as it was.
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 
-// A save killed while its temporary file existed leaves it beside its
-// target where the folder keeps no unnamed files: "<target>.XXXXXX", six
-// letters (only names with both cases among them are taken for one).
-// Removes those in `folder` whose target ends with one of `suffixes`: only
-// regular files of this user with one name, never through a link, and only
-// ones nobody wrote for LEFT_SAVE_AGE_S (a live save, in another process
-// too, writes its own now). Returns how many went.
+// A save writes its temporary file beside its target as
+// "<target>.orvex-save-XXXXXX" (six Latin letters of either case) and
+// renames it over the target; one killed meanwhile leaves it there.
+QString save_temporary_name(const QString& target);
+// The target of a save's temporary file name (that form exactly), none for
+// any other name: a user's "Ayla.json.MyCopy" or "Ayla.json.backup" is no
+// save's.
+std::optional<QStringView> save_target(QStringView name);
+
+// Removes the saves' temporary files in `folder` whose target ends with one
+// of `suffixes`: only regular files of this user with one name, never
+// through a link, and only ones nobody wrote for LEFT_SAVE_AGE_S (a live
+// save, in another process too, writes its own now). Returns how many went.
 int remove_left_saves(const QString& folder, const QStringList& suffixes);
 constexpr int LEFT_SAVE_AGE_S = 60;
 

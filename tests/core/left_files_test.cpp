@@ -32,20 +32,12 @@ using test::write_all;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// What a save of `target` killed while its temporary file existed leaves
-// where the folder keeps no unnamed files (QSaveFile's named temporary,
-// from Qt's own namer). A name of one case only is drawn again: those are
-// left alone, as a user's word may look so.
+// What a save of `target` killed while its temporary file existed leaves:
+// its temporary file, named as the save names it.
 QString killed_save(const QString& target) {
-    for (;;) {
-        QTemporaryFile t(target + ".XXXXXX");
-        t.setAutoRemove(false);
-        if (!t.open()) return {};
-        t.write("{\"half\": ");
-        const QString mark = t.fileName().right(6);
-        if (mark != mark.toLower() && mark != mark.toUpper()) return t.fileName();
-        t.remove();
-    }
+    const QString left = save_temporary_name(target);
+    write_all(left, "{\"half\": ");
+    return left;
 }
 
 void age(const QString& path, int seconds) {
@@ -85,11 +77,14 @@ TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
              const QString copy = config + ".backup";
              write_all(copy, "the user's copy\n");
              age(copy, 2 * LEFT_SAVE_AGE_S);
+             const QString mixed = get_user_data_path("profiles/Ayla.json.MyCopy");
+             write_all(mixed, "the user's copy\n");
+             age(mixed, 2 * LEFT_SAVE_AGE_S);
              write_all(home.file("mine.txt"), "the user's own\n");
-             const QString link = config + ".AbCdEf";
+             const QString link = config + ".orvex-save-AbCdEf";
              ASSERT_EQ(::symlink(native(home.file("mine.txt")).constData(), native(link).constData()), 0);
              age(link, 2 * LEFT_SAVE_AGE_S);
-             const QString hard = config + ".GhIjKl";
+             const QString hard = config + ".orvex-save-GhIjKl";
              ASSERT_EQ(::link(native(home.file("mine.txt")).constData(), native(hard).constData()), 0);
              age(hard, 2 * LEFT_SAVE_AGE_S);
 
@@ -98,6 +93,7 @@ TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
              EXPECT_FALSE(QFileInfo::exists(profile_left));
              EXPECT_TRUE(QFileInfo::exists(fresh));
              EXPECT_EQ(read_all(copy), "the user's copy\n");
+             EXPECT_EQ(read_all(mixed), "the user's copy\n");
              EXPECT_TRUE(QFileInfo(link).isSymLink());
              EXPECT_TRUE(QFileInfo::exists(hard));
              EXPECT_EQ(read_all(home.file("mine.txt")), "the user's own\n");
@@ -165,6 +161,55 @@ TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
         const test::ScopedUserDir home;
         c.check(home);
     }
+}
+
+// Only the names the saves give their temporary files are taken for one:
+// six letters after the save's mark, the target before it.
+TEST(LeftFiles, OnlyASavesOwnTemporaryNameIsTakenForOne) {
+    struct Name {
+        const char* name;
+        const char* target;  // null: no save's
+    };
+    const Name names[] = {
+        {"Ayla.json.orvex-save-AbCdEf", "Ayla.json"},
+        {"Ayla.json.orvex-save-abcdef", "Ayla.json"},
+        {"Ayla.json.orvex-save-ABCDEF", "Ayla.json"},
+        {"account_config.json.orvex-save-QwErTy", "account_config.json"},
+        {"Ayla.json.MyCopy", nullptr},
+        {"Ayla.json.AbCdEf", nullptr},
+        {"Ayla.json.backup", nullptr},
+        {"Ayla.json.BACKUP", nullptr},
+        {"Ayla.json.orvex-save-AbCdE", nullptr},
+        {"Ayla.json.orvex-save-AbCdEfG", nullptr},
+        {"Ayla.json.orvex-save-AbC1Ef", nullptr},
+        {"Ayla.json.orvex-save-AbCdÉf", nullptr},
+        {"Ayla.json.orvex-save-AbCdEf.txt", nullptr},
+        {".orvex-save-AbCdEf", nullptr},
+        {"Ayla.json", nullptr},
+    };
+    for (const Name& n : names) {
+        const QString name = QString::fromUtf8(n.name);
+        const std::optional<QStringView> target = save_target(name);
+        EXPECT_EQ(target.has_value(), n.target != nullptr) << n.name;
+        if (target && n.target) EXPECT_EQ(target->toString(), QString::fromUtf8(n.target)) << n.name;
+    }
+    // What a save names its temporary file is that form.
+    for (int i = 0; i < 200; ++i) {
+        const QString made = save_temporary_name(QStringLiteral("/data/profiles/Ayla.json"));
+        const QString name = QFileInfo(made).fileName();
+        const std::optional<QStringView> target = save_target(name);
+        ASSERT_TRUE(target) << made.toStdString();
+        EXPECT_EQ(target->toString(), QStringLiteral("Ayla.json"));
+    }
+    // The sweep of a folder goes by that form: the user's own names stay.
+    const test::ScopedUserDir home;
+    for (const Name& n : names) {
+        write_all(home.file(QString::fromUtf8(n.name)), "x");
+        age(home.file(QString::fromUtf8(n.name)), 2 * LEFT_SAVE_AGE_S);
+    }
+    EXPECT_EQ(remove_left_saves(home.path(), {QStringLiteral(".json")}), 4);
+    for (const Name& n : names)
+        EXPECT_EQ(QFileInfo::exists(home.file(QString::fromUtf8(n.name))), n.target == nullptr) << n.name;
 }
 
 // A log is never written through what stands at its path: a link's target
