@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
+#include <vector>
 #include <functional>
 #include <stdexcept>
 #include <fcntl.h>
@@ -210,6 +215,78 @@ TEST(LeftFiles, OnlyASavesOwnTemporaryNameIsTakenForOne) {
     EXPECT_EQ(remove_left_saves(home.path(), {QStringLiteral(".json")}), 4);
     for (const Name& n : names)
         EXPECT_EQ(QFileInfo::exists(home.file(QString::fromUtf8(n.name))), n.target == nullptr) << n.name;
+}
+
+// The writer's own rotation loses no line: what its threads write while the
+// log moves lands in the older log or in the new one, every line whole and
+// in order (the copy-and-empty trim lost those written between the two).
+TEST(LeftFiles, AWriterKeepingItsOwnLogLosesNoLine) {
+    const test::ScopedUserDir home;
+    const QString log = home.file("manager_logs/bot.log");
+    ASSERT_TRUE(QDir().mkpath(home.file("manager_logs")));
+    const int fd = log_file::open_append(log, log_file::DEFAULT_CAP);
+    ASSERT_GE(fd, 0);
+    std::fflush(stdout);
+    const int saved_out = ::dup(STDOUT_FILENO);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+    constexpr qint64 CAP = 16384;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w)
+        writers.emplace_back([w, &stop] {
+            for (int i = 0; !stop; ++i) {
+                const QByteArray line = QByteArray("writer ") + QByteArray::number(w) + " line " + QByteArray::number(i) + "\n";
+                if (::write(STDOUT_FILENO, line.constData(), size_t(line.size())) != line.size()) return;
+            }
+        });
+    int moved = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (log_file::rotate_own_output(log, CAP)) ++moved;
+    }
+    stop = true;
+    for (std::thread& t : writers) t.join();
+    // The next call keeps the older log within its cap.
+    for (int round = 0; round < 5 && log_file::rotate_own_output(log, CAP); ++round) {
+    }
+    ::dup2(saved_out, STDOUT_FILENO);
+    ::close(saved_out);
+    EXPECT_GE(moved, 10);
+    // The older log keeps its last CAP bytes: from its first whole line on,
+    // each writer's lines follow one another without a gap.
+    QByteArray older = read_all(log + ".1");
+    EXPECT_LE(older.size(), CAP);
+    older = older.mid(older.indexOf('\n') + 1);
+    const QList<QByteArray> lines = (older + read_all(log)).split('\n');
+    int next[2] = {-1, -1};
+    int gaps = 0;
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> words = line.split(' ');
+        ASSERT_EQ(words.size(), 4) << line.toStdString();
+        const int w = words[1].toInt();
+        const int i = words[3].toInt();
+        if (next[w] >= 0 && i != next[w]) ++gaps;
+        next[w] = i + 1;
+    }
+    EXPECT_EQ(gaps, 0);
+}
+
+// A bot is told its log and its cap.
+TEST(LeftFiles, ABotIsToldItsLogAndItsCap) {
+    const test::ScopedUserDir home;
+    BotProcess::StartSpec s;
+    s.program = script(home.file("bot.sh"), "echo \"$ORVEX_LOG_FILE $ORVEX_LOG_CAP\"\n");
+    s.working_dir = home.path();
+    s.env = QProcessEnvironment::systemEnvironment();
+    s.log_path = home.file("bot.log");
+    s.log_cap = 4096;
+    BotProcess p;
+    QString error;
+    ASSERT_TRUE(p.start(s, &error)) << error.toStdString();
+    EXPECT_TRUE(test::wait_until([&] { return !p.running(); }));
+    EXPECT_EQ(read_all(s.log_path), (s.log_path + " 4096\n").toUtf8());
 }
 
 // A log is never written through what stands at its path: a link's target
