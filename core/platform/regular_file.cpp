@@ -19,12 +19,15 @@
 
 namespace orvex {
 
-RegularFile::RegularFile(const QString& path, qint64 max_bytes, LinkUse links) : max_(max_bytes) {
+RegularFile::RegularFile(const QString& path, qint64 max_bytes, LinkUse links)
+    : RegularFile(QFile::encodeName(path), max_bytes, links) {}
+
+RegularFile::RegularFile(const QByteArray& native_path, qint64 max_bytes, LinkUse links) : max_(max_bytes) {
 #if defined(Q_OS_UNIX)
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == LinkUse::Refused ? O_NOFOLLOW : 0);
     int fd = -1;
     do {
-        fd = ::open(QFile::encodeName(path).constData(), flags);
+        fd = ::open(native_path.constData(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error_ = errno;
@@ -57,6 +60,7 @@ RegularFile::RegularFile(const QString& path, qint64 max_bytes, LinkUse links) :
     state_ = FileState::Read;
 #else
     (void)links;
+    const QString path = QFile::decodeName(native_path);
     const QFileInfo info(path);
     if (!info.exists()) return;
     if (!info.isFile()) {

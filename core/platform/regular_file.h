@@ -41,6 +41,9 @@ public:
     // Opens `path`; `state()` is Read when it is a regular file of at most
     // `max_bytes` (then `size()` holds its size).
     RegularFile(const QString& path, qint64 max_bytes, LinkUse links = LinkUse::Refused);
+    // The same, for a path already in the system's encoding (a reader of
+    // many small files keeps it).
+    RegularFile(const QByteArray& native_path, qint64 max_bytes, LinkUse links = LinkUse::Refused);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;

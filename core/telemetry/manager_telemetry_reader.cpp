@@ -66,11 +66,19 @@ namespace {
 // Up to `limit` bytes of the regular file; nothing when it cannot be
 // opened or read (a FIFO or a link there is never read, nor waited on).
 std::optional<QByteArray> read_at_most(const QByteArray& native, qint64 limit) {
-    RegularFile f(QFile::decodeName(native), std::numeric_limits<qint64>::max());
+    RegularFile f(native, std::numeric_limits<qint64>::max());
     if (f.state() != FileState::Read) return std::nullopt;
-    QByteArray out(qsizetype(limit), Qt::Uninitialized);
-    const qint64 got = f.read_into(out.data(), out.size());
-    if (got < 0) return std::nullopt;
+    // Sized by the file (one byte more tells one that grew), not by the
+    // limit: a card refresh reads one small record per bot.
+    QByteArray out(qsizetype(std::min(limit, f.size() + 1)), Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        const qint64 n = f.read_into(out.data() + got, qint64(out.size()) - got);
+        if (n < 0) return std::nullopt;
+        got += n;
+        if (got < out.size() || out.size() >= limit) break;
+        out.resize(qsizetype(std::min(limit, qint64(out.size()) * 2)));
+    }
     out.truncate(qsizetype(got));
     return out;
 }
