@@ -1,8 +1,8 @@
 #include "core/atomic_file.h"
 
 #include <QDeadlineTimer>
-#include <QLockFile>
 #include <QThread>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <QDir>
@@ -23,6 +23,7 @@
 #include <functional>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -33,8 +34,12 @@ namespace {
 
 // Fills a temporary file beside `path` through `fill` and renames it over
 // `path`; a fill that fails leaves the old file as it was.
-bool write_atomic(const QString& path, const std::function<bool(QSaveFile&)>& fill, QString* error) {
+bool write_atomic(const QString& path, const std::function<bool(QFileDevice&)>& fill, QString* error) {
 #if defined(Q_OS_UNIX)
+    const auto fail = [error](int err) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(err));
+        return false;
+    };
     // A save writes at its own name: a symbolic link standing there (made
     // by someone else, or dangling) would have the save resolve it and
     // write over what it points at. The link goes and the save makes a
@@ -42,11 +47,46 @@ bool write_atomic(const QString& path, const std::function<bool(QSaveFile&)>& fi
     // nothing: the rename below gives the name a new file of its own.
     struct stat st {};
     const QByteArray native = QFile::encodeName(path);
-    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(native.constData()) != 0) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    const bool found = ::lstat(native.constData(), &st) == 0;
+    if (found && S_ISLNK(st.st_mode) && ::unlink(native.constData()) != 0) return fail(errno);
+    // The file that replaces a regular one keeps its permissions; a new
+    // one takes the process's default.
+    const bool keep_mode = found && S_ISREG(st.st_mode);
+    QString temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = save_temporary_name(path);
+        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                    keep_mode ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) return fail(errno);
+    }
+    if (fd < 0) return fail(EEXIST);
+    const QByteArray temp_native = QFile::encodeName(temp);
+    if (keep_mode) ::fchmod(fd, st.st_mode & 07777);
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(temp_native.constData());
+        return fail(EBADF);
+    }
+    // Flushed to the disk before the rename: after a crash the name holds
+    // the old file or the whole new one.
+    const bool filled = fill(f) && f.flush();
+    const int sync_err = filled && ::fsync(fd) != 0 ? errno : 0;
+    if (!filled || sync_err != 0) {
+        if (error) *error = sync_err != 0 ? QString::fromLocal8Bit(std::strerror(sync_err)) : f.errorString();
+        f.close();
+        ::unlink(temp_native.constData());
         return false;
     }
-#endif
+    f.close();
+    if (::rename(temp_native.constData(), native.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temp_native.constData());
+        return fail(err);
+    }
+    return true;
+#else
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error) *error = f.errorString();
@@ -62,17 +102,18 @@ bool write_atomic(const QString& path, const std::function<bool(QSaveFile&)>& fi
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace
 
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error) {
-    return write_atomic(path, [&data](QSaveFile& f) { return f.write(data) == data.size(); }, error);
+    return write_atomic(path, [&data](QFileDevice& f) { return f.write(data) == data.size(); }, error);
 }
 
 bool write_json_atomic(const QString& path, const boost::json::value& v, QString* error) {
     // Written as the text grows: a large file is never whole in memory.
-    return write_atomic(path, [&v](QSaveFile& f) {
+    return write_atomic(path, [&v](QFileDevice& f) {
         const auto put = [&f](std::string_view piece) { return f.write(piece.data(), qint64(piece.size())) == qint64(piece.size()); };
         return json::write_pretty(v, put) && put("\n");
     }, error);
@@ -80,31 +121,42 @@ bool write_json_atomic(const QString& path, const boost::json::value& v, QString
 
 namespace {
 
-// QSaveFile's six letters, drawn from both cases: a word a user may give a
-// copy ("backup", "BACKUP") is never taken for one.
-bool left_save_mark(QStringView mark) {
-    if (mark.size() != 6) return false;
-    bool upper = false;
-    bool lower = false;
-    for (const QChar c : mark) {
-        if (c >= u'A' && c <= u'Z') upper = true;
-        else if (c >= u'a' && c <= u'z') lower = true;
-        else return false;
-    }
-    return upper && lower;
+constexpr QStringView SAVE_MARK = u".orvex-save-";
+constexpr qsizetype SAVE_LETTERS = 6;
+
+// The six letters of a save's temporary name: Latin letters of both cases.
+bool save_letters(QStringView letters) {
+    return letters.size() == SAVE_LETTERS && std::all_of(letters.begin(), letters.end(), [](QChar c) {
+               return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+           });
 }
 
 }  // namespace
+
+QString save_temporary_name(const QString& target) {
+    QString name = target + SAVE_MARK.toString();
+    for (qsizetype i = 0; i < SAVE_LETTERS; ++i) {
+        const quint32 v = QRandomGenerator::global()->bounded(52u);
+        name += QChar(char16_t(v < 26 ? u'A' + v : u'a' + (v - 26)));
+    }
+    return name;
+}
+
+std::optional<QStringView> save_target(QStringView name) {
+    const qsizetype mark = name.size() - SAVE_LETTERS - SAVE_MARK.size();
+    if (mark <= 0 || name.sliced(mark, SAVE_MARK.size()) != SAVE_MARK || !save_letters(name.sliced(name.size() - SAVE_LETTERS)))
+        return std::nullopt;
+    return name.first(mark);
+}
 
 int remove_left_saves(const QString& folder, const QStringList& suffixes) {
     int removed = 0;
     const QDir dir(folder);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        const qsizetype dot = name.size() - 7;
-        if (dot <= 0 || name.at(dot) != u'.' || !left_save_mark(QStringView(name).mid(dot + 1))) continue;
-        const QStringView target = QStringView(name).left(dot);
-        if (std::none_of(suffixes.begin(), suffixes.end(), [&](const QString& s) { return target.endsWith(s); })) continue;
+        const std::optional<QStringView> target = save_target(name);
+        if (!target) continue;
+        if (std::none_of(suffixes.begin(), suffixes.end(), [&](const QString& s) { return target->endsWith(s); })) continue;
         const QByteArray native = QFile::encodeName(dir.filePath(name));
 #if defined(Q_OS_UNIX)
         struct stat st {};
@@ -151,93 +203,85 @@ SourceText lock_miss_text(LockMiss miss, const QString& target_path) {
 
 }  // namespace
 
-FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) {
+namespace {
+
+// The line of a lock not taken for `outcome` (none when taken).
+SourceText miss_line(HeldLockFile::Outcome outcome, const QString& target_path) {
+    switch (outcome) {
+    case HeldLockFile::Outcome::Taken:
+    case HeldLockFile::Outcome::NoLocks:
+        return {};
+    case HeldLockFile::Outcome::Held:
+        return lock_miss_text(LockMiss::InTime, target_path);
+    case HeldLockFile::Outcome::Refused:
+        return lock_miss_text(LockMiss::Permission, target_path);
+    case HeldLockFile::Outcome::NotMade:
+        break;
+    case HeldLockFile::Outcome::Blocked:
+        return HeldLockFile::blocked_line(target_path + QStringLiteral(".lock"));
+    }
+    return lock_miss_text(LockMiss::NotMade, target_path);
+}
+
+// Held now, or on a folder that keeps no such locks (nothing could keep
+// another holder off there).
+bool holds(HeldLockFile::Outcome outcome) {
+    return outcome == HeldLockFile::Outcome::Taken || outcome == HeldLockFile::Outcome::NoLocks;
+}
+
+}  // namespace
+
+FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) : held_(std::make_unique<HeldLockFile>()) {
+    // Both holds keep the kernel's lock on the open file (`HeldLockFile`):
+    // only a live holder, of this process or another, keeps it, so a file
+    // left behind blocks nobody, whatever it names, and a FIFO or a link
+    // standing at the path is never opened. Tried at a steady interval.
     QDeadlineTimer deadline(std::max(0, timeout_ms));
+    const QString lock_path = target_path + QStringLiteral(".lock");
     if (hold == Hold::Long) {
-        // Only its holder's life keeps a long lock: a left-behind file is
-        // no holder, whatever it names. Tried at the steady interval.
-        held_ = std::make_unique<HeldLockFile>();
         for (;;) {
-            switch (held_->take(target_path + QStringLiteral(".lock"))) {
-            case HeldLockFile::Outcome::Taken:
-            case HeldLockFile::Outcome::NoLocks:
-                locked_ = true;
-                return;
-            case HeldLockFile::Outcome::Refused:
-                error_ = lock_miss_text(LockMiss::Permission, target_path);
-                return;
-            case HeldLockFile::Outcome::NotMade:
-                error_ = lock_miss_text(LockMiss::NotMade, target_path);
-                return;
-            case HeldLockFile::Outcome::Blocked:
-                error_ = HeldLockFile::blocked_line(target_path + QStringLiteral(".lock"));
-                return;
-            case HeldLockFile::Outcome::Held:
-                break;
-            }
-            const qint64 left = deadline.remainingTime();
-            if (left <= 0) {
-                error_ = lock_miss_text(LockMiss::InTime, target_path);
-                busy_ = true;
+            const HeldLockFile::Outcome got = held_->take(lock_path);
+            if (got != HeldLockFile::Outcome::Held || deadline.remainingTime() <= 0) {
+                locked_ = holds(got);
+                busy_ = got == HeldLockFile::Outcome::Held;
+                error_ = miss_line(got, target_path);
                 return;
             }
-            QThread::msleep(std::min<qint64>(RETRY_MS, left));
+            QThread::msleep(std::min<qint64>(RETRY_MS, deadline.remainingTime()));
         }
     }
-    lock_ = std::make_unique<QLockFile>(target_path + QStringLiteral(".lock"));
-    // A short holder never holds for seconds, so a lock file that old was
-    // left behind, whoever it names, and one without a readable holder (a
-    // process killed between creating and writing it) is taken over once
-    // it is that old. Qt frees a left-behind file only when no live holder
-    // keeps its native lock on it.
-    lock_->setStaleLockTime(SHORT_STALE_MS);
-    // Tried at a steady interval: QLockFile's own wait doubles its pauses,
-    // so another process saving without pause could win every try. Even a
-    // steady try loses to a holder that takes the lock again the moment it
-    // lets go, so a waiter that missed claims the next turn with a second
-    // lock file and the others leave the lock to it: the lock passes in the
-    // order the waits began and no save waits longer than one other hold.
-    // The turn file is a short lock of its own, so a waiter that died frees
-    // it at once and one on another host after SHORT_STALE_MS.
+    // Even a steady try loses to a holder that takes the lock again the
+    // moment it lets go, so a waiter that missed claims the next turn with
+    // a second lock file and the others leave the lock to it: the lock
+    // passes in the order the waits began and no save waits longer than
+    // one other hold. The turn is a kernel lock too: a waiter that died
+    // frees it at once, and the file it leaves is taken by the next waiter,
+    // which removes it when done.
     const QString turn_path = target_path + QStringLiteral(".lock.turn");
-    QLockFile turn(turn_path);
-    turn.setStaleLockTime(SHORT_STALE_MS);
+    HeldLockFile turn;
     bool my_turn = false;
-    bool timed_out = false;
+    HeldLockFile::Outcome got = HeldLockFile::Outcome::Held;
     for (;;) {
         // A call that does not wait (timeout 0) has no turn to keep.
         if (my_turn || timeout_ms <= 0 || !QFileInfo::exists(turn_path)) {
-            locked_ = lock_->tryLock(0);
-            if (locked_) break;
-            if (lock_->error() != QLockFile::LockFailedError) break;
+            got = held_->take(lock_path);
+            if (got != HeldLockFile::Outcome::Held) break;
         }
         const qint64 left = deadline.remainingTime();
         if (left <= 0) {
-            timed_out = true;
+            got = HeldLockFile::Outcome::Held;
             break;
         }
-        if (!my_turn) my_turn = turn.tryLock(0);
+        if (!my_turn) my_turn = holds(turn.take(turn_path));
         QThread::msleep(std::min<qint64>(RETRY_MS, left));
     }
-    if (my_turn) turn.unlock();
-    if (locked_) return;
-    switch (timed_out ? QLockFile::LockFailedError : lock_->error()) {
-    case QLockFile::LockFailedError:
-        error_ = lock_miss_text(LockMiss::InTime, target_path);
-        busy_ = true;
-        break;
-    case QLockFile::PermissionError:
-        error_ = lock_miss_text(LockMiss::Permission, target_path);
-        break;
-    default:
-        error_ = lock_miss_text(LockMiss::NotMade, target_path);
-        break;
-    }
+    turn.release();
+    locked_ = holds(got);
+    busy_ = got == HeldLockFile::Outcome::Held;
+    error_ = miss_line(got, target_path);
 }
 
-FileLock::~FileLock() {
-    if (locked_ && lock_) lock_->unlock();
-}
+FileLock::~FileLock() = default;
 
 bool merge_json_members(const QString& path, const boost::json::object& members, SourceText* error) {
     auto fail = [error](const SourceText& why) {

@@ -5,10 +5,9 @@
 #include <QStringList>
 #include <boost/json/value.hpp>
 #include <memory>
+#include <optional>
 
 #include "core/i18n/source_text.h"
-
-class QLockFile;
 
 namespace orvex {
 
@@ -20,13 +19,19 @@ class HeldLockFile;
 // file is then left as it was.
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 
-// A save killed while its temporary file existed leaves it beside its
-// target where the folder keeps no unnamed files: "<target>.XXXXXX", six
-// letters (only names with both cases among them are taken for one).
-// Removes those in `folder` whose target ends with one of `suffixes`: only
-// regular files of this user with one name, never through a link, and only
-// ones nobody wrote for LEFT_SAVE_AGE_S (a live save, in another process
-// too, writes its own now). Returns how many went.
+// A save writes its temporary file beside its target as
+// "<target>.orvex-save-XXXXXX" (six Latin letters of either case) and
+// renames it over the target; one killed meanwhile leaves it there.
+QString save_temporary_name(const QString& target);
+// The target of a save's temporary file name (that form exactly), none for
+// any other name: a user's "Ayla.json.MyCopy" or "Ayla.json.backup" is no
+// save's.
+std::optional<QStringView> save_target(QStringView name);
+
+// Removes the saves' temporary files in `folder` whose target ends with one
+// of `suffixes`: only regular files of this user with one name, never
+// through a link, and only ones nobody wrote for LEFT_SAVE_AGE_S (a live
+// save, in another process too, writes its own now). Returns how many went.
 int remove_left_saves(const QString& folder, const QStringList& suffixes);
 constexpr int LEFT_SAVE_AGE_S = 60;
 
@@ -48,22 +53,21 @@ bool merge_json_members(const QString& path, const boost::json::object& members,
 // (read-modify-write of account_config.json). Held for the object's life.
 class FileLock {
 public:
-    // How long a holder keeps the lock, which decides when a lock file that
-    // is still there counts as left behind.
+    // How long a holder keeps the lock. Either is held while the holder's
+    // process keeps the kernel's lock on the open file (`HeldLockFile`),
+    // between the threads of one process as between processes, so a file
+    // left behind blocks nobody, whatever process id or host it names; on
+    // a folder that keeps no such locks it counts as taken: nothing could
+    // keep another holder off there. Only a regular file is opened: a FIFO,
+    // a link or a sparse giant at the path goes, and a folder holding
+    // something refuses the lock with its line.
     enum class Hold {
-        // One read-modify-write (settings, logs): a lock file older than
-        // SHORT_STALE_MS is left behind, also one that cannot be read (a
-        // process killed between creating it and writing its id) or one
-        // naming another host; a holder found gone frees it at once.
+        // One read-modify-write (settings, logs): waiters take turns, so a
+        // holder saving without pause cannot keep the lock over a wait.
         Short,
-        // Minutes (the update stage): held while the holder's process keeps
-        // the kernel's lock on the open file (`HeldLockFile`), so a file
-        // left behind blocks nobody, whatever process id it names. On a
-        // folder that keeps no such locks it counts as taken: nothing could
-        // keep another holder off there.
+        // Minutes (the update stage).
         Long,
     };
-    static constexpr int SHORT_STALE_MS = 20000;
     // The wait tries again at this steady interval, so a holder saving
     // without pause cannot keep the lock over the whole wait.
     static constexpr int RETRY_MS = 10;
@@ -82,8 +86,7 @@ public:
     bool busy() const { return busy_; }
 
 private:
-    std::unique_ptr<QLockFile> lock_;  // a short hold
-    std::unique_ptr<HeldLockFile> held_;  // a long hold
+    std::unique_ptr<HeldLockFile> held_;
     bool locked_ = false;
     bool busy_ = false;
     SourceText error_;

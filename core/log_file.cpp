@@ -2,6 +2,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
+
+#include "core/atomic_file.h"
+#include "core/platform/regular_file.h"
+
 #include <cerrno>
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -34,6 +40,30 @@ bool clear_name(const char* native) {
     if (::lstat(native, &named) != 0) return errno == ENOENT;
     return (S_ISDIR(named.st_mode) ? ::rmdir(native) : ::unlink(native)) == 0 || errno == ENOENT;
 }
+
+// Up to `size` bytes of `fd` from `offset`; -1 on a failure.
+qint64 read_at(int fd, char* buf, qint64 size, qint64 offset) {
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, buf + got, size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+// Empties the regular file `native` (never through a link, never waiting
+// on what stands there). True when emptied.
+bool start_again(const char* native) {
+    const int fd = ::open(native, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat opened {};
+    const bool emptied = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::ftruncate(fd, 0) == 0;
+    ::close(fd);
+    return emptied;
+}
 #endif
 
 }  // namespace
@@ -45,8 +75,13 @@ bool rotate_if_full(const QString& path, qint64 cap, qint64 incoming) {
     if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (st.st_size == 0 || qint64(st.st_size) + incoming <= cap) return false;
     // A rename replaces whatever stands at the older name, a link included,
-    // and follows none.
-    return ::rename(native.constData(), older(path).constData()) == 0;
+    // and follows none; a folder there goes first while empty.
+    const QByteArray old = older(path);
+    if (::rename(native.constData(), old.constData()) == 0) return true;
+    if (clear_name(old.constData()) && ::rename(native.constData(), old.constData()) == 0) return true;
+    // A folder holding something keeps the older name: the log starts
+    // again where it is, so its cap holds all the same.
+    return start_again(native.constData());
 #else
     QFile f(path);
     if (!f.exists() || f.size() == 0 || f.size() + incoming <= cap) return false;
@@ -107,22 +142,73 @@ bool append(const QString& path, const QByteArray& bytes, qint64 cap) {
 #endif
 }
 
+bool names(int fd, const QString& path) {
+#if defined(Q_OS_UNIX)
+    struct stat open_one {};
+    struct stat named {};
+    return fd >= 0 && ::fstat(fd, &open_one) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+           open_one.st_dev == named.st_dev && open_one.st_ino == named.st_ino;
+#else
+    (void)fd;
+    (void)path;
+    return false;
+#endif
+}
+
+bool rotate_own_output(const QString& path, qint64 cap) {
+#if defined(Q_OS_UNIX)
+    struct stat out {};
+    if (::fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode) || !names(STDOUT_FILENO, path)) return false;
+    // The older log moved there at an earlier check: nobody writes it any
+    // more (a write under way at the move has long ended), so it keeps its
+    // last `cap` bytes.
+    const QString old_name = path + QStringLiteral(".1");
+    RegularFile moved(old_name, std::numeric_limits<qint64>::max());
+    if (moved.state() == FileState::Read && moved.size() > cap) {
+        const qint64 size = moved.size();
+        const int in = moved.take_descriptor();
+        QByteArray tail(cap, Qt::Uninitialized);
+        const qint64 got = read_at(in, tail.data(), cap, size - cap);
+        ::close(in);
+        if (got >= 0) {
+            tail.truncate(qsizetype(got));
+            write_file_atomic(old_name, tail);
+        }
+    }
+    if (qint64(out.st_size) <= cap) return false;
+    struct stat err {};
+    const bool err_too = ::fstat(STDERR_FILENO, &err) == 0 && err.st_dev == out.st_dev && err.st_ino == out.st_ino;
+    // The rename moves the file itself: what is written meanwhile goes on
+    // into it under its older name.
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray old = older(path);
+    if (::rename(native.constData(), old.constData()) != 0 &&
+        !(clear_name(old.constData()) && ::rename(native.constData(), old.constData()) == 0))
+        return false;
+    const int fd = open_append(path, std::numeric_limits<qint64>::max());
+    if (fd < 0) return true;  // the output goes on under the older name
+    // From here on every write goes to the new log: each one lands whole
+    // in one of the two files.
+    ::dup2(fd, STDOUT_FILENO);
+    if (err_too) ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+    return true;
+#else
+    (void)path;
+    (void)cap;
+    return false;
+#endif
+}
+
 bool trim(int fd, const QString& path, qint64 cap) {
 #if defined(Q_OS_UNIX)
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || qint64(st.st_size) <= cap) return false;
     QByteArray tail(cap, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < cap) {
-        const ssize_t n = ::pread(fd, tail.data() + got, size_t(cap - got), off_t(st.st_size - cap + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += n;
-    }
-    tail.truncate(got);
+    tail.truncate(qsizetype(std::max<qint64>(read_at(fd, tail.data(), cap, qint64(st.st_size) - cap), 0)));
     // The older log is made anew, never written through a link.
     const QByteArray old = older(path);
-    if (::unlink(old.constData()) == 0 || errno == ENOENT) {
+    if (clear_name(old.constData())) {
         const int out = ::open(old.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (out >= 0) {
             write_whole(out, tail.constData(), tail.size());

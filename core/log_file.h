@@ -17,7 +17,8 @@ namespace orvex::log_file {
 constexpr qint64 DEFAULT_CAP = qint64(1) << 20;
 
 // Moves the log at `path` to "<path>.1" when it holds `cap` bytes or more
-// with `incoming` more. True when it moved.
+// with `incoming` more; where a folder holding something keeps that name,
+// the log starts again empty instead. True when it moved or started again.
 bool rotate_if_full(const QString& path, qint64 cap, qint64 incoming = 0);
 
 // Opens `path` to append (made when missing), moved first when full; the
@@ -30,7 +31,20 @@ bool append(const QString& path, const QByteArray& bytes, qint64 cap = DEFAULT_C
 // Keeps the open log `fd` at `path`, which another process appends to (a
 // child's output), within its cap: past it, its last `cap` bytes go to
 // "<path>.1" and the file starts empty again; a writer that opened it to
-// append goes on at its new end. True when it was trimmed.
+// append goes on at its new end. What the writer wrote between the copy
+// and the emptying is lost: for a writer that has ended, or one that does
+// not keep its log itself (`rotate_own_output`). True when it was trimmed.
 bool trim(int fd, const QString& path, qint64 cap);
+
+// The open file `fd` is the one named `path` (itself, not a link to it).
+bool names(int fd, const QString& path);
+
+// The writer's side of a log it writes as its standard output (and error),
+// called at a steady interval: past `cap` the log moves to "<path>.1" by
+// its name and the output goes on into a new log, so every line lands
+// whole in one of the two; at the next call the older one keeps its last
+// `cap` bytes. Only while the output is the file named `path`. True when
+// it moved.
+bool rotate_own_output(const QString& path, qint64 cap);
 
 }  // namespace orvex::log_file

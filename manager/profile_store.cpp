@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/json/json_writer.h"
 #include "core/platform/protected_storage.h"
+#include "core/platform/regular_file.h"
 #include "core/session/launch_env.h"
 #include "core/settings/settings_files.h"
 #include "core/text.h"
@@ -97,23 +98,18 @@ void ProfileStore::load() {
         status(ManagerLine(QStringLiteral("st_profiles_unreadable")).with("e", report_.damage_reason));
         return;
     }
-    const QFileInfo info(file);
-    if (!info.exists()) return;
+    // Only a regular file within the bound is read: a FIFO, a folder or a
+    // link standing there is damaged, never waited on.
+    const FileRead got = read_regular_file(file, DATA_FILE_MAX_BYTES);
+    if (got.state == FileState::Missing) return;
     report_.file_found = true;
 
     Parsed parsed;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!got.read()) {
         parsed.damaged = true;
-        parsed.reason = ManagerLine::as_given(f.errorString());
+        parsed.reason = ManagerLine::as_given(got.reason);
     } else {
-        const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
-            parsed.damaged = true;
-            parsed.reason = ManagerLine::as_given(f.errorString());
-        } else {
-            parsed = parse(bytes);
-        }
+        parsed = parse(got.bytes);
     }
     if (parsed.damaged) {
         profiles_.clear();

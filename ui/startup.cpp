@@ -20,6 +20,7 @@
 #include "core/client/item_definitions.h"
 #include "core/async/task_scope.h"
 #include "core/updater/restart_script.h"
+#include "core/platform/bot_process.h"
 #include "core/platform/heap_settings.h"
 #include "core/platform/termination_signals.h"
 #include "ui/main_window.h"
@@ -219,6 +220,8 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
             window->activateWindow();
         }
         window->_apply_manager_launch_env();
+        // A bot the manager started keeps the log of its output itself.
+        BotProcess::keep_own_log(window.get());
 
         // 15. The event loop.
         const int code = deps.exec(*app);

@@ -6,14 +6,27 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <boost/json.hpp>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack_format.h"
 #include "core/errors.h"
 #include "core/json/json_read.h"
+#include "core/platform/regular_file.h"
 
 namespace orvex {
+
+namespace {
+
+// A loose file is read only when it is a regular file of at most this.
+constexpr qint64 LOOSE_MAX_BYTES = qint64(256) << 20;
+
+}  // namespace
 
 namespace bj = boost::json;
 
@@ -49,8 +62,18 @@ void AssetPack::_init_pack(const QString& path) {
     // Every failure leaves the instance in loose mode with nothing of a
     // half-built index kept.
     try {
-        auto fp = std::make_unique<QFile>(path);
-        if (!fp->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
+        // Only a regular file is opened (a FIFO there is never waited on);
+        // its reads stay inside the size checked below.
+        RegularFile pack_file(path, std::numeric_limits<qint64>::max(), LinkUse::Followed);
+        if (pack_file.state() != FileState::Read) return;
+        auto fp = std::make_unique<QFile>();
+        const int fd = pack_file.take_descriptor();
+        if (!fp->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+#if defined(Q_OS_UNIX)
+            ::close(fd);
+#endif
+            return;
+        }
         const std::uint64_t file_size = std::uint64_t(fp->size());
 
         char head[pack::HEADER_SIZE];
@@ -152,12 +175,10 @@ std::optional<QByteArray> AssetPack::read_bytes(const QString& rel_path) const {
         return pack::decompress_frame(buf, e.plain_size);
     }
     const auto real = _loose_path(rel_path);
-    if (!real || !QFileInfo(*real).isFile()) return std::nullopt;
-    QFile f(*real);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    return data;
+    if (!real) return std::nullopt;
+    FileRead got = read_regular_file(*real, LOOSE_MAX_BYTES, LinkUse::Followed);
+    if (!got.read()) return std::nullopt;
+    return std::move(got.bytes);
 }
 
 namespace {

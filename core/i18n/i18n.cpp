@@ -289,7 +289,7 @@ bool _ever_applied() { return state().ever_applied; }
 void _set_ever_applied() { state().ever_applied = true; }
 
 QString load_saved_language(const QString& config_path) {
-    if (config_path.isEmpty() || !QFileInfo(config_path).isFile()) return {};
+    if (config_path.isEmpty()) return {};
     const auto doc = json::read_file(QFile::encodeName(config_path).toStdString());
     if (!doc || !doc->is_object()) return {};
     const boost::json::value* v = json::get(*doc, "language");

@@ -1,5 +1,7 @@
 #include "core/json/json_read.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +13,7 @@
 #include <sstream>
 
 #include "core/json/json_writer.h"
+#include "core/platform/regular_file.h"
 #include "core/text.h"
 
 namespace orvex::json {
@@ -274,13 +277,12 @@ std::optional<bj::value> try_parse(std::string_view text) noexcept {
 }
 
 std::optional<bj::value> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    // Only a regular file within the bound is read (never a FIFO, a link).
+    const FileRead got = read_regular_file(QFile::decodeName(QByteArray::fromStdString(path)), DATA_FILE_MAX_BYTES);
+    if (!got.read()) return std::nullopt;
+    std::string_view text(got.bytes.constData(), std::size_t(got.bytes.size()));
     // A UTF-8 byte-order mark is tolerated.
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     return try_parse(text);
 }
 

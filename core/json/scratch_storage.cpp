@@ -1,6 +1,7 @@
 #include "core/json/scratch_storage.h"
 
-#include <QFile>
+#include "core/platform/regular_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -66,31 +67,37 @@ ScratchStorage::ScratchStorage() : arena_(FIRST_BLOCK, boost::json::storage_ptr(
 
 ScratchStorage::~ScratchStorage() = default;
 
-std::optional<std::string_view> ScratchStorage::read_file(const QString& path, QString* error) {
-    QFile f(path);
+std::optional<std::string_view> ScratchStorage::read_file(const QString& path, qint64 max_bytes, QString* error, FileState* state) {
+    RegularFile f(path, max_bytes);
+    if (state) *state = f.state();
     const auto fail = [&] {
-        if (error) *error = f.errorString();
+        if (error) *error = f.reason();
         return std::nullopt;
     };
-    if (!f.open(QIODevice::ReadOnly)) return fail();
+    if (f.state() != FileState::Read) return fail();
     // Sized by the file, read to its end: a file that grew meanwhile is
-    // taken whole into a larger buffer.
-    std::size_t cap = std::size_t(std::max<qint64>(f.size(), 0)) + 1;
+    // taken whole into a larger buffer, up to the bound.
+    std::size_t cap = std::size_t(f.size()) + 1;
     char* buf = static_cast<char*>(arena_.allocate(cap, 1));
     std::size_t len = 0;
     for (;;) {
-        const qint64 n = f.read(buf + len, qint64(cap - len));
-        if (n < 0) return fail();
-        if (n == 0) break;
-        len += std::size_t(n);
-        if (len == cap) {
-            char* bigger = static_cast<char*>(arena_.allocate(cap * 2, 1));
-            std::memcpy(bigger, buf, len);
-            buf = bigger;
-            cap *= 2;
+        const qint64 n = f.read_into(buf + len, qint64(cap - len));
+        if (n < 0) {
+            if (state) *state = FileState::Failed;
+            return fail();
         }
+        len += std::size_t(n);
+        if (len < cap) break;
+        if (qint64(len) > max_bytes) {
+            if (state) *state = FileState::TooLarge;
+            if (error) *error = RegularFile::reason(FileState::TooLarge, 0, max_bytes);
+            return std::nullopt;
+        }
+        char* bigger = static_cast<char*>(arena_.allocate(cap * 2, 1));
+        std::memcpy(bigger, buf, len);
+        buf = bigger;
+        cap *= 2;
     }
-    if (f.error() != QFileDevice::NoError) return fail();
     return std::string_view(buf, len);
 }
 

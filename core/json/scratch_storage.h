@@ -17,6 +17,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/platform/regular_file.h"
+
 namespace orvex::json {
 
 class ScratchStorage {
@@ -29,9 +31,12 @@ public:
     // For values made in this storage (parse, copies, assignments).
     boost::json::storage_ptr storage() { return boost::json::storage_ptr(&arena_); }
 
-    // The whole of the file at `path` as bytes held in this storage;
-    // nothing (with the system's words in `error`) when it cannot be read.
-    std::optional<std::string_view> read_file(const QString& path, QString* error);
+    // The whole of the regular file at `path`, of at most `max_bytes`, as
+    // bytes held in this storage (read as `RegularFile` reads); nothing
+    // (with the system's words in `error`) when it cannot be read; `state`
+    // tells what was found.
+    std::optional<std::string_view> read_file(const QString& path, qint64 max_bytes, QString* error,
+                                              FileState* state = nullptr);
 
     // Bytes taken from the system and not yet given back.
     std::size_t held_bytes() const { return pages_.held(); }

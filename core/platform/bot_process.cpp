@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #if defined(Q_OS_UNIX)
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
@@ -67,10 +69,31 @@ BotProcess::~BotProcess() {
     close_log();
 }
 
+void BotProcess::check_log(qint64 trim_past) {
+#if defined(Q_OS_UNIX)
+    if (log_fd_ < 0) return;
+    // A bot keeps its log itself (`keep_own_log`): once it moved it, the
+    // log watched is the one at the path now.
+    if (!log_file::names(log_fd_, log_path_)) {
+        const int now_there = log_file::open_append(log_path_, std::numeric_limits<qint64>::max());
+        if (now_there < 0) return;
+        ::close(log_fd_);
+        log_fd_ = now_there;
+    }
+    // A child that does not keep its log (or fell a whole cap behind) is
+    // held to its cap here; what it writes during the copy may be lost.
+    struct stat st {};
+    if (::fstat(log_fd_, &st) == 0 && qint64(st.st_size) > trim_past) log_file::trim(log_fd_, log_path_, log_cap_);
+#else
+    (void)trim_past;
+#endif
+}
+
 void BotProcess::close_log() {
 #if defined(Q_OS_UNIX)
     if (log_fd_ >= 0) {
-        log_file::trim(log_fd_, log_path_, log_cap_);
+        // The child has ended: nothing is written meanwhile.
+        check_log(log_cap_);
         ::close(log_fd_);
     }
 #endif
@@ -88,7 +111,11 @@ bool BotProcess::start(const StartSpec& spec, QString* error) {
     p.setProgram(spec.program);
     p.setArguments({});
     p.setWorkingDirectory(spec.working_dir);
-    p.setProcessEnvironment(spec.env);
+    // The bot keeps its own log within the cap (`keep_own_log`).
+    QProcessEnvironment env = spec.env;
+    env.insert(QString::fromLatin1(LOG_FILE_ENV), spec.log_path);
+    env.insert(QString::fromLatin1(LOG_CAP_ENV), QString::number(spec.log_cap));
+    p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
 #if defined(Q_OS_UNIX)
     // The log is opened here, never through a link, and kept: the child
@@ -137,7 +164,7 @@ bool BotProcess::start(const StartSpec& spec, QString* error) {
     }
 #if defined(Q_OS_UNIX)
     log_timer_ = new QTimer(this);
-    connect(log_timer_, &QTimer::timeout, this, [this] { log_file::trim(log_fd_, log_path_, log_cap_); });
+    connect(log_timer_, &QTimer::timeout, this, [this] { check_log(2 * log_cap_); });
     log_timer_->start(LOG_CHECK_MS);
 #endif
 #if defined(Q_OS_WIN)
@@ -149,6 +176,20 @@ bool BotProcess::start(const StartSpec& spec, QString* error) {
     }
 #endif
     return true;
+}
+
+void BotProcess::keep_own_log(QObject* owner) {
+#if defined(Q_OS_UNIX)
+    const QString path = qEnvironmentVariable(LOG_FILE_ENV);
+    bool ok = false;
+    const qint64 cap = qEnvironmentVariable(LOG_CAP_ENV).toLongLong(&ok);
+    if (path.isEmpty() || !ok || cap <= 0) return;
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner, [path, cap] { log_file::rotate_own_output(path, cap); });
+    timer->start(LOG_CHECK_MS);
+#else
+    (void)owner;
+#endif
 }
 
 qint64 BotProcess::pid() const { return proc_ ? proc_->processId() : 0; }

@@ -35,11 +35,22 @@ public:
         QProcessEnvironment env;
         QString log_path;          // standard output and error appended here
         // The log's cap: a log that reached it at the start moves to
-        // "<log>.1"; while the child runs its output past the cap moves
-        // there too (checked every LOG_CHECK_MS) and the log starts again.
+        // "<log>.1". While the child runs, it keeps its log itself (told
+        // the path and the cap in LOG_FILE_ENV and LOG_CAP_ENV; see
+        // `keep_own_log`), losing no line; a child that does not is held
+        // here to twice the cap (checked every LOG_CHECK_MS), its tail
+        // moved to "<log>.1".
         qint64 log_cap = log_file::DEFAULT_CAP;
     };
     static constexpr int LOG_CHECK_MS = 2000;
+    static constexpr const char* LOG_FILE_ENV = "ORVEX_LOG_FILE";
+    static constexpr const char* LOG_CAP_ENV = "ORVEX_LOG_CAP";
+
+    // The child's side: when this process was started with a log (the
+    // variables above), its output keeps that log within its cap itself,
+    // checked every LOG_CHECK_MS on `owner`'s thread while `owner` lives
+    // (`log_file::rotate_own_output`). Nothing otherwise.
+    static void keep_own_log(QObject* owner);
 
     // How the child ended.
     struct ExitFacts {
@@ -78,6 +89,9 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // Follows a log its child moved, and trims one past `trim_past` bytes
+    // to the cap.
+    void check_log(qint64 trim_past);
     void close_log();
 
     std::unique_ptr<QProcess> proc_;

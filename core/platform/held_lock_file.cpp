@@ -1,5 +1,7 @@
 #include "core/platform/held_lock_file.h"
 
+#include "core/platform/regular_file.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLockFile>
@@ -56,32 +58,6 @@ void write_holder(int fd) {
     [[maybe_unused]] const ssize_t n = ::pwrite(fd, text.constData(), size_t(text.size()), 0);
 }
 
-// At most the first `max` bytes of the regular file `path`, never through
-// a link nor waiting on a FIFO.
-QByteArray read_head(const QString& path, qint64 max) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return {};
-    QByteArray head;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        head.resize(max);
-        qint64 got = 0;
-        while (got < max) {
-            const ssize_t n = ::pread(fd, head.data() + got, size_t(max - got), off_t(got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += n;
-        }
-        head.truncate(got);
-    }
-    ::close(fd);
-    return head;
-}
-#else
-QByteArray read_head(const QString& path, qint64 max) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(max) : QByteArray();
-}
 #endif
 
 }  // namespace
@@ -89,7 +65,7 @@ QByteArray read_head(const QString& path, qint64 max) {
 HeldLockFile::HeldLockFile() = default;
 HeldLockFile::~HeldLockFile() { release(); }
 
-HeldLockFile::Holder HeldLockFile::holder_of(const QString& path) { return holder_from(read_head(path, HOLDER_BYTES)); }
+HeldLockFile::Holder HeldLockFile::holder_of(const QString& path) { return holder_from(read_file_head(path, HOLDER_BYTES)); }
 
 HeldLockFile::Holder HeldLockFile::holder_from(const QByteArray& head) {
     // Lines as QLockFile writes them: pid, program, host.

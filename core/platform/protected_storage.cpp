@@ -154,9 +154,12 @@ enum class Read { ok, missing };
 // Reads the key of an existing key file. Throws when the file is there but
 // unusable (another owner, not a regular file, wrong size).
 Read read_key(const std::string& path, QByteArray* key) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Never waiting on a FIFO standing there: what is no regular file is
+    // refused below.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT) return Read::missing;
+        if (errno == ENXIO) fail(about("normal bir dosya değil: {1}", path));
         fail(with_errno(&cannot_read, path));
     }
     struct stat st {};

@@ -1,5 +1,7 @@
 #include "core/settings/profile_actions.h"
 
+#include "core/platform/regular_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -104,14 +106,14 @@ ActionOutcome ProfileActions::import_profile(const QString& name, const QString&
         return critical(QStringLiteral("İçe Aktarma Hatası"),
                         joined({SourceText(QStringLiteral("Yapılandırma okunamadı:")), why}, QStringLiteral("\n")));
     };
-    const QFileInfo info(path);
-    if (info.size() > IMPORT_MAX_BYTES) return refuse(SourceText(QStringLiteral("Dosya çok büyük (en fazla 16 MB).")));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return refuse(plain(f.errorString()));
-    const QByteArray bytes = f.read(IMPORT_MAX_BYTES + 1);
-    if (bytes.size() > IMPORT_MAX_BYTES) return refuse(SourceText(QStringLiteral("Dosya çok büyük (en fazla 16 MB).")));
+    // The file the user chose: followed through a link, but only a
+    // regular file is read (a FIFO never waited on), within the bound.
+    const FileRead got = read_regular_file(path, IMPORT_MAX_BYTES, LinkUse::Followed);
+    if (got.state == FileState::TooLarge)
+        return refuse(SourceText(QStringLiteral("Dosya çok büyük (en fazla 16 MB).")));
+    if (!got.read()) return refuse(plain(got.reason));
     QString err;
-    auto parsed = parse_strict(bytes, &err);
+    auto parsed = parse_strict(got.bytes, &err);
     if (!parsed) return refuse(plain(err));
     if (!parsed->is_object()) return refuse(SourceText(QStringLiteral("Geçersiz JSON profil formatı.")));
     if (nesting_depth(*parsed) > IMPORT_MAX_DEPTH)

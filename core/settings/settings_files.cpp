@@ -11,8 +11,10 @@
 #include <boost/json/parse.hpp>
 
 #include "core/app_paths.h"
+#include "core/atomic_file.h"
 #include "core/json/json_writer.h"
 #include "core/platform/protected_storage.h"
+#include "core/platform/regular_file.h"
 #include "core/text.h"
 
 namespace orvex::settings {
@@ -82,26 +84,24 @@ QString kind_error(bj::kind expected) {
 // the heap.
 JsonFileRead read_into(const QString& path, bj::kind expected, const LogSink& log, json::ScratchStorage* scratch) {
     JsonFileRead r;
-    const QFileInfo info(path);
-    if (!info.exists()) return r;
-    r.state = JsonFileRead::State::damaged;
     // Parsed from bytes held where the value goes: the scratch storage
-    // when given, else the heap.
+    // when given, else the heap. Only a regular file within the bound is
+    // read (a FIFO or a folder at the path is damaged, never waited on).
     std::optional<bj::value> v;
     if (scratch) {
-        if (const std::optional<std::string_view> bytes = scratch->read_file(path, &r.error))
-            v = parse_strict(*bytes, &r.error, scratch->storage());
+        FileState found = FileState::Missing;
+        const std::optional<std::string_view> bytes = scratch->read_file(path, DATA_FILE_MAX_BYTES, &r.error, &found);
+        if (found == FileState::Missing) return r;
+        r.state = JsonFileRead::State::damaged;
+        if (bytes) v = parse_strict(*bytes, &r.error, scratch->storage());
     } else {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            r.error = f.errorString();
-        } else {
-            const QByteArray bytes = f.readAll();
-            if (f.error() != QFileDevice::NoError)
-                r.error = f.errorString();
-            else
-                v = parse_strict(bytes, &r.error);
-        }
+        FileRead got = read_regular_file(path, DATA_FILE_MAX_BYTES);
+        if (got.state == FileState::Missing) return r;
+        r.state = JsonFileRead::State::damaged;
+        if (got.read())
+            v = parse_strict(got.bytes, &r.error);
+        else
+            r.error = got.reason;
     }
     // Made from the parsed value, not assigned: an assignment would copy
     // it into the heap, away from the scratch storage.
@@ -128,7 +128,18 @@ std::optional<QString> copy_damaged_aside(const QString& path, QString* tried) {
     // Two damaged files set aside within one second keep both copies.
     for (int n = 2; QFileInfo::exists(copy); ++n) copy = path + QStringLiteral(".bad-") + stamp + u'-' + QString::number(n);
     if (tried) *tried = copy;
-    if (!QFile::copy(path, copy)) return std::nullopt;
+    // A regular file within the bound is copied, so its bytes stay at hand
+    // beside the file that replaces it. Anything else (a FIFO, a socket, a
+    // device, a link, a file past the bound) is moved aside by its name,
+    // nothing of it read; a folder stays where it is.
+    FileRead got = read_regular_file(path, DATA_FILE_MAX_BYTES);
+    if (got.read()) {
+        if (!write_file_atomic(copy, got.bytes)) return std::nullopt;
+        return copy;
+    }
+    const QFileInfo info(path);
+    if (got.state == FileState::Missing || (info.isDir() && !info.isSymLink())) return std::nullopt;
+    if (!QFile::rename(path, copy)) return std::nullopt;
     return copy;
 }
 

@@ -1,5 +1,7 @@
 #include "core/telemetry/manager_telemetry_reader.h"
 
+#include "core/platform/regular_file.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -61,33 +63,24 @@ std::optional<TelemetryStamp> telemetry_stamp_native(const QByteArray& native) {
 
 namespace {
 
-// Up to `limit` bytes of the file; nothing when it cannot be opened or read.
-// The plain system calls: a card refresh opens up to one file per bot.
+// Up to `limit` bytes of the regular file; nothing when it cannot be
+// opened or read (a FIFO or a link there is never read, nor waited on).
 std::optional<QByteArray> read_at_most(const QByteArray& native, qint64 limit) {
-#if defined(Q_OS_WIN)
-    QFile f(QFile::decodeName(native));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray out = f.read(limit);
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    return out;
-#else
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    QByteArray out;
-    char buf[8192];
-    while (out.size() < limit) {
-        const ssize_t n = ::read(fd, buf, std::size_t(std::min<qint64>(qint64(sizeof buf), limit - out.size())));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.append(buf, qsizetype(n));
+    RegularFile f(native, std::numeric_limits<qint64>::max());
+    if (f.state() != FileState::Read) return std::nullopt;
+    // Sized by the file (one byte more tells one that grew), not by the
+    // limit: a card refresh reads one small record per bot.
+    QByteArray out(qsizetype(std::min(limit, f.size() + 1)), Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        const qint64 n = f.read_into(out.data() + got, qint64(out.size()) - got);
+        if (n < 0) return std::nullopt;
+        got += n;
+        if (got < out.size() || out.size() >= limit) break;
+        out.resize(qsizetype(std::min(limit, qint64(out.size()) * 2)));
     }
-    ::close(fd);
+    out.truncate(qsizetype(got));
     return out;
-#endif
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "core/updater/update_stage.h"
 
+#include "core/platform/regular_file.h"
+#include "core/updater/download_worker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,14 +194,15 @@ DigestMismatch::DigestMismatch()
     : DataError(SourceText(QStringLiteral("Güvenlik hatası: İndirilen paketin SHA-256 imzası uyuşmadı!"))) {}
 
 QString file_sha256_hex(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        fail(cannot_read(path, f.errorString()));
+    // Only a regular file no larger than a download may be is read (a FIFO
+    // there is never waited on).
+    RegularFile f(path, DownloadWorker::MAX_DOWNLOAD_BYTES);
+    if (f.state() != FileState::Read) fail(cannot_read(path, f.reason()));
     crypto::Sha256 h;
     std::vector<char> buf(static_cast<std::size_t>(HASH_CHUNK));
     for (;;) {
-        const qint64 got = f.read(buf.data(), HASH_CHUNK);
-        if (got < 0) fail(cannot_read(path, f.errorString()));
+        const qint64 got = f.read_into(buf.data(), HASH_CHUNK);
+        if (got < 0) fail(cannot_read(path, f.reason()));
         if (got == 0) break;
         h.update(buf.data(), std::size_t(got));
     }

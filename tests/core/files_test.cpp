@@ -184,9 +184,9 @@ qint64 ended_process_id() {
 }  // namespace
 
 // A lock file left behind by a process that died holding it: a short
-// (settings) lock takes it over once it is older than the stale time; the
-// update stage's long lock takes it at once, whatever it holds (no live
-// process keeps the kernel's lock on it).
+// (settings) lock and the update stage's long lock take it at once,
+// whatever it holds and however fresh (no live process keeps the kernel's
+// lock on it); a live holder keeps it (above).
 TEST(FileLock, ALockLeftBehindIsTakenOverByItsRule) {
     const QByteArray dead = QByteArray::number(ended_process_id()) + "\nORVEX\n" + QSysInfo::machineHostName().toUtf8() + "\n";
     struct Case {
@@ -198,10 +198,10 @@ TEST(FileLock, ALockLeftBehindIsTakenOverByItsRule) {
     };
     const Case cases[] = {
         {"empty, old", "", 25, FileLock::Hold::Short, true},
-        {"empty, fresh", "", 0, FileLock::Hold::Short, false},
+        {"empty, fresh", "", 0, FileLock::Hold::Short, true},
         {"garbage, old", "\x01\x02", 25, FileLock::Hold::Short, true},
         {"another host, old", "4242\nORVEX\nsome-other-host\n", 25, FileLock::Hold::Short, true},
-        {"another host, fresh", "4242\nORVEX\nsome-other-host\n", 0, FileLock::Hold::Short, false},
+        {"another host, fresh", "4242\nORVEX\nsome-other-host\n", 0, FileLock::Hold::Short, true},
         {"holder gone, fresh", dead, 0, FileLock::Hold::Short, true},
         {"empty, old, long hold", "", 600, FileLock::Hold::Long, true},
         {"empty, fresh, long hold", "", 0, FileLock::Hold::Long, true},

@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
+#include <vector>
 #include <functional>
 #include <stdexcept>
 #include <fcntl.h>
@@ -32,20 +37,12 @@ using test::write_all;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// What a save of `target` killed while its temporary file existed leaves
-// where the folder keeps no unnamed files (QSaveFile's named temporary,
-// from Qt's own namer). A name of one case only is drawn again: those are
-// left alone, as a user's word may look so.
+// What a save of `target` killed while its temporary file existed leaves:
+// its temporary file, named as the save names it.
 QString killed_save(const QString& target) {
-    for (;;) {
-        QTemporaryFile t(target + ".XXXXXX");
-        t.setAutoRemove(false);
-        if (!t.open()) return {};
-        t.write("{\"half\": ");
-        const QString mark = t.fileName().right(6);
-        if (mark != mark.toLower() && mark != mark.toUpper()) return t.fileName();
-        t.remove();
-    }
+    const QString left = save_temporary_name(target);
+    write_all(left, "{\"half\": ");
+    return left;
 }
 
 void age(const QString& path, int seconds) {
@@ -85,11 +82,14 @@ TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
              const QString copy = config + ".backup";
              write_all(copy, "the user's copy\n");
              age(copy, 2 * LEFT_SAVE_AGE_S);
+             const QString mixed = get_user_data_path("profiles/Ayla.json.MyCopy");
+             write_all(mixed, "the user's copy\n");
+             age(mixed, 2 * LEFT_SAVE_AGE_S);
              write_all(home.file("mine.txt"), "the user's own\n");
-             const QString link = config + ".AbCdEf";
+             const QString link = config + ".orvex-save-AbCdEf";
              ASSERT_EQ(::symlink(native(home.file("mine.txt")).constData(), native(link).constData()), 0);
              age(link, 2 * LEFT_SAVE_AGE_S);
-             const QString hard = config + ".GhIjKl";
+             const QString hard = config + ".orvex-save-GhIjKl";
              ASSERT_EQ(::link(native(home.file("mine.txt")).constData(), native(hard).constData()), 0);
              age(hard, 2 * LEFT_SAVE_AGE_S);
 
@@ -98,6 +98,7 @@ TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
              EXPECT_FALSE(QFileInfo::exists(profile_left));
              EXPECT_TRUE(QFileInfo::exists(fresh));
              EXPECT_EQ(read_all(copy), "the user's copy\n");
+             EXPECT_EQ(read_all(mixed), "the user's copy\n");
              EXPECT_TRUE(QFileInfo(link).isSymLink());
              EXPECT_TRUE(QFileInfo::exists(hard));
              EXPECT_EQ(read_all(home.file("mine.txt")), "the user's own\n");
@@ -165,6 +166,127 @@ TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
         const test::ScopedUserDir home;
         c.check(home);
     }
+}
+
+// Only the names the saves give their temporary files are taken for one:
+// six letters after the save's mark, the target before it.
+TEST(LeftFiles, OnlyASavesOwnTemporaryNameIsTakenForOne) {
+    struct Name {
+        const char* name;
+        const char* target;  // null: no save's
+    };
+    const Name names[] = {
+        {"Ayla.json.orvex-save-AbCdEf", "Ayla.json"},
+        {"Ayla.json.orvex-save-abcdef", "Ayla.json"},
+        {"Ayla.json.orvex-save-ABCDEF", "Ayla.json"},
+        {"account_config.json.orvex-save-QwErTy", "account_config.json"},
+        {"Ayla.json.MyCopy", nullptr},
+        {"Ayla.json.AbCdEf", nullptr},
+        {"Ayla.json.backup", nullptr},
+        {"Ayla.json.BACKUP", nullptr},
+        {"Ayla.json.orvex-save-AbCdE", nullptr},
+        {"Ayla.json.orvex-save-AbCdEfG", nullptr},
+        {"Ayla.json.orvex-save-AbC1Ef", nullptr},
+        {"Ayla.json.orvex-save-AbCdÉf", nullptr},
+        {"Ayla.json.orvex-save-AbCdEf.txt", nullptr},
+        {".orvex-save-AbCdEf", nullptr},
+        {"Ayla.json", nullptr},
+    };
+    for (const Name& n : names) {
+        const QString name = QString::fromUtf8(n.name);
+        const std::optional<QStringView> target = save_target(name);
+        EXPECT_EQ(target.has_value(), n.target != nullptr) << n.name;
+        if (target && n.target) EXPECT_EQ(target->toString(), QString::fromUtf8(n.target)) << n.name;
+    }
+    // What a save names its temporary file is that form.
+    for (int i = 0; i < 200; ++i) {
+        const QString made = save_temporary_name(QStringLiteral("/data/profiles/Ayla.json"));
+        const QString name = QFileInfo(made).fileName();
+        const std::optional<QStringView> target = save_target(name);
+        ASSERT_TRUE(target) << made.toStdString();
+        EXPECT_EQ(target->toString(), QStringLiteral("Ayla.json"));
+    }
+    // The sweep of a folder goes by that form: the user's own names stay.
+    const test::ScopedUserDir home;
+    for (const Name& n : names) {
+        write_all(home.file(QString::fromUtf8(n.name)), "x");
+        age(home.file(QString::fromUtf8(n.name)), 2 * LEFT_SAVE_AGE_S);
+    }
+    EXPECT_EQ(remove_left_saves(home.path(), {QStringLiteral(".json")}), 4);
+    for (const Name& n : names)
+        EXPECT_EQ(QFileInfo::exists(home.file(QString::fromUtf8(n.name))), n.target == nullptr) << n.name;
+}
+
+// The writer's own rotation loses no line: what its threads write while the
+// log moves lands in the older log or in the new one, every line whole and
+// in order (the copy-and-empty trim lost those written between the two).
+TEST(LeftFiles, AWriterKeepingItsOwnLogLosesNoLine) {
+    const test::ScopedUserDir home;
+    const QString log = home.file("manager_logs/bot.log");
+    ASSERT_TRUE(QDir().mkpath(home.file("manager_logs")));
+    const int fd = log_file::open_append(log, log_file::DEFAULT_CAP);
+    ASSERT_GE(fd, 0);
+    std::fflush(stdout);
+    const int saved_out = ::dup(STDOUT_FILENO);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+    constexpr qint64 CAP = 16384;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w)
+        writers.emplace_back([w, &stop] {
+            for (int i = 0; !stop; ++i) {
+                const QByteArray line = QByteArray("writer ") + QByteArray::number(w) + " line " + QByteArray::number(i) + "\n";
+                if (::write(STDOUT_FILENO, line.constData(), size_t(line.size())) != line.size()) return;
+            }
+        });
+    int moved = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (log_file::rotate_own_output(log, CAP)) ++moved;
+    }
+    stop = true;
+    for (std::thread& t : writers) t.join();
+    // The next call keeps the older log within its cap.
+    for (int round = 0; round < 5 && log_file::rotate_own_output(log, CAP); ++round) {
+    }
+    ::dup2(saved_out, STDOUT_FILENO);
+    ::close(saved_out);
+    EXPECT_GE(moved, 10);
+    // The older log keeps its last CAP bytes: from its first whole line on,
+    // each writer's lines follow one another without a gap.
+    QByteArray older = read_all(log + ".1");
+    EXPECT_LE(older.size(), CAP);
+    older = older.mid(older.indexOf('\n') + 1);
+    const QList<QByteArray> lines = (older + read_all(log)).split('\n');
+    int next[2] = {-1, -1};
+    int gaps = 0;
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> words = line.split(' ');
+        ASSERT_EQ(words.size(), 4) << line.toStdString();
+        const int w = words[1].toInt();
+        const int i = words[3].toInt();
+        if (next[w] >= 0 && i != next[w]) ++gaps;
+        next[w] = i + 1;
+    }
+    EXPECT_EQ(gaps, 0);
+}
+
+// A bot is told its log and its cap.
+TEST(LeftFiles, ABotIsToldItsLogAndItsCap) {
+    const test::ScopedUserDir home;
+    BotProcess::StartSpec s;
+    s.program = script(home.file("bot.sh"), "echo \"$ORVEX_LOG_FILE $ORVEX_LOG_CAP\"\n");
+    s.working_dir = home.path();
+    s.env = QProcessEnvironment::systemEnvironment();
+    s.log_path = home.file("bot.log");
+    s.log_cap = 4096;
+    BotProcess p;
+    QString error;
+    ASSERT_TRUE(p.start(s, &error)) << error.toStdString();
+    EXPECT_TRUE(test::wait_until([&] { return !p.running(); }));
+    EXPECT_EQ(read_all(s.log_path), (s.log_path + " 4096\n").toUtf8());
 }
 
 // A log is never written through what stands at its path: a link's target

@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "core/json/json_read.h"
 #include "core/platform/protected_storage.h"
+#include "tests/lock_holder_child.h"
 #include "tests/test_support.h"
+#include "tests/timed_figure.h"
 
 namespace orvex {
 namespace {
@@ -306,6 +314,83 @@ TEST_F(ProfileStoreTest, ADataFolderThatCannotBeMadeIsToldInTheReadersLanguage) 
     EXPECT_EQ(error.text(QStringLiteral("en")), QStringLiteral("Could not create the data folder: ") + data);
     EXPECT_EQ(error.turkish(), QStringLiteral("Veri klasörü oluşturulamadı: ") + data);
     EXPECT_TRUE(QFileInfo(data).isFile());
+}
+
+
+// What stands at the profiles file's path is never waited on nor read
+// whole: the load calls it damaged at once, and the first save moves it
+// aside by its name (a link's target keeps its text) or, for a folder,
+// refuses with its line.
+TEST_F(ProfileStoreTest, AnOddFileAtItsPathIsDamagedAtOnceAndMovedAsideByTheSave) {
+    struct Odd {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        bool folder;
+        const char* reason = "not a regular file";
+    };
+    const QString users = dir.filePath("users.txt");
+    const Odd cases[] = {
+        {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }, false},
+        {"a folder", [](const QString& p) { return QDir().mkpath(p + "/inside"); }, true},
+        {"a socket",
+         [](const QString& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             const QByteArray name = QFile::encodeName(p);
+             if (size_t(name.size()) >= sizeof addr.sun_path) return false;
+             std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+             const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+             ::close(fd);
+             return bound;
+         },
+         false},
+        {"a sparse file of 3 GiB",
+         [](const QString& p) {
+             write_all(p, QByteArray());
+             return test::make_huge(p);
+         },
+         false, "larger than 67108864 bytes"},
+        {"a symbolic link to a file of the user's",
+         [users](const QString& p) {
+             write_all(users, "the user's own\n");
+             return ::symlink(QFile::encodeName(users).constData(), QFile::encodeName(p).constData()) == 0;
+         },
+         false},
+    };
+    const long rss_before = test::peak_rss_mib();
+    for (const Odd& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QFileInfo(path).path()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(c.make(path));
+        lines.clear();
+        english.clear();
+        QElapsedTimer t;
+        t.start();
+        ProfileStore s = make();
+        s.load();
+        EXPECT_LT(test::timed_figure("load", t.elapsed()), 2500);  // a margin: a few ms when quiet
+        EXPECT_TRUE(s.profiles().empty());
+        EXPECT_TRUE(s.last_load().damaged);
+        ASSERT_EQ(english.size(), 1);
+        EXPECT_EQ(english[0], QStringLiteral("! The profile file could not be read (%1); it is set aside at the first save.")
+                                  .arg(QString::fromLatin1(c.reason)));
+        s.profiles().push_back(BotProfile::make("n", "u", "p"));
+        if (c.folder) {
+            EXPECT_FALSE(s.save());
+            EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
+            continue;
+        }
+        ASSERT_TRUE(s.save());
+        // Whatever it was, under its new name (a FIFO or a socket too).
+        const QStringList files =
+            QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+        ASSERT_EQ(files.size(), 2) << files.join(',').toStdString();
+        EXPECT_TRUE(files[1].startsWith("manager_profiles.dat.bad-")) << files[1].toStdString();
+        if (QFileInfo::exists(users)) EXPECT_EQ(read_all(users), "the user's own\n");
+    }
+    EXPECT_LT(test::peak_rss_mib() - rss_before, 128);
 }
 
 }  // namespace

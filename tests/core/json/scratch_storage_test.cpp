@@ -46,14 +46,14 @@ TEST(ScratchStorage, ReadsAWholeFileOfAnySize) {
         test::write_all(path, c.bytes);
         json::ScratchStorage scratch;
         QString err;
-        const auto got = scratch.read_file(path, &err);
+        const auto got = scratch.read_file(path, 1 << 20, &err);
         ASSERT_TRUE(got) << c.label;
         EXPECT_EQ(QByteArray(got->data(), qsizetype(got->size())), c.bytes) << c.label;
         EXPECT_TRUE(err.isEmpty()) << c.label;
     }
     json::ScratchStorage scratch;
     QString err;
-    EXPECT_FALSE(scratch.read_file(home.file(QStringLiteral("none")), &err));
+    EXPECT_FALSE(scratch.read_file(home.file(QStringLiteral("none")), 1 << 20, &err));
     EXPECT_FALSE(err.isEmpty());
 }
 
@@ -68,7 +68,7 @@ TEST(ScratchStorage, ItsPagesGoBackToTheSystemWhenItEnds) {
     std::vector<std::uintptr_t> pages;
     {
         json::ScratchStorage scratch;
-        const auto bytes = scratch.read_file(path, nullptr);
+        const auto bytes = scratch.read_file(path, qint64(1) << 30, nullptr);
         ASSERT_TRUE(bytes);
         bj::value v = bj::parse(*bytes, scratch.storage());
         ASSERT_EQ(v.as_array().size(), 20000u);

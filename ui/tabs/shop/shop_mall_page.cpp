@@ -27,6 +27,7 @@
 #include "core/atomic_file.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/platform/regular_file.h"
 #include "core/text.h"
 #include "ui/tabs/shop/item_desc.h"
 #include "ui/tabs/shop/shop_page_parts.h"
@@ -228,9 +229,10 @@ QString ShopTab::mall_cache_path() const {
 
 void ShopTab::_load_local_mall_catalog() {
     const QString path = mall_cache_path();
-    QFile f(path);
-    if (!path.isEmpty() && f.exists() && f.open(QIODevice::ReadOnly)) {
-        if (std::optional<bj::object> doc = shop::read_stored_catalog(f.readAll()))
+    // The cache is the program's own file: only a regular one within the
+    // bound is read, never a FIFO or a link standing there.
+    if (FileRead got = path.isEmpty() ? FileRead{} : read_regular_file(path, DATA_FILE_MAX_BYTES); got.read()) {
+        if (std::optional<bj::object> doc = shop::read_stored_catalog(got.bytes))
             if (_apply_mall_catalog(shop::ingest_mall_catalog(*doc, shop::game_data_items()), mall_source_cache()))
                 return;
     }

@@ -35,6 +35,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/i18n/units.h"
+#include "core/platform/regular_file.h"
 #include "core/text.h"
 #include "ui/kept_lines_view.h"
 #include "ui/refused_start.h"
@@ -543,11 +544,12 @@ void SkillsTab::_on_lure_load_txt() {
     const QFileInfo info(path);
     if (!info.exists()) return fail(SourceText(QStringLiteral("dosya bulunamadı.")));
     if (info.isDir()) return fail(SourceText(QStringLiteral("bu bir klasör.")));
-    if (info.size() > skills::LURE_MAX_FILE_BYTES) return fail(SourceText(QStringLiteral("dosya 256 KiB'den büyük.")));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return fail(as_given(text::plain_line(f.errorString())));
-    const QByteArray bytes = f.read(skills::LURE_MAX_FILE_BYTES + 1);
-    if (bytes.size() > skills::LURE_MAX_FILE_BYTES) return fail(SourceText(QStringLiteral("dosya 256 KiB'den büyük.")));
+    // The file the user chose, through a link too; only a regular file is
+    // read (a FIFO never waited on), within the bound.
+    const FileRead got = read_regular_file(path, skills::LURE_MAX_FILE_BYTES, LinkUse::Followed);
+    if (got.state == FileState::TooLarge) return fail(SourceText(QStringLiteral("dosya 256 KiB'den büyük.")));
+    if (!got.read()) return fail(as_given(text::plain_line(got.reason)));
+    const QByteArray& bytes = got.bytes;
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = dec(bytes);
     if (dec.hasError()) return fail(SourceText(QStringLiteral("dosya UTF-8 değil.")));
