@@ -2,7 +2,9 @@
 
 // Presses Return on each modal window that opens, as a person would: in
 // the dialog's spin box after typing an amount there (when one is queued),
-// else in the window's focused field, else on the window. A window that
+// else in the window's focused field, else on the window. The amount is
+// typed as the dialog opened, with no Ctrl+A first: a box that did not
+// open selected gets the keys in front of its default. A window that
 // Return left open is named "(still open)" and closed with Escape's
 // answer, so a test never hangs on it. `first`, when given, acts on the
 // first window in place of Return (a click that opens the next window),
@@ -57,9 +59,9 @@ private:
         }
         QWidget* target = w->focusWidget() ? w->focusWidget() : w;
         if (!typed_.empty()) {
-            if (auto* spn = w->findChild<QSpinBox*>()) {
-                spn->setFocus();
-                spn->selectAll();
+            auto* spn = qobject_cast<QSpinBox*>(w->focusWidget());
+            if (!spn) spn = w->findChild<QSpinBox*>();
+            if (spn) {
                 QTest::keyClicks(spn, typed_.front());
                 target = spn;
             }

@@ -182,8 +182,9 @@ TEST(I18nDict, SizesAndShape) {
     // one it asks for is held elsewhere, 1; a wear-again refused while
     // another owner steers, 1; the storage's and the guild's gold not read
     // yet, 2; the gold box's unit and the shops' Silk and Gift Silk amounts,
-    // 3; the equipment slots the bag tips name, 9.
-    EXPECT_EQ(EXACT_DICT().size(), 3386);
+    // 3; the equipment slots the bag tips name, 9; the market rule held over
+    // a price its box does not take, 1.
+    EXPECT_EQ(EXACT_DICT().size(), 3387);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
