@@ -211,7 +211,7 @@ SourceText refused_typing_line(const QSpinBox* box, const QString& typed) {
     const QString shown = typed.trimmed();
     if (shown.isEmpty()) return SourceText(QStringLiteral("Miktar girilmedi: {1} ile {2} arasında bir sayı girin."), {least, most});
     return SourceText(QStringLiteral("'{1}' kabul edilmedi: {2} ile {3} arasında bir sayı girin."),
-                      {plain(text::shown_line(QStringView(shown))), least, most});
+                      {as_given_ltr(text::shown_line(QStringView(shown))), least, most});
 }
 
 std::optional<SourceText> refused_typing_line(std::initializer_list<const QSpinBox*> boxes) {

@@ -49,7 +49,9 @@ void keep_refused_typing(QSpinBox* box, std::function<void(const SourceText&)> o
 // nothing when the box holds a value it takes.
 std::optional<QString> refused_typing(const QSpinBox* box);
 
-// The line that refuses `typed` in `box`: the text and the box's range.
+// The line that refuses `typed` in `box`: the text (one left-to-right
+// isolate in a right-to-left language, so "-3" never reads "3-") and the
+// box's range.
 SourceText refused_typing_line(const QSpinBox* box, const QString& typed);
 
 // The line that refuses the first of `boxes` holding what it does not

@@ -119,3 +119,14 @@ TEST(TypedAmount, ABoxOpensSelectedAndAValueSetElsewhereStandsSelected) {
     w.box->setFocus(Qt::MouseFocusReason);
     EXPECT_FALSE(w.box->findChild<QLineEdit*>()->hasSelectedText());
 }
+
+// In a right-to-left language the typed text is one left-to-right isolate:
+// "-3" never reads "3-" beside the Arabic words.
+TEST(TypedAmount, TheRefusedTextKeepsItsOrderRightToLeft) {
+    QSpinBox box;
+    box.setRange(1, 1250);
+    const SourceText line = refused_typing_line(&box, QStringLiteral("-3"));
+    EXPECT_TRUE(render(line, QStringLiteral("ar")).contains(QChar(0x2066) + QStringLiteral("-3") + QChar(0x2069)));
+    EXPECT_EQ(render(line, QStringLiteral("en")), QStringLiteral("'-3' was not taken: type a number from 1 to 1,250."));
+    EXPECT_EQ(render(line, QStringLiteral("vi")), QStringLiteral("Không nhận '-3': hãy nhập một số từ 1 đến 1,250."));
+}
