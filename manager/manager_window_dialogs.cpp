@@ -25,6 +25,7 @@
 #include "manager/profile_dialog.h"
 #include "ui/flag_icons.h"
 #include "ui/widgets/enter_key.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -74,14 +75,31 @@ void OrvexManagerWindow::_open_settings_dialog() {
     spin->setObjectName(QStringLiteral("spinDelay"));
     spin->setRange(1, 30);
     spin->setValue(supervisor_->launch_delay_sec());
+    keep_refused_typing(spin);
     form->addRow(_s(QStringLiteral("lbl_delay")), spin);
     v->addLayout(form);
+    // A delay the box does not take is refused here, never saved as the
+    // box's previous one.
+    auto* refused = new QLabel(&dlg);
+    refused->setObjectName(QStringLiteral("lblRefused"));
+    refused->setWordWrap(true);
+    refused->setTextFormat(Qt::PlainText);
+    refused->setStyleSheet(QStringLiteral("color:#FCA5A5;"));
+    refused->hide();
+    v->addWidget(refused);
     auto* check = new QPushButton(_s(QStringLiteral("btn_check_upd")), &dlg);
     check->setObjectName(QStringLiteral("btnCheckUpdate"));
     v->addWidget(check);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     name_dialog_buttons(box, lang);
-    connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(box, &QDialogButtonBox::accepted, &dlg, [this, &dlg, spin, refused] {
+        if (const std::optional<SourceText> why = refused_typing_line({spin})) {
+            refused->setText(orvex::render(*why, lang));
+            refused->show();
+            return;
+        }
+        dlg.accept();
+    });
     connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     v->addWidget(box);
 

@@ -2,7 +2,11 @@
 
 // Presses Return on each modal window that opens, as a person would: in
 // the dialog's spin box after typing an amount there (when one is queued),
-// else in the window's focused field, else on the window. A window that
+// else in the window's focused field, else on the window. The amount is
+// typed as the dialog opened, with no Ctrl+A first, into the field it
+// focused: a box that did not open selected gets the keys in front of its
+// default, and a dialog that focused another field is named "(amount not
+// focused)". A window that
 // Return left open is named "(still open)" and closed with Escape's
 // answer, so a test never hangs on it. `first`, when given, acts on the
 // first window in place of Return (a click that opens the next window),
@@ -57,9 +61,16 @@ private:
         }
         QWidget* target = w->focusWidget() ? w->focusWidget() : w;
         if (!typed_.empty()) {
-            if (auto* spn = w->findChild<QSpinBox*>()) {
-                spn->setFocus();
-                spn->selectAll();
+            // The keys go where the dialog put the focus once it is the
+            // active window, as a window manager makes it: a dialog that
+            // opens on anything but its amount is named.
+            QApplication::setActiveWindow(w);
+            auto* spn = qobject_cast<QSpinBox*>(w->focusWidget());
+            if (!spn) {
+                seen << QStringLiteral("(amount not focused)");
+                spn = w->findChild<QSpinBox*>();
+            }
+            if (spn) {
                 QTest::keyClicks(spn, typed_.front());
                 target = spn;
             }

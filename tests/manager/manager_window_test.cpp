@@ -628,6 +628,38 @@ TEST(ManagerWindow, SettingsDialogAppliesOnOkOnly) {
     set_language_code(QStringLiteral("en"));
 }
 
+// A launch delay the box cannot take (past its 30, a minus, a separator)
+// is refused in the dialog with its line, Enter after Enter; it is never
+// saved as the box's previous value.
+TEST(ManagerWindow, ALaunchDelayTheBoxCannotTakeIsRefusedInTheDialog) {
+    ManagerWindowFixture f;
+    auto w = f.make(QStringLiteral("en"));
+    for (const char* typed : {"45", "-3", "1.000"}) {
+        SCOPED_TRACE(typed);
+        soon([typed] {
+            auto* d = modal();
+            ASSERT_TRUE(d);
+            auto* spin = d->findChild<QSpinBox*>(QStringLiteral("spinDelay"));
+            spin->setLocale(QLocale(QStringLiteral("en_US")));
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, QString::fromLatin1(typed));
+            for (int press = 0; press < 2; ++press) {
+                QTest::keyClick(spin, Qt::Key_Return);
+                EXPECT_TRUE(d->isVisible()) << "still open";
+                auto* line = d->findChild<QLabel*>(QStringLiteral("lblRefused"));
+                ASSERT_TRUE(line);
+                EXPECT_FALSE(line->isHidden());
+                EXPECT_EQ(line->text(), QStringLiteral("'%1' was not taken: type a number from 1 to 30.")
+                                            .arg(QString::fromLatin1(typed)));
+                EXPECT_EQ(spin->cleanText(), QString::fromLatin1(typed));
+            }
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        w->_open_settings_dialog();
+        EXPECT_EQ(w->supervisor().launch_delay_sec(), 3);
+    }
+}
+
 TEST(ManagerWindow, LanguageThatCannotBeSavedIsSaidSo) {
     // Mend: a failed save of the language is no "Language saved.".
     ManagerWindowFixture f;

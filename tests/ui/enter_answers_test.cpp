@@ -33,6 +33,7 @@
 #include "ui/tabs/party/party_tab.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
 #include "ui/widgets/typed_amount.h"
+#include "tests/ui/typed_text.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -124,6 +125,57 @@ TEST(EnterAnswers, ReturnConfirmsWhatWasTypedAndAnswersEveryQuestionNo) {
              p->tab->_send_bag_item_to_storage(0);
              EXPECT_TRUE(of_type(p->sent(), "bank.depositItem").empty());
          }},
+        // Typed as the dialog opened: the default is selected, so the keys
+        // replace it; what the box cannot take stays there and is refused.
+        {"the sale's 1 is replaced by the 5 typed, never 51 or 1", {QStringLiteral("5")}, {"orvex::SellConfirmDialog"},
+         [](const ReturnOnModals&) {
+             auto p = stocked_page();
+             p->tab->_on_sell_bag_item(0, bag_item(*p));
+             EXPECT_EQ(qty_of(p->sent(), "inv.sell"), 5);
+         }},
+        {"the split's 15 is replaced by the 5 typed, never 155 dropped to 15", {QStringLiteral("5")},
+         {"orvex::SplitConfirmDialog"},
+         [](const ReturnOnModals&) {
+             auto p = stocked_page();
+             p->tab->_on_split_bag_item(0, bag_item(*p));
+             EXPECT_EQ(qty_of(p->sent(), "inv.split"), 5);
+         }},
+        {"a minus in the sale is refused, never 3 sold", {QStringLiteral("-3")},
+         {"orvex::SellConfirmDialog", "(still open)"},
+         [](const ReturnOnModals&) {
+             auto p = stocked_page();
+             p->tab->_on_sell_bag_item(0, bag_item(*p));
+             EXPECT_TRUE(of_type(p->sent(), "inv.sell").empty());
+         }},
+        {"a split past the stack's 29 is refused, never the default split", {QStringLiteral("56")},
+         {"orvex::SplitConfirmDialog", "(still open)"},
+         [](const ReturnOnModals&) {
+             auto p = stocked_page();
+             p->tab->_on_split_bag_item(0, bag_item(*p));
+             EXPECT_TRUE(of_type(p->sent(), "inv.split").empty());
+         }},
+        {"twenty digits to the storage are refused, never the whole stack",
+         {QStringLiteral("12345678901234567890")},
+         {"orvex::StorageQtyDialog", "(still open)"},
+         [](const ReturnOnModals&) {
+             auto p = stocked_page();
+             p->tab->_send_bag_item_to_storage(0);
+             EXPECT_TRUE(of_type(p->sent(), "bank.depositItem").empty());
+         }},
+        {"\"1.000\" in a stack of 30 is refused, never 10", {QStringLiteral("1.000")},
+         {"orvex::StorageQtyDialog", "(still open)"},
+         [](const ReturnOnModals&) {
+             auto p = stocked_page();
+             p->tab->_send_bag_item_to_storage(0);
+             EXPECT_TRUE(of_type(p->sent(), "bank.depositItem").empty());
+         }},
+        {"\"1,000\" in a stack of 30 is refused, never 10", {QStringLiteral("1,000")},
+         {"orvex::SellConfirmDialog", "(still open)"},
+         [](const ReturnOnModals&) {
+             auto p = stocked_page();
+             p->tab->_on_sell_bag_item(0, bag_item(*p));
+             EXPECT_TRUE(of_type(p->sent(), "inv.sell").empty());
+         }},
         {"500 gold typed below the box's 1,000 is refused with a line, never 100,000 sent",
          {},
          {"Geçersiz Miktar"},
@@ -139,6 +191,9 @@ TEST(EnterAnswers, ReturnConfirmsWhatWasTypedAndAnswersEveryQuestionNo) {
              ASSERT_EQ(lines.size(), 1u);
              EXPECT_EQ(lines[0], "[!] '500' kabul edilmedi: 1,000 ile 1,000,000,000 arasında bir sayı girin. "
                                  "Depo isteği gönderilmedi.");
+             // The box shows the 500 its line refuses, and goes on refusing
+             // it, until another amount is typed.
+             EXPECT_EQ(p->tab->spn_st_gold->cleanText(), "500");
          }},
         {"the walk to the keeper names the gold and Return answers No",
          {},
@@ -237,6 +292,62 @@ TEST(EnterAnswers, TheQuantityDialogsConfirmTheTypedAmountAndRefuseOneOutsideThe
         QTest::keyClick(d.spn_qty, Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.chosen_qty, 12);
+    }
+}
+
+// A sale of a stack of 1,250 opened as a person meets it: what is typed or
+// pasted replaces the default, and what the box cannot take (a minus,
+// twenty digits, a separator its locale does not group with, a number past
+// the stack) stays in the box and is refused with the line, Enter after
+// Enter, never sent as another number. The box and the line are one value.
+TEST(EnterAnswers, ASaleOpensSelectedAndRefusesWhatItsBoxCannotTake) {
+    set_language_code(QStringLiteral("tr"));
+    struct Case {
+        const char* locale;
+        const char* text;
+        bool paste;
+        int sold;  // 0: refused
+    } const cases[] = {
+        {"en_US", "5", false, 5},
+        {"en_US", "700", true, 700},
+        {"en_US", "-3", false, 0},
+        {"en_US", "1251", false, 0},
+        {"en_US", "12345678901234567890", true, 0},
+        {"en_US", "12345678901234567890", false, 0},
+        {"en_US", "1.000", false, 0},
+        {"en_US", "1,000", false, 1000},
+        {"tr_TR", "1.000", false, 1000},
+        {"tr_TR", "1,000", false, 0},
+        {"es_ES", "1,000", false, 0},
+        {"vi_VN", "1,000", false, 0},
+        {"ar_EG", "1.000", false, 0},
+        {"ar_EG", "-3", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text + (c.paste ? " pasted" : " typed"));
+        SellConfirmDialog d(QStringLiteral("Potion"), QStringLiteral("t_hp_pot"), 1250, 50);
+        d.spn_qty->setLocale(QLocale(QString::fromLatin1(c.locale)));
+        d.show();
+        const QString text = QString::fromLatin1(c.text);
+        type_or_paste(d.spn_qty, text, c.paste);
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(d.spn_qty, Qt::Key_Return);
+            if (c.sold) break;
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.spn_qty->cleanText(), text) << "the box shows what the line refuses";
+            EXPECT_EQ(d.lbl_total->text(),
+                      QStringLiteral("'%1' kabul edilmedi: 1 ile 1,250 arasında bir sayı girin.").arg(text));
+        }
+        if (c.sold) {
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.sell_qty, c.sold);
+        } else {
+            // Typing again replaces the refused text, which stands selected.
+            QTest::keyClicks(d.spn_qty, QStringLiteral("8"));
+            QTest::keyClick(d.spn_qty, Qt::Key_Return);
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.sell_qty, 8);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -26,7 +27,7 @@ void CommerceTab::_automation_tick() {
     in.box = &market.box;
     in.box_replies = market.box_replies;
     in.auto_relist = chk_market_auto_relist->isChecked();
-    in.rule = txt_mk_auto_item->text();
+    in.rule = refused_typing(spn_mk_auto_price) ? QString() : txt_mk_auto_item->text();
     in.price = spn_mk_auto_price->value();
     in.currency = cmb_sell_currency->currentData().toString();
     in.bag = bag();

@@ -30,6 +30,7 @@
 #include "ui/tabs/commerce/item_presentation.h"
 #include "ui/row_cap.h"
 #include "ui/widgets/row_action_delegate.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
@@ -143,6 +144,7 @@ QWidget* CommerceTab::_build_market_browse() {
     spn_mk_min_plus = new QSpinBox(page);
     spn_mk_min_plus->setRange(0, 12);
     spn_mk_min_plus->setPrefix(QStringLiteral("Min +"));
+    keep_refused_typing(spn_mk_min_plus);
     txt_mk_min_price = new QLineEdit(page);
     txt_mk_min_price->setPlaceholderText(QStringLiteral("Min Fiyat"));
     txt_mk_min_price->setFixedWidth(90);
@@ -240,6 +242,8 @@ QWidget* CommerceTab::_build_market_sell() {
     spn_sell_price = new QSpinBox(page);
     spn_sell_price->setRange(1, 2000000000);
     spn_sell_price->setValue(100000);
+    keep_refused_typing(spn_sell_qty);
+    keep_refused_typing(spn_sell_price);
     lbl_sell_net = new QLabel(page);
     lbl_sell_net->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px;"));
     btn_mk_sell = new QPushButton(QStringLiteral("🏷️ Satışa Çıkar"), page);
@@ -259,6 +263,11 @@ QWidget* CommerceTab::_build_market_sell() {
     spn_mk_auto_price = new QSpinBox(page);
     spn_mk_auto_price->setRange(1, 2000000000);
     spn_mk_auto_price->setValue(500000);
+    // The rule sells at this price on its own: a price the box does not
+    // take stops it, with the line, until the box holds one.
+    keep_refused_typing(spn_mk_auto_price, [this](const SourceText& why) {
+        log(SourceText(QStringLiteral("[!] Oto-Satış bekliyor: {1}"), {why}));
+    });
     auto* rule = new QHBoxLayout();
     rule->addWidget(new QLabel(QStringLiteral("🤖 Oto-Satış Kuralı (Eşya adı parçası):"), page));
     rule->addWidget(txt_mk_auto_item, 1);
@@ -285,6 +294,7 @@ void CommerceTab::_action_market_sell() {
         inform(QStringLiteral("Market"), QStringLiteral("Önce çantadan bir eşya seçin."));
         return;
     }
+    if (typed_refused(QStringLiteral("Market"), {spn_sell_qty, spn_sell_price})) return;
     QString currency = cmb_sell_currency->currentData().toString();
     if (currency.isEmpty()) currency = QStringLiteral("gold");
     const std::int64_t qty = std::min<std::int64_t>(spn_sell_qty->value(), chosen->stack);

@@ -23,6 +23,7 @@
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -82,6 +83,8 @@ QWidget* CommerceTab::_build_stall_page() {
     spn_stall_price = new QSpinBox(left);
     spn_stall_price->setRange(1, 2000000000);
     spn_stall_price->setValue(100000);
+    keep_refused_typing(spn_stall_qty);
+    keep_refused_typing(spn_stall_price);
     btn_stall_add = new QPushButton(QStringLiteral("➕ Ekle"), left);
     add_row->addWidget(new QLabel(QStringLiteral("Adet:"), left));
     add_row->addWidget(spn_stall_qty);
@@ -127,6 +130,7 @@ QWidget* CommerceTab::_build_stall_page() {
 void CommerceTab::_action_stall_add_item() {
     const int row = tbl_stall_bag->currentRow();
     if (row < 0 || !tbl_stall_bag->item(row, 0)) return;
+    if (typed_refused(QStringLiteral("Tezgâh"), {spn_stall_qty, spn_stall_price})) return;
     const QTableWidgetItem* c0 = tbl_stall_bag->item(row, 0);
     commerce::StallItem e;
     e.bagSlot = c0->data(Qt::UserRole + 2).toLongLong();

@@ -21,6 +21,7 @@
 #include "ui/message_box.h"
 #include "ui/tabs/commerce/item_presentation.h"
 #include "ui/widgets/page_scroll.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -99,6 +100,13 @@ void CommerceTab::inform(const QString& title, const QString& text) {
         hooks_.inform(title, text);
     else
         MsgBox::plain(QMessageBox::Information, this, title, text);
+}
+
+bool CommerceTab::typed_refused(const QString& title, std::initializer_list<const QSpinBox*> boxes) {
+    const std::optional<SourceText> why = refused_typing_line(boxes);
+    if (!why) return false;
+    inform(title, orvex::render(*why));
+    return true;
 }
 
 const bj::value* CommerceTab::bag() const { return ws_ ? json::get(ws_->inventory, "bag") : nullptr; }

@@ -279,6 +279,9 @@ private:
     void log(const SourceText& line) const;
     bool ask(const QString& title, const QString& text);
     void inform(const QString& title, const QString& text);
+    // True when one of `boxes` holds a typed amount it does not take: the
+    // line that refuses it is told under `title`, and nothing is sent.
+    bool typed_refused(const QString& title, std::initializer_list<const QSpinBox*> boxes);
     const boost::json::value* bag() const;
     commerce::ItemNameLookup item_names() const;
     commerce::ItemDefLookup item_defs() const;

@@ -17,6 +17,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
@@ -93,6 +94,7 @@ QWidget* CommerceTab::_build_trade_page() {
     v1->addLayout(r1);
     spn_tr_qty = new QSpinBox(g1);
     spn_tr_qty->setRange(1, 9999);
+    keep_refused_typing(spn_tr_qty);
     btn_tr_offer = new QPushButton(QStringLiteral("➡️ Teklife Ekle"), g1);
     r1->addWidget(new QLabel(QStringLiteral("Adet:"), g1));
     r1->addWidget(spn_tr_qty);
@@ -104,6 +106,7 @@ QWidget* CommerceTab::_build_trade_page() {
     auto* r2 = new QHBoxLayout();
     spn_tr_gold = new QSpinBox(g2);
     spn_tr_gold->setRange(0, 2000000000);
+    keep_refused_typing(spn_tr_gold);
     btn_tr_gold = new QPushButton(QStringLiteral("💰 Ayarla"), g2);
     r2->addWidget(new QLabel(QStringLiteral("Gold:"), g2));
     r2->addWidget(spn_tr_gold);
@@ -217,11 +220,13 @@ void CommerceTab::_action_trade_offer() {
         if (tbl_tr_bag->currentRow() >= 0) inform(QStringLiteral("Takas"), QStringLiteral("Önce çantadan bir eşya seçin."));
         return;
     }
+    if (typed_refused(QStringLiteral("Takas"), {spn_tr_qty})) return;
     ws_->trade_offer_item(chosen->slot, std::min<std::int64_t>(spn_tr_qty->value(), chosen->stack));
 }
 
 void CommerceTab::_action_trade_set_gold() {
-    if (connected()) ws_->trade_set_gold(spn_tr_gold->value());
+    if (!connected() || typed_refused(QStringLiteral("Takas"), {spn_tr_gold})) return;
+    ws_->trade_set_gold(spn_tr_gold->value());
 }
 
 void CommerceTab::_on_trade_mine_double_click(QTableWidgetItem* item) {

@@ -19,6 +19,7 @@
 #include "ui/tabs/job/trade_lookups.h"
 #include "ui/theme.h"
 #include "ui/window_translator.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -69,6 +70,13 @@ void JobTab::_on_toggle_auto_caravan() {
     if (!can_send()) {
         set_source_text(lbl_caravan_route, job::caravan_status_line(SourceText(QStringLiteral("İptal: Oyuna bağlı değil."))));
         log(QStringLiteral("[🐪 Oto Kervan] İptal: Oyuna bağlı değil."));
+        return;
+    }
+    // A quantity the box does not take is refused, never run with the
+    // box's previous one.
+    if (const std::optional<SourceText> why = refused_typing_line({spn_trade_qty})) {
+        set_source_text(lbl_caravan_route, job::caravan_status_line(*why));
+        if (ws_) ws_->log(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {*why}));
         return;
     }
     _user_stopped_caravan = false;

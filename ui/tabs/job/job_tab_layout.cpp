@@ -20,11 +20,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/client/vavuvo_ws_client.h"
 #include "ui/theme.h"
 #include "core/i18n/units.h"
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -279,6 +281,9 @@ void JobTab::_init_ui(const QString& icons_dir) {
     spn_trade_qty->setRange(1, 10);
     spn_trade_qty->setValue(5);
     spn_trade_qty->setFixedHeight(27);  // as wide as its figures
+    keep_refused_typing(spn_trade_qty, [this](const SourceText& why) {
+        if (ws_) ws_->log(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {why}));
+    });
     chk_safe_1star = named(make_check(QStringLiteral("⭐ Güvenli 1★ (1 Adet)"), false,
                                       QStringLiteral("Risksiz 1 yıldız ticaret için adedi 1'e sabitler")),
                            "chk_safe_1star");

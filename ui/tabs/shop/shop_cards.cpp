@@ -27,6 +27,7 @@
 #include "core/theme/theme_colors.h"
 #include "core/theme/theme_rewrite.h"
 #include "ui/window_translator.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex::shop {
 
@@ -414,6 +415,7 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
     w.qty = new QSpinBox(panel);
     w.qty->setRange(1, 20);
     w.qty->setValue(1);
+    keep_refused_typing(w.qty);
     qty_row->addWidget(w.qty);
     v->addLayout(qty_row);
     auto* total_row = new QHBoxLayout();

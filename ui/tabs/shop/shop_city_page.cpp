@@ -525,6 +525,7 @@ void ShopTab::_action_buy_npc_item() {
         warn(QStringLiteral("Bağlantı Yok"), QStringLiteral("Satın alma yapabilmek için önce oyuna giriş yapmalısınız."));
         return;
     }
+    if (_qty_refused(_npc_det)) return;
     const ShopEntry e = *_npc_selected;
     const std::int64_t qty = _npc_det.qty->value();
     const std::int64_t total = sat_mul(e.price, qty);

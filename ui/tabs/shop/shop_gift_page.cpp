@@ -170,6 +170,7 @@ void ShopTab::_action_buy_gift_shop() {
         warn(QStringLiteral("Bağlantı Yok"), QStringLiteral("Satın alma yapabilmek için önce oyuna giriş yapmalısınız."));
         return;
     }
+    if (_qty_refused(_gift_det)) return;
     const ShopEntry e = *_gift_selected;
     const std::int64_t qty = _gift_det.qty->value();
     const std::int64_t total = sat_mul(e.price, qty);

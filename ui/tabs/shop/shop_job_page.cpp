@@ -163,6 +163,7 @@ void ShopTab::_action_buy_job_shop() {
         warn(QStringLiteral("Bağlantı Yok"), QStringLiteral("Satın alma yapabilmek için önce oyuna giriş yapmalısınız."));
         return;
     }
+    if (_qty_refused(_job_det)) return;
     const ShopEntry e = *_job_selected;
     const std::int64_t qty = _job_det.qty->value();
     const std::int64_t gold = sat_mul(e.price, qty);

@@ -304,6 +304,7 @@ void ShopTab::_action_buy_silk_mall() {
         warn(QStringLiteral("Bağlantı Yok"), QStringLiteral("Satın alma yapabilmek için önce oyuna giriş yapmalısınız."));
         return;
     }
+    if (_qty_refused(_mall_det)) return;
     const ShopEntry e = *_mall_selected;
     const bool premium = e.kind == QLatin1String("premium");
     const std::int64_t qty = premium ? 1 : _mall_det.qty->value();

@@ -30,6 +30,7 @@
 #include "ui/widgets/flow_layout.h"
 #include "ui/tabs/shop/shop_prices.h"
 #include "ui/tabs/skills/restyle.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -192,6 +193,12 @@ shop::DetailWidgets& ShopTab::_det_of(const QString& npc_id) {
     if (npc_id == QLatin1String(_gift_walk.npc_id)) return _gift_det;
     if (npc_id == QLatin1String(_job_walk.npc_id)) return _job_det;
     return _npc_det;
+}
+
+bool ShopTab::_qty_refused(shop::DetailWidgets& det) {
+    const std::optional<SourceText> why = refused_typing_line({det.qty});
+    if (why) _show_purchase_result(det, why);
+    return why.has_value();
 }
 
 void ShopTab::_show_purchase_result(shop::DetailWidgets& det, const std::optional<SourceText>& line) {

@@ -159,6 +159,9 @@ public:
     shop::DetailWidgets& _det_of(const QString& npc_id);
     // The line under the buy button: `line`, or nothing (hidden).
     void _show_purchase_result(shop::DetailWidgets& det, const std::optional<SourceText>& line);
+    // True when the detail's quantity box holds what it does not take: the
+    // line that refuses it stands in the detail's result, and nothing is bought.
+    bool _qty_refused(shop::DetailWidgets& det);
     // None when she stands within the buy reach of the NPC (its ground
     // distance `distance`, none when it is not in view); else the line
     // that says why the purchase did not go out.

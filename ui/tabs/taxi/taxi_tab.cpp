@@ -38,6 +38,7 @@
 #include "ui/widgets/row_select.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -271,8 +272,12 @@ void TaxiTab::_init_ui() {
     connect(btn_kick, &QPushButton::clicked, this, [this] { _kick_selected_customer(); });
 
     // Edits of the settings save a second after the last one.
-    for (QSpinBox* s : {spn_hourly_price, spn_min_payment, spn_grace_min, spn_warn_min, spn_ad_interval})
+    for (QSpinBox* s : {spn_hourly_price, spn_min_payment, spn_grace_min, spn_warn_min, spn_ad_interval}) {
         connect(s, &QSpinBox::valueChanged, this, [this] { settings_changed(); });
+        // A fare or a time the box does not take keeps the one in force,
+        // and the log says so.
+        keep_refused_typing(s, [this](const SourceText& why) { _taxi_log(why); });
+    }
     for (QCheckBox* c : {chk_auto_trade_gold, chk_auto_kick_expired, chk_party_chat_announce, chk_auto_invite_payer,
                          chk_auto_ad})
         connect(c, &QCheckBox::toggled, this, [this] { settings_changed(); });

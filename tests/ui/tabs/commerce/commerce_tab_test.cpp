@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "tests/ui/row_action_cells.h"
 #include "tests/action_harness.h"
@@ -33,7 +35,9 @@
 #include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
+#include "tests/ui/typed_text.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -925,4 +929,98 @@ TEST_F(CommerceTabTest, ItsLiveTextsFollowEachLanguage) {
                               "🇪🇺 European (EU)", "⭐ SOS (Bronze / Star)", "🌙 SOM (Silver / Moon)",
                               "☀️ SUN (Gold / Sun)", "DG / Seal"};
     EXPECT_EQ(untranslated_sources(tab.get(), allowed), QStringList());
+}
+
+// Every amount the page sends, typed as the user types it (Ctrl+A, then the
+// keys or a paste): what its box cannot take (past its greatest value, a
+// minus, twenty digits pasted, a separator the box does not group with) is
+// refused with a line under the action's title and stays in the box;
+// nothing goes out, and never another number. "1,000" is a thousand.
+TEST_F(CommerceTabTest, EveryTypedAmountIsSentWholeOrRefusedWithALine) {
+    struct Field {
+        const char* name;
+        QSpinBox* CommerceTab::*box;
+        const char* title;
+        // Presses the action; the amount it sent, or none.
+        std::function<std::optional<std::int64_t>()> act;
+    };
+    const auto sent_value = [this](const char* type, const char* key) -> std::optional<std::int64_t> {
+        const std::vector<SentFrame> f = sent_of(type);
+        if (f.empty()) return std::nullopt;
+        EXPECT_EQ(f.size(), 1u);
+        return f[0].data.at(key).to_number<std::int64_t>();
+    };
+    // The stall's "add" puts the row in the list, sending nothing yet.
+    const auto stall_added = [this](std::int64_t (*read)(const commerce::StallItem&)) -> std::optional<std::int64_t> {
+        tab->_stall_items.clear();
+        tab->tbl_stall_bag->setCurrentCell(0, 0);
+        QTest::mouseClick(tab->btn_stall_add, Qt::LeftButton);
+        if (tab->_stall_items.empty()) return std::nullopt;
+        return read(tab->_stall_items[0]);
+    };
+    const Field fields[] = {
+        {"market quantity", &CommerceTab::spn_sell_qty, "Market",
+         [&] {
+             tab->tbl_mk_bag->setCurrentCell(0, 0);
+             QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
+             return sent_value("market.sell", "qty");
+         }},
+        {"market price", &CommerceTab::spn_sell_price, "Market",
+         [&] {
+             tab->tbl_mk_bag->setCurrentCell(0, 0);
+             QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
+             return sent_value("market.sell", "price");
+         }},
+        {"stall quantity", &CommerceTab::spn_stall_qty, "Tezgâh",
+         [&] { return stall_added([](const commerce::StallItem& e) { return std::int64_t(e.qty); }); }},
+        {"stall price", &CommerceTab::spn_stall_price, "Tezgâh",
+         [&] { return stall_added([](const commerce::StallItem& e) { return std::int64_t(e.price); }); }},
+        {"trade quantity", &CommerceTab::spn_tr_qty, "Takas",
+         [&] {
+             tab->tbl_tr_bag->setCurrentCell(0, 0);
+             QTest::mouseClick(tab->btn_tr_offer, Qt::LeftButton);
+             return sent_value("trade.offerItem", "qty");
+         }},
+        {"trade gold", &CommerceTab::spn_tr_gold, "Takas",
+         [&] {
+             QTest::mouseClick(tab->btn_tr_gold, Qt::LeftButton);
+             return sent_value("trade.setGold", "gold");
+         }},
+    };
+    set_bag(R"({"2":{"itemId":"elx","name":"Elixir","qty":9000}})");
+    for (const Field& f : fields) {
+        QSpinBox* box = (*tab).*(f.box);
+        box->setLocale(QLocale(QStringLiteral("en_US")));
+        const QString past = QString::number(qint64(box->maximum()) + 1);
+        const struct {
+            QString text;
+            bool paste;
+            std::optional<std::int64_t> sent;
+        } inputs[] = {
+            {past, false, std::nullopt},
+            {QStringLiteral("-3"), false, std::nullopt},
+            {QStringLiteral("12345678901234567890"), true, std::nullopt},
+            {QStringLiteral("1.000"), false, std::nullopt},
+            {QStringLiteral("1,000"), false, 1000},
+            {QStringLiteral("1,000"), true, 1000},
+        };
+        for (const auto& in : inputs) {
+            SCOPED_TRACE(std::string(f.name) + ": " + in.text.toStdString() + (in.paste ? " pasted" : ""));
+            take_value(box, 7);
+            h.sent();
+            informed.clear();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            type_or_paste(box, in.text, in.paste);
+            EXPECT_EQ(f.act(), in.sent);
+            if (in.sent) {
+                EXPECT_TRUE(informed.isEmpty()) << informed.join(u'\n').toStdString();
+                continue;
+            }
+            EXPECT_EQ(box->cleanText(), in.text) << "the box keeps what the line refuses";
+            ASSERT_EQ(informed.size(), 1);
+            EXPECT_EQ(informed[0], QStringLiteral("%1|'%2' kabul edilmedi: %3 ile %4 arasında bir sayı girin.")
+                                       .arg(QString::fromUtf8(f.title), in.text, text::grouped(box->minimum()),
+                                            text::grouped(box->maximum())));
+        }
+    }
 }

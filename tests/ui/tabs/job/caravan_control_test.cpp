@@ -625,4 +625,28 @@ TEST(CaravanControl, TheSupplyLinesReadTheBagOnceASecond) {
     EXPECT_EQ(tab.lbl_pet_hp_pot_info->text(), QStringLiteral("🧪 <b style='color:#F87171;'>Recovery Kit Yok (x0)</b>"));
 }
 
+// A quantity its box cannot take (past its 10, a minus, a separator) is
+// refused at the start with its line in the status and the log: no run
+// starts with the box's previous quantity, and the box keeps what was typed.
+TEST(CaravanControl, AQuantityTheBoxCannotTakeStartsNoRun) {
+    ConnectedRig r;
+    ASSERT_TRUE(r.enter());
+    JobTab& tab = *r.tab;
+    QSpinBox* qty = tab.spn_trade_qty;
+    qty->setLocale(QLocale(QStringLiteral("en_US")));
+    for (const char* typed : {"11", "-3", "1.000"}) {
+        SCOPED_TRACE(typed);
+        const QString text = QString::fromLatin1(typed);
+        QTest::keyClick(qty, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(qty, text);
+        r.log.clear();
+        tab._on_toggle_auto_caravan();
+        EXPECT_FALSE(tab._auto_caravan_running());
+        EXPECT_EQ(qty->cleanText(), text);
+        const QString line = QStringLiteral("'%1' kabul edilmedi: 1 ile 10 arasında bir sayı girin.").arg(text);
+        EXPECT_TRUE(tab.lbl_caravan_route->text().contains(line)) << tab.lbl_caravan_route->text().toStdString();
+        EXPECT_TRUE(r.log.contains(QStringLiteral("[🐪 Oto Kervan] ") + line)) << r.log.join(u'\n').toStdString();
+    }
+}
+
 }  // namespace orvex::test

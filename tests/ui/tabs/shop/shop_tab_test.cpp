@@ -30,8 +30,10 @@
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "tests/ui/typed_text.h"
 #include "ui/window_translator.h"
 #include "ui/theme.h"
+#include "ui/widgets/typed_amount.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -764,4 +766,34 @@ TEST_F(ShopTabTest, SheetsSetInCodeFollowTheLook) {
     apply_app_theme(nullptr, tab.get(), QStringLiteral("dark"));
     EXPECT_TRUE(tab->_npc_det.guard->styleSheet().contains(near_bg));
     EXPECT_TRUE(tab->npc_cards->cards()[1]->styleSheet().contains(chosen_bg));
+}
+
+// A quantity the box cannot take (a minus, past its 10,000, twenty digits
+// pasted, a separator) is refused in the detail's result line: nothing is
+// asked or bought, and the box keeps what was typed.
+TEST_F(ShopTabTest, AQuantityTheBoxCannotTakeIsRefusedWithALineAndNothingBought) {
+    npc_at(5, 0);
+    set_gold(1000);
+    select_card(0);
+    QSpinBox* qty = tab->_npc_det.qty;
+    qty->setLocale(QLocale(QStringLiteral("en_US")));
+    const struct {
+        const char* text;
+        bool paste;
+    } cases[] = {{"-3", false}, {"10001", false}, {"12345678901234567890", true}, {"1.000", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        take_value(qty, 2);
+        QTest::keyClick(qty, Qt::Key_A, Qt::ControlModifier);
+        const QString text = QString::fromLatin1(c.text);
+        type_or_paste(qty, text, c.paste);
+        QTest::mouseClick(tab->_npc_det.buy, Qt::LeftButton);
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_TRUE(warned.isEmpty());
+        EXPECT_TRUE(sent_of("shop.buy").empty());
+        EXPECT_EQ(qty->cleanText(), text);
+        EXPECT_FALSE(tab->_npc_det.result->isHidden());
+        EXPECT_EQ(tab->_npc_det.result->text(),
+                  QStringLiteral("'%1' kabul edilmedi: 1 ile 10,000 arasında bir sayı girin.").arg(text));
+    }
 }

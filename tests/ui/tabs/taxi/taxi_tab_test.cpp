@@ -588,3 +588,34 @@ TEST_F(TaxiTabTest, AThemeSwitchChangesNoWord) {
 }
 
 }  // namespace
+
+// A fare or a time the box cannot take (past its greatest, a minus, twenty
+// digits, a separator) keeps the one in force, from before the typing, and
+// the log says the line once; the box keeps what was typed.
+TEST_F(TaxiTabTest, AFareTheBoxCannotTakeKeepsTheOneInForceAndTheLogSaysIt) {
+    const struct {
+        QSpinBox* TaxiTab::*box;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {&TaxiTab::spn_hourly_price, "hourly_price", "3000000000"},
+        {&TaxiTab::spn_min_payment, "min_payment", "-3"},
+        {&TaxiTab::spn_hourly_price, "hourly_price", "12345678901234567890"},
+        {&TaxiTab::spn_grace_min, "grace_min", "1.000"},
+        {&TaxiTab::spn_warn_min, "warn_min", "45"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QSpinBox* box = (*tab).*(c.box);
+        box->setLocale(QLocale(QStringLiteral("en_US")));
+        const bj::value before = tab->get_settings().at(c.key);
+        const QString text = QString::fromLatin1(c.text);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(tab->get_settings().at(c.key), before);
+        EXPECT_EQ(box->cleanText(), text);
+        EXPECT_EQ(log_with(QStringLiteral("'%1' kabul edilmedi: ").arg(text)), 1);
+    }
+}
