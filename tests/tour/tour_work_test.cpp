@@ -205,13 +205,15 @@ TEST_F(TourTest, TheSecondWeaponIsEnhancedToPlusFiveWithItsCountersAndDegree) {
     auto* tab = dynamic_cast<AlchemyTab*>(w->page_alchemy);
     ASSERT_NE(tab, nullptr);
     const QString blade = QStringLiteral("blade_seal_08");
+    // The line as read: its word joiners hold each figure to its word.
+    const auto item_info = [&] { return tab->lbl_item_info->text().remove(QChar(0x2060)); };
     ASSERT_TRUE(settle([&] { return bag_slot_of(blade) >= 0; }, 20000)) << context();
     show_page("page_alchemy");
     // Its tile in the alchemy page's bag grid.
     tab->_on_slot_clicked(QStringLiteral("bag"), QString::number(bag_slot_of(blade)));
     ASSERT_TRUE(settle([&] { return tab->lbl_target_title->text().contains(QStringLiteral("+0")); }, 16000))
         << tab->lbl_target_title->text().toStdString();
-    EXPECT_TRUE(tab->lbl_item_info->text().contains(QStringLiteral("8DG"))) << tab->lbl_item_info->text().toStdString();
+    EXPECT_TRUE(item_info().contains(QStringLiteral("8DG"))) << item_info().toStdString();
     tab->spn_target_plus->setValue(5);
     click(tab->btn_start_alc);
     ASSERT_TRUE(settle([&] { return tab->lbl_target_title->text().endsWith(QStringLiteral("+5")); }, 120000))
@@ -234,7 +236,7 @@ TEST_F(TourTest, TheSecondWeaponIsEnhancedToPlusFiveWithItsCountersAndDegree) {
     const QStringList used = bold_figures(tab->lbl_alc_used);
     EXPECT_GE(figure_of(tab->lbl_alc_success), 5);
     EXPECT_GE(whole_of(used[0]), 5);
-    EXPECT_TRUE(tab->lbl_item_info->text().contains(QStringLiteral("8DG"))) << tab->lbl_item_info->text().toStdString();
+    EXPECT_TRUE(item_info().contains(QStringLiteral("8DG"))) << item_info().toStdString();
     expect_sim_alive();
 }
 
