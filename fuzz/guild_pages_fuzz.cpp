@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     [[maybe_unused]] static volatile std::size_t keep;
     const std::optional<bj::value> v = json::try_parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!v) return 0;
-    std::size_t n = std::size_t(guild_log_row(*v).details.size());
+    std::size_t n = std::size_t(render(guild_log_row(*v).details).size());
     const bj::object* o = v->if_object();
     if (!o) {
         keep = n;
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     n += std::size_t(render(guild_log_page_label(info.page, pages, info.total)).size());
     for (const bj::value& e : entries) {
         const GuildLogRow r = guild_log_row(e);
-        n += std::size_t(r.time.size() + render(r.actor).size() + render(r.action).size() + r.details.size());
+        n += std::size_t(r.time.size() + render(r.actor).size() + render(r.action).size() + render(r.details).size());
     }
 
     const RecordRows ranking = guild_ranking_entries(*o);
