@@ -9,11 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/async/task_wait.h"
@@ -161,15 +158,9 @@ void OrvexManagerWindow::_open_notifications_dialog() {
     // The lines in the language current now, whatever it was when they came.
     const QString text = _shown_event_logs().join(QLatin1Char('\n'));
     view->setPlainText(text.isEmpty() ? _s(QStringLiteral("status_ready")) : text);
+    // Read-only: its lines stand at the window's leading edge whatever
+    // letter each starts with (ui/widgets/window_direction.h).
     view->setReadOnly(true);
-    // Every line stands at the window's leading edge (in Arabic the right),
-    // whatever letter it starts with: the plain text's layout takes each
-    // line's direction from its first letter, so the edge is set as an
-    // absolute one too.
-    QTextOption lines = view->document()->defaultTextOption();
-    lines.setTextDirection(dlg.layoutDirection());
-    lines.setAlignment(QStyle::visualAlignment(dlg.layoutDirection(), Qt::AlignLeading));
-    view->document()->setDefaultTextOption(lines);
     v->addWidget(view);
     dlg.exec();
 }

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "manager/manager_texts.h"
 #include "manager/manager_window.h"
+#include "ui/widgets/window_direction.h"
 
 namespace orvex {
 
@@ -14,6 +15,7 @@ void OrvexManagerWindow::_apply_texts() {
     // Mirrored in Arabic, as the bot's window: the window, its cards, menus
     // and dialogs follow the application's direction.
     follow_language_direction(lang);
+    follow_window_direction();
     setWindowTitle(_s(QStringLiteral("win_title")));
     lbl_sec_multi->setText(_s(QStringLiteral("sec_multi")));
     btn_notifs->setText(_s(QStringLiteral("btn_notifs")));

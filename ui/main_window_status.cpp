@@ -20,7 +20,6 @@
 #include "ui/outside_tip.h"
 #include "ui/theme.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
-#include "ui/widgets/directed_label.h"
 #include "ui/widgets/height_follows_width.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/app_paths.h"
@@ -41,11 +40,13 @@ namespace orvex {
 
 namespace {
 
-// A tile's blanks and "│" lead it in the window's direction whatever
-// letters its text holds (in Arabic "   │   ⚔️ Farm" too); plain text, as
-// a tile can hold a server's words (a target's name).
+// Plain text, as a tile can hold a server's words (a target's name); laid
+// in the window's direction like every label (ui/widgets/window_direction.h),
+// so a tile's blanks and "│" lead it whatever letters its text holds (in
+// Arabic "   │   ⚔️ Farm" too).
 QLabel* status_label(QWidget* row, const char* text, const char* sheet, bool written_by_ticks) {
-    auto* l = new DirectedLabel(QString::fromUtf8(text), row);
+    auto* l = new QLabel(QString::fromUtf8(text), row);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QString::fromLatin1(sheet));
     // The ticks write these in the current language themselves.
     if (written_by_ticks) l->setProperty("_orvex_no_i18n", true);

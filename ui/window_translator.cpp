@@ -33,6 +33,7 @@
 #include "ui/kept_lines_view.h"
 #include "ui/theme.h"
 #include "ui/widgets/updates_held.h"
+#include "ui/widgets/window_direction.h"
 
 namespace orvex {
 
@@ -564,6 +565,7 @@ void apply_language(QWidget* root_widget, const QString& lang) {
     const QString before = get_language();
     const Pass pass{set_language_code(lang), before};
     follow_language_direction(pass.code);
+    follow_window_direction();
     if (!root_widget) return;
     if (pass.code == u"tr" && !_ever_applied()) return;
     _set_ever_applied();

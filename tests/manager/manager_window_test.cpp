@@ -38,6 +38,7 @@
 #include "tests/manager/manager_window_fixture.h"
 #include "tests/manager/update_check_cases.h"
 #include "tests/ui/layout_check.h"
+#include "tests/ui/leading_edge.h"
 #include "tests/ui/window_fixture.h"
 #include "manager/profile_dialog.h"
 #include "manager/manager_texts.h"
@@ -831,7 +832,8 @@ TEST(ManagerWindow, TheNotificationsLogStandsAtTheLeadingEdge) {
         bool right;
     } cases[] = {{"Arabic after a switch", "en", "ar", true},
                  {"Arabic at a fresh start", "ar", nullptr, true},
-                 {"English", "en", nullptr, false}};
+                 {"English", "en", nullptr, false},
+                 {"English after a switch", "ar", "en", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         ManagerWindowFixture f;
@@ -848,6 +850,68 @@ TEST(ManagerWindow, TheNotificationsLogStandsAtTheLeadingEdge) {
             if (c.right) EXPECT_GT(left, right + 20) << left << " | " << right;
             else EXPECT_GT(right, left + 20) << left << " | " << right;
         }
+    }
+    set_language_code(QStringLiteral("tr"));
+}
+
+// Every label of the window (the footer's status line, each card's rows
+// and badges) and of the statistics dialog (its values) stands at the
+// window's leading edge whatever letter it starts with ("✖ Demo1: …"): the
+// right in Arabic, the left in English, at a fresh start and after a
+// switch at run time alike.
+TEST(ManagerWindow, EveryLabelAndTheStatisticsStandAtTheLeadingEdge) {
+    struct Case {
+        const char* how;
+        const char* start;
+        const char* then;
+        Qt::LayoutDirection direction;
+    } cases[] = {{"Arabic at a fresh start", "ar", nullptr, Qt::RightToLeft},
+                 {"Arabic after a switch", "en", "ar", Qt::RightToLeft},
+                 {"English at a fresh start", "en", nullptr, Qt::LeftToRight},
+                 {"English after a switch", "ar", "en", Qt::LeftToRight}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ManagerWindowFixture f;
+        const auto ps = f.save_profiles(2);
+        auto w = f.make(QString::fromLatin1(c.start));
+        w->resize(1100, 760);
+        w->show();
+        w->_set_status(QStringLiteral("Demo1: m1"));
+        if (c.then) {
+            w->lang = manager_lang(set_language_code(QString::fromLatin1(c.then)));
+            w->_apply_texts();
+        }
+        test::drain();
+        ASSERT_EQ(w->layoutDirection(), c.direction);
+        int labels = 0;
+        for (const QString& line : {QStringLiteral("Demo1: m1"), QStringLiteral(u"ملف m1")}) {
+            const QStringList off = test::labels_off_the_leading_edge(&*w, c.direction, line, &labels);
+            EXPECT_TRUE(off.isEmpty()) << off.join(u'\n').toStdString();
+        }
+        EXPECT_GE(labels, 2 * 10);
+        // The footer's line itself, as it shows.
+        const auto footer = test::ink_gaps(*w->lbl_footer_status);
+        ASSERT_TRUE(footer);
+        if (c.direction == Qt::RightToLeft) EXPECT_GT(footer->first, footer->second + 20);
+        else EXPECT_GT(footer->second, footer->first + 20);
+        QStringList off_values;
+        int values = 0;
+        soon([&] {
+            auto* d = modal();
+            test::drain();
+            for (QLabel* l : d->findChildren<QLabel*>(QStringLiteral("statValue"))) {
+                const auto gaps = test::ink_gaps(*l);
+                if (!gaps) continue;
+                ++values;
+                const bool leading = c.direction == Qt::RightToLeft ? gaps->first > gaps->second + 20
+                                                                    : gaps->second > gaps->first + 20;
+                if (!leading) off_values << l->text() + QStringLiteral(": %1 | %2").arg(gaps->first).arg(gaps->second);
+            }
+            d->reject();
+        });
+        w->_open_stats_dialog(ps[0].uid);
+        EXPECT_GE(values, 5);
+        EXPECT_TRUE(off_values.isEmpty()) << off_values.join(u'\n').toStdString();
     }
     set_language_code(QStringLiteral("tr"));
 }

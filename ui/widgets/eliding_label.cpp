@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "ui/outside_tip.h"
+#include "ui/widgets/window_direction.h"
 
 namespace orvex {
 
@@ -40,18 +41,17 @@ QSize ElidingLabel::minimumSizeHint() const {
 }
 
 void ElidingLabel::paintEvent(QPaintEvent* event) {
-    if (!elided()) {
+    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter p(this);
     drawFrame(&p);
-    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    // The elided run keeps the start of the text: align it to the leading
-    // edge whatever the label's own alignment.
-    const Qt::Alignment align = (alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeading;
-    style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), align)), palette(), isEnabled(),
-                          shown_text(), foregroundRole());
+    // In the window's direction, as every label; the elided run keeps the
+    // start of the text, so it stands at the leading edge whatever the
+    // label's own alignment.
+    if (!elided()) draw_label_text(*this, p, text());
+    else draw_label_text(*this, p, shown_text(), (alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeading);
 }
 
 bool ElidingLabel::event(QEvent* event) {

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "core/i18n/i18n.h"
+#include "tests/test_support.h"
+#include "tests/ui/leading_edge.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/main_window.h"
+#include "ui/widgets/eliding_label.h"
+#include "ui/widgets/window_direction.h"
+
+using namespace orvex;
+
+namespace {
+
+struct DirectionCase {
+    const char* how;
+    const char* start;  // the language the program starts in
+    const char* then;  // the language switched to at run time, or none
+    Qt::LayoutDirection direction;
+};
+
+const DirectionCase CASES[] = {{"Arabic at a fresh start", "ar", nullptr, Qt::RightToLeft},
+                               {"Arabic after a switch", "en", "ar", Qt::RightToLeft},
+                               {"English at a fresh start", "en", nullptr, Qt::LeftToRight},
+                               {"English after a switch", "ar", "en", Qt::LeftToRight}};
+
+}  // namespace
+
+// Every read-only line view (the log console, the taxi's history, the live
+// chat, the events' and the alchemy's logs, the lure's log, the guild's
+// chat, the alchemy's card) and every plain label of the window (the
+// status bar's tiles and every page's status line) stands at the window's
+// leading edge whatever letter its line starts with: the right in Arabic,
+// the left in English, at a fresh start and after a switch at run time.
+TEST(WindowDirection, EveryLineViewAndLabelOfTheWindowStandsAtTheLeadingEdge) {
+    for (const DirectionCase& c : CASES) {
+        SCOPED_TRACE(c.how);
+        _reset_i18n_for_tests();
+        test::ScopedUserDir home;
+        // As start-up does: the saved language first, the window then.
+        set_language_code(QString::fromLatin1(c.start));
+        OrvexMainWindow w;
+        w._apply_language_mode(QString::fromLatin1(c.start), false);
+        w.resize(1280, 800);
+        w.show();
+        test::drain();
+        if (c.then) {
+            w._apply_language_mode(QString::fromLatin1(c.then), false);
+            test::drain();
+        }
+        ASSERT_EQ(w.layoutDirection(), c.direction);
+        int views = 0, labels = 0;
+        // Lines that begin with a Latin letter (a name, "m1") and with an
+        // Arabic one alike.
+        for (const QString& line : {QStringLiteral("m1"), QStringLiteral(u"ملف m1")}) {
+            const QStringList off_views = test::line_views_off_the_leading_edge(&w, c.direction, line, &views);
+            EXPECT_TRUE(off_views.isEmpty()) << off_views.join(u'\n').toStdString();
+            const QStringList off_labels = test::labels_off_the_leading_edge(&w, c.direction, line, &labels);
+            EXPECT_TRUE(off_labels.isEmpty()) << off_labels.size() << " labels, first: "
+                                              << off_labels.mid(0, 8).join(u'\n').toStdString();
+        }
+        // The eight views the window builds, and its many labels.
+        EXPECT_GE(views, 2 * 8);
+        EXPECT_GE(labels, 2 * 70);
+    }
+    _reset_i18n_for_tests();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// An editor the user types into keeps the direction of what is typed; made
+// read-only it follows the window, and editable again it is let go.
+TEST(WindowDirection, OnlyReadOnlyViewsFollowTheWindow) {
+    follow_window_direction();
+    QWidget host;
+    host.setLayoutDirection(Qt::RightToLeft);
+    auto* edit = new QPlainTextEdit(&host);
+    host.show();
+    test::drain();
+    EXPECT_FALSE(lines_follow_window(edit));
+    edit->setReadOnly(true);
+    EXPECT_TRUE(lines_follow_window(edit));
+    EXPECT_EQ(edit->document()->defaultTextOption().alignment(), Qt::AlignRight | Qt::AlignAbsolute);
+    host.setLayoutDirection(Qt::LeftToRight);
+    EXPECT_TRUE(lines_follow_window(edit));
+    EXPECT_EQ(edit->document()->defaultTextOption().alignment(), Qt::AlignLeft | Qt::AlignAbsolute);
+    edit->setReadOnly(false);
+    EXPECT_EQ(edit->document()->defaultTextOption().textDirection(), Qt::LayoutDirectionAuto);
+    // New lines keep the option: the log's own appends and a refill alike.
+    edit->setReadOnly(true);
+    host.setLayoutDirection(Qt::RightToLeft);
+    edit->setPlainText(QStringLiteral("Demo1: a\nb"));
+    edit->appendPlainText(QStringLiteral("c"));
+    EXPECT_TRUE(lines_follow_window(edit));
+}
+
+// A label drawn by the filter keeps what Qt draws around its text: its
+// frame, its margin and indent, its word wrap; an eliding label leads too.
+TEST(WindowDirection, ALabelKeepsItsFrameAndMarginsInTheWindowsDirection) {
+    follow_window_direction();
+    QWidget host;
+    host.setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(&host);
+    auto* framed = new QLabel(QStringLiteral("Demo1 stopped"), &host);
+    framed->setFrameShape(QFrame::Box);
+    framed->setMargin(6);
+    auto* wrapped = new QLabel(QStringLiteral("Demo1 stopped"), &host);
+    wrapped->setWordWrap(true);
+    auto* eliding = new ElidingLabel(QStringLiteral("Demo1"), &host);
+    auto* arabic = new QLabel(QStringLiteral(u"ملف"), &host);  // drawn by Qt itself: the same edge
+    for (QWidget* l : std::initializer_list<QWidget*>{framed, wrapped, eliding, arabic}) v->addWidget(l);
+    host.show();
+    test::drain();
+    for (QLabel* l : {framed, wrapped, static_cast<QLabel*>(eliding), arabic}) {
+        const auto gaps = test::ink_gaps(*l);
+        ASSERT_TRUE(gaps) << l->text().toStdString();
+        EXPECT_GT(gaps->first, gaps->second + 20) << l->text().toStdString();
+        if (l == framed) EXPECT_GE(gaps->second, 6) << "the margin stays";
+    }
+    // The frame is drawn: its box reaches the label's edges.
+    const QImage img = framed->grab().toImage();
+    EXPECT_NE(img.pixel(0, img.height() / 2), img.pixel(img.width() / 2, img.height() / 2));
+    host.setLayoutDirection(Qt::LeftToRight);
+    test::drain();
+    for (QLabel* l : {framed, wrapped, static_cast<QLabel*>(eliding), arabic}) {
+        const auto gaps = test::ink_gaps(*l);
+        ASSERT_TRUE(gaps);
+        EXPECT_GT(gaps->second, gaps->first + 20) << l->text().toStdString();
+    }
+}
