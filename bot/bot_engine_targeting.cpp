@@ -110,7 +110,8 @@ void BotEngine::_select_target(double now, const CharacterStats& st, const Entit
     Q_EMIT target_changed(ent.entity_id);
     const QString rarity = ent.rarity.isEmpty() ? QStringLiteral("Normal") : text::plain_line(ent.rarity);
     Q_EMIT log_signal(
-        SourceText(QStringLiteral("[🎯 Hedef] {1} Lv.? ({2}) seçildi!"), {plain(text::plain_line(ent.name)), plain(rarity)}));
+        SourceText(QStringLiteral("[🎯 Hedef] {1} Lv.{3} ({2}) seçildi!"),
+                   {plain(text::plain_line(ent.name)), plain(rarity), plain(QStringLiteral("?"))}));
     _engage_target(now, st, ent);
     judge_hold(now);
 }

@@ -7,6 +7,7 @@
 
 #include "core/i18n/i18n.h"
 #include "core/i18n/text_direction.h"
+#include "core/i18n/word_and_figure.h"
 #include "core/text.h"
 
 namespace orvex {
@@ -99,29 +100,52 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
         const QString words = QString(args[static_cast<std::size_t>(n - 1)].plain_text()).remove(tags);
         return !words.isEmpty() && pair_separator_at(words, 0) == words.size();
     };
+    // Where the template's text since the last value starts in `out`.
+    qsizetype literal = 0;
     while (i < tmpl.size()) {
         const int n = place_at(tmpl, i);
+        if (rtl && !in_tag && n > 0 && static_cast<std::size_t>(n) <= args.size()) text::join_icon(out, literal, out.size());
         // Two values with only a pair's separator between them ("{1} / {2}",
         // "({1}, {2})") are one pair: right to left one isolate holds both,
         // so the halves keep their order (two isolates would swap).
         if (rtl && !in_tag && plain_at(n)) {
             const qsizetype sep = pair_separator_at(tmpl, i + 3);
             const int m = sep > 0 ? place_at(tmpl, i + 3 + sep) : 0;
-            if (plain_at(m)) {
-                out += QChar(0x2066) + leaf_text(args[static_cast<std::size_t>(n - 1)], rich) + tmpl.mid(i + 3, sep) +
-                       leaf_text(args[static_cast<std::size_t>(m - 1)], rich) + QChar(0x2069);
-                i += 3 + sep + 3;
-                continue;
-            }
             // The same with our markup around the separator ("{1}{2}{3}",
             // the second "</b> / <b style=…>").
             const int mid = sep == 0 ? place_at(tmpl, i + 3) : 0;
-            const int last = markup_separator_at(mid) ? place_at(tmpl, i + 6) : 0;
+            const int last = !plain_at(m) && markup_separator_at(mid) ? place_at(tmpl, i + 6) : 0;
             if (plain_at(last)) {
                 out += QChar(0x2066) + leaf_text(args[static_cast<std::size_t>(n - 1)], rich) +
                        args[static_cast<std::size_t>(mid - 1)].plain_text() +
                        leaf_text(args[static_cast<std::size_t>(last - 1)], rich) + QChar(0x2069);
                 i += 9;
+                literal = out.size();
+                continue;
+            }
+            const QString first = leaf_text(args[static_cast<std::size_t>(n - 1)], rich);
+            const QString second = plain_at(m) ? leaf_text(args[static_cast<std::size_t>(m - 1)], rich) : QString();
+            const bool pair = plain_at(m);
+            const QString value = pair ? first + tmpl.mid(i + 3, sep) + second : first;
+            const qsizetype end = pair ? i + 3 + sep + 3 : i + 3;
+            // A word glued to a figure goes into its isolate (a value its
+            // caller isolated stays as it is).
+            const auto glues = [](const QString& v) { return text::is_figure(v) && !is_isolate(v); };
+            const qsizetype from = glues(first) ? text::word_before_figure(out, literal) : out.size();
+            const qsizetype to = glues(pair ? second : first) ? text::word_after_figure(tmpl, end) : end;
+            if (from < out.size() || to > end) {
+                const QString before = out.mid(from);
+                out.truncate(from);
+                text::join_icon(out, literal, out.size());
+                out += text::ltr_unit(QString(before + value + tmpl.mid(end, to - end)));
+                i = to;
+                literal = out.size();
+                continue;
+            }
+            if (pair) {
+                out += QChar(0x2066) + value + QChar(0x2069);
+                i = end;
+                literal = out.size();
                 continue;
             }
         }
@@ -132,6 +156,7 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
                    : a.is_plain() ? shown_plain(leaf_text(a, rich), rtl, in_tag)
                                   : render_in(a.nested(), lang, rich);
             i += 3;
+            literal = out.size();
             continue;
         }
         if (tmpl[i] == u'<') in_tag = true;

@@ -558,7 +558,7 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
         out << QStringLiteral("rule 5: ") + where + QStringLiteral(": ") + text +
                    QStringLiteral(" (rich text written past the text path)");
     out << server_cell_failures(look, lang, names);
-    if (lang == u"ar") out << arabic_pair_failures(look);
+    if (lang == u"ar") out << arabic_pair_failures(look) << arabic_unit_failures(look);
     out.removeDuplicates();
     return out;
 }
@@ -615,6 +615,27 @@ QStringList arabic_pair_failures(const Look& look) {
         if (bare.match(outside_isolates(text)).hasMatch() || split.match(text).hasMatch() ||
             bracketed.match(text).hasMatch())
             out << QStringLiteral("rule 7: ") + where + QStringLiteral(": ") + text;
+    };
+    for (const auto& [where, text] : look.texts) check(where, text);
+    for (const auto& [where, text] : look.server_cells) check(where, text);
+    return out;
+}
+
+QStringList arabic_unit_failures(const Look& look) {
+    // A Latin word glued to an isolated figure ("Lv.\u206638\u2069" draws
+    // "38.Lv", "\u20661\u2069DG" "DG1", "\u20661\u2069 DG" "DG 1",
+    // "\u20660\u2069/9" "9/0"): the isolate splits the unit.
+    static const QRegularExpression before(QStringLiteral(uR"([A-Za-z][.:=]?[ \x{A0}]?\x{2066}[-+]?[\d?])"));
+    static const QRegularExpression after(
+        QStringLiteral(uR"([\d?]\x{2069}(?:[./:]?[A-Za-z\d]|[ \x{A0}][A-Za-z]+(?![A-Za-z\d:=_{]|\.[A-Za-z\d{])))"));
+    // A bare unknown figure after its word ("Lv.?"): right to left its
+    // "?" stands before the word.
+    static const QRegularExpression bare_unknown(QStringLiteral(uR"([A-Za-z]\.\?)"));
+    QStringList out;
+    const auto check = [&](const QString& where, const QString& text) {
+        if (before.match(text).hasMatch() || after.match(text).hasMatch() ||
+            bare_unknown.match(outside_isolates(text)).hasMatch())
+            out << QStringLiteral("rule 9: ") + where + QStringLiteral(": ") + text;
     };
     for (const auto& [where, text] : look.texts) check(where, text);
     for (const auto& [where, text] : look.server_cells) check(where, text);

@@ -26,7 +26,10 @@
 //     one left-to-right isolate: never bare with blanks around its
 //     separator, never split into two isolates;
 //  8. in Spanish, Arabic and Vietnamese no text names the game's money
-//     with the English "Gold" (the outside content aside).
+//     with the English "Gold" (the outside content aside);
+//  9. in Arabic a word glued to a figure ("Lv.38", "1DG", "1 DG", "0/9",
+//     "Lv.?") is one left-to-right isolate with it: no isolate of the
+//     figure alone beside its word, no bare "?" after one.
 // The server's own content is aside by rules that name it: plain
 // arguments, widgets marked as showing outside text, the names the test
 // gives, a chat line's body and its sender where a player sends it (not
@@ -97,7 +100,7 @@ void visit_pages(OrvexMainWindow& w, const std::function<void(const QString& whe
 // page shown).
 Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each = {});
 
-// The failures of rules 1 to 5 and 8 for `look` taken in `lang` over `root`
+// The failures of rules 1 to 5, 8 and (in Arabic) 7 and 9 for `look` taken in `lang` over `root`
 // (and, with `with_popups`, the pop-ups open beside it), `names` being
 // outside content the test knows. Each: "rule N: where: text (why)".
 QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names = {},
@@ -132,6 +135,10 @@ private:
 // Rule 7 for `look` taken in Arabic: each text whose pair of figures is
 // bare or split. "rule 7: where: text".
 QStringList arabic_pair_failures(const Look& look);
+
+// Rule 9 for `look` taken in Arabic: each text whose word and figure an
+// isolate splits. "rule 9: where: text".
+QStringList arabic_unit_failures(const Look& look);
 
 // Rule 3 for the cells of tables marked as the server's: a Turkish key of
 // the table shown in `lang` that is none of `names` (nor outside content).

@@ -153,7 +153,34 @@ INSTANTIATE_TEST_SUITE_P(
                      label(h, as_given(QChar(0x2066) + QStringLiteral("(9685.5, 1438.5)") + QChar(0x2069)));
                  },
                  "rule 7"},
-        RuleCase{"thousands_are_no_pair", "ar", [](QWidget* h) { label(h, as_given(QStringLiteral("1,200"))); }, ""}),
+        RuleCase{"thousands_are_no_pair", "ar", [](QWidget* h) { label(h, as_given(QStringLiteral("1,200"))); }, ""},
+        // Arabic: a word glued to a figure is one isolate with it.
+        RuleCase{"word_and_figure_as_one_unit", "ar",
+                 [](QWidget* h) {
+                     label(h, SourceText(QStringLiteral("{1} ({2} DG)"), {plain(QStringLiteral("Silah")), plain(QStringLiteral("1"))}));
+                 },
+                 ""},
+        RuleCase{"figure_isolated_from_its_unit", "ar",
+                 [](QWidget* h) { label(h, as_given(QChar(0x2066) + QStringLiteral("1") + QChar(0x2069) + QStringLiteral(" DG)"))); },
+                 "rule 9"},
+        RuleCase{"figure_isolated_from_its_word", "ar",
+                 [](QWidget* h) { label(h, as_given(QStringLiteral("(Lv.") + QChar(0x2066) + QStringLiteral("38") + QChar(0x2069) + u')')); },
+                 "rule 9"},
+        RuleCase{"figure_isolated_from_its_count", "ar",
+                 [](QWidget* h) { label(h, as_given(QChar(0x2066) + QStringLiteral("0") + QChar(0x2069) + QStringLiteral("/9"))); },
+                 "rule 9"},
+        RuleCase{"an_unknown_figure_bare_after_its_word", "ar", [](QWidget* h) { label(h, as_given(QStringLiteral("Hero Lv.?"))); },
+                 "rule 9"},
+        // A name beside a word is no figure; a label of the next value is
+        // no unit of the one before.
+        RuleCase{"a_name_beside_a_word", "ar",
+                 [](QWidget* h) { label(h, as_given(QChar(0x2066) + QStringLiteral("Hero") + QChar(0x2069) + QStringLiteral(" Lv"))); },
+                 ""},
+        RuleCase{"the_next_values_label", "ar",
+                 [](QWidget* h) {
+                     label(h, SourceText(QStringLiteral("(HP: {1} MP: {2})"), {plain(QStringLiteral("1200")), plain(QStringLiteral("80"))}));
+                 },
+                 ""}),
     [](const ::testing::TestParamInfo<RuleCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -194,8 +194,8 @@ TEST_F(SourceTextRender, PlainValuesAreIsolatedInRightToLeftText) {
         // Two values around a pair's separator are one pair: one isolate.
         {"a pair of two values", SourceText("{1} / {2}", {plain("3"), plain("15")}), l + "3 / 15" + r},
         {"a pair in brackets", SourceText("({1}, {2})", {plain("1.5"), plain("-2")}), "(" + l + "1.5, -2" + r + ")"},
-        {"no pair: words between", SourceText("{1} ile {2}", {plain("3"), plain("15")}),
-         l + "3" + r + " ile " + l + "15" + r},
+        {"no pair: words between", SourceText(QStringLiteral(u"{1} و {2}"), {plain("3"), plain("15")}),
+         l + "3" + r + QStringLiteral(u" و ") + l + "15" + r},
         {"no pair: a nested value", SourceText("{1} / {2}", {plain("3"), units::metres(5)}),
          l + "3" + r + " / " + l + "5" + r + " م"},
         {"a value in a tag stays bare", SourceText("<b style='color:{1};'>{2}</b>", {plain("#F87171"), plain("x")}),

@@ -6,6 +6,7 @@
 #include "core/i18n/joined_text.h"
 #include "core/i18n/text_direction.h"
 #include "core/i18n/units.h"
+#include "core/i18n/word_and_figure.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
@@ -37,14 +38,8 @@ SourceText estimate_text(int plus, bool with_powder, bool with_lucky) {
 }
 
 SourceText item_info_line(const SourceText& where, int degree, const Counters& c) {
-    // The word joiner (U+2060) between a word and its figure: no break.
-    const QChar join(0x2060);
-    const auto unit = [&](const char* before, qint64 figure, const char* after) {
-        QString s = QString::fromLatin1(before);
-        if (!s.isEmpty()) s += join;
-        s += QString::number(figure);
-        if (*after) s += join + QString::fromLatin1(after);
-        return as_given_ltr(s);
+    const auto unit = [](const char* before, qint64 figure, const char* after) {
+        return as_given_ltr(text::unbroken(QString::fromLatin1(before) + QString::number(figure) + QLatin1String(after)));
     };
     return SourceText(QStringLiteral("[{1}]  ·  {2}  ·  🛡️ {3}  ·  🔮 {4}  ·  🍀 {5}"),
                       {where, unit("", degree, "DG"), unit("Imm:", c.immortal, ""), unit("Ast:", c.astral, ""),

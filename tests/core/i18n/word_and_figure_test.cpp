@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QTextLayout>
+#include <algorithm>
+#include <boost/json/parse.hpp>
+#include <vector>
+
+#include "core/client/drop_report.h"
+#include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
+#include "core/i18n/units.h"
+#include "core/i18n/word_and_figure.h"
+
+using namespace orvex;
+
+namespace {
+
+// `shown` laid out right to left on one line, as an Arabic label lays it:
+// its Latin letters, figures, blanks and signs in the order they stand on
+// screen from the left (the Arabic letters, the direction marks, the
+// joiners and the brackets, which mirror, left out; a no-break space read
+// as a blank). What the reader sees of each word-and-figure unit.
+QString drawn_left_to_right(const QString& shown) {
+    QFont font;
+    font.setPixelSize(13);
+    QTextLayout layout(shown, font);
+    QTextOption o;
+    o.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    std::vector<std::pair<qreal, QChar>> at;
+    for (int i = 0; i < shown.size(); ++i) {
+        QChar c = shown[i];
+        if (c == QChar(0x00A0)) c = u' ';
+        if (c.unicode() >= 0x80 || c == u'(' || c == u')' || c == u'[' || c == u']') continue;
+        const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+        if (runs.isEmpty() || runs.first().positions().isEmpty()) continue;
+        at.emplace_back(runs.first().positions().first().x(), c);
+    }
+    std::stable_sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QString out;
+    for (const auto& [x, c] : at) out += c;
+    return out;
+}
+
+// Whether a line wrapped at any width from a unit's to the whole text's
+// starts a line inside `unit` (its place in `shown`).
+bool wraps_inside(const QString& shown, qsizetype at, qsizetype size) {
+    QFont font;
+    font.setPixelSize(11);
+    for (int width = 20; width < 700; width += 7) {
+        QTextLayout layout(shown, font);
+        QTextOption o;
+        o.setTextDirection(Qt::RightToLeft);
+        o.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(o);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            if (l.textStart() > at && l.textStart() < at + size) return true;
+        }
+        layout.endLayout();
+    }
+    return false;
+}
+
+struct UnitCase {
+    const char* where;
+    SourceText text;
+    std::vector<const char*> units;  // each as the reader sees it, left to right
+};
+
+boost::json::object obj(const char* json) { return boost::json::parse(json).as_object(); }
+
+}  // namespace
+
+// Every template that joins a word to a figure reads, in Arabic, each pair
+// as one unit in its own order ("(1 DG)", never "(DG 1)"; "Lv.38", never
+// "38.Lv"), one left-to-right isolate that no width wraps inside, an icon
+// with it.
+TEST(WordAndFigure, EveryTemplateReadsEachWordWithItsFigureInArabic) {
+    _reset_i18n_for_tests();
+    const UnitCase cases[] = {
+        {"Item Logs' drop cell", drop_item_type(obj(R"({"type":"weapon","degree":"1"})")), {"1 DG"}},
+        {"Alchemy's materials filter",
+         SourceText(QStringLiteral("Filtre: {1} · {2}DG ({3} uygun malzeme)"),
+                    {SourceText(QStringLiteral("Silah")), plain(QStringLiteral("1")), plain(QStringLiteral("12"))}),
+         {"1DG"}},
+        {"the taxi's join line",
+         SourceText(QStringLiteral("Yeni üye '{1}' (Lv.{2}) partiye katıldı — {3} ödeme süresi başladı."),
+                    {plain(QStringLiteral("Mangyang")), plain(QStringLiteral("38")), units::minutes(5)}),
+         {"Lv.38"}},
+        {"the target line",
+         SourceText(QStringLiteral("[🎯 Hedef] {1} Lv.{3} ({2}) seçildi!"),
+                    {plain(QStringLiteral("Mangyang")), plain(QStringLiteral("Normal")), plain(QStringLiteral("?"))}),
+         {"Lv.?"}},
+        {"Alchemy's blue count",
+         SourceText(QStringLiteral("💎 Blue ({1}/9): {2}"), {plain(QStringLiteral("0")), plain(QStringLiteral("—"))}),
+         {"0/9"}},
+        {"a grade and its item", SourceText(QStringLiteral("{1} DG · {2}"), {plain(QStringLiteral("3")), plain(QStringLiteral("Blade"))}),
+         {"3 DG"}},
+        {"two labelled figures",
+         SourceText(QStringLiteral("(HP: {1} MP: {2})"), {plain(QStringLiteral("1200")), plain(QStringLiteral("80"))}),
+         {"HP: 1200", "MP: 80"}},
+        {"a range with its word",
+         SourceText(QStringLiteral("{1}x Canavar (Lv.{2}-{3})"),
+                    {plain(QStringLiteral("3")), plain(QStringLiteral("20")), plain(QStringLiteral("25"))}),
+         {"3x", "Lv.20-25"}},
+        {"a cost in skill points",
+         SourceText(QStringLiteral("➕ Yükselt: Lv.{1} ({2} SP)"), {plain(QStringLiteral("4")), plain(QStringLiteral("12"))}),
+         {"12 SP"}},
+        {"a channel", SourceText(QStringLiteral("[+] Dünya bileti alındı (CH {1}). Bağlanılıyor: {2}..."),
+                                 {plain(QStringLiteral("2")), plain(QStringLiteral("ws://x"))}),
+         {"CH 2"}},
+        {"a position", SourceText(QStringLiteral("[+] Karakter Dünyada! ({1}) HP:{2} MP:{3} Konum: x={4} z={5}"),
+                                  {plain(QStringLiteral("Hero")), plain(QStringLiteral("100")), plain(QStringLiteral("50")),
+                                   plain(QStringLiteral("12.5")), plain(QStringLiteral("-3.0"))}),
+         {"HP:100", "MP:50", "x=12.5", "z=-3.0"}},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(has_row(c.text, QStringLiteral("ar"))) << c.text.source().toStdString();
+        const QString shown = render(c.text, QStringLiteral("ar"));
+        const QString drawn = drawn_left_to_right(shown);
+        for (const char* unit : c.units) {
+            const QString u = QString::fromUtf8(unit);
+            EXPECT_TRUE(drawn.contains(u)) << unit << " drawn as: " << drawn.toStdString();
+            // One isolate holds the unit whole, held together.
+            const QString held = text::ltr_unit(u);
+            const qsizetype at = shown.indexOf(held);
+            EXPECT_GE(at, 0) << unit << " in " << shown.toStdString();
+            if (at >= 0) EXPECT_FALSE(wraps_inside(shown, at, held.size())) << unit;
+        }
+        // Left to right nothing is added.
+        EXPECT_FALSE(render(c.text, QStringLiteral("en")).contains(QChar(0x2066))) << c.where;
+    }
+    _reset_i18n_for_tests();
+}
+
+// An icon stays with the value it marks: right to left no line ends on the
+// icon of "🍀 Lck:0".
+TEST(WordAndFigure, AnIconGoesWithItsValue) {
+    const SourceText line(QStringLiteral("{1}  ·  🛡️ {2}  ·  🍀 {3}"),
+                          {plain(QStringLiteral("Bag #4")), as_given_ltr(text::unbroken(u"Imm:2")),
+                           as_given_ltr(text::unbroken(u"Lck:13"))});
+    const QString shown = render(line, QStringLiteral("ar"));
+    for (const QString icon : {QStringLiteral("🛡️"), QStringLiteral("🍀")}) {
+        const qsizetype at = shown.indexOf(icon);
+        ASSERT_GE(at, 0);
+        const qsizetype end = shown.indexOf(QChar(0x2069), at);
+        EXPECT_EQ(shown[at + icon.size()], QChar(0x00A0)) << icon.toStdString();
+        EXPECT_FALSE(wraps_inside(shown, at, end + 1 - at)) << icon.toStdString();
+    }
+    // A separator of the status bar's is no icon.
+    EXPECT_EQ(render(SourceText(QStringLiteral("│ {1}"), {plain(QStringLiteral("7"))}), QStringLiteral("ar")),
+              QStringLiteral(u"│ \u20667\u2069"));
+}
+
+// The unit's own rule: blanks held, a joiner where a figure meets a word,
+// none inside a number or after a sign.
+TEST(WordAndFigure, UnbrokenHoldsAUnitTogether) {
+    const QString wj(QChar(0x2060)), nb(QChar(0x00A0));
+    const struct {
+        const char16_t* in;
+        QString out;
+    } cases[] = {
+        {u"Lv.38", "Lv." + wj + "38"},   {u"1DG", "1" + wj + "DG"},      {u"1 DG", "1" + nb + "DG"},
+        {u"Lck:13", "Lck:" + wj + "13"}, {u"0/9", "0/9"},                {u"1.5x", "1.5" + wj + "x"},
+        {u"-3.0", "-3.0"},               {u"x=12.5", "x=" + wj + "12.5"}, {u"Lv.?", "Lv." + wj + "?"},
+        {u"Imm:\u20602", "Imm:" + wj + "2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::unbroken(c.in), c.out) << QString::fromUtf16(c.in).toStdString();
+}
