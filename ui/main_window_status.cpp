@@ -34,6 +34,7 @@
 #include "ui/main_window.h"
 #include "ui/page_sight.h"
 #include "ui/teleport_walk.h"
+#include "ui/widgets/window_direction.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -41,12 +42,13 @@ namespace orvex {
 namespace {
 
 // Plain text, as a tile can hold a server's words (a target's name); laid
-// in the window's direction like every label (ui/widgets/window_direction.h),
-// so a tile's blanks and "│" lead it whatever letters its text holds (in
+// in the window's direction whatever letters its text holds
+// (ui/widgets/window_direction.h), so a tile's blanks and "│" lead it (in
 // Arabic "   │   ⚔️ Farm" too).
 QLabel* status_label(QWidget* row, const char* text, const char* sheet, bool written_by_ticks) {
     auto* l = new QLabel(QString::fromUtf8(text), row);
     l->setTextFormat(Qt::PlainText);
+    lay_in_window_direction(l);
     l->setStyleSheet(QString::fromLatin1(sheet));
     // The ticks write these in the current language themselves.
     if (written_by_ticks) l->setProperty("_orvex_no_i18n", true);

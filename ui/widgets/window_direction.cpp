@@ -17,6 +17,8 @@ namespace {
 constexpr const char* FILTER_NAME = "_orvex_window_direction";
 // Set on a line view whose document option this filter wrote.
 constexpr const char* LINES_SET_PROPERTY = "_orvex_lines_follow_window";
+// Set on a label laid in the window's direction whatever its letters.
+constexpr const char* ALWAYS_PROPERTY = "_orvex_window_direction_always";
 
 QTextDocument* lines_of(const QWidget* w, bool* read_only) {
     if (const auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
@@ -137,11 +139,22 @@ void follow_window_direction() {
     for (QWidget* w : QApplication::allWidgets()) follow_in_lines(w);
 }
 
+Qt::LayoutDirection label_text_direction(const QString& text, Qt::LayoutDirection window) {
+    const bool rtl = window == Qt::RightToLeft;
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (rtl ? (d == QChar::DirR || d == QChar::DirAL) : d == QChar::DirL) return window;
+    }
+    return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 void draw_label_text(QLabel& label, QPainter& painter, const QString& text, Qt::Alignment alignment) {
-    const Qt::LayoutDirection dir = label.layoutDirection();
+    const Qt::LayoutDirection window = label.layoutDirection();
+    const Qt::LayoutDirection dir =
+        label.property(ALWAYS_PROPERTY).toBool() ? window : label_text_direction(text, window);
     const int margin = label.margin();
     QRect r = label.contentsRect().adjusted(margin, margin, -margin, -margin);
-    int flags = int(QStyle::visualAlignment(dir, alignment));
+    int flags = int(QStyle::visualAlignment(window, alignment));
     // The indent as QLabel takes it: half an "x" inside a frame unless set.
     int indent = label.indent();
     if (indent < 0 && label.frameWidth()) indent = label.fontMetrics().horizontalAdvance(u'x') / 2 - margin;
@@ -164,6 +177,10 @@ void draw_label_text(QLabel& label, QPainter& painter, const QString& text, Qt::
 
 void draw_label_text(QLabel& label, QPainter& painter, const QString& text) {
     draw_label_text(label, painter, text, label.alignment());
+}
+
+void lay_in_window_direction(QLabel* label) {
+    if (label) label->setProperty(ALWAYS_PROPERTY, true);
 }
 
 bool lines_follow_window(const QWidget* w) {

@@ -18,9 +18,13 @@
 //    direction or read-only state (an editor the user types into keeps
 //    the direction of what is typed);
 //  - a plain-text QLabel whose text's own direction differs from the
-//    window's is drawn in the window's (draw_label_text); every other
-//    label draws as Qt does, which is the same. A subclass that paints
-//    itself calls draw_label_text in its own paintEvent.
+//    window's is drawn by draw_label_text: at the window's leading edge,
+//    and in the window's direction when it holds a letter written that
+//    way (an Arabic line starting with a Latin name); a text wholly of the
+//    other direction's letters (a Latin name alone, "[GM]Hero") keeps its
+//    own order there. Every other label draws as Qt does, which is the
+//    same. A subclass that paints itself calls draw_label_text in its own
+//    paintEvent.
 // Item views need nothing: their cells take the view's direction.
 // Interface thread only.
 
@@ -38,9 +42,20 @@ namespace orvex {
 // the language's direction.
 void follow_window_direction();
 
+// The direction a label's `text` is laid in, in a window of `window`'s:
+// the window's when the text holds a letter written that way, else the
+// text's own (its first strong letter's; left to right without one).
+Qt::LayoutDirection label_text_direction(const QString& text, Qt::LayoutDirection window);
+
+// Marks `label` as laid in the window's direction whatever letters its
+// text holds: a text the program composes of blanks, separators and a
+// value ("   │   ⚔️ Farm", the status bar's tiles), whose "│" must lead it.
+void lay_in_window_direction(QLabel* label);
+
 // Draws `text` as `label` draws its plain text (margin, indent, alignment,
-// word wrap, mnemonic), laid in the label's own layout direction and
-// aligned to it. The frame is the caller's.
+// word wrap, mnemonic), aligned to the label's layout direction and laid
+// in label_text_direction (the window's, for a label marked by
+// lay_in_window_direction). The frame is the caller's.
 void draw_label_text(QLabel& label, QPainter& painter, const QString& text);
 // The same aligned by `alignment` in place of the label's own.
 void draw_label_text(QLabel& label, QPainter& painter, const QString& text, Qt::Alignment alignment);

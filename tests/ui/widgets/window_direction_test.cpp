@@ -132,3 +132,23 @@ TEST(WindowDirection, ALabelKeepsItsFrameAndMarginsInTheWindowsDirection) {
         EXPECT_GT(gaps->second, gaps->first + 20) << l->text().toStdString();
     }
 }
+
+// A label's words are laid in the window's direction when they hold a
+// letter written that way (an Arabic line starting with a Latin name reads
+// in order); a text wholly of the other direction's letters keeps its own
+// order (a Latin name alone, brackets and all, at the leading edge).
+TEST(WindowDirection, ALabelIsLaidInTheWindowsDirectionWhenItHoldsItsLetters) {
+    const struct {
+        const char16_t* text;
+        Qt::LayoutDirection window, laid;
+    } cases[] = {
+        {u"✖ Demo1: توقف (العملية 27474)", Qt::RightToLeft, Qt::RightToLeft},
+        {u"[GM]Hero", Qt::RightToLeft, Qt::LeftToRight},
+        {u"970 / 1,200", Qt::RightToLeft, Qt::LeftToRight},
+        {u"ملف", Qt::LeftToRight, Qt::RightToLeft},
+        {u"ملف m1", Qt::LeftToRight, Qt::LeftToRight},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(label_text_direction(QString::fromUtf16(c.text), c.window), c.laid)
+            << QString::fromUtf16(c.text).toStdString();
+}
