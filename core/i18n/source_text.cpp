@@ -151,6 +151,23 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
         }
         if (n > 0 && static_cast<std::size_t>(n) <= args.size()) {
             const SourceText::Arg& a = args[static_cast<std::size_t>(n - 1)];
+            // A nested figure with its unit ("HP: {1}" with "48%"): the word
+            // before it goes into one isolate with it too.
+            if (rtl && !in_tag && !a.is_plain()) {
+                const QString shown = render_in(a.nested(), lang, rich);
+                const qsizetype from = text::is_figure(shown) ? text::word_before_figure(out, literal) : out.size();
+                if (from < out.size()) {
+                    const QString before = out.mid(from);
+                    out.truncate(from);
+                    text::join_icon(out, literal, out.size());
+                    out += text::ltr_unit(QString(before + shown));
+                } else {
+                    out += shown;
+                }
+                i += 3;
+                literal = out.size();
+                continue;
+            }
             // Our markup is no value: never isolated.
             out += a.is_markup() ? a.plain_text()
                    : a.is_plain() ? shown_plain(leaf_text(a, rich), rtl, in_tag)

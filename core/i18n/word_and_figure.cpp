@@ -32,6 +32,8 @@ QString unbroken(QStringView s) {
                                             o + 1 < s.size() && is_figure_char(s[o - 1]) && is_figure_char(s[o + 1]);
                 const bool mark = other.unicode() >= 0x2066 && other.unicode() <= 0x2069;
                 if (!sign && !between_digits && !mark) out += JOINER;
+            } else if ((a == u'-' || a == u'/') && !is_figure_char(c) && !c.isSpace() && c != u'-' && c != u'/') {
+                out += JOINER;  // a line may end after a hyphen or a slash before a letter
             }
         }
         out += c == u' ' ? NO_BREAK_SPACE : c;
@@ -45,6 +47,8 @@ bool is_figure(QStringView value) {
     // A bracketed value ("(1445.0, 9651.0)") keeps its brackets outside
     // any isolate: no word joins it.
     if (!value.isEmpty() && (value.front() == u'(' || value.front() == u'[')) return false;
+    // A figure with letters after it: a version, a build ("2026.10.29-p9").
+    if (!value.isEmpty() && value.front() >= u'0' && value.front() <= u'9') return true;
     return std::none_of(value.begin(), value.end(), [](QChar c) { return c.isLetter(); }) &&
            std::any_of(value.begin(), value.end(), [](QChar c) { return !c.isSpace(); });
 }

@@ -17,14 +17,16 @@ namespace orvex::text {
 // The unit held together: each blank a no-break space, and a word joiner
 // (U+2060) where a figure meets a letter or a sign that is not the
 // figure's own (a sign before it, a decimal point or a pair's "/" between
-// two digits). "Imm:2" -> "Imm:\u20602", "1 DG" -> "1\u00A0DG".
+// two digits) and after a "-" or "/" before a letter. "Imm:2" ->
+// "Imm:\u20602", "1 DG" -> "1\u00A0DG".
 QString unbroken(QStringView s);
 // unbroken, as one left-to-right isolate (U+2066 ... U+2069).
 QString ltr_unit(QStringView s);
 
 // The template side of the rule, for the text path (right to left only).
-// A figure is a value without a letter ("38", "?", "1,200", "0 / 9"; not
-// one in brackets, which keeps them outside its isolate); its
+// A figure is a value without a letter ("38", "?", "1,200", "0 / 9",
+// "⁦48⁩٪"; not one in brackets, which keeps them outside its isolate) or
+// one that starts with a digit (a build, "2026.10.29-p9"); its
 // word is what the template glues to it: before it one or more Latin
 // words, then a ".", ":" or "=" and a blank at most ("Lv.{1}", "Lv. {1}",
 // "HP: {1}", "Entity ID: {1}", "x={1}"), or a sign ("+{1}"); after it

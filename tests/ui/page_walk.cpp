@@ -604,8 +604,10 @@ QStringList arabic_pair_failures(const Look& look) {
     // A bare pair: two figures with blanks around their separator (a
     // thousands comma has none) — right to left its halves swap.
     static const QRegularExpression bare(QStringLiteral(uR"(\d\s*(?:,\s+|\s+[/\-–]\s*|\s*[/\-–]\s+)[-+]?\d)"));
-    // A split pair: two isolates with only a separator between them.
-    static const QRegularExpression split(QStringLiteral(uR"(\x{2069}\s*[,/\-–]\s*\x{2066})"));
+    // A split pair: two isolates of figures with only a separator between
+    // them (two units with their words, "Proto 10, Build 7", are a list).
+    static const QRegularExpression split(QStringLiteral(
+        uR"(\x{2066}[^\x{2066}\x{2069}\p{L}]*\x{2069}\s*[,/\-–]\s*\x{2066}[^\x{2066}\x{2069}\p{L}]*\x{2069})"));
     // An isolate holding its brackets: Qt draws the closing one at the
     // paragraph's far end ("(9685.5, 1438.5" ... ")").
     // A name with a bracketed part ("Southern Plains (Jangan)") is no pair.
@@ -624,17 +626,29 @@ QStringList arabic_pair_failures(const Look& look) {
 QStringList arabic_unit_failures(const Look& look) {
     // A Latin word glued to an isolated figure ("Lv.\u206638\u2069" draws
     // "38.Lv", "\u20661\u2069DG" "DG1", "\u20661\u2069 DG" "DG 1",
-    // "\u20660\u2069/9" "9/0"): the isolate splits the unit.
-    static const QRegularExpression before(QStringLiteral(uR"([A-Za-z][.:=]?[ \x{A0}]?\x{2066}[-+]?[\d?])"));
+    // "\u20660\u2069/9" "9/0"): the isolate splits the unit. Only where the
+    // word stands outside every isolate: inside one the unit is whole.
+    static const QRegularExpression before(QStringLiteral(uR"([A-Za-z][.:=]?[ \x{A0}]?\x{2066})"));
+    static const QRegularExpression figure_start(QStringLiteral(uR"(\G[-+]?[\d?])"));
     static const QRegularExpression after(
-        QStringLiteral(uR"([\d?]\x{2069}(?:[./:]?[A-Za-z\d]|[ \x{A0}][A-Za-z]+(?![A-Za-z\d:=_{]|\.[A-Za-z\d{])))"));
+        QStringLiteral(uR"(\x{2069}(?:[./:]?[A-Za-z\d]|[ \x{A0}][A-Za-z]+(?![A-Za-z\d:=_{]|\.[A-Za-z\d{])))"));
     // A bare unknown figure after its word ("Lv.?"): right to left its
     // "?" stands before the word.
     static const QRegularExpression bare_unknown(QStringLiteral(uR"([A-Za-z]\.\?)"));
     QStringList out;
     const auto check = [&](const QString& where, const QString& text) {
-        if (before.match(text).hasMatch() || after.match(text).hasMatch() ||
-            bare_unknown.match(outside_isolates(text)).hasMatch())
+        const QString outside = outside_isolates(text);  // same places, the isolates' insides masked
+        bool split = false;
+        for (auto m = before.globalMatch(outside); m.hasNext() && !split;) {
+            const QRegularExpressionMatch hit = m.next();
+            split = figure_start.match(text, hit.capturedEnd()).hasMatch();
+        }
+        for (auto m = after.globalMatch(outside); m.hasNext() && !split;) {
+            const QRegularExpressionMatch hit = m.next();
+            const qsizetype pdi = hit.capturedStart();
+            split = pdi > 0 && (text[pdi - 1].isDigit() || text[pdi - 1] == u'?');
+        }
+        if (split || bare_unknown.match(outside).hasMatch())
             out << QStringLiteral("rule 9: ") + where + QStringLiteral(": ") + text;
     };
     for (const auto& [where, text] : look.texts) check(where, text);

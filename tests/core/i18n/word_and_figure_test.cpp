@@ -69,6 +69,33 @@ bool wraps_inside(const QString& shown, qsizetype at, qsizetype size) {
     return false;
 }
 
+// The outermost isolates of `shown`: where each starts, its size, and its
+// words with the marks inside left out (a no-break space read as a blank).
+struct Isolate {
+    qsizetype at, size;
+    QString words;
+};
+std::vector<Isolate> top_isolates(const QString& shown) {
+    std::vector<Isolate> out;
+    int depth = 0;
+    qsizetype start = 0;
+    QString words;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown[i];
+        if (c == QChar(0x2066)) {
+            if (depth++ == 0) {
+                start = i;
+                words.clear();
+            }
+        } else if (c == QChar(0x2069) && depth > 0) {
+            if (--depth == 0) out.push_back({start, i + 1 - start, words});
+        } else if (depth > 0 && c != QChar(0x2060)) {
+            words += c == QChar(0x00A0) ? QChar(u' ') : c;
+        }
+    }
+    return out;
+}
+
 struct UnitCase {
     const char* where;
     SourceText text;
@@ -121,20 +148,31 @@ TEST(WordAndFigure, EveryTemplateReadsEachWordWithItsFigureInArabic) {
                                   {plain(QStringLiteral("Hero")), plain(QStringLiteral("100")), plain(QStringLiteral("50")),
                                    plain(QStringLiteral("12.5")), plain(QStringLiteral("-3.0"))}),
          {"HP:100", "MP:50", "x=12.5", "z=-3.0"}},
+        {"a figure with its unit after its word",
+         SourceText(QStringLiteral("[💊 HP Pot] Slot {1} kullanıldı! HP: {2} (Eşik: {3})"),
+                    {plain(QStringLiteral("0")), units::percent(48.0), units::percent(50.0)}),
+         {"HP: 48"}},
+        {"a build", SourceText(QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto {1}, Build {2}). Giriş bileti doğrulanıyor..."),
+                               {plain(QStringLiteral("10")), plain(QStringLiteral("2026.10.29-p9h364"))}),
+         {"Proto 10", "Build 2026.10.29-p9h364"}},
     };
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.where);
         ASSERT_TRUE(has_row(c.text, QStringLiteral("ar"))) << c.text.source().toStdString();
         const QString shown = render(c.text, QStringLiteral("ar"));
         const QString drawn = drawn_left_to_right(shown);
+        const std::vector<Isolate> isolates = top_isolates(shown);
         for (const char* unit : c.units) {
             const QString u = QString::fromUtf8(unit);
             EXPECT_TRUE(drawn.contains(u)) << unit << " drawn as: " << drawn.toStdString();
-            // One isolate holds the unit whole, held together.
-            const QString held = text::ltr_unit(u);
-            const qsizetype at = shown.indexOf(held);
-            EXPECT_GE(at, 0) << unit << " in " << shown.toStdString();
-            if (at >= 0) EXPECT_FALSE(wraps_inside(shown, at, held.size())) << unit;
+            // One isolate holds the unit whole (its own unit sign, "٪",
+            // with it), held together.
+            const auto whole = std::find_if(isolates.begin(), isolates.end(), [&](const Isolate& iso) {
+                return iso.words == u ||
+                       (iso.words.startsWith(u) && iso.words.mid(u.size()).front().unicode() >= 0x80);
+            });
+            EXPECT_NE(whole, isolates.end()) << unit << " in " << shown.toStdString();
+            if (whole != isolates.end()) EXPECT_FALSE(wraps_inside(shown, whole->at, whole->size)) << unit;
         }
         // Left to right nothing is added.
         EXPECT_FALSE(render(c.text, QStringLiteral("en")).contains(QChar(0x2066))) << c.where;
@@ -173,6 +211,7 @@ TEST(WordAndFigure, UnbrokenHoldsAUnitTogether) {
         {u"Lck:13", "Lck:" + wj + "13"}, {u"0/9", "0/9"},                {u"1.5x", "1.5" + wj + "x"},
         {u"-3.0", "-3.0"},               {u"x=12.5", "x=" + wj + "12.5"}, {u"Lv.?", "Lv." + wj + "?"},
         {u"Imm:\u20602", "Imm:" + wj + "2"},
+        {u"29-p9", "29" + wj + "-" + wj + "p" + wj + "9"},
     };
     for (const auto& c : cases) EXPECT_EQ(text::unbroken(c.in), c.out) << QString::fromUtf16(c.in).toStdString();
 }
