@@ -196,11 +196,13 @@ TEST_F(GuildTabTest, TheTreasuryGoldReadsInTheLanguageShown) {
         const char* lang;
         const char* gold;
     };
-    // Arabic keeps the figure in an isolate of its own.
+    // Arabic keeps the figure in an isolate of its own, the icon held to
+    // it by a no-break space.
     const Case cases[] = {{"vi", "50,000 vàng"}, {"es", "50,000 oro"}, {"ar", "\u206650,000\u2069 ذهب"}, {"en", "50,000 Gold"}};
     for (const Case& c : cases) {
         apply_language(tab.get(), QString::fromLatin1(c.lang));
-        EXPECT_EQ(tab->pill_gold->text(), QStringLiteral("💰 ") + QString::fromUtf8(c.gold)) << c.lang;
+        const QString icon = QByteArray(c.lang) == "ar" ? QStringLiteral(u"💰\u00A0") : QStringLiteral("💰 ");
+        EXPECT_EQ(tab->pill_gold->text(), icon + QString::fromUtf8(c.gold)) << c.lang;
         EXPECT_EQ(meta("gold"), QString::fromUtf8(c.gold)) << c.lang;
     }
     apply_language(tab.get(), QStringLiteral("tr"));

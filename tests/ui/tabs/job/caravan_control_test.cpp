@@ -583,10 +583,12 @@ TEST(CaravanControl, ItsTextsAreTranslated) {
             EXPECT_FALSE(shown.contains(QStringLiteral("İptal")) || shown.contains(QStringLiteral("Durduruldu")))
                 << lang << ": " << shown.toStdString();
         }
-        // Arabic isolates the figure in its right-to-left line.
+        // Arabic isolates the channel with its figure in its right-to-left
+        // line, held by a no-break space.
         static const QRegularExpression isolates(QStringLiteral(u"[\u2066-\u2069]"));
         EXPECT_TRUE(render(job::caravan_switch_failed_reason(7), QString::fromLatin1(lang))
                         .remove(isolates)
+                        .replace(QChar(0x00A0), u' ')
                         .contains(QStringLiteral("(CH 7 - Trader)")))
             << lang;
     }
