@@ -1,5 +1,6 @@
 #include "ui/widgets/refusal_line.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -12,6 +13,29 @@
 namespace orvex {
 
 namespace {
+
+const char* const HOLDS_LINES = "_orvex_holds_lines";
+
+// Grows the window at each layout request (a line written since wraps onto
+// more lines: the refusal, a preview beside it), once its layout has
+// taken the change in.
+class HoldsLines : public QObject {
+public:
+    explicit HoldsLines(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == window_ && e->type() == QEvent::LayoutRequest) grow_to_hold(window_);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QWidget* window_;
+};
+
+void hold_lines(QWidget* window) {
+    if (!window || window->property(HOLDS_LINES).toBool()) return;
+    window->setProperty(HOLDS_LINES, true);
+    new HoldsLines(window);
+}
 
 void fit_to(QLabel* line) {
     line->show();
@@ -27,6 +51,7 @@ QLabel* new_refusal_line(QWidget* parent, const QString& name, QSpinBox* box) {
     line->setWordWrap(true);
     line->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(ERROR_TEXT)));
     line->hide();
+    hold_lines(parent ? parent->window() : nullptr);
     if (box) {
         QPointer<QLabel> at(line);
         const auto hide = [at] {

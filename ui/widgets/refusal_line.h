@@ -20,7 +20,8 @@ class SourceText;
 
 // A hidden refusing line named `name`, child of `parent`, for the caller to
 // put in its layout; an edit of `box` (a key, a paste, a step, a quick
-// amount) hides it.
+// amount) hides it. From now on `parent`'s window grows to hold whatever
+// its wrapped lines take (this one, a preview beside it).
 QLabel* new_refusal_line(QWidget* parent, const QString& name, QSpinBox* box);
 
 // Shows `why` on `line` in the window's language (the one text path), and

@@ -229,6 +229,7 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
 
     lbl_total = new QLabel(this);
     lbl_total->setObjectName(QStringLiteral("lbl_total"));
+    lbl_total->setWordWrap(true);  // large amounts in a long language
     lbl_total->setStyleSheet(QStringLiteral(
         "background-color: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 7px 10px; font-size: 12px;"));
     lay->addWidget(lbl_total);
@@ -336,6 +337,7 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
 
     lbl_preview = new QLabel(this);
     lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
+    lbl_preview->setWordWrap(true);
     lbl_preview->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11.5px; padding: 4px 0;"));
     lay->addWidget(lbl_preview);
     lbl_refused = refusal_row(lay, spn_qty, this);
@@ -416,6 +418,7 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
 
     lbl_preview = new QLabel(this);
     lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
+    lbl_preview->setWordWrap(true);
     lbl_preview->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px; padding: 4px 0;"));
     lay->addWidget(lbl_preview);
     lbl_refused = refusal_row(lay, spn_qty, this);

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "tests/ui/contrast_probe.h"
 #include "tests/ui/layout_check.h"
@@ -237,20 +238,25 @@ TEST_F(QuantityDialogs, StorageBothModes) {
 // The line that refuses an amount reads as a refusal, never in the
 // preview's green: the looks' colour for errors, at 4.5:1 or more on the
 // dialog in both looks. It shows whole, its range too: wrapped at the
-// dialog's width, which grows to hold it, so no row above or below gives
-// up height. The next key hides it.
+// dialog's width, which grows to hold it (and a preview of a large amount
+// beside it), so no row above or below gives up height. The next key
+// hides it.
 TEST_F(QuantityDialogs, TheRefusingLineReadsAsARefusalAndShowsWhole) {
     test::ScopedLook look;
     test::ScopedLanguage language;
     struct Dialog {
         const char* name;
         std::function<std::unique_ptr<QDialog>()> make;
+        const char* preview;
         const char* confirm;
     };
     const Dialog dialogs[] = {
-        {"sale", [] { return std::make_unique<SellConfirmDialog>("Potion", "item_potion", 30, 5); }, "btn_sell_sel"},
-        {"split", [] { return std::make_unique<SplitConfirmDialog>("Potion", "item_potion", bj::value(30)); }, "btn_confirm"},
-        {"storage", [] { return std::make_unique<StorageQtyDialog>("Potion", "item_potion", bj::value(30)); }, "btn_confirm"},
+        {"sale", [] { return std::make_unique<SellConfirmDialog>("Potion", "item_potion", 1250, 15); }, "lbl_total",
+         "btn_sell_sel"},
+        {"split", [] { return std::make_unique<SplitConfirmDialog>("Potion", "item_potion", bj::value(1250)); },
+         "lbl_preview", "btn_confirm"},
+        {"storage", [] { return std::make_unique<StorageQtyDialog>("Potion", "item_potion", bj::value(1250)); },
+         "lbl_preview", "btn_confirm"},
     };
     // A long line: the typed text and the range of the box.
     const QString typed = QStringLiteral("12345678901234567890");
@@ -265,7 +271,13 @@ TEST_F(QuantityDialogs, TheRefusingLineReadsAsARefusalAndShowsWhole) {
                 QCoreApplication::processEvents();
                 auto* spn = child<QSpinBox>(*d, "spn_qty");
                 auto* line = child<QLabel>(*d, "lbl_refused");
+                auto* preview = child<QLabel>(*d, dl.preview);
                 EXPECT_TRUE(line->isHidden()) << "nothing to say yet";
+                spn->setFocus();
+                spn->selectAll();
+                QTest::keyClicks(spn, QStringLiteral("1234"));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(test::clipped_lines(test::clipped_texts(preview)), QStringList()) << "the preview is whole";
                 QList<QWidget*> rows;
                 QHash<QWidget*, int> height_before;
                 for (QWidget* w : d->findChildren<QWidget*>())
@@ -280,10 +292,11 @@ TEST_F(QuantityDialogs, TheRefusingLineReadsAsARefusalAndShowsWhole) {
                 QCoreApplication::processEvents();
                 ASSERT_FALSE(line->isHidden());
                 EXPECT_NE(d->result(), QDialog::Accepted);
-                EXPECT_TRUE(line->text().contains(QString::number(spn->maximum()))) << "its range shows: "
+                EXPECT_TRUE(line->text().contains(text::grouped(spn->maximum()))) << "its range shows: "
                                                                                      << line->text().toStdString();
                 EXPECT_TRUE(line->wordWrap());
                 EXPECT_EQ(test::clipped_lines(test::clipped_texts(line)), QStringList()) << "the line is whole";
+                EXPECT_EQ(test::clipped_lines(test::clipped_texts(preview)), QStringList());
                 EXPECT_TRUE(d->rect().contains(QRect(line->mapTo(d.get(), QPoint(0, 0)), line->size())));
                 for (QWidget* w : rows)
                     EXPECT_GE(w->height(), height_before[w]) << test::widget_path(w).toStdString() << " gave up height";
