@@ -10,13 +10,12 @@
 // Interface thread, like the engine that reads them.
 
 #include <QString>
-#include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "bot/engine_inputs.h"
+#include "core/settings/training_settings.h"
 
 namespace orvex {
 
@@ -252,13 +251,11 @@ public:
     bool chk_stay_in_area() const override { return values.chk_stay_in_area; }
     bool chk_return_to_center() const override { return values.chk_return_to_center; }
     bool chk_prefer_near() const override { return values.chk_prefer_near; }
-    // As the spin boxes keep them: one decimal within +-50000, 10 to 500 m.
-    void set_spn_x(double x) override { values.spn_x = spin_coordinate(x); }
-    void set_spn_z(double z) override { values.spn_z = spin_coordinate(z); }
-    void set_spn_range(int r) override { values.spn_range = std::clamp(r, 10, 500); }
-
-private:
-    static double spin_coordinate(double v) { return std::clamp(std::round(v * 10.0) / 10.0, -50000.0, 50000.0); }
+    // By the rules the Training tab's boxes keep (the section's own): one
+    // decimal within its centre bounds, whole metres within its radius ones.
+    void set_spn_x(double x) override { values.spn_x = settings::TrainingSettings::spin_center(x, values.spn_x); }
+    void set_spn_z(double z) override { values.spn_z = settings::TrainingSettings::spin_center(z, values.spn_z); }
+    void set_spn_range(int r) override { values.spn_range = settings::TrainingSettings::spin_range(r); }
 };
 
 // Without the tab there are no pet settings of the user's to send, and

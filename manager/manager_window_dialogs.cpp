@@ -22,6 +22,7 @@
 #include "manager/profile_dialog.h"
 #include "ui/flag_icons.h"
 #include "ui/widgets/enter_key.h"
+#include "ui/widgets/refusal_line.h"
 #include "ui/widgets/typed_amount.h"
 
 namespace orvex {
@@ -77,12 +78,7 @@ void OrvexManagerWindow::_open_settings_dialog() {
     v->addLayout(form);
     // A delay the box does not take is refused here, never saved as the
     // box's previous one.
-    auto* refused = new QLabel(&dlg);
-    refused->setObjectName(QStringLiteral("lblRefused"));
-    refused->setWordWrap(true);
-    refused->setTextFormat(Qt::PlainText);
-    refused->setStyleSheet(QStringLiteral("color:#FCA5A5;"));
-    refused->hide();
+    QLabel* refused = new_refusal_line(&dlg, QStringLiteral("lblRefused"), spin);
     v->addWidget(refused);
     auto* check = new QPushButton(_s(QStringLiteral("btn_check_upd")), &dlg);
     check->setObjectName(QStringLiteral("btnCheckUpdate"));
@@ -91,8 +87,7 @@ void OrvexManagerWindow::_open_settings_dialog() {
     name_dialog_buttons(box, lang);
     connect(box, &QDialogButtonBox::accepted, &dlg, [this, &dlg, spin, refused] {
         if (const std::optional<SourceText> why = refused_typing_line({spin})) {
-            refused->setText(orvex::render(*why, lang));
-            refused->show();
+            show_refusal(refused, orvex::render(*why, lang));
             return;
         }
         dlg.accept();

@@ -61,6 +61,11 @@ inline constexpr double MIN_TEXT_CONTRAST = 4.5;
 // so on every lighter one.
 inline constexpr Rgb LIGHT_TEXT_GROUND{219, 219, 249};
 
+// The colour of a line that refuses what was typed or says what failed,
+// written for the dark look like every colour of the interface (the light
+// look maps it as a text colour, so it reads there as well).
+inline constexpr char ERROR_TEXT[] = "#F87171";
+
 // The mapping of one dark-look colour for the light look. `role` is compared
 // exactly: "bg", "border", "text"; any other role leaves the colour as it
 // is, and so does `preserve_vivid_text` for "text" (text on a vivid

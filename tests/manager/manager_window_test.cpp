@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "core/i18n/i18n.h"
 #include "core/telemetry/manager_telemetry.h"
 #include "core/atomic_file.h"
+#include "core/theme/theme_colors.h"
 #include "manager/character_card.h"
 #include "tests/loopback_http_server.h"
 #include "tests/manager/manager_window_fixture.h"
@@ -659,6 +661,49 @@ TEST(ManagerWindow, ALaunchDelayTheBoxCannotTakeIsRefusedInTheDialog) {
         w->_open_settings_dialog();
         EXPECT_EQ(w->supervisor().launch_delay_sec(), 3);
     }
+}
+
+// The refusing line in Spanish wraps at the dialog's width: the dialog
+// grows to hold it whole, every row keeps its height ("Español" keeps the
+// foot of its "p"), and the line reads in the colour for errors.
+TEST(ManagerWindow, TheRefusedDelaysLineFitsTheSettingsDialogWithoutSqueezingARow) {
+    ManagerWindowFixture f;
+    auto w = f.make(QStringLiteral("es"));
+    soon([] {
+        auto* d = modal();
+        ASSERT_TRUE(d);
+        QCoreApplication::processEvents();
+        QList<QWidget*> rows;
+        QHash<QWidget*, int> before;
+        for (QWidget* r : d->findChildren<QWidget*>())
+            if (r->isVisible() && r->parentWidget() == d) {
+                rows << r;
+                before[r] = r->height();
+            }
+        ASSERT_GE(rows.size(), 5);  // two captions, the language, the delay, the check, the buttons
+        auto* spin = d->findChild<QSpinBox*>(QStringLiteral("spinDelay"));
+        spin->setLocale(QLocale(QStringLiteral("en_US")));
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, QStringLiteral("12345678901234567890"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        auto* line = d->findChild<QLabel*>(QStringLiteral("lblRefused"));
+        ASSERT_TRUE(line && line->isVisible());
+        EXPECT_TRUE(line->text().startsWith(QStringLiteral("No se aceptó"))) << line->text().toStdString();
+        for (QWidget* r : rows) EXPECT_EQ(r->height(), before[r]) << r->metaObject()->className() << " squeezed";
+        EXPECT_EQ(test::clipped_lines(test::clipped_texts(d)), QStringList());
+        EXPECT_TRUE(d->rect().contains(QRect(line->mapTo(d, QPoint(0, 0)), line->size())));
+        line->ensurePolished();
+        const QColor fg = line->palette().color(QPalette::WindowText);
+        EXPECT_EQ(fg, QColor(QLatin1String(ERROR_TEXT)));
+        const QImage shot = d->grab().toImage();
+        const QColor ground = shot.pixelColor(line->mapTo(d, QPoint(line->width() / 2, -2)));  // the ground above it
+        EXPECT_GE(contrast_ratio(Rgb{fg.red(), fg.green(), fg.blue()}, Rgb{ground.red(), ground.green(), ground.blue()}),
+                  MIN_TEXT_CONTRAST);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    w->_open_settings_dialog();
+    set_language_code(QStringLiteral("en"));
 }
 
 TEST(ManagerWindow, LanguageThatCannotBeSavedIsSaidSo) {

@@ -278,11 +278,11 @@ TEST(EnterAnswers, TheQuantityDialogsConfirmTheTypedAmountAndRefuseOneOutsideThe
         QTest::keyClick(d.spn_qty, Qt::Key_Backspace);
         QTest::keyClick(d.spn_qty, Qt::Key_Return);
         EXPECT_NE(d.result(), QDialog::Accepted);
-        EXPECT_EQ(d.lbl_preview->text(), "Miktar girilmedi: 1 ile 30 arasında bir sayı girin.");
+        EXPECT_EQ(d.lbl_refused->text(), "Miktar girilmedi: 1 ile 30 arasında bir sayı girin.");
         QTest::keyClicks(d.spn_qty, QStringLiteral("0"));
         QTest::keyClick(d.spn_qty, Qt::Key_Return);
         EXPECT_NE(d.result(), QDialog::Accepted);
-        EXPECT_EQ(d.lbl_preview->text(), "'0' kabul edilmedi: 1 ile 30 arasında bir sayı girin.");
+        EXPECT_EQ(d.lbl_refused->text(), "'0' kabul edilmedi: 1 ile 30 arasında bir sayı girin.");
         set_language_code(QStringLiteral("en"));
         EXPECT_EQ(render(refused_typing_line(d.spn_qty, QStringLiteral("0"))),
                   "'0' was not taken: type a number from 1 to 30.");
@@ -335,7 +335,7 @@ TEST(EnterAnswers, ASaleOpensSelectedAndRefusesWhatItsBoxCannotTake) {
             if (c.sold) break;
             EXPECT_NE(d.result(), QDialog::Accepted);
             EXPECT_EQ(d.spn_qty->cleanText(), text) << "the box shows what the line refuses";
-            EXPECT_EQ(d.lbl_total->text(),
+            EXPECT_EQ(d.lbl_refused->text(),
                       QStringLiteral("'%1' kabul edilmedi: 1 ile 1,250 arasında bir sayı girin.").arg(text));
         }
         if (c.sold) {

@@ -185,8 +185,9 @@ TEST(I18nDict, SizesAndShape) {
     // 3; the equipment slots the bag tips name, 9; the bot's and the
     // caravan's stop when a world entry ends the session, for a relogin and
     // for another character, 4; the market rule held over a price its box
-    // does not take, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3391);
+    // does not take, 1; an amount past the stack or the gold held, and a
+    // stall entry past its slot's stack, 3.
+    EXPECT_EQ(EXACT_DICT().size(), 3394);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

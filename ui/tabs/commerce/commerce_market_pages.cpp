@@ -295,10 +295,10 @@ void CommerceTab::_action_market_sell() {
         return;
     }
     if (typed_refused(QStringLiteral("Market"), {spn_sell_qty, spn_sell_price})) return;
+    if (past_held(QStringLiteral("Market"), spn_sell_qty, chosen->stack, Held::pieces)) return;
     QString currency = cmb_sell_currency->currentData().toString();
     if (currency.isEmpty()) currency = QStringLiteral("gold");
-    const std::int64_t qty = std::min<std::int64_t>(spn_sell_qty->value(), chosen->stack);
-    ws_->market_sell(chosen->slot, spn_sell_price->value(), currency, qty);
+    ws_->market_sell(chosen->slot, spn_sell_price->value(), currency, spn_sell_qty->value());
     schedule(800, [this] {
         if (ws_) ws_->market_mine();
     });

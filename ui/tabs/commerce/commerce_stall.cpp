@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -131,6 +132,11 @@ void CommerceTab::_action_stall_add_item() {
     const int row = tbl_stall_bag->currentRow();
     if (row < 0 || !tbl_stall_bag->item(row, 0)) return;
     if (typed_refused(QStringLiteral("Tezgâh"), {spn_stall_qty, spn_stall_price})) return;
+    // The stack the slot holds now (an item moved away is dropped at the
+    // stall's next open or update, with its line).
+    if (const std::optional<ChosenItem> chosen = chosen_bag_item(tbl_stall_bag);
+        chosen && past_held(QStringLiteral("Tezgâh"), spn_stall_qty, chosen->stack, Held::pieces))
+        return;
     const QTableWidgetItem* c0 = tbl_stall_bag->item(row, 0);
     commerce::StallItem e;
     e.bagSlot = c0->data(Qt::UserRole + 2).toLongLong();
@@ -176,6 +182,18 @@ bool CommerceTab::send_stall(bool modify, bool user) {
     if (!check.dropped.empty() || check.kept != _stall_items) {
         _stall_items = check.kept;
         _render_stall_list();
+    }
+    // An entry for more than its slot holds now (part of the stack sold or
+    // used since it was added) stops the request: the user says how many.
+    if (!check.past_held.empty()) {
+        QStringList shown;
+        for (const commerce::StallPastHeld& e : check.past_held) {
+            const SourceText why = commerce::stall_past_held_line(e);
+            log(why);
+            shown << orvex::render(why);
+        }
+        if (user) inform(QStringLiteral("Tezgâh"), shown.join(u'\n'));
+        return false;
     }
     if (_stall_items.empty()) {
         if (!modify && user) inform(QStringLiteral("Tezgâh"), QStringLiteral("Önce çantanızdan en az 1 eşya ekleyin."));

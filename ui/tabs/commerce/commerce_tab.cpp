@@ -109,6 +109,13 @@ bool CommerceTab::typed_refused(const QString& title, std::initializer_list<cons
     return true;
 }
 
+bool CommerceTab::past_held(const QString& title, const QSpinBox* box, std::int64_t held, Held what) {
+    const std::optional<SourceText> why = past_held_line(box, held, what);
+    if (!why) return false;
+    inform(title, orvex::render(*why));
+    return true;
+}
+
 const bj::value* CommerceTab::bag() const { return ws_ ? json::get(ws_->inventory, "bag") : nullptr; }
 
 commerce::ItemNameLookup CommerceTab::item_names() const {

@@ -32,6 +32,7 @@
 #include "ui/tabs/commerce/market_state.h"
 #include "ui/tabs/commerce/stall_list.h"
 #include "ui/tabs/commerce/trade_state.h"
+#include "ui/widgets/held_amount.h"
 
 class QCheckBox;
 class QComboBox;
@@ -282,6 +283,9 @@ private:
     // True when one of `boxes` holds a typed amount it does not take: the
     // line that refuses it is told under `title`, and nothing is sent.
     bool typed_refused(const QString& title, std::initializer_list<const QSpinBox*> boxes);
+    // True when the amount in `box` is more than `held` pieces or gold
+    // (held_amount.h): its line is told under `title`, and nothing is sent.
+    bool past_held(const QString& title, const QSpinBox* box, std::int64_t held, Held what);
     const boost::json::value* bag() const;
     commerce::ItemNameLookup item_names() const;
     commerce::ItemDefLookup item_defs() const;

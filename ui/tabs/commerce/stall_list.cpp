@@ -4,6 +4,7 @@
 
 #include "core/client/item_records.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "ui/tabs/commerce/item_presentation.h"
 
 namespace orvex::commerce {
@@ -28,10 +29,8 @@ StallCheck check_against_bag(const std::vector<StallItem>& items, const bj::valu
             out.dropped.push_back(e.bagSlot);
             continue;
         }
-        StallItem k = e;
-        const std::int64_t stack = bag_quantity(*rec);
-        k.qty = std::clamp<std::int64_t>(k.qty, 1, stack);
-        out.kept.push_back(std::move(k));
+        if (const std::int64_t stack = bag_quantity(*rec); e.qty > stack) out.past_held.push_back({e.bagSlot, e.qty, stack});
+        out.kept.push_back(e);
     }
     return out;
 }
@@ -39,6 +38,11 @@ StallCheck check_against_bag(const std::vector<StallItem>& items, const bj::valu
 QString stall_dropped_line(std::int64_t slot) {
     return QStringLiteral("[!] Tezgâh: slot ") + QString::number(slot) +
            QStringLiteral(" artık aynı eşyayı tutmuyor, listeden çıkarıldı.");
+}
+
+SourceText stall_past_held_line(const StallPastHeld& e) {
+    return SourceText(QStringLiteral("[!] Tezgâh: listede slot {1} için {2} adet var, slotta {3} adet kaldı; istek gönderilmedi."),
+                      {plain(QString::number(e.bagSlot)), plain(text::grouped(e.qty)), plain(text::grouped(e.held))});
 }
 
 }  // namespace orvex::commerce

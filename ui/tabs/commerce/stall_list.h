@@ -3,13 +3,16 @@
 // The own stall's list, widget-free: entries by bag slot (one per slot, in
 // the order added), the offer entries the server takes, and the check
 // against the bag that runs before every open or update: the slot must
-// still hold the entry's item (when the entry knows it) and the quantity
-// is cut to the stack; entries that fail leave the list.
+// still hold the entry's item (when the entry knows it), else the entry
+// leaves the list; an entry for more than the stack holds now stops the
+// request with its line (never cut to the stack).
 
 #include <QString>
 #include <boost/json.hpp>
 #include <cstdint>
 #include <vector>
+
+#include "core/i18n/source_text.h"
 
 namespace orvex::commerce {
 
@@ -29,14 +32,26 @@ void add_or_replace(std::vector<StallItem>& items, StallItem e);
 // The item id kept for a bag record: its "itemId" when set, else "id".
 QString stall_item_id(const bj::object& rec);
 
+// An entry kept whose quantity is more than its slot holds.
+struct StallPastHeld {
+    std::int64_t bagSlot = 0;
+    std::int64_t qty = 0;
+    std::int64_t held = 0;
+    bool operator==(const StallPastHeld&) const = default;
+};
+
 struct StallCheck {
-    std::vector<StallItem> kept;
-    std::vector<std::int64_t> dropped;  // bag slots, in list order
+    std::vector<StallItem> kept;           // as they were, quantities too
+    std::vector<std::int64_t> dropped;     // bag slots, in list order
+    std::vector<StallPastHeld> past_held;  // in list order
 };
 // `items` against `bag` (the client's "bag" value).
 StallCheck check_against_bag(const std::vector<StallItem>& items, const bj::value* bag);
 
 // "[!] Tezgâh: slot <n> artık aynı eşyayı tutmuyor, listeden çıkarıldı."
 QString stall_dropped_line(std::int64_t slot);
+// "[!] Tezgâh: listede slot <n> için <qty> adet var, slotta <held> adet
+// kaldı; istek gönderilmedi."
+SourceText stall_past_held_line(const StallPastHeld& e);
 
 }  // namespace orvex::commerce

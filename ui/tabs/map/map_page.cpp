@@ -14,6 +14,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/units.h"
+#include "core/settings/training_settings.h"
 #include "core/text.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/training_area.h"
@@ -215,7 +216,7 @@ void MapPage::_show_train_range_popup() {
     row->setSpacing(6);
     auto* spin = new QSpinBox(panel);
     spin->setObjectName(QStringLiteral("spn_map_range"));
-    spin->setRange(MAP_RANGE_MIN, MAP_RANGE_MAX);
+    spin->setRange(settings::TrainingSettings::RANGE_MIN, settings::TrainingSettings::RANGE_MAX);
     spin->setSingleStep(5);
     spin->setValue(start);
     set_source_text(spin, units::suffix(units::Unit::Metres), TextRole::Suffix);
@@ -269,7 +270,7 @@ void MapPage::_show_train_range_popup() {
 
 void MapPage::_apply_train_range_from_map(double val) {
     if (!std::isfinite(val)) return;
-    const qint64 v = std::clamp<qint64>(qint64(std::trunc(std::clamp(val, -1e9, 1e9))), MAP_RANGE_MIN, MAP_RANGE_MAX);
+    const qint64 v = settings::TrainingSettings::spin_range(qint64(std::trunc(std::clamp(val, -1e9, 1e9))));
     // The caption follows the area's change.
     // The area's own push would move the map to the area's centre: the
     // map's circle is set here, with the centre it shows.

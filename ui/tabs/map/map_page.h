@@ -79,8 +79,9 @@ public:
     void _on_map_scene_selected(int idx);
     // The radius pop-up; returns when it closes.
     void _show_train_range_popup();
-    // The radius from the map: whole metres within 10..400, saved without
-    // the area's push; the map's circle keeps its centre.
+    // The radius from the map: whole metres within the training area's
+    // bounds (the Training tab's, one range for the one setting), saved
+    // without the area's push; the map's circle keeps its centre.
     void _apply_train_range_from_map(double val);
     // The centre on the character (once the server has told a position).
     void _action_train_set_cur_pos();
@@ -91,8 +92,6 @@ public:
     static SourceText range_caption(qint64 radius);
     // The range button's caption for `radius`, in the window's language.
     void show_range_caption(qint64 radius);
-    static constexpr int MAP_RANGE_MIN = 10;
-    static constexpr int MAP_RANGE_MAX = 400;
 
     // Runs the pop-up menu at a screen point (tests may replace it; the
     // default runs it modally).

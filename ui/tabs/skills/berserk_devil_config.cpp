@@ -42,7 +42,7 @@ bool BerserkDevilConfig::apply(const bj::value& stored, const std::function<void
     flag("attackers_enabled", attackers_enabled);
     if (const bj::value* v = json::get(*o, "attackers_min")) {
         if (const std::optional<std::int64_t> n = json::try_int(v))
-            attackers_min = static_cast<int>(std::clamp<std::int64_t>(*n, 1, 20));
+            attackers_min = static_cast<int>(std::clamp<std::int64_t>(*n, ATTACKERS_LEAST, ATTACKERS_MOST));
         else if (unreadable)
             unreadable("attackers_min");
     }

@@ -36,7 +36,11 @@ inline constexpr std::array<BdTier, 9> BD_TIERS{{
 struct BerserkDevilConfig {
     bool enabled = false;
     bool attackers_enabled = false;
-    int attackers_min = 3;  // 1..20
+    // The attackers that call for Berserk: the page's box and a stored
+    // record both hold it within these.
+    static constexpr int ATTACKERS_LEAST = 1;
+    static constexpr int ATTACKERS_MOST = 20;
+    int attackers_min = 3;
     bool full_enabled = false;
     bool even_no_attackers = false;
     std::array<bool, 9> mobs{};  // in the order of BD_TIERS
@@ -46,7 +50,7 @@ struct BerserkDevilConfig {
     // The 14 keys in order, then the kept keys.
     boost::json::object to_json() const;
     // Takes a stored record key by key: flags by the truth rule,
-    // "attackers_min" as a whole number held within 1..20; missing keys
+    // "attackers_min" as a whole number held within the bounds; missing keys
     // leave their values. A value that is not a record changes nothing and
     // gives false; `unreadable` is called with the key of a value that does
     // not convert (it is skipped, the other keys still apply).

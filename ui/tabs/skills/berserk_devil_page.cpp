@@ -59,7 +59,7 @@ BerserkDevilPanel::BerserkDevilPanel(const BerserkDevilPanelLook& look, std::fun
     attackers->setSpacing(8);
     refs.attackers_enabled = check_box(QStringLiteral("Saldıran canavar >"), box);
     refs.attackers_min = new QSpinBox(box);
-    refs.attackers_min->setRange(1, 20);
+    refs.attackers_min->setRange(BerserkDevilConfig::ATTACKERS_LEAST, BerserkDevilConfig::ATTACKERS_MOST);
     refs.attackers_min->setSingleStep(1);
     refs.attackers_min->setValue(3);
     refs.attackers_min->setFixedHeight(26);  // as wide as its figures

@@ -114,7 +114,8 @@ void SkillsTab::read_attack_settings(settings::SectionReader& r) {
         if (r.read_as(s.key, on, settings::stored_switch)) box->setChecked(on);
     }
     int count = atk.spn_debuff_count->value();
-    if (r.read_as("debuff_count", count, whole_number_of)) atk.spn_debuff_count->setValue(std::clamp(count, 1, 10));
+    // Held within the box's own range, the one bound of the setting.
+    if (r.read_as("debuff_count", count, whole_number_of)) atk.spn_debuff_count->setValue(count);
 
     // The choice restored quietly: tool tips answer the user's own actions.
     const bj::object& rec = r.record();

@@ -118,11 +118,7 @@ void SkillsTab::read_party_settings(settings::SectionReader& r) {
     }
     bool on = false;
     if (r.read("party_buff_no_attack", on)) set_checked(pb.chk_pb_no_attack, on);
-    int range = 0;
-    if (r.read_as("party_buff_range", range, skills::whole_number_of)) {
-        const QSignalBlocker block(pb.spn_pb_range);
-        pb.spn_pb_range->setValue(std::clamp(range, 5, 150));
-    }
+    read_spin(r, "party_buff_range", pb.spn_pb_range);
     if (r.read("party_buff_walk_to_target", on)) set_checked(pb.chk_pb_walk_to_target, on);
     if (r.read("party_buff_auto_weapon_switch", on)) set_checked(pb.chk_pb_auto_weapon_switch, on);
     pb_tasks_.invalidate();

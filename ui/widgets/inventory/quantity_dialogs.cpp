@@ -15,6 +15,7 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/widgets/enter_key.h"
+#include "ui/widgets/refusal_line.h"
 #include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
@@ -54,12 +55,20 @@ QPushButton* quick_button(const SourceText& text, QSpinBox* spn, int value, QDia
 }
 
 // True when the amount typed into `spn` was not taken: the line that
-// refuses it then stands in `line`, and nothing is confirmed.
+// refuses it then shows on `line` (refusal_line.h), and nothing is
+// confirmed.
 bool typed_refused(QSpinBox* spn, QLabel* line) {
     const std::optional<QString> typed = refused_typing(spn);
     if (!typed) return false;
-    set_source_text(line, refused_typing_line(spn, *typed));
+    show_refusal(line, refused_typing_line(spn, *typed));
     return true;
+}
+
+// The dialog's refusing line under its preview, for `spn`.
+QLabel* refusal_row(QVBoxLayout* lay, QSpinBox* spn, QDialog* dlg) {
+    QLabel* line = new_refusal_line(dlg, QStringLiteral("lbl_refused"), spn);
+    lay->addWidget(line);
+    return line;
 }
 
 // The three quick buttons under a quantity spin box.
@@ -220,9 +229,11 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
 
     lbl_total = new QLabel(this);
     lbl_total->setObjectName(QStringLiteral("lbl_total"));
+    lbl_total->setWordWrap(true);  // large amounts in a long language
     lbl_total->setStyleSheet(QStringLiteral(
         "background-color: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 7px 10px; font-size: 12px;"));
     lay->addWidget(lbl_total);
+    if (spn_qty) lbl_refused = refusal_row(lay, spn_qty, this);
 
     if (!_npc_hint.isEmpty()) {
         auto* hint = new_label(_npc_hint, this);
@@ -274,7 +285,7 @@ void SellConfirmDialog::_update_total_label() {
 }
 
 void SellConfirmDialog::_on_sell_selected() {
-    if (spn_qty && typed_refused(spn_qty, lbl_total)) return;
+    if (spn_qty && typed_refused(spn_qty, lbl_refused)) return;
     sell_qty = spn_qty ? spn_qty->value() : 1;
     accept();
 }
@@ -326,8 +337,10 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
 
     lbl_preview = new QLabel(this);
     lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
+    lbl_preview->setWordWrap(true);
     lbl_preview->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11.5px; padding: 4px 0;"));
     lay->addWidget(lbl_preview);
+    lbl_refused = refusal_row(lay, spn_qty, this);
     _update_preview();
 
     QPushButton* ok = confirm_row(lay, this, SourceText(QStringLiteral("✂️ Böl")), CONFIRM_SHEET);
@@ -342,7 +355,7 @@ void SplitConfirmDialog::_update_preview() {
 }
 
 void SplitConfirmDialog::_on_confirm() {
-    if (typed_refused(spn_qty, lbl_preview)) return;
+    if (typed_refused(spn_qty, lbl_refused)) return;
     split_qty = spn_qty->value();
     accept();
 }
@@ -405,8 +418,10 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
 
     lbl_preview = new QLabel(this);
     lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
+    lbl_preview->setWordWrap(true);
     lbl_preview->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px; padding: 4px 0;"));
     lay->addWidget(lbl_preview);
+    lbl_refused = refusal_row(lay, spn_qty, this);
     _update_preview();
 
     btn_confirm = confirm_row(
@@ -429,7 +444,7 @@ void StorageQtyDialog::_update_preview() {
 }
 
 void StorageQtyDialog::_on_confirm() {
-    if (typed_refused(spn_qty, lbl_preview)) return;
+    if (typed_refused(spn_qty, lbl_refused)) return;
     chosen_qty = spn_qty->value();
     accept();
 }

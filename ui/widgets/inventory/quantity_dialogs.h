@@ -9,7 +9,8 @@
 // shown in the window's language. Enter confirms the amount in the spin
 // box (a single piece's sale, a question, it answers with "İptal"); the
 // quick amounts only fill the box, and an amount typed outside the box's
-// range is refused with a line in the dialog, never replaced by another.
+// range is refused with a line in the dialog (refusal_line.h), never
+// replaced by another.
 // Interface thread only.
 
 #include <QDialog>
@@ -41,6 +42,7 @@ public:
 
     QSpinBox* spn_qty = nullptr;  // null for a single piece
     QLabel* lbl_total = nullptr;
+    QLabel* lbl_refused = nullptr;  // the refusing line (refusal_line.h), with spn_qty
     QPushButton* btn_sell_sel = nullptr;
     QPushButton* btn_sell_all = nullptr;  // only above one piece
 
@@ -64,6 +66,7 @@ public:
     int split_qty;  // the proposal until confirmed
     QSpinBox* spn_qty = nullptr;
     QLabel* lbl_preview = nullptr;
+    QLabel* lbl_refused = nullptr;  // the refusing line (refusal_line.h)
 
     void _update_preview();
     void _on_confirm();
@@ -81,6 +84,7 @@ public:
     int chosen_qty;  // max_qty until confirmed
     QSpinBox* spn_qty = nullptr;
     QLabel* lbl_preview = nullptr;
+    QLabel* lbl_refused = nullptr;  // the refusing line (refusal_line.h)
     QPushButton* btn_confirm = nullptr;
 
     void _update_preview();

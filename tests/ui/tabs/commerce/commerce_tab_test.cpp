@@ -572,7 +572,7 @@ TEST_F(CommerceTabTest, TheNetPreviewFollowsPriceAndTax) {
     }
 }
 
-TEST_F(CommerceTabTest, TheSaleSendsTheChosenItemAtMostItsStack) {
+TEST_F(CommerceTabTest, TheSaleSendsTheChosenItemAndNoMoreThanItsStack) {
     set_bag(R"({"2":{"itemId":"elx","name":"Elixir","qty":5},"7":{"itemId":"sw","name":"Sword"},"9":{"itemId":"b","bound":true}})");
     ASSERT_EQ(tab->tbl_mk_bag->rowCount(), 2);
     EXPECT_EQ(tab->tbl_mk_bag->item(0, 3)->text(), QStringLiteral("Satılabilir"));
@@ -585,11 +585,18 @@ TEST_F(CommerceTabTest, TheSaleSendsTheChosenItemAtMostItsStack) {
     tab->spn_sell_qty->setValue(50);
     tab->spn_sell_price->setValue(1000);
     QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
+    EXPECT_TRUE(sent_of("market.sell").empty()) << "refused, never cut to the stack";
+    ASSERT_EQ(informed.size(), 1);
+    EXPECT_EQ(informed[0], QStringLiteral("Market|'50' kabul edilmedi: seçili yığında 5 adet var; 1 ile 5 arasında bir sayı girin."));
+    informed.clear();
+    tab->spn_sell_qty->setValue(5);
+    QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
     auto sells = sent_of("market.sell");
     ASSERT_EQ(sells.size(), 1u);
     EXPECT_EQ(sells[0].data.at("bagSlot"), 2);
-    EXPECT_EQ(sells[0].data.at("qty"), 5) << "cut to the stack";
+    EXPECT_EQ(sells[0].data.at("qty"), 5);
     EXPECT_EQ(sells[0].data.at("price"), 1000);
+    EXPECT_TRUE(informed.isEmpty());
     // The item moved away without a refresh: the row no longer names it.
     h.ws->inventory["bag"] = js(R"({"2":{"itemId":"other","qty":1}})");
     QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
@@ -677,9 +684,10 @@ TEST_F(CommerceTabTest, TheStallSellsOnlyWhatTheListSays) {
     QTest::mouseClick(tab->btn_stall_open, Qt::LeftButton);
     ASSERT_EQ(informed.size(), 1) << "an empty list";
     EXPECT_EQ(informed[0], QStringLiteral("Tezgâh|Önce çantanızdan en az 1 eşya ekleyin."));
-    for (int row : {0, 1}) {
+    informed.clear();
+    for (const auto& [row, qty] : {std::pair{0, 2}, std::pair{1, 4}}) {
         tab->tbl_stall_bag->setCurrentCell(row, 0);
-        tab->spn_stall_qty->setValue(4);
+        tab->spn_stall_qty->setValue(qty);
         QTest::mouseClick(tab->btn_stall_add, Qt::LeftButton);
     }
     ASSERT_EQ(tab->_stall_items.size(), 2u);
@@ -692,9 +700,27 @@ TEST_F(CommerceTabTest, TheStallSellsOnlyWhatTheListSays) {
     const bj::array& items = opens[0].data.at("items").as_array();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].at("bagSlot"), 3);
-    EXPECT_EQ(items[0].at("qty"), 2) << "cut to the stack";
+    EXPECT_EQ(items[0].at("qty"), 2);
     EXPECT_TRUE(has_line(QStringLiteral("[!] Tezgâh: slot 5 artık aynı eşyayı tutmuyor, listeden çıkarıldı.")));
     EXPECT_EQ(tab->tbl_stall_list->rowCount(), 1);
+    // One of slot 3's two was used since: the update goes out only once the
+    // list says how many, never cut to what is left.
+    h.ws->inventory["bag"] = js(R"({"3":{"itemId":"a","qty":1}})");
+    QTest::mouseClick(tab->btn_stall_modify, Qt::LeftButton);
+    EXPECT_TRUE(sent_of("stall.modify").empty());
+    const QString past = QStringLiteral("[!] Tezgâh: listede slot 3 için 2 adet var, slotta 1 adet kaldı; istek gönderilmedi.");
+    EXPECT_EQ(informed, QStringList{QStringLiteral("Tezgâh|") + past});
+    EXPECT_TRUE(has_line(past));
+    EXPECT_EQ(tab->tbl_stall_list->item(0, 2)->text(), QStringLiteral("2")) << "the list shows what it offers";
+    // The automatic reopen is held the same way, with its line and no box.
+    informed.clear();
+    h.logs.clear();
+    tab->chk_stall_auto_reopen->setChecked(true);
+    h.clock += 13.0;
+    tab->_automation_tick();
+    EXPECT_TRUE(sent_of("stall.open").empty());
+    EXPECT_TRUE(informed.isEmpty());
+    EXPECT_TRUE(has_line(past));
     // Nothing left: nothing goes out.
     h.ws->inventory["bag"] = js(R"({})");
     QTest::mouseClick(tab->btn_stall_modify, Qt::LeftButton);
@@ -1022,5 +1048,100 @@ TEST_F(CommerceTabTest, EveryTypedAmountIsSentWholeOrRefusedWithALine) {
                                        .arg(QString::fromUtf8(f.title), in.text, text::grouped(box->minimum()),
                                             text::grouped(box->maximum())));
         }
+    }
+}
+
+// An amount the box takes but the chosen stack or the gold carried does
+// not hold is refused with the line that names what is held: nothing is
+// sent or listed, never the amount cut to what is there. What is held
+// itself goes.
+TEST_F(CommerceTabTest, AnAmountPastWhatIsHeldIsRefusedWithItsLineNeverCut) {
+    // The item's stack in slot 2 and the gold carried.
+    const auto hold = [this](std::int64_t stack, std::int64_t gold) {
+        set_bag(QStringLiteral(R"({"2":{"itemId":"elx","name":"Elixir","qty":%1}})").arg(stack).toUtf8().constData());
+        h.ws->stats.gold = gold;
+    };
+    const auto sent_value = [this](const char* type, const char* key) -> std::optional<std::int64_t> {
+        const std::vector<SentFrame> f = sent_of(type);
+        if (f.empty()) return std::nullopt;
+        EXPECT_EQ(f.size(), 1u);
+        return f[0].data.at(key).to_number<std::int64_t>();
+    };
+    const auto market = [&] {
+        tab->tbl_mk_bag->setCurrentCell(0, 0);
+        QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
+        return sent_value("market.sell", "qty");
+    };
+    const auto stall = [this]() -> std::optional<std::int64_t> {
+        tab->_stall_items.clear();
+        tab->tbl_stall_bag->setCurrentCell(0, 0);
+        QTest::mouseClick(tab->btn_stall_add, Qt::LeftButton);
+        if (tab->_stall_items.empty()) {
+            EXPECT_EQ(tab->tbl_stall_list->rowCount(), 0) << "the list shows nothing it would not send";
+            return std::nullopt;
+        }
+        return tab->_stall_items[0].qty;
+    };
+    const auto trade_item = [&] {
+        tab->tbl_tr_bag->setCurrentCell(0, 0);
+        QTest::mouseClick(tab->btn_tr_offer, Qt::LeftButton);
+        return sent_value("trade.offerItem", "qty");
+    };
+    const auto trade_gold = [&] {
+        QTest::mouseClick(tab->btn_tr_gold, Qt::LeftButton);
+        return sent_value("trade.setGold", "gold");
+    };
+    const char* const pieces = "'%1' kabul edilmedi: seçili yığında %2 adet var; 1 ile %2 arasında bir sayı girin.";
+    const char* const gold = "'%1' kabul edilmedi: üzerinizde %2 Gold var; 0 ile %2 arasında bir sayı girin.";
+    struct Case {
+        const char* name;
+        QSpinBox* CommerceTab::*box;
+        std::function<std::optional<std::int64_t>()> act;
+        const char* title;
+        std::int64_t stack;
+        std::int64_t gold_held;
+        const char* typed;
+        bool appended;             // typed after a click at the end of the box's "1"
+        const char* line;          // null: sent
+        std::int64_t held_shown;  // the figure the line names
+    };
+    const Case cases[] = {
+        {"market", &CommerceTab::spn_sell_qty, market, "Market", 12, 0, "50", false, pieces, 12},
+        {"market, appended", &CommerceTab::spn_sell_qty, market, "Market", 6, 0, "12", true, pieces, 6},
+        {"market, the whole stack", &CommerceTab::spn_sell_qty, market, "Market", 12, 0, "12", false, nullptr, 0},
+        {"stall", &CommerceTab::spn_stall_qty, stall, "Tezgâh", 25, 0, "50", false, pieces, 25},
+        {"stall, the whole stack", &CommerceTab::spn_stall_qty, stall, "Tezgâh", 25, 0, "25", false, nullptr, 0},
+        {"trade item", &CommerceTab::spn_tr_qty, trade_item, "Takas", 30, 0, "50", false, pieces, 30},
+        {"trade item, the whole stack", &CommerceTab::spn_tr_qty, trade_item, "Takas", 30, 0, "30", false, nullptr, 0},
+        {"trade gold", &CommerceTab::spn_tr_gold, trade_gold, "Takas", 1, 165700, "500000", false, gold, 165700},
+        {"trade gold, all of it", &CommerceTab::spn_tr_gold, trade_gold, "Takas", 1, 165700, "165700", false, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold(c.stack, c.gold_held);
+        QSpinBox* box = (*tab).*(c.box);
+        take_value(box, 1);
+        h.sent();
+        informed.clear();
+        if (c.appended) {
+            // A click past the "1" puts the caret behind it.
+            auto* edit = box->findChild<QLineEdit*>();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 2, edit->height() / 2));
+            QTest::keyClick(edit, Qt::Key_End);
+        } else {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        const QString shown = c.appended ? QStringLiteral("1") + QLatin1String(c.typed) : QString::fromLatin1(c.typed);
+        ASSERT_EQ(box->cleanText(), shown);
+        const std::optional<std::int64_t> sent = c.act();
+        if (!c.line) {
+            EXPECT_EQ(sent, shown.toLongLong());
+            EXPECT_TRUE(informed.isEmpty()) << informed.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(sent, std::nullopt) << "nothing goes, not even what is held";
+        EXPECT_EQ(informed, QStringList{QString::fromUtf8(c.title) + QLatin1Char('|') +
+                                        QString::fromUtf8(c.line).arg(shown, text::grouped(c.held_shown))});
     }
 }

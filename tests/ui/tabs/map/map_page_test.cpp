@@ -193,7 +193,7 @@ TEST_F(MapPageAlone, TheRadiusFromTheMapKeepsTheMapsCentreAndFallsBackToTheChara
         double val;
         int want;
     };
-    for (const Case& c : {Case{75.9, 75}, Case{5.0, 10}, Case{999.0, 400}}) {
+    for (const Case& c : {Case{75.9, 75}, Case{5.0, 10}, Case{450.0, 450}, Case{999.0, 500}}) {
         page->_apply_train_range_from_map(c.val);
         EXPECT_EQ(area.spn_range(), c.want);
         EXPECT_EQ(page->btn_train_range->text(), render(MapPage::range_caption(c.want)));
@@ -250,16 +250,22 @@ TEST_F(MapPageAlone, ThePopupQuickButtonsTypingApplyAndEscape) {
     page->btn_train_range->click();
     EXPECT_TRUE(applied.contains(12)) << applied.size();
     EXPECT_EQ(area.spn_range(), 120);
-    // A tab radius above 400 opens at 400, and "Uygula" writes 400 back.
-    area.move_range(480);
+    // The pop-up edits the one radius within the Training tab's bounds: a
+    // radius of 450 opens as 450, "Uygula" keeps 450, and the box's ends
+    // are the tab's.
+    area.move_range(450);
     with_popup(*page, [](QMenu& m) {
-        EXPECT_EQ(m.findChild<QSpinBox*>("spn_map_range")->value(), 400);
+        auto* spin = m.findChild<QSpinBox*>("spn_map_range");
+        EXPECT_EQ(spin->value(), 450);
+        EXPECT_EQ(spin->minimum(), settings::TrainingSettings::RANGE_MIN);
+        EXPECT_EQ(spin->maximum(), settings::TrainingSettings::RANGE_MAX);
         for (auto* b : m.findChildren<QPushButton*>())
             if (b->text() == "Uygula") b->click();
     });
     page->btn_train_range->click();
-    EXPECT_EQ(area.spn_range(), 400);
-    EXPECT_EQ(page->radar_widget->training_radius, 400.0);
+    EXPECT_EQ(area.spn_range(), 450);
+    EXPECT_EQ(page->radar_widget->training_radius, 450.0);
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (450 m) ▾");
 }
 
 // ---- In the window ------------------------------------------------------------------

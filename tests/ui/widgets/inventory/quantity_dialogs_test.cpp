@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,9 +18,19 @@
 #include <QTimer>
 #include <boost/json.hpp>
 #include <climits>
+#include <functional>
+#include <memory>
 
 #include "core/i18n/i18n.h"
+#include "core/text.h"
+#include "core/theme/theme_colors.h"
+#include "tests/ui/contrast_probe.h"
+#include "tests/ui/layout_check.h"
+#include "tests/ui/scoped_language.h"
+#include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "tests/ui/typed_text.h"
+#include "ui/theme.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -221,6 +232,89 @@ TEST_F(QuantityDialogs, StorageBothModes) {
         EXPECT_EQ(button_text(d, "btn_half"), "Yarısı (" + std::to_string(c.half) + ")");
         // No icon for the id: the framed box stays empty.
         EXPECT_TRUE(child<QLabel>(d, "lbl_icon")->pixmap().isNull());
+    }
+}
+
+// The line that refuses an amount reads as a refusal, never in the
+// preview's green: the looks' colour for errors, at 4.5:1 or more on the
+// dialog in both looks. It shows whole, its range too: wrapped at the
+// dialog's width, which grows to hold it (and a preview of a large amount
+// beside it), so no row above or below gives up height. The next key
+// hides it.
+TEST_F(QuantityDialogs, TheRefusingLineReadsAsARefusalAndShowsWhole) {
+    test::ScopedLook look;
+    test::ScopedLanguage language;
+    struct Dialog {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char* preview;
+        const char* confirm;
+    };
+    const Dialog dialogs[] = {
+        {"sale", [] { return std::make_unique<SellConfirmDialog>("Potion", "item_potion", 1250, 15); }, "lbl_total",
+         "btn_sell_sel"},
+        {"split", [] { return std::make_unique<SplitConfirmDialog>("Potion", "item_potion", bj::value(1250)); },
+         "lbl_preview", "btn_confirm"},
+        {"storage", [] { return std::make_unique<StorageQtyDialog>("Potion", "item_potion", bj::value(1250)); },
+         "lbl_preview", "btn_confirm"},
+    };
+    // A long line: the typed text and the range of the box.
+    const QString typed = QStringLiteral("12345678901234567890");
+    for (const bool light : {false, true}) {
+        apply_app_theme(qApp, nullptr, light ? QStringLiteral("light") : QStringLiteral("dark"));
+        for (const char* lang : {"es", "vi"}) {
+            set_language_code(QString::fromLatin1(lang));
+            for (const Dialog& dl : dialogs) {
+                SCOPED_TRACE(std::string(dl.name) + (light ? " light " : " dark ") + lang);
+                std::unique_ptr<QDialog> d = dl.make();
+                d->show();
+                QCoreApplication::processEvents();
+                auto* spn = child<QSpinBox>(*d, "spn_qty");
+                auto* line = child<QLabel>(*d, "lbl_refused");
+                auto* preview = child<QLabel>(*d, dl.preview);
+                EXPECT_TRUE(line->isHidden()) << "nothing to say yet";
+                spn->setFocus();
+                spn->selectAll();
+                QTest::keyClicks(spn, QStringLiteral("1234"));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(test::clipped_lines(test::clipped_texts(preview)), QStringList()) << "the preview is whole";
+                QList<QWidget*> rows;
+                QHash<QWidget*, int> height_before;
+                for (QWidget* w : d->findChildren<QWidget*>())
+                    if (w->isVisible() && w->parentWidget() == d.get()) {
+                        rows << w;
+                        height_before[w] = w->height();
+                    }
+                spn->setFocus();
+                spn->selectAll();
+                test::type_or_paste(spn, typed, true);
+                click(*d, dl.confirm);
+                QCoreApplication::processEvents();
+                ASSERT_FALSE(line->isHidden());
+                EXPECT_NE(d->result(), QDialog::Accepted);
+                EXPECT_TRUE(line->text().contains(text::grouped(spn->maximum()))) << "its range shows: "
+                                                                                     << line->text().toStdString();
+                EXPECT_TRUE(line->wordWrap());
+                EXPECT_EQ(test::clipped_lines(test::clipped_texts(line)), QStringList()) << "the line is whole";
+                EXPECT_EQ(test::clipped_lines(test::clipped_texts(preview)), QStringList());
+                EXPECT_TRUE(d->rect().contains(QRect(line->mapTo(d.get(), QPoint(0, 0)), line->size())));
+                for (QWidget* w : rows)
+                    EXPECT_GE(w->height(), height_before[w]) << test::widget_path(w).toStdString() << " gave up height";
+                const std::vector<test::TextReading> read =
+                    test::read_blankables(d.get(), {{QStringLiteral("lbl_refused"), line->text(), line, line->rect(),
+                                                     [line] { line->setText(QString()); },
+                                                     [line, text = line->text()] { line->setText(text); }}});
+                ASSERT_EQ(read.size(), 1u);
+                ASSERT_TRUE(read[0].drawn);
+                EXPECT_GE(read[0].ratio, MIN_TEXT_CONTRAST) << read[0].fg.name().toStdString() << " on "
+                                                           << read[0].bg.name().toStdString();
+                EXPECT_GT(read[0].fg.red(), read[0].fg.green()) << "red, not the preview's green: "
+                                                                << read[0].fg.name().toStdString();
+                // The next key is a new amount: the line has nothing to say.
+                QTest::keyClicks(spn, QStringLiteral("7"));
+                EXPECT_TRUE(line->isHidden());
+            }
+        }
     }
 }
 
