@@ -179,22 +179,20 @@ bool CommerceTab::send_stall(bool modify, bool user) {
     const bool was_empty = _stall_items.empty();
     const commerce::StallCheck check = commerce::check_against_bag(_stall_items, bag());
     for (std::int64_t slot : check.dropped) log(commerce::stall_dropped_line(slot));
+    // An entry for more than its slot holds now (part of the stack sold or
+    // used since it was added) goes out with what is there, and says so
+    // where the list shows it.
+    QStringList brought_down;
+    for (const commerce::StallPastHeld& e : check.past_held) {
+        const SourceText why = commerce::stall_past_held_line(e);
+        log(why);
+        brought_down << orvex::render(why);
+    }
     if (!check.dropped.empty() || check.kept != _stall_items) {
         _stall_items = check.kept;
         _render_stall_list();
     }
-    // An entry for more than its slot holds now (part of the stack sold or
-    // used since it was added) stops the request: the user says how many.
-    if (!check.past_held.empty()) {
-        QStringList shown;
-        for (const commerce::StallPastHeld& e : check.past_held) {
-            const SourceText why = commerce::stall_past_held_line(e);
-            log(why);
-            shown << orvex::render(why);
-        }
-        if (user) inform(QStringLiteral("Tezgâh"), shown.join(u'\n'));
-        return false;
-    }
+    if (user && !brought_down.isEmpty()) inform(QStringLiteral("Tezgâh"), brought_down.join(u'\n'));
     if (_stall_items.empty()) {
         if (!modify && user) inform(QStringLiteral("Tezgâh"), QStringLiteral("Önce çantanızdan en az 1 eşya ekleyin."));
         // An update of a list the user emptied goes out as it is.

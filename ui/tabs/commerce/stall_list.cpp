@@ -29,8 +29,12 @@ StallCheck check_against_bag(const std::vector<StallItem>& items, const bj::valu
             out.dropped.push_back(e.bagSlot);
             continue;
         }
-        if (const std::int64_t stack = bag_quantity(*rec); e.qty > stack) out.past_held.push_back({e.bagSlot, e.qty, stack});
-        out.kept.push_back(e);
+        StallItem k = e;
+        if (const std::int64_t stack = bag_quantity(*rec); k.qty > stack) {
+            out.past_held.push_back({e.bagSlot, e.qty, stack});
+            k.qty = stack;
+        }
+        out.kept.push_back(std::move(k));
     }
     return out;
 }
@@ -41,7 +45,7 @@ QString stall_dropped_line(std::int64_t slot) {
 }
 
 SourceText stall_past_held_line(const StallPastHeld& e) {
-    return SourceText(QStringLiteral("[!] Tezgâh: listede slot {1} için {2} adet var, slotta {3} adet kaldı; istek gönderilmedi."),
+    return SourceText(QStringLiteral("[!] Tezgâh: slot {1} artık {3} adet tutuyor; listedeki {2} adet {3} adede indirildi."),
                       {plain(QString::number(e.bagSlot)), plain(text::grouped(e.qty)), plain(text::grouped(e.held))});
 }
 

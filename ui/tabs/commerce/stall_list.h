@@ -4,8 +4,9 @@
 // the order added), the offer entries the server takes, and the check
 // against the bag that runs before every open or update: the slot must
 // still hold the entry's item (when the entry knows it), else the entry
-// leaves the list; an entry for more than the stack holds now stops the
-// request with its line (never cut to the stack).
+// leaves the list; an entry for more than the stack holds now (part of it
+// sold or used since it was added) is brought down to the stack, and the
+// page shows the list and the line that says so before the request goes.
 
 #include <QString>
 #include <boost/json.hpp>
@@ -32,7 +33,7 @@ void add_or_replace(std::vector<StallItem>& items, StallItem e);
 // The item id kept for a bag record: its "itemId" when set, else "id".
 QString stall_item_id(const bj::object& rec);
 
-// An entry kept whose quantity is more than its slot holds.
+// An entry whose quantity was more than its slot holds, brought down.
 struct StallPastHeld {
     std::int64_t bagSlot = 0;
     std::int64_t qty = 0;
@@ -41,7 +42,7 @@ struct StallPastHeld {
 };
 
 struct StallCheck {
-    std::vector<StallItem> kept;           // as they were, quantities too
+    std::vector<StallItem> kept;           // at most the stack each
     std::vector<std::int64_t> dropped;     // bag slots, in list order
     std::vector<StallPastHeld> past_held;  // in list order
 };
@@ -50,8 +51,8 @@ StallCheck check_against_bag(const std::vector<StallItem>& items, const bj::valu
 
 // "[!] Tezgâh: slot <n> artık aynı eşyayı tutmuyor, listeden çıkarıldı."
 QString stall_dropped_line(std::int64_t slot);
-// "[!] Tezgâh: listede slot <n> için <qty> adet var, slotta <held> adet
-// kaldı; istek gönderilmedi."
+// "[!] Tezgâh: slot <n> artık <held> adet tutuyor; listedeki <qty> adet
+// <held> adede indirildi."
 SourceText stall_past_held_line(const StallPastHeld& e);
 
 }  // namespace orvex::commerce

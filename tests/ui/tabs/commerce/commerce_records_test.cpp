@@ -105,7 +105,7 @@ TEST(StallList, EntriesAreOnePerSlotInTheOrderAdded) {
     EXPECT_EQ(stall_item_id(obj(R"({"itemId":0,"id":"x"})")), QStringLiteral("x"));
 }
 
-TEST(StallList, TheBagCheckDropsMovedItemsAndNamesWhatIsPastTheStack) {
+TEST(StallList, TheBagCheckDropsMovedItemsAndBringsDownWhatIsPastTheStack) {
     const bj::value bag =
         val(R"({"1":{"itemId":"a","qty":4},"2":{"itemId":"other","qty":9},"4":{"itemId":"c"},"5":{"itemId":"d","qty":6}})");
     const std::vector<StallItem> items = {
@@ -117,14 +117,14 @@ TEST(StallList, TheBagCheckDropsMovedItemsAndNamesWhatIsPastTheStack) {
     };
     const StallCheck check = check_against_bag(items, &bag);
     ASSERT_EQ(check.kept.size(), 3u);
-    EXPECT_EQ(check.kept[0], items[0]) << "kept as the list says, never cut";
-    EXPECT_EQ(check.kept[1], items[3]);
+    EXPECT_EQ(check.kept[0], (StallItem{1, "a", "A", 4, 5})) << "what the slot holds now";
+    EXPECT_EQ(check.kept[1], (StallItem{4, "", "?", 1, 5}));
     EXPECT_EQ(check.kept[2], items[4]);
     EXPECT_EQ(check.dropped, (std::vector<std::int64_t>{2, 3}));
     EXPECT_EQ(check.past_held, (std::vector<StallPastHeld>{{1, 10, 4}, {4, 2, 1}}));
     EXPECT_EQ(stall_dropped_line(2), QStringLiteral("[!] Tezgâh: slot 2 artık aynı eşyayı tutmuyor, listeden çıkarıldı."));
     EXPECT_EQ(render(stall_past_held_line({1, 1500, 4}), QStringLiteral("tr")),
-              QStringLiteral("[!] Tezgâh: listede slot 1 için 1,500 adet var, slotta 4 adet kaldı; istek gönderilmedi."));
+              QStringLiteral("[!] Tezgâh: slot 1 artık 4 adet tutuyor; listedeki 1,500 adet 4 adede indirildi."));
 }
 
 TEST(TradeState, TheWhitelistSplitsAtCommasOnly) {

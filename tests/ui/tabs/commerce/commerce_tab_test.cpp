@@ -703,24 +703,31 @@ TEST_F(CommerceTabTest, TheStallSellsOnlyWhatTheListSays) {
     EXPECT_EQ(items[0].at("qty"), 2);
     EXPECT_TRUE(has_line(QStringLiteral("[!] Tezgâh: slot 5 artık aynı eşyayı tutmuyor, listeden çıkarıldı.")));
     EXPECT_EQ(tab->tbl_stall_list->rowCount(), 1);
-    // One of slot 3's two was used since: the update goes out only once the
-    // list says how many, never cut to what is left.
+    // One of slot 3's two was used since: the update offers the one left,
+    // and the list and the line say so.
     h.ws->inventory["bag"] = js(R"({"3":{"itemId":"a","qty":1}})");
     QTest::mouseClick(tab->btn_stall_modify, Qt::LeftButton);
-    EXPECT_TRUE(sent_of("stall.modify").empty());
-    const QString past = QStringLiteral("[!] Tezgâh: listede slot 3 için 2 adet var, slotta 1 adet kaldı; istek gönderilmedi.");
-    EXPECT_EQ(informed, QStringList{QStringLiteral("Tezgâh|") + past});
-    EXPECT_TRUE(has_line(past));
-    EXPECT_EQ(tab->tbl_stall_list->item(0, 2)->text(), QStringLiteral("2")) << "the list shows what it offers";
-    // The automatic reopen is held the same way, with its line and no box.
+    const auto modifies = sent_of("stall.modify");
+    ASSERT_EQ(modifies.size(), 1u);
+    EXPECT_EQ(modifies[0].data.at("items").as_array().at(0).at("qty"), 1);
+    const QString down = QStringLiteral("[!] Tezgâh: slot 3 artık 1 adet tutuyor; listedeki 2 adet 1 adede indirildi.");
+    EXPECT_EQ(informed, QStringList{QStringLiteral("Tezgâh|") + down});
+    EXPECT_TRUE(has_line(down));
+    EXPECT_EQ(tab->tbl_stall_list->item(0, 2)->text(), QStringLiteral("1")) << "the list shows what it offers";
+    // After a drop the automatic reopen offers what the slot holds, with its
+    // line and no box.
     informed.clear();
     h.logs.clear();
+    h.ws->inventory["bag"] = js(R"({"3":{"itemId":"a","qty":1}})");
+    tab->_stall_items[0].qty = 2;
     tab->chk_stall_auto_reopen->setChecked(true);
     h.clock += 13.0;
     tab->_automation_tick();
-    EXPECT_TRUE(sent_of("stall.open").empty());
+    const auto reopens = sent_of("stall.open");
+    ASSERT_EQ(reopens.size(), 1u);
+    EXPECT_EQ(reopens[0].data.at("items").as_array().at(0).at("qty"), 1);
     EXPECT_TRUE(informed.isEmpty());
-    EXPECT_TRUE(has_line(past));
+    EXPECT_TRUE(has_line(down));
     // Nothing left: nothing goes out.
     h.ws->inventory["bag"] = js(R"({})");
     QTest::mouseClick(tab->btn_stall_modify, Qt::LeftButton);
