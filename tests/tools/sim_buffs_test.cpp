@@ -367,7 +367,7 @@ TEST(SimBuffs, UsingEquipmentFromTheBagWearsItWhereItsKindIsWorn) {
         EXPECT_EQ(a.of(QStringLiteral("inv.use")).size(), c.slot ? 1u : 0u);
         const Types answered = f.ask("inv.use", R"({"slot": 1})");
         EXPECT_EQ(answered, c.slot ? Types{"inv.update"} : Types{"-"});
-        if (c.slot) {
+        if (c.slot && f.last("inv.update")) {
             const bj::value* on = json::get(json::get(*f.last("inv.update"), "equip"), c.slot);
             EXPECT_EQ(json::text_of(json::get(on, "itemId")), json::text_of(json::get(bj::parse(c.record), "itemId")));
         }
