@@ -274,7 +274,7 @@ AlchemyTab::GridModel AlchemyTab::grid_model(const alchemy::Views& v) {
 
 void AlchemyTab::refresh_inventory_items() {
     // First: wearing the piece again may change what the client holds.
-    follow_taken_off(_get_bag_and_equip());
+    if (_re_equip || !kept_for_others.empty()) follow_taken_off(_get_bag_and_equip());
     const alchemy::Views v = _get_bag_and_equip();
     const GridModel m = grid_model(v);
     if (!isVisible()) {
