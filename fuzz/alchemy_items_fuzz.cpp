@@ -1,6 +1,7 @@
 // libFuzzer entry: the bytes as a server's inventory record (read with the
 // lenient dialect), through the alchemy item model, the finders, the fit
-// test and the loop's answer to an event with that record as its data.
+// test, the test of one piece and the loop's answer to an event with that
+// record as its data.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         n += material_matches_target(cat, iid, *it, *it, fit);
     }
     for (const auto& [key, it] : views.equip) n += classify_item(*it, empty, key).size();
+    // The piece taken off, told apart from every other record of the bag
+    // and the equipment, and looked for in both.
+    if (!views.bag.empty()) {
+        const auto& [slot, first] = *views.bag.begin();
+        const TakenOff piece{slot, item_id_of(*first), QStringLiteral("weapon"), *first, {}, true, 0.0};
+        for (const auto& [key, it] : views.equip) n += same_piece(*it, *first);
+        for (const auto& [s, it] : views.bag) n += same_piece(*first, *it);
+        n += still_holds(views, piece) + worn_at(views, piece).value_or(QString()).size();
+    }
     for (const char* t : {"weapon", "devil", "armor"}) n += find_matching_elixir_slot(views, defs, t).value_or(0);
     n += find_matching_powder_slot(views, defs, 5).value_or(0);
     n += find_counter_stone_slot(views, defs, QStringLiteral("immortal"), 5).value_or(0);

@@ -253,6 +253,7 @@ const std::vector<BridgeRow>& bridge_rows() {
         ORVEX_ROW(stats_signal, "page_quests", "", StatsView, update_stats, PageHasIt, Pages),
         ORVEX_ROW(stats_signal, "page_party", "", StatsView, update_stats, PageHasIt, Pages),
         ORVEX_ROW(stats_signal, "page_rankings", "", StatsView, update_stats, PageHasIt, Pages),
+        ORVEX_ROW(stats_signal, "page_alchemy", "", StatsView, update_stats, PageHasIt, Pages),
         ORVEX_ROW(shop_info_signal, "page_shop", "", ShopView, on_shop_info, Always, Pages),
         ORVEX_ROW(inventory_signal, "page_inv", "", InventoryView, update_inventory, Always, Pages),
         ORVEX_ROW(inventory_signal, "page_skills", "", InventoryListener, on_inventory_updated, Always, Pages),

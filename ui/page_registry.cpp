@@ -156,7 +156,7 @@ const std::vector<PageRow>& page_rows() {
         {11, "page_alchemy", "🧪 Simya", 14,
          [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, page_parent(w)); }, {},
          {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook), ORVEX_MAY(WorldEntryHook),
-          ORVEX_MAY(CharacterChange)}},
+          ORVEX_MAY(CharacterChange), ORVEX_MAY(StatsView)}},
         {12, "page_pets", "🐾 Pets", 15,
          [](OrvexMainWindow& w) -> QWidget* { return new PetsTab(w.ws.get(), {}, page_parent(w)); }, {}, {}},
         {13, "page_chat", "💬 Sohbet", 16,

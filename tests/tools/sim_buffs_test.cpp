@@ -1,18 +1,23 @@
 // The simulator's buffs, equipment and party mate, rule by rule on a fake
 // clock: casts on the character and the mate with their effects, lists and
 // ends, the refusals (already on in both forms, unknown, cooling down, out
-// of range, the weapon or shield missing), heals and cures, and the weapon
-// and shield slots with their refusals and the unanswered mode.
+// of range, the weapon or shield missing), heals and cures, the weapon and
+// shield slots with their refusals and the unanswered mode, and equipment
+// of every kind worn by using it from the bag.
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/json/json_read.h"
+#include "tools/datagen/datagen.h"
+#include "tools/vavuvo_sim/sim_alchemy.h"
 #include "tools/vavuvo_sim/sim_buffs.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 
 namespace orvex::sim {
 namespace {
@@ -320,6 +325,61 @@ TEST(SimBuffs, EveryEquipmentSlotSwapsWithTheBag) {
     EXPECT_EQ(f.ask("inv.move", R"({"from": {"c": "equip", "i": 12}, "to": {"c": "bag", "i": 2}})"), Types{"inv.update"});
     EXPECT_EQ(json::text_of(json::get(json::get(json::get(*f.last("inv.update"), "bag"), "2"), "itemId")), "necklace_01");
     EXPECT_EQ(f.ask("inv.move", R"({"from": {"c": "bag", "i": 2}, "to": {"c": "equip", "i": 16}})"), Types{"err"});
+}
+
+// Using a piece of equipment from the bag wears it, as the game does, in
+// the slot its kind is worn in (the demo data's slot words, else the
+// record's type), whatever was worn there going to its bag slot; a ring
+// takes the free hand. The alchemy's record keeps every such use; a potion
+// is no equipment, and nothing is worn while the character is dead.
+TEST(SimBuffs, UsingEquipmentFromTheBagWearsItWhereItsKindIsWorn) {
+    QTemporaryDir dir;
+    datagen::write_asset_tree(dir.path());
+    const SimReferenceData ref(dir.path());
+    struct Case {
+        const char* record;  // the bag item
+        const char* worn;    // equipment worn before, by slot
+        const char* slot;    // where it is worn after; null: not worn
+        const char* back;    // the item id in its bag slot after
+    };
+    const Case cases[] = {
+        {R"({"itemId": "armor_chest_01"})", R"({"chest": {"itemId": "armor_moon_09"}})", "chest", "armor_moon_09"},
+        {R"({"itemId": "necklace_star_07", "type": "accessory"})", "{}", "necklace", nullptr},
+        {R"({"itemId": "earring_02"})", "{}", "earring", nullptr},
+        {R"({"itemId": "eu_boots_01"})", "{}", "boots", nullptr},
+        {R"({"itemId": "sword01"})", R"({"weapon": {"itemId": "spear_01"}})", "weapon", "spear_01"},
+        {R"({"itemId": "ring_01"})", R"({"ringL": {"itemId": "ring_02"}})", "ringR", nullptr},
+        {R"({"itemId": "ring_01"})", R"({"ringL": {"itemId": "ring_02"}, "ringR": {"itemId": "ring_02"}})", "ringL",
+         "ring_02"},
+        {R"({"itemId": "zz_unknown_ring", "type": "ringL"})", "{}", "ringL", nullptr},
+        {R"({"itemId": "hp_potion_05", "count": 3})", "{}", nullptr, "hp_potion_05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        SimBuffWorld w;
+        w.equip = bj::parse(c.worn).as_object();
+        Gear f(w);
+        f.rules.data = &ref.data();
+        f.p.bag = bj::array{nullptr, bj::parse(c.record)};
+        SimAlchemy a;
+        const bj::value d = bj::parse(R"({"slot": 1})");
+        EXPECT_FALSE(SimAlchemyRules::handle(a, f.p, f.g, QStringLiteral("inv.use"), &d, 0.0, &ref.data(), f.send));
+        EXPECT_EQ(a.of(QStringLiteral("inv.use")).size(), c.slot ? 1u : 0u);
+        const Types answered = f.ask("inv.use", R"({"slot": 1})");
+        EXPECT_EQ(answered, c.slot ? Types{"inv.update"} : Types{"-"});
+        if (c.slot && f.last("inv.update")) {
+            const bj::value* on = json::get(json::get(*f.last("inv.update"), "equip"), c.slot);
+            EXPECT_EQ(json::text_of(json::get(on, "itemId")), json::text_of(json::get(bj::parse(c.record), "itemId")));
+        }
+        EXPECT_EQ(json::text_of(json::get(f.p.bag[1], "itemId")), c.back ? c.back : "");
+    }
+    // The dead wear nothing.
+    Gear dead;
+    dead.rules.data = &ref.data();
+    dead.p.hp = 0;
+    dead.p.bag = bj::array{bj::object{{"itemId", "armor_chest_01"}}};
+    EXPECT_EQ(dead.ask("inv.use", R"({"slot": 0})"), Types{"-"});
+    EXPECT_EQ(json::text_of(json::get(dead.p.bag[0], "itemId")), "armor_chest_01");
 }
 
 TEST(SimBuffs, AutostackMergesStacksAndPacksTheBag) {

@@ -18,13 +18,6 @@ QString id_of(const bj::value& rec) {
     return o ? qtext_of(json::first_non_empty(*o, {"itemId", "id"})).toLower() : QString();
 }
 
-QString type_of(const bj::value& rec, const GameDataManager* data) {
-    const bj::object def = SimReferenceData::item_definition(data, id_of(rec));
-    QString t = qtext_of(json::get(def, "type")).toLower();
-    if (t.isEmpty() && rec.is_object()) t = qtext_of(json::get(rec.as_object(), "type")).toLower();
-    return t;
-}
-
 // The bag record a reference {"c": "bag", "i": n} names, or null.
 bj::value* bag_ref(SimPlayer& p, const bj::value* ref) {
     const auto i = json::try_int(json::get(ref, "i"));
@@ -88,25 +81,14 @@ bool SimAlchemyRules::handle(SimAlchemy& a, SimPlayer& p, SimGear& g, const QStr
     const bool use = type == QLatin1String("inv.use");
     if (!enhance && !stone && !use) return false;
     if (use) {
-        // Only equipment in the bag is worn here; potions and scrolls are
-        // the other rules'.
+        // Equipment used from the bag is recorded here (the wear-again of a
+        // piece taken off) and worn by the equipment's rules; potions and
+        // scrolls are the other rules'.
         const auto slot = json::try_int(json::get(d, "slot"));
-        if (!slot || *slot < 0 || std::size_t(*slot) >= p.bag.size() || !p.bag[std::size_t(*slot)].is_object())
-            return false;
-        QString t = type_of(p.bag[std::size_t(*slot)], data);
-        if (t.isEmpty()) {
-            // Without a definition the id's weapon word tells.
-            const QString wt = SimBuffRules::weapon_type_of(id_of(p.bag[std::size_t(*slot)]), data);
-            if (!wt.isEmpty()) t = wt == QLatin1String("shield") ? wt : QStringLiteral("weapon");
-        }
-        if (t != QLatin1String("weapon") && t != QLatin1String("shield")) return false;
-        a.requests.push_back({type, d && d->is_object() ? d->as_object() : bj::object(), now});
-        bj::value& worn = g.equip[t == QLatin1String("weapon") ? "weapon" : "shield"];
-        bj::value taken = p.bag[std::size_t(*slot)];
-        p.bag[std::size_t(*slot)] = worn.is_object() ? worn : bj::value(nullptr);
-        worn = std::move(taken);
-        SimBuffRules::send_inventory(p, g, send);
-        return true;
+        if (slot && *slot >= 0 && std::size_t(*slot) < p.bag.size() && p.bag[std::size_t(*slot)].is_object() &&
+            SimBuffRules::wear_slot_of(p.bag[std::size_t(*slot)], data, g))
+            a.requests.push_back({type, d && d->is_object() ? d->as_object() : bj::object(), now});
+        return false;
     }
     a.requests.push_back({type, d && d->is_object() ? d->as_object() : bj::object(), now});
     if (!a.answer) return true;

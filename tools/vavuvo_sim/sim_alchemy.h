@@ -55,7 +55,9 @@ struct SimAlchemy {
 
 class SimAlchemyRules {
 public:
-    // True when the request was the alchemy's (answered or not).
+    // True when the request was the alchemy's (answered or not). An
+    // "inv.use" of equipment in the bag is recorded (as `requests`) and left
+    // to the equipment's rules (false), which wear it.
     // `data`: the item definitions (the server's reference data), or null.
     static bool handle(SimAlchemy& a, SimPlayer& p, SimGear& g, const QString& type, const boost::json::value* d,
                        double now, const GameDataManager* data, const SimPlayerRules::Send& send);

@@ -60,7 +60,45 @@ constexpr const char* EQUIP_SLOTS[16] = {"weapon",      "shield",    "head",    
 // The equipment slot of a reference ({"c": "equip", "i": 0 .. 15}).
 const char* equip_slot(std::int64_t i) { return i >= 0 && i < 16 ? EQUIP_SLOTS[i] : nullptr; }
 
+// The slot a slot word of the item table (or a record's type) names; "ring"
+// for either hand, null for a word that names none.
+const char* slot_of_word(const QString& word) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"weapon", "weapon"},     {"shield", "shield"},     {"head", "head"},          {"helm", "head"},
+        {"shoulder", "shoulder"}, {"chest", "chest"},       {"body", "chest"},         {"gloves", "gloves"},
+        {"hands", "gloves"},      {"pants", "pants"},       {"legs", "pants"},         {"boots", "boots"},
+        {"foot", "boots"},        {"feet", "boots"},        {"earring", "earring"},    {"necklace", "necklace"},
+        {"ring", "ring"},         {"ringl", "ring"},        {"ringr", "ring"},         {"avatardress", "avatarDress"},
+        {"avatarhat", "avatarHat"}, {"avatarattach", "avatarAttach"}, {"avatardevil", "avatarDevil"}};
+    const QString w = word.trimmed().toLower();
+    for (const auto& [key, slot] : words)
+        if (w == QLatin1String(key)) return slot;
+    return nullptr;
+}
+
 }  // namespace
+
+const char* SimBuffRules::wear_slot_of(const bj::value& rec, const GameDataManager* data, const SimGear& g) {
+    const QString id = item_id(rec);
+    if (id.isEmpty()) return nullptr;
+    const bj::object def = SimReferenceData::item_definition(data, id.toLower());
+    const char* slot = slot_of_word(qtext_of(json::get(def, "slot")));
+    const QString type = rec.is_object() ? qtext_of(json::get(rec.as_object(), "type")) : QString();
+    if (!slot) slot = slot_of_word(type);
+    // Without a definition the id's weapon word tells.
+    if (!slot && type.isEmpty()) {
+        const QString wt = weapon_type_of(id, data);
+        if (!wt.isEmpty()) slot = wt == QLatin1String("shield") ? "shield" : "weapon";
+    }
+    if (!slot || std::string_view(slot) != "ring") return slot;
+    // A ring goes to the free hand, the left one first; with both worn it
+    // takes the left one's place.
+    const auto free = [&g](const char* key) {
+        const bj::value* worn = json::get(g.equip, key);
+        return !worn || item_id(*worn).isEmpty();
+    };
+    return free("ringL") || !free("ringR") ? "ringL" : "ringR";
+}
 
 double SimBuffRules::now() const {
     return clock ? clock() : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -237,7 +275,7 @@ bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& t
         autostack(p, g, send);
         return true;
     }
-    if (type == QLatin1String("inv.use") && p.hp > 0) return use_buff_item(p, g, d, send);
+    if (type == QLatin1String("inv.use") && p.hp > 0) return wear(p, g, d, send) || use_buff_item(p, g, d, send);
     if (type == QLatin1String("respawn.request") && p.hp <= 0)
         send("revive.result", bj::object{{"ok", true}, {"id", p.entity_id}});  // the player rules do the rest
     return false;
@@ -410,17 +448,7 @@ bool SimBuffRules::move(SimPlayer& p, SimGear& g, const bj::value* d, const Send
         const char* slot = equip_slot(*to_i);
         const std::size_t bag_slot = std::size_t(*from_i);
         if (!slot || bag_slot >= p.bag.size() || !p.bag[bag_slot].is_object()) return refuse(g, "ERR_VALIDATION", send);
-        const QString incoming = item_id(p.bag[bag_slot]);
-        const QString weapon = item_id(g.equip["weapon"]);
-        if (std::string_view(slot) == "shield") {
-            if (!weapon.isEmpty() && is_two_handed(weapon)) return refuse(g, "ERR_TWO_HANDED", send);
-            if (weapon.isEmpty() && g.world.shield_needs_weapon) return refuse(g, "ERR_REQ_WEAPON", send);
-        } else if (is_two_handed(incoming) && !item_id(g.equip["shield"]).isEmpty()) {
-            return refuse(g, "ERR_TWO_HANDED", send);
-        }
-        bj::value taken = p.bag[bag_slot];
-        p.bag[bag_slot] = g.equip[slot].is_object() ? g.equip[slot] : bj::value(nullptr);
-        g.equip[slot] = std::move(taken);
+        if (!put_on(p, g, bag_slot, slot, send)) return true;
     } else if (from_c == QLatin1String("equip") && to_c == QLatin1String("bag")) {
         const char* slot = equip_slot(*from_i);
         const std::size_t bag_slot = std::size_t(*to_i);
@@ -432,12 +460,46 @@ bool SimBuffRules::move(SimPlayer& p, SimGear& g, const bj::value* d, const Send
     } else {
         return refuse(g, "ERR_VALIDATION", send);
     }
+    answer_equipment(p, g, send);
+    return true;
+}
+
+bool SimBuffRules::put_on(SimPlayer& p, SimGear& g, std::size_t bag_slot, const char* slot, const Send& send) const {
+    const QString incoming = item_id(p.bag[bag_slot]);
+    const QString weapon = item_id(g.equip["weapon"]);
+    if (std::string_view(slot) == "shield") {
+        if (!weapon.isEmpty() && is_two_handed(weapon)) return !refuse(g, "ERR_TWO_HANDED", send);
+        if (weapon.isEmpty() && g.world.shield_needs_weapon) return !refuse(g, "ERR_REQ_WEAPON", send);
+    } else if (is_two_handed(incoming) && !item_id(g.equip["shield"]).isEmpty()) {
+        return !refuse(g, "ERR_TWO_HANDED", send);
+    }
+    // What was worn there takes the piece's place in the bag.
+    bj::value taken = p.bag[bag_slot];
+    p.bag[bag_slot] = g.equip[slot].is_object() ? g.equip[slot] : bj::value(nullptr);
+    g.equip[slot] = std::move(taken);
+    return true;
+}
+
+void SimBuffRules::answer_equipment(SimPlayer& p, SimGear& g, const Send& send) const {
     ++g.equipment_moves;
     if (g.world.equipment_update_delay_s > 0.0 && later)
         later(p, g.world.equipment_update_delay_s,
               [](SimPlayer& q, SimGear& gg, const Send& s) { send_inventory(q, gg, s); });
     else
         send_inventory(p, g, send);
+}
+
+bool SimBuffRules::wear(SimPlayer& p, SimGear& g, const bj::value* d, const Send& send) const {
+    const auto slot = json::try_int(json::get(d, "slot"));
+    if (!slot || *slot < 0 || std::size_t(*slot) >= p.bag.size() || !p.bag[std::size_t(*slot)].is_object()) return false;
+    const std::size_t bag_slot = std::size_t(*slot);
+    const char* to = wear_slot_of(p.bag[bag_slot], data, g);
+    if (!to) return false;
+    if (!g.world.answer_equipment) {
+        ++g.equipment_unanswered;
+        return true;
+    }
+    if (put_on(p, g, bag_slot, to, send)) answer_equipment(p, g, send);
     return true;
 }
 

@@ -150,12 +150,27 @@ public:
     // The weapon type of an item: the item table's, else the id's prefix.
     static QString weapon_type_of(const QString& item_id, const GameDataManager* data);
     bool is_two_handed(const QString& item_id) const;
+    // The equipment slot a bag item is worn in when it is used (the item
+    // table's slot word, else the record's type, else the id's weapon
+    // word; a ring on the free hand, the left one first); null for an item
+    // that is no equipment.
+    static const char* wear_slot_of(const boost::json::value& rec, const GameDataManager* data, const SimGear& g);
 
 private:
     double now() const;
     const boost::json::object& skill_of(const QString& group) const;
     bool cast(SimPlayer& p, SimHunt& h, SimGear& g, const boost::json::value* d, const Send& send) const;
     bool move(SimPlayer& p, SimGear& g, const boost::json::value* d, const Send& send) const;
+    // "inv.use" of equipment in the bag wears it, as the game does, in
+    // the slot `wear_slot_of` names (whatever was worn there goes to the
+    // bag slot); false for any other item.
+    bool wear(SimPlayer& p, SimGear& g, const boost::json::value* d, const Send& send) const;
+    // Puts the bag item at `bag_slot` on in `slot` under the game's rules
+    // (two-handed weapons, a shield's weapon); false after a refusal.
+    bool put_on(SimPlayer& p, SimGear& g, std::size_t bag_slot, const char* slot, const Send& send) const;
+    // A carried out equipment change: counted and answered with the
+    // inventory, late by the world's delay.
+    void answer_equipment(SimPlayer& p, SimGear& g, const Send& send) const;
     // A buff scroll or elixir from the bag ("inv.use" of an item whose
     // definition has "buff", or of type "spScroll"/"spSaver"): one is taken
     // and its effect listed for the definition's "durationSec"; false for any

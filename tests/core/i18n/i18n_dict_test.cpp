@@ -186,8 +186,13 @@ TEST(I18nDict, SizesAndShape) {
     // caravan's stop when a world entry ends the session, for a relogin and
     // for another character, 4; the market rule held over a price its box
     // does not take, 1; an amount past the stack or the gold held, and a
-    // stall entry past its slot's stack, 3.
-    EXPECT_EQ(EXACT_DICT().size(), 3394);
+    // stall entry past its slot's stack, 3; the alchemy piece kept over a
+    // session end, waiting for her revival, worn again at her entry and at
+    // her revival, not back on, gone from its slot and not seen after the
+    // entry, the run's pause at her death (line and state), its stop then,
+    // the refusal while she is dead, the stop for another character and the
+    // refusal's state markup, 13.
+    EXPECT_EQ(EXACT_DICT().size(), 3407);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -441,8 +446,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // world entry's three channel moves + the keep-alive's silence line
     // + the caravan pet, purchase and delivery request lines + the
     // reconnect's start of the bot that ran at the drop + the supply loop
-    // started for a shortage found at the training area
-    EXPECT_EQ(ellipses[0], 223);
+    // started for a shortage found at the training area + the alchemy
+    // piece worn again at her entry and at her revival
+    EXPECT_EQ(ellipses[0], 225);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

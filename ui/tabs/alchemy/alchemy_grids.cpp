@@ -72,12 +72,6 @@ QString name_with_figures(const QString& name, int plus, int degree) {
     return s;
 }
 
-QString name_of(const bj::object& it, const bj::object& def, const QString& fallback) {
-    const bj::value* v = json::get(def, "name");
-    if (json::is_empty(v)) v = json::get(it, "name");
-    return json::is_empty(v) ? fallback : qtext_of(v);
-}
-
 // A plus or quantity that does not read as a whole number: 0 / 1.
 int plus_of(const bj::object& it) {
     const bj::value* v = json::get(it, "plus");
@@ -231,8 +225,8 @@ AlchemyTab::GridModel AlchemyTab::grid_model(const alchemy::Views& v) {
         // while the selection is still on its bag slot (for as long as a
         // take-off may take; the move may show in two updates).
         const bool on_it = _selected_target == std::make_pair(QStringLiteral("bag"), QString::number(_going_on->bag_slot));
-        const bool worn = on_it && alchemy::worn_again(v, *_going_on);
-        if (worn) _selected_target = std::make_pair(QStringLiteral("equip"), _going_on->equip_key);
+        const std::optional<QString> worn = on_it ? alchemy::worn_at(v, *_going_on) : std::nullopt;
+        if (worn) _selected_target = std::make_pair(QStringLiteral("equip"), *worn);
         if (worn || !on_it || now() - _going_on_at >= alchemy::TAKE_OFF_GIVE_UP_S) _going_on.reset();
     }
     const bool keep = !loop_.mode.isEmpty() || loop_.take_off.has_value() || _going_on.has_value();
@@ -279,6 +273,8 @@ AlchemyTab::GridModel AlchemyTab::grid_model(const alchemy::Views& v) {
 }
 
 void AlchemyTab::refresh_inventory_items() {
+    // First: wearing the piece again may change what the client holds.
+    if (_re_equip || !kept_for_others.empty()) follow_taken_off(_get_bag_and_equip());
     const alchemy::Views v = _get_bag_and_equip();
     const GridModel m = grid_model(v);
     if (!isVisible()) {
@@ -298,7 +294,7 @@ void AlchemyTab::build_tiles(const GridModel& m) {
     int i = 0;
     for (const EquipEntry& e : m.equip) {
         const bool worn = e.source == QLatin1String("equip");
-        const QString name = name_of(*e.it, *e.def, e.iid.isEmpty() ? e.key : e.iid);
+        const QString name = alchemy::item_name_of(*e.it, *e.def, e.iid.isEmpty() ? e.key : e.iid);
         const int plus = plus_of(*e.it);
         const int degree = alchemy::infer_item_degree(e.iid, *e.it, *e.def);
         const bj::value* seal_v = json::get(*e.def, "seal");
@@ -330,7 +326,7 @@ void AlchemyTab::build_tiles(const GridModel& m) {
                     SourceText(QStringLiteral("{1} Ekipman (Giyili + Çanta)"), {plain(QString::number(m.equip.size()))}));
     i = 0;
     for (const MatEntry& e : m.mats) {
-        const QString name = name_of(*e.it, *e.def, e.iid);
+        const QString name = alchemy::item_name_of(*e.it, *e.def, e.iid);
         const int qty = qty_of(*e.it);
         const bj::value* t = json::get(*e.def, "type");
         if (json::is_empty(t)) t = json::get(*e.it, "type");
@@ -415,7 +411,7 @@ void AlchemyTab::_update_forge_preview() {
     } else {
         const bj::object& it = *target->it;
         const bj::object& def = *target->def;
-        const QString name = name_of(it, def, target->iid);
+        const QString name = alchemy::item_name_of(it, def, target->iid);
         const int plus = plus_of(it);
         const bj::value* dg_v = json::get(def, "degree");
         if (json::is_empty(dg_v)) dg_v = json::get(it, "degree");
@@ -480,7 +476,7 @@ void AlchemyTab::_update_forge_preview() {
         if (!pix.isNull()) set_picture_or_text(tile, pix, QString());
         const bj::value* q = json::get(*m, "qty");
         show_data(name_label, QStringLiteral("[#") + QString::number(*slot) + QStringLiteral("] ") +
-                            name_of(*m, alchemy::item_def(game_items(), iid), iid) + QStringLiteral(" (x") +
+                            alchemy::item_name_of(*m, alchemy::item_def(game_items(), iid), iid) + QStringLiteral(" (x") +
                             (q ? qtext_of(q) : QStringLiteral("1")) + QLatin1Char(')'));
     };
     show_choice(_selected_stone_slot, lbl_slot_stone, lbl_stone_name, QStringLiteral("💎"),

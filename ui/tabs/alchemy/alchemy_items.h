@@ -56,6 +56,18 @@ const std::map<QString, std::vector<QString>>& attr_stone_fits();
 std::optional<qint64> whole(const boost::json::value* v);
 // The item id of a record: "itemId", else "id", else empty (as text).
 QString item_id_of(const Rec& it);
+// The name a page shows for an item: its definition's, else its record's,
+// else `fallback`.
+QString item_name_of(const Rec& it, const Rec& idef, const QString& fallback);
+// Whether two records are one and the same piece, as the bag tells pieces
+// apart: the same item id, the same serial where both carry one ("serial",
+// "uid", "uniqueId", "instanceId", or an "id" beside the "itemId"), and
+// otherwise the same value under every key both carry, except those that
+// change while the piece lies in the bag or under alchemy (its slot and
+// stack, plus, advanced plus, protection counters, blue options,
+// durability). Two pieces the bag gives alike in every lasting value
+// cannot be told apart.
+bool same_piece(const Rec& a, const Rec& b);
 // The definition of an id (text form, unchanged); an empty record when the
 // id is missing or unknown.
 const Rec& item_def(const ItemData& data, const QString& id);

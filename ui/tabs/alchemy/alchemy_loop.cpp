@@ -5,6 +5,7 @@
 
 #include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
+#include "core/session/world_entry_rules.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 
@@ -167,14 +168,30 @@ void Loop::sent(double now, bool run_stone) {
     if (run_stone) ++stone_attempts;
 }
 
-bool still_holds(const Views& v, const TakenOff& t) {
-    const Rec* it = v.bag_at(t.bag_slot);
-    return it && item_id_of(*it) == t.item_id;
+bool same_character(const Owner& a, const Owner& b) {
+    return !session::another_character(a.id, a.name, b.id, b.name);
 }
 
-bool worn_again(const Views& v, const TakenOff& t) {
-    const Rec* it = v.equip_at(t.equip_key);
-    return it && item_id_of(*it) == t.item_id && !still_holds(v, t);
+namespace {
+
+bool is_the_piece(const Rec& it, const TakenOff& t) {
+    return item_id_of(it) == t.item_id && (t.record.empty() || same_piece(it, t.record));
+}
+
+}  // namespace
+
+bool still_holds(const Views& v, const TakenOff& t) {
+    const Rec* it = v.bag_at(t.bag_slot);
+    return it && is_the_piece(*it, t);
+}
+
+std::optional<QString> worn_at(const Views& v, const TakenOff& t) {
+    if (still_holds(v, t)) return std::nullopt;
+    // Under its own key first: a ring may come back on the other hand.
+    if (const Rec* it = v.equip_at(t.equip_key); it && is_the_piece(*it, t)) return t.equip_key;
+    for (const auto& [key, it] : v.equip)
+        if (is_the_piece(*it, t)) return key;
+    return std::nullopt;
 }
 
 void Loop::took_off(const QString& equip_key, int bag_slot, double now, const QString& resume) {

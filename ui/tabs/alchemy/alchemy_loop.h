@@ -29,6 +29,11 @@ inline constexpr int MAX_PLUS = 10;
 inline constexpr double RESUME_AFTER_S = 0.85;
 inline constexpr double TAKE_OFF_GIVE_UP_S = 5.0;
 inline constexpr double ERROR_ANSWER_S = 5.0;
+// A piece asked back on shows as worn within this, else a line says so; a
+// piece remembered from an earlier session is looked for in the bag this
+// long after her world entry.
+inline constexpr double WEAR_CONFIRM_S = 5.0;
+inline constexpr double ENTRY_WAIT_S = 5.0;
 inline constexpr int UNANSWERED_LIMIT = 3;
 
 // Stop reasons the loop gives.
@@ -98,18 +103,32 @@ struct EventResult {
     bool preview = false;  // the forge preview only ("alchemy.rates")
 };
 
+// The character a taken-off piece belongs to, as her world entry named
+// her (the account's id, else the name).
+struct Owner {
+    QString id, name;
+    bool operator==(const Owner&) const = default;
+};
+bool same_character(const Owner& a, const Owner& b);
+
 // A worn piece the automation took off: the bag slot it went to, its item
-// id and the equipment key it was worn under. It is worn again only while
-// that slot still holds an item of that id.
+// id, the equipment key it was worn under, the piece as last seen and its
+// owner. It is worn again only while that slot still holds that very piece
+// (`same_piece`), and only by its owner.
 struct TakenOff {
     int bag_slot = -1;
     QString item_id;
     QString equip_key;
+    Rec record;  // empty: told by its item id alone
+    Owner owner;
+    bool arrived = false;  // seen in its bag slot since the take-off
+    double taken_at = 0.0;  // the take-off went out (the automation clock)
     bool operator==(const TakenOff&) const = default;
 };
 bool still_holds(const Views& v, const TakenOff& t);
-// The piece is worn under its key again and its bag slot no longer holds it.
-bool worn_again(const Views& v, const TakenOff& t);
+// The equipment key the piece is worn under now, while its bag slot no
+// longer holds it; none otherwise.
+std::optional<QString> worn_at(const Views& v, const TakenOff& t);
 
 struct TakeOff {
     QString equip_key;

@@ -4,9 +4,12 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/item_name_text.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "ui/refused_start.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 
@@ -30,13 +33,28 @@ bj::value slot_value(const QString& source, const QString& key) {
 }  // namespace
 
 void AlchemyTab::sync_timer() {
-    if (loop_.needs_timer()) {
+    // The bounded waits of a wear-again keep the timer, not the claim.
+    const bool waits = wear_asked_.has_value() || entry_wear_until_.has_value();
+    if (loop_.needs_timer() || waits) {
         if (!_loop_timer->isActive()) _loop_timer->start();
     } else {
         _loop_timer->stop();
-        // Nothing pending: the piece is worn again or stays in the bag.
-        wheel_.release();
     }
+    // Nothing pending: the piece is asked back on or stays in the bag.
+    if (!loop_.needs_timer()) wheel_.release();
+}
+
+bool AlchemyTab::dead() const {
+    if (hooks_.dead) return hooks_.dead();
+    return ws && ws->stats.is_dead();
+}
+
+bool AlchemyTab::refused_while_dead() {
+    if (!dead()) return false;
+    const SourceText line(QStringLiteral("[!] Karakter ölüyken simya yapılamaz."));
+    _append_log(line);
+    _set_state_text(SourceText(QStringLiteral("<span style='color:#F87171; font-weight:bold;'>{1}</span>"), {line}));
+    return true;
 }
 
 bool AlchemyTab::worn_run_refused(const std::optional<TargetItem>& t) {
@@ -95,6 +113,13 @@ void AlchemyTab::carry_out(const Action& a, const QString& resume) {
         stop_alchemy(a.reason);
         return;
     case Action::TakeOff: {
+        // The piece will be hers: nothing comes off while no character is
+        // in play (another one is entering).
+        const std::optional<alchemy::Owner> owner = character_in_play();
+        if (!owner) {
+            stop_alchemy(alchemy::reason_disconnected());
+            return;
+        }
         // From here until the piece is worn again the run steers.
         if (ws && !wheel_) {
             if (worn_run_refused(t)) {
@@ -110,7 +135,11 @@ void AlchemyTab::carry_out(const Action& a, const QString& resume) {
             return;
         }
         const QString key = t->key;
-        _re_equip = alchemy::TakenOff{a.slot, t->iid, key};
+        // A later take-off replaces what the character in play had left.
+        (void)piece_in_play();
+        _re_equip = alchemy::TakenOff{a.slot, t->iid, key, *t->it, *owner, false, now()};
+        wear_asked_.reset();
+        wear_after_revive_ = false;
         _going_on.reset();
         _selected_target = std::make_pair(QStringLiteral("bag"), QString::number(a.slot));
         loop_.took_off(key, a.slot, now(), resume);
@@ -158,6 +187,7 @@ void AlchemyTab::_action_start_enhance() {
         _append_log(QStringLiteral("[!] Oyuna bağlı olmadan simya başlatılamaz."));
         return;
     }
+    if (refused_while_dead()) return;
     if (!_get_selected_target_item()) {
         refresh_inventory_items();
         if (!_get_selected_target_item()) {
@@ -166,6 +196,7 @@ void AlchemyTab::_action_start_enhance() {
         }
     }
     if (worn_run_refused(_get_selected_target_item())) return;
+    note_session();
     loop_.start(QStringLiteral("enhance"));
     _set_state_text(SourceText(QStringLiteral("<span style='color:#10B981; font-weight:bold;'>⚗️ Otomatik Artı Basma Çalışıyor...</span>")));
     _append_log(SourceText(QStringLiteral("Otomatik Artı Basma başlatıldı (Hedef: +{1})."),
@@ -183,8 +214,9 @@ void AlchemyTab::end_run_quietly() {
 }
 
 void AlchemyTab::_action_single_enhance() {
-    if (!gate()) return;
+    if (!gate() || refused_while_dead()) return;
     end_run_quietly();
+    note_session();
     _try_one_enhance_step(true);
     sync_timer();
 }
@@ -194,11 +226,13 @@ void AlchemyTab::_action_start_stone() {
         _append_log(QStringLiteral("[!] Oyuna bağlı olmadan taş basılamaz."));
         return;
     }
+    if (refused_while_dead()) return;
     if (!_selected_stone_slot) {
         _append_log(QStringLiteral("[!] Soldaki envanterden bir taş seçin."));
         return;
     }
     if (worn_run_refused(_get_selected_target_item())) return;
+    note_session();
     loop_.start(QStringLiteral("stone"));
     _set_state_text(SourceText(QStringLiteral("<span style='color:#38BDF8; font-weight:bold;'>💎 Otomatik Taş Basma Çalışıyor...</span>")));
     _append_log(QStringLiteral("Otomatik Taş Basma başlatıldı."));
@@ -206,14 +240,16 @@ void AlchemyTab::_action_start_stone() {
 }
 
 void AlchemyTab::_action_single_stone() {
-    if (!gate()) return;
+    if (!gate() || refused_while_dead()) return;
     end_run_quietly();
+    note_session();
     _try_one_stone_step();
     sync_timer();
 }
 
 void AlchemyTab::_action_apply_adv() {
-    if (!gate()) return;
+    if (!gate() || refused_while_dead()) return;
+    note_session();
     const auto t = _get_selected_target_item();
     if (t && t->source == QLatin1String("equip")) {
         // A worn target goes to the bag first; the elixir follows once it is there.
@@ -246,17 +282,25 @@ void AlchemyTab::_action_apply_adv() {
     sync_timer();
 }
 
-void AlchemyTab::stop_alchemy(const SourceText& reason) {
+void AlchemyTab::stop_alchemy(const SourceText& reason) { end_run(reason, true); }
+
+void AlchemyTab::end_run(const SourceText& reason, bool wear) {
     std::optional<alchemy::TakeOff> on_its_way = loop_.take_off;
     loop_.stop();
+    paused_for_death_ = false;
     _set_state_text(reason.is_empty()
                         ? SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu</span>"))
                         : SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu ({1})</span>"), {reason}));
     if (!reason.is_empty()) _append_log(SourceText(QStringLiteral("[⏹] {1}"), {reason}));
-    // A piece still on its way to the bag is worn again once it is there,
-    // within the take-off's own bound (whose give-up ends the wait).
-    if (on_its_way && now() - on_its_way->sent_at < alchemy::TAKE_OFF_GIVE_UP_S && _re_equip &&
-        chk_re_equip_after->isChecked() && gate()) {
+    if (!wear) {
+        // The session is over: the piece waits for her next world entry.
+        if (alchemy::TakenOff* p = piece_in_play(); p && alchemy::still_holds(_get_bag_and_equip(), *p))
+            say_kept_for_next_entry(*p);
+    } else if (on_its_way && now() - on_its_way->sent_at < alchemy::TAKE_OFF_GIVE_UP_S && _re_equip &&
+               chk_re_equip_after->isChecked() && gate() && !dead()) {
+        // A piece still on its way to the bag is worn again once it is
+        // there, within the take-off's own bound (whose give-up ends the
+        // wait).
         on_its_way->resume = WEAR_AGAIN;
         loop_.take_off = on_its_way;
     } else {
@@ -266,32 +310,177 @@ void AlchemyTab::stop_alchemy(const SourceText& reason) {
     sync_timer();
 }
 
-void AlchemyTab::wear_taken_off_again() {
-    // The option off: the piece stays in the bag, remembered.
-    if (!_re_equip || !chk_re_equip_after->isChecked()) return;
+bool AlchemyTab::in_this_session() const { return !ws || !run_session_ || ws->session_generation() == *run_session_; }
+
+void AlchemyTab::note_session() {
+    if (ws) run_session_ = ws->session_generation();
+}
+
+void AlchemyTab::say_kept_for_next_entry(const alchemy::TakenOff& p) {
+    _append_log(SourceText(
+        QStringLiteral("🛡️ {1} çanta #{2} içinde kaldı: oyuna bağlı değil; karakter yeniden girince geri kuşanılacak."),
+        {piece_text(p), plain(QString::number(p.bag_slot))}));
+}
+
+// ---- The piece taken off ----------------------------------------------------------------------
+
+std::optional<alchemy::Owner> AlchemyTab::character_in_play() const {
+    if (switching_) return std::nullopt;
+    if (hooks_.character) return hooks_.character();
+    if (!ws) return alchemy::Owner{};
+    return alchemy::Owner{ws->stats.char_id, ws->stats.name};
+}
+
+void AlchemyTab::park_piece() {
+    if (!_re_equip) return;
     const alchemy::TakenOff piece = *std::exchange(_re_equip, std::nullopt);
-    if (!alchemy::still_holds(_get_bag_and_equip(), piece) || !gate()) return;
+    // One piece per character: a later one replaces hers.
+    std::erase_if(kept_for_others,
+                  [&](const alchemy::TakenOff& k) { return alchemy::same_character(k.owner, piece.owner); });
+    kept_for_others.push_back(piece);
+    wear_asked_.reset();
+    entry_wear_until_.reset();
+    wear_after_revive_ = false;
+}
+
+alchemy::TakenOff* AlchemyTab::piece_in_play() {
+    const std::optional<alchemy::Owner> me = character_in_play();
+    if (!me) return nullptr;
+    if (_re_equip && !alchemy::same_character(_re_equip->owner, *me)) park_piece();
+    if (!_re_equip) {
+        const auto hers = std::find_if(kept_for_others.begin(), kept_for_others.end(), [&](const alchemy::TakenOff& k) {
+            return alchemy::same_character(k.owner, *me);
+        });
+        if (hers != kept_for_others.end()) {
+            _re_equip = *hers;
+            kept_for_others.erase(hers);
+        }
+    }
+    return _re_equip ? &*_re_equip : nullptr;
+}
+
+SourceText AlchemyTab::piece_text(const alchemy::TakenOff& p) const {
+    const alchemy::Rec& def = alchemy::item_def(ItemData::game(), p.item_id);
+    return item_name_text(text::plain_line(alchemy::item_name_of(p.record, def, p.item_id)));
+}
+
+void AlchemyTab::wear_taken_off_again(WearAt at) {
+    alchemy::TakenOff* p = piece_in_play();
+    // The option off: the piece stays in the bag, remembered.
+    if (!p || !chk_re_equip_after->isChecked()) return;
+    const alchemy::Views v = _get_bag_and_equip();
+    const SourceText name = piece_text(*p);
+    const PlainArg slot = plain(QString::number(p->bag_slot));
+    // Not in its slot: still on its way, or the inventory passes settle it.
+    if (!alchemy::still_holds(v, *p)) return;
+    p->arrived = true;
+    p->record = *v.bag_at(p->bag_slot);
+    // Found after her world entry: what follows says its own line.
+    entry_wear_until_.reset();
+    // Asked already and not yet shown worn: once is enough.
+    if (wear_asked_) return;
+    if (!gate()) {
+        say_kept_for_next_entry(*p);
+        return;
+    }
+    if (dead()) {
+        if (!wear_after_revive_)
+            _append_log(SourceText(QStringLiteral("🛡️ {1} çanta #{2} içinde bekliyor: karakter ölü; dirilince geri kuşanılacak."),
+                                   {name, slot}));
+        wear_after_revive_ = true;
+        return;
+    }
     // Wearing is an action on the character: asked of the steering claim
     // like every other, unless the run already holds it.
     if (ws && !wheel_) {
-        wheel_ = ws->claim_steering(SteeringKind::Alchemy, piece.equip_key);
+        wheel_ = ws->claim_steering(SteeringKind::Alchemy, p->equip_key);
         if (!wheel_) {
-            _re_equip = piece;  // the next end tries again
             const std::optional<SteeringOwner> owner = ws->steering_owner();
-            _append_log(SourceText(QStringLiteral("[!] Giyili ekipman geri kuşanılmadı: karakteri şu an {1} yönetiyor (çanta #{2})."),
-                                   {owner ? SourceText::Arg(steering_owner_text(*owner)) : SourceText::Arg(plain(QStringLiteral("?"))),
-                                    plain(QString::number(piece.bag_slot))}));
+            _append_log(SourceText(QStringLiteral("[!] {1} geri kuşanılmadı: karakteri şu an {2} yönetiyor (çanta #{3})."),
+                                   {name,
+                                    owner ? SourceText::Arg(steering_owner_text(*owner)) : SourceText::Arg(plain(QStringLiteral("?"))),
+                                    slot}));
             return;
         }
     }
-    if (hooks_.use_item) hooks_.use_item(piece.bag_slot);
-    else if (ws) ws->use_item(piece.bag_slot);
-    _append_log(SourceText(QStringLiteral("🛡️ Simya tamamlandı — çanta #{1} ekipmanı otomatik geri kuşanılıyor!"),
-                           {plain(QString::number(piece.bag_slot))}));
+    if (hooks_.use_item) hooks_.use_item(p->bag_slot);
+    else if (ws) ws->use_item(p->bag_slot);
+    switch (at) {
+    case WearAt::End:
+        _append_log(SourceText(QStringLiteral("🛡️ Simya tamamlandı — çanta #{1} ekipmanı otomatik geri kuşanılıyor!"), {slot}));
+        break;
+    case WearAt::Entry:
+        _append_log(SourceText(
+            QStringLiteral("🛡️ {1} önceki oturumda simya için çıkarılmıştı — çanta #{2} içinden geri kuşanılıyor..."), {name, slot}));
+        break;
+    case WearAt::Revive:
+        _append_log(SourceText(QStringLiteral("🛡️ Karakter dirildi — {1} çanta #{2} içinden geri kuşanılıyor..."), {name, slot}));
+        break;
+    }
+    // Remembered until the equipment shows it worn (bounded: the timer).
+    wear_asked_ = WearAsked{now(), ws ? ws->session_generation() : 0};
+    wear_after_revive_ = false;
     // The next step takes the same piece off again, not the grid's first item.
-    if (_selected_target == std::make_pair(QStringLiteral("bag"), QString::number(piece.bag_slot))) {
-        _going_on = piece;
+    if (_selected_target == std::make_pair(QStringLiteral("bag"), QString::number(p->bag_slot))) {
+        _going_on = *p;
         _going_on_at = now();
+    }
+    sync_timer();
+}
+
+void AlchemyTab::follow_taken_off(const alchemy::Views& v) {
+    alchemy::TakenOff* p = piece_in_play();
+    // A bag the world entry has not filled yet tells nothing.
+    if (!p || (v.bag.empty() && v.equip.empty())) return;
+    if (alchemy::still_holds(v, *p)) {
+        p->arrived = true;
+        p->record = *v.bag_at(p->bag_slot);
+        // Her world entry: the piece is there, worn again at once.
+        if (entry_wear_until_) wear_taken_off_again(WearAt::Entry);
+        return;
+    }
+    const std::optional<QString> worn = alchemy::worn_at(v, *p);
+    if (!p->arrived) {
+        // Still on its way to the bag; still worn once a take-off's wait is
+        // over, it never came off.
+        if (worn && now() - p->taken_at >= alchemy::TAKE_OFF_GIVE_UP_S) {
+            _re_equip.reset();
+            entry_wear_until_.reset();
+            sync_timer();
+        }
+        return;
+    }
+    const alchemy::TakenOff gone = *std::exchange(_re_equip, std::nullopt);
+    wear_asked_.reset();
+    entry_wear_until_.reset();
+    wear_after_revive_ = false;
+    // Worn again (asked by this page or put on by hand): nothing to say.
+    if (!worn)
+        _append_log(SourceText(QStringLiteral("[!] {1} artık çanta #{2} içinde değil; otomatik geri kuşanılmayacak."),
+                               {piece_text(gone), plain(QString::number(gone.bag_slot))}));
+    sync_timer();
+}
+
+void AlchemyTab::check_wear_waits() {
+    const double t = now();
+    if (wear_asked_ && t - wear_asked_->at >= alchemy::WEAR_CONFIRM_S) {
+        const WearAsked asked = *std::exchange(wear_asked_, std::nullopt);
+        alchemy::TakenOff* p = piece_in_play();
+        // Said only in the session that asked; a later entry tries again.
+        const bool same_session = !ws || ws->session_generation() == asked.session;
+        if (p && same_session && gate() && alchemy::still_holds(_get_bag_and_equip(), *p))
+            _append_log(SourceText(QStringLiteral("[!] {1} geri kuşanılamadı: hâlâ çanta #{2} içinde."),
+                                   {piece_text(*p), plain(QString::number(p->bag_slot))}));
+    }
+    if (entry_wear_until_ && t >= *entry_wear_until_) {
+        entry_wear_until_.reset();
+        const alchemy::Views v = _get_bag_and_equip();
+        alchemy::TakenOff* p = piece_in_play();
+        // Worn all along: the take-off of the last session never came.
+        if (p && alchemy::worn_at(v, *p)) _re_equip.reset();
+        else if (p)
+            _append_log(SourceText(QStringLiteral("[!] {1} girişten sonra çanta #{2} içinde görülmedi; geri kuşanılmadı."),
+                                   {piece_text(*p), plain(QString::number(p->bag_slot))}));
     }
 }
 
@@ -300,15 +489,74 @@ void AlchemyTab::on_bot_stopped() {
 }
 
 void AlchemyTab::on_world_entered() {
-    _re_equip.reset();
+    switching_ = false;
+    // A run or step of the session before ends here; the entry below wears
+    // the piece it left in the bag.
+    if (loop_.needs_timer()) end_run(alchemy::reason_disconnected(), false);
     _going_on.reset();
+    paused_for_death_ = false;
+    was_dead_ = dead();
+    // Her piece of an earlier session: worn again once the bag shows it.
+    if (piece_in_play() && chk_re_equip_after->isChecked()) {
+        wear_asked_.reset();
+        entry_wear_until_ = now() + alchemy::ENTRY_WAIT_S;
+        follow_taken_off(_get_bag_and_equip());
+    }
+    sync_timer();
 }
 
-void AlchemyTab::start_for_another_character() { on_world_entered(); }
+void AlchemyTab::start_for_another_character() {
+    // Her run ends in her own session, which wears her piece again while it
+    // can; what stays in her bag waits for her next entry, never worn by
+    // the character that comes in.
+    if (loop_.needs_timer()) stop_alchemy(SourceText(QStringLiteral("Başka bir karaktere geçiliyor")));
+    (void)piece_in_play();
+    park_piece();
+    switching_ = true;
+    _going_on.reset();
+    paused_for_death_ = false;
+    sync_timer();
+}
+
+void AlchemyTab::update_stats(const CharacterStats&) { follow_life(); }
+
+void AlchemyTab::follow_life() {
+    const bool now_dead = dead();
+    if (now_dead == was_dead_) return;
+    was_dead_ = now_dead;
+    if (now_dead) {
+        // A run pauses: nothing is stepped or worn while she is dead.
+        if (!loop_.mode.isEmpty() && !paused_for_death_) {
+            paused_for_death_ = true;
+            _set_state_text(SourceText(QStringLiteral("<span style='color:#FBBF24;'>⏸ Duraklatıldı (karakter öldü)</span>")));
+            _append_log(SourceText(QStringLiteral(
+                "⏸ Karakter öldü — simya duraklatıldı; dirilince durdurulup giyili ekipman geri kuşanılacak.")));
+        }
+        return;
+    }
+    // She lives again: a paused run stops (which wears the piece again); a
+    // wear-again that waited for her goes out.
+    if (paused_for_death_) stop_alchemy(SourceText(QStringLiteral("Karakter öldüğü için durduruldu")));
+    else if (wear_after_revive_) wear_taken_off_again(WearAt::Revive);
+    sync_timer();
+}
 
 // ---- The loop -----------------------------------------------------------------------------------
 
 void AlchemyTab::_auto_tick() {
+    check_wear_waits();
+    // A run or step of an ended session goes no further, even where the
+    // next one already opened its connection.
+    if (loop_.needs_timer() && !in_this_session()) {
+        end_run(alchemy::reason_disconnected(), false);
+        return;
+    }
+    // Her death and return to life, also where no record told them.
+    follow_life();
+    if (dead()) {
+        sync_timer();
+        return;
+    }
     bool arrived = false;
     if (loop_.take_off) {
         const alchemy::Views v = _get_bag_and_equip();
@@ -376,7 +624,10 @@ void AlchemyTab::on_alchemy_event(const QString& pkt_type, const Json& data) {
     _stat_fail += r.fail;
     if (!r.line.is_empty()) _append_log(r.line);
     // A destroyed piece is nothing to wear again.
-    if (r.destroyed) _re_equip.reset();
+    if (r.destroyed) {
+        _re_equip.reset();
+        wear_asked_.reset();
+    }
     if (r.stop) stop_alchemy(*r.stop);
     // A single step's answer ends it.
     else if (single_in_flight && !loop_.waiting) wear_taken_off_again();

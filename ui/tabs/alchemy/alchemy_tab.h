@@ -22,9 +22,15 @@
 // The piece taken off is worn again (the option on) at every end: any stop
 // of a run, the end of a single step (its answer or its give-up), a stop
 // while the piece is still on its way to the bag (once it arrives), but
-// only while its bag slot still holds an item of its id, and never after
-// its destruction. A world entry and a character change forget it: that
-// slot is another session's.
+// only while its bag slot still holds that very piece, and never after its
+// destruction. It belongs to the character it was taken off: an end while
+// not connected keeps it, with a line, and her next world entry (a relogin,
+// a reconnect, a return from another character) wears it once the bag shows
+// it in its slot; another character never wears it. The memory ends once
+// the piece shows as worn again (by this page or by hand), or its slot no
+// longer holds it; a wear-again that shows no piece worn within 5 s says so.
+// While she is dead nothing is sent: a run pauses and stops once she lives
+// again, and a wear-again waits for that.
 
 #include <QList>
 #include <QPointer>
@@ -32,6 +38,7 @@
 #include <QWidget>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -69,7 +76,8 @@ class AlchemyTab : public QWidget,
                    public AlchemyModeView,
                    public BotStopHook,
                    public WorldEntryHook,
-                   public CharacterChange {
+                   public CharacterChange,
+                   public StatsView {
     Q_OBJECT
 public:
     using Json = boost::json::value;
@@ -87,6 +95,8 @@ public:
         std::function<void(int)> use_item;
         std::function<bool(const Rec&)> hunt_owns_error;
         std::function<const Rec*()> inventory;
+        std::function<alchemy::Owner()> character;  // the character in the world
+        std::function<bool()> dead;                  // she is dead
     };
 
     explicit AlchemyTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -102,6 +112,7 @@ public:
     void on_bot_stopped() override;
     void on_world_entered() override;
     void start_for_another_character() override;
+    void update_stats(const CharacterStats& st) override;
 
     // ---- Item model over the client -----------------------------------------------
     alchemy::Views _get_bag_and_equip() const;
@@ -142,8 +153,11 @@ public:
     std::optional<std::pair<QString, QString>> _selected_target;
     std::optional<int> _selected_stone_slot;
     std::optional<int> _selected_adv_slot;
-    // The worn piece the automation took off, until it is worn again.
+    // The worn piece the automation took off from the character in play,
+    // until it is worn again; the pieces of other characters wait for
+    // their owners' next entries.
     std::optional<alchemy::TakenOff> _re_equip;
+    std::vector<alchemy::TakenOff> kept_for_others;
     // The piece asked back on while it was the target: the selection
     // follows it from its bag slot to its key (the next step takes the same
     // piece off again, not the first item the grid shows).
@@ -272,8 +286,34 @@ private:
     void resume(const QString& action);
     void sync_timer();
     void end_run_quietly();
-    // An end of a run or a single step: the piece taken off is worn again.
-    void wear_taken_off_again();
+    // Why the piece taken off is asked back on: an end of a run or a single
+    // step, her world entry, her return to life.
+    enum class WearAt { End, Entry, Revive };
+    void wear_taken_off_again(WearAt at = WearAt::End);
+    // Every stop; `wear` false where the session is over (the piece waits
+    // for her next entry, with a line).
+    void end_run(const SourceText& reason, bool wear);
+    void say_kept_for_next_entry(const alchemy::TakenOff& p);
+    // The session a run or step began in is still the client's.
+    bool in_this_session() const;
+    void note_session();
+    // The character the page acts for (none between a change of character
+    // and the next world entry) and the piece taken off from her.
+    std::optional<alchemy::Owner> character_in_play() const;
+    alchemy::TakenOff* piece_in_play();
+    void park_piece();
+    // Every inventory pass: the piece taken off followed in the bag, its
+    // memory ended once it is worn again or gone from its slot.
+    void follow_taken_off(const alchemy::Views& v);
+    // The bounded waits of the timer: a wear-again shown worn, the piece
+    // looked for after her world entry.
+    void check_wear_waits();
+    bool dead() const;
+    // A start or step while she is dead: its line, and true.
+    bool refused_while_dead();
+    // Her death and her return to life as the stats tell them.
+    void follow_life();
+    SourceText piece_text(const alchemy::TakenOff& p) const;
     // Another owner steers the character while the target is worn: the
     // refusal's one line, and true.
     bool worn_run_refused(const std::optional<TargetItem>& t);
@@ -282,6 +322,19 @@ private:
     alchemy::Loop loop_;
     // The steering claim from a worn target's take-off to the run's end.
     SteeringToken wheel_;
+    bool switching_ = false;  // another character is entering
+    std::optional<std::uint64_t> run_session_;  // the session the last run or step began in
+    // A wear-again sent at this time of this session, not yet shown worn.
+    struct WearAsked {
+        double at = 0.0;
+        std::uint64_t session = 0;
+    };
+    std::optional<WearAsked> wear_asked_;
+    // After her world entry: the piece is looked for until this time.
+    std::optional<double> entry_wear_until_;
+    bool wear_after_revive_ = false;
+    bool paused_for_death_ = false;
+    bool was_dead_ = false;
     bool rebuild_posted_ = false;
     bool tiles_stale_ = false;
 };

@@ -4,11 +4,14 @@
 // worn target taken off and worn again only once the bag shows it, a
 // protective stone of the wrong degree left alone, a stone run to its
 // maximum, destruction, refusal, an unrelated error and silence, a dropped
-// connection, the bot's Stop, and the options kept across a restart.
+// connection, the bot's Stop, and the options kept across a restart. In the
+// shipped demo world: her worn vest taken off by a run that a relogin, a
+// reconnect or another character cuts, worn again at her next entry.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,8 +28,11 @@
 #include "core/settings/settings_files.h"
 #include "tests/fake_save_timers.h"
 #include "tests/ui/login_window_fixture.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/shipped_world.h"
+#include "ui/login_page.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 
 using namespace orvex;
@@ -375,4 +381,115 @@ TEST(AlchemyPersistence, AnEditIsSavedASecondLaterAndARestartShowsItAndADamagedV
     EXPECT_EQ(c.tab->spn_delay_ms->value(), 1350);
     EXPECT_EQ(c.tab->spn_stone_max->value(), 7);
     EXPECT_TRUE(c.log_text().contains("alchemy.delay_ms")) << c.log_text().toStdString();
+}
+
+namespace {
+
+// Ayla in the world ./scripts/run starts (the shipped demo world: she wears
+// the Leather Vest, her bag holds its elixirs), the real alchemy page beside
+// the fakes, on an accelerated clock.
+class AlchemyInTheShippedWorld : public AcceleratedWorldTest {
+protected:
+    void SetUp() override {
+        set_language_code(QStringLiteral("tr"));
+        ASSERT_TRUE(start_sim(sim::ShippedWorld::world()));
+        build_window({"page_alchemy"});
+        tab = dynamic_cast<AlchemyTab*>(w->page_alchemy);
+        ASSERT_NE(tab, nullptr);
+        // The login page holds the account: the automatic reconnect logs in.
+        auto* login = qobject_cast<LoginPage*>(w->page_login);
+        ASSERT_NE(login, nullptr);
+        login->txt_username->setText(QStringLiteral("demo"));
+        login->txt_password->setText(QStringLiteral("demo"));
+        login->chk_reconnect->setChecked(true);
+        ASSERT_TRUE(enter_ayla_through_window(*sim_, *w));
+        tab->spn_delay_ms->setValue(600);
+        tab->show();
+    }
+    sim::SimAlchemy alchemy() const { return sim_->town().alchemy; }
+    int uses() const { return int(alchemy().of(QStringLiteral("inv.use")).size()); }
+    const bj::object* chest() const { return tab->_get_bag_and_equip().equip_at(QStringLiteral("chest")); }
+    bool logged(const QString& part) const { return tab->txt_log->toPlainText().contains(part); }
+    // A run on the worn vest that is cut while the vest lies in the bag and
+    // its first request waits: the bag slot it lies in.
+    int start_run_on_the_worn_vest() {
+        EXPECT_TRUE(settle([&] { return chest() != nullptr; }));
+        tab->_on_slot_clicked(QStringLiteral("equip"), QStringLiteral("chest"));
+        const int before = int(alchemy().of(QStringLiteral("item.enhance")).size());
+        tab->btn_start_alc->click();
+        EXPECT_TRUE(settle([&] { return int(alchemy().of(QStringLiteral("item.enhance")).size()) > before; }))
+            << tab->txt_log->toPlainText().toStdString();
+        EXPECT_EQ(chest(), nullptr);
+        return tab->_re_equip ? tab->_re_equip->bag_slot : -1;
+    }
+    // Ayla is in the world again, after an entry later than `entries`.
+    bool ayla_back(std::uint64_t entries) {
+        const CharacterStats& st = w->ws->stats;
+        return settle([&] {
+            return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
+                   st.zone_entries > entries && st.name == QLatin1String("Ayla");
+        }, 30000);
+    }
+    const bj::object ayla{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"race", "chinese"}};
+    const bj::object kaan{{"id", 12}, {"name", "Kaan"}, {"level", 17}, {"race", "european"}};
+    AlchemyTab* tab = nullptr;
+};
+
+}  // namespace
+
+// "Start Auto Plus" on her worn Leather Vest, cut while the vest lies in the
+// bag: by a relogin, by a dropped connection the window reconnects, and by
+// another character entering. Each time her next world entry puts the vest
+// back on from its bag slot, with the line, so she never hunts without it;
+// Kaan's session wears nothing of hers.
+TEST_F(AlchemyInTheShippedWorld, AWornVestCutMidRunIsWornAgainAtHerNextEntryAndNeverByAnother) {
+    // Every request waits: the run is cut while its first one is out.
+    sim_->change_town([](sim::SimTown& t) { t.alchemy.answer = false; });
+    tab->spn_target_plus->setValue(3);
+    struct End {
+        const char* what;
+        std::function<void()> cut;
+    };
+    const End ends[] = {
+        {"a relogin", [&] { w->_enter_character_world(ayla); }},
+        {"a reconnect", [&] { sim_->drop_all(); }},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.what);
+        const int slot = start_run_on_the_worn_vest();
+        ASSERT_GE(slot, 0);
+        const int used = uses();
+        const std::uint64_t entries = w->ws->stats.zone_entries;
+        e.cut();
+        ASSERT_TRUE(ayla_back(entries));
+        ASSERT_TRUE(settle([&] { return chest() != nullptr; })) << tab->txt_log->toPlainText().toStdString();
+        EXPECT_EQ(uses(), used + 1);
+        EXPECT_EQ(json::to_int(json::get(alchemy().of(QStringLiteral("inv.use")).back().data, "slot"), -1), slot);
+        EXPECT_TRUE(logged(QStringLiteral("çanta #%1 içinde kaldı: oyuna bağlı değil").arg(slot)));
+        EXPECT_TRUE(logged(QStringLiteral("önceki oturumda simya için çıkarılmıştı — çanta #%1 içinden geri kuşanılıyor").arg(slot)));
+        ASSERT_TRUE(settle([&] { return !tab->_re_equip && !tab->_loop_timer->isActive(); }));
+        const bj::object* left = tab->_get_bag_and_equip().bag_at(slot);
+        EXPECT_TRUE(!left || alchemy::item_id_of(*left) != QLatin1String("armor_chest_01"));
+    }
+
+    // Kaan enters mid-run: her own session ends the run and asks for her
+    // vest; nothing of hers is worn while he plays, and she finds it on.
+    start_run_on_the_worn_vest();
+    const int used = uses();
+    std::uint64_t entries = w->ws->stats.zone_entries;
+    w->_enter_character_world(kaan);
+    ASSERT_TRUE(settle([&] {
+        return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
+               w->ws->stats.zone_entries > entries && w->ws->stats.name == QLatin1String("Kaan");
+    }, 30000));
+    EXPECT_TRUE(logged(QStringLiteral("[⏹] Başka bir karaktere geçiliyor")));
+    const int at_his_entry = uses();
+    EXPECT_LE(at_his_entry, used + 1) << "her own session's one use at most";
+    run_for(8.0);
+    EXPECT_EQ(uses(), at_his_entry) << "nothing worn in Kaan's session";
+    entries = w->ws->stats.zone_entries;
+    w->_enter_character_world(ayla);
+    ASSERT_TRUE(ayla_back(entries));
+    ASSERT_TRUE(settle([&] { return chest() != nullptr; })) << tab->txt_log->toPlainText().toStdString();
+    ASSERT_TRUE(settle([&] { return !tab->_re_equip && tab->kept_for_others.empty(); }));
 }

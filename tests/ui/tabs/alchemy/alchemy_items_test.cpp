@@ -2,7 +2,7 @@
 // a fixture of item definitions: both bag shapes, the classification order,
 // equipment types and sub-slots, degrees, counters with blue options, the
 // three finders (empty stacks never returned; a protective stone of another
-// known degree never returned) and the fit tables.
+// known degree never returned), the fit tables and the test of one piece.
 
 #include "ui/tabs/alchemy/alchemy_items.h"
 
@@ -103,6 +103,31 @@ TEST(AlchemyItems, EquipTypeSubslotAndDegree) {
         {"x_4", R"({"degree": "many"})", "{}", 4},
     };
     for (const D& d : ds) EXPECT_EQ(infer_item_degree(d.iid, obj(d.it), obj(d.def)), d.want) << d.iid << " " << d.it;
+}
+
+// One piece as the bag tells pieces apart: by its serial where both
+// records carry one, else by every lasting value both give; what alchemy,
+// the stack or the slot change never makes it another piece.
+TEST(AlchemyItems, TheSamePieceAsTheBagTellsItApart) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {R"({"itemId": "ring_01", "uid": "A"})", R"({"itemId": "ring_01", "uid": "B"})", false},
+        {R"({"itemId": "ring_01", "uid": "A", "plus": 1})", R"({"itemId": "ring_01", "uid": "A", "plus": 5})", true},
+        {R"({"itemId": "ring_01", "id": 501})", R"({"itemId": "ring_01", "id": 502})", false},
+        {R"({"itemId": "ring_01", "physAbsorb": 2})", R"({"itemId": "ring_01", "physAbsorb": 3})", false},
+        {R"({"itemId": "ring_01", "physAbsorb": 2, "slot": 4, "plus": 0, "enhanceCounters": {"immortal": 1}})",
+         R"({"itemId": "ring_01", "physAbsorb": 2, "plus": 3, "blues": [{"k": "str"}], "count": 1})", true},
+        {R"({"itemId": "ring_01", "name": "Copper Ring"})", R"({"itemId": "ring_01"})", true},
+        {R"({"itemId": "ring_01"})", R"({"itemId": "ring_02"})", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(same_piece(obj(c.a), obj(c.b)), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(same_piece(obj(c.b), obj(c.a)), c.same) << c.b << " / " << c.a;
+    }
 }
 
 TEST(AlchemyItems, CountersWithBlueOptions) {

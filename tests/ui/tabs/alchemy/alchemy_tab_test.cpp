@@ -28,7 +28,9 @@
 #include <QImage>
 #include <QApplication>
 #include <boost/json.hpp>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -81,8 +83,13 @@ protected:
             sent.push_back({"unequip", key.toStdString() + ">" + std::to_string(slot)});
             return unequip_ok;
         };
-        h.use_item = [this](int slot) { sent.push_back({"use", std::to_string(slot)}); };
+        h.use_item = [this](int slot) {
+            sent.push_back({"use", std::to_string(slot)});
+            if (use_answer) inv = *use_answer;
+        };
         h.hunt_owns_error = [this](const bj::object&) { return hunt_owned; };
+        h.character = [this] { return who; };
+        h.dead = [this] { return is_dead; };
         tab = std::make_unique<AlchemyTab>(nullptr, std::move(h));
         tab->attach_settings("alchemy", [this](const QString& l) { log << l; }, [this] { ++saves; });
         tab->resize(1000, 700);
@@ -109,6 +116,10 @@ protected:
     bool gate_open = true;
     bool unequip_ok = true;
     bool hunt_owned = false;
+    bool is_dead = false;
+    alchemy::Owner who{QStringLiteral("11"), QStringLiteral("Ayla")};
+    // The inventory the server answers a use with (none: no change).
+    std::optional<bj::object> use_answer;
     bj::object inv = obj(R"({"bag": {}, "equip": {}})");
     std::vector<Sent> sent;
     QStringList log;
@@ -377,6 +388,10 @@ TEST_F(AlchemyTabTest, WornTargetWaitsForTheBagAndStopCancelsTheResume) {
     tab->_auto_tick();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].what, "use");
+    // The timer waits for the equipment to show it worn, and no longer.
+    EXPECT_TRUE(tab->_loop_timer->isActive());
+    inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    update();
     EXPECT_FALSE(tab->_loop_timer->isActive());
 
     // A take-off that never arrives gives up after 5 s; one that did not go out stops at once.
@@ -512,20 +527,42 @@ TEST_F(AlchemyTabTest, BotStopEndsTheRunAndWearsTheTakenOffPieceAgain) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].what, "use");
     EXPECT_EQ(sent[0].data, "0");
+    // Remembered until the equipment shows it worn.
+    EXPECT_TRUE(tab->_re_equip);
+    inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 2}}})");
+    update();
     EXPECT_FALSE(tab->_re_equip);
-    clock += 2.0;
+    clock += 6.0;
     tab->_auto_tick();
     EXPECT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(logged("geri kuşanılamadı"));
 }
 
 // The worn piece a step took off, at each end: worn again while its bag
-// slot still holds it (the option on), never after its destruction, a world
-// entry or a character change, and remembered with the option off.
+// slot still holds that very piece (the option on), never after its
+// destruction, and remembered with the option off. It is hers: an end while
+// not connected keeps it, her next world entry (a relogin, a reconnect
+// whose bag comes after the entry, her return from another character)
+// wears it, another character never does. Worn again by hand, or its slot
+// holding another piece, its memory ends and nothing is sent; a use the
+// server answers without the piece coming back says so.
 TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
     const bj::object worn = obj(
-        R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+        R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "uid": "A1", "type": "weapon", "plus": 1}}})");
     const bj::object in_bag = obj(
-        R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+        R"({"bag": {"0": {"itemId": "sword01", "uid": "A1", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    // The server's answer to the use: worn again (beside a chest).
+    const bj::object back_on = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}},
+        "equip": {"chest": {"itemId": "armor01", "type": "armor"},
+                  "weapon": {"itemId": "sword01", "uid": "A1", "type": "weapon", "plus": 1}}})");
+    // Another sword of the same kind, in bag slot 0.
+    bj::object other_in_slot = worn;
+    other_in_slot["bag"].as_object()["0"] = bj::object{{"itemId", "sword01"}, {"uid", "B2"}, {"type", "weapon"}, {"plus", 1}};
+    // Kaan's bag holds a sword of that kind in the same slot.
+    const bj::object kaans = obj(
+        R"({"bag": {"0": {"itemId": "sword01", "uid": "K9", "type": "weapon"}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    const alchemy::Owner ayla{QStringLiteral("11"), QStringLiteral("Ayla")};
+    const alchemy::Owner kaan{QStringLiteral("12"), QStringLiteral("Kaan")};
     using Step = std::function<void()>;
     const auto answer = [this](const char* type, const char* data) -> Step {
         return [=, this] { tab->on_alchemy_event(type, bj::parse(data)); };
@@ -538,6 +575,37 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         }
     };
     const Step nothing = [] {};
+    const auto uses = [this] { return std::count_if(sent.begin(), sent.end(), [](const Sent& x) { return x.what == "use"; }); };
+    // The session ends under the run: her piece stays, told where.
+    const Step drop = [this] {
+        gate_open = false;
+        clock += 0.5;
+        tab->_auto_tick();
+        EXPECT_TRUE(logged("çanta #0 içinde kaldı: oyuna bağlı değil")) << log_lines().join('\n').toStdString();
+    };
+    // A world entry of `c`: the zone's inventory, then the entry.
+    const auto enter = [this](const alchemy::Owner& c, const bj::object& bag) {
+        gate_open = true;
+        who = c;
+        inv = bag;
+        update();
+        tab->on_world_entered();
+        QCoreApplication::processEvents();
+    };
+    const auto switch_to = [&](const alchemy::Owner& c, const bj::object& bag) {
+        tab->start_for_another_character();
+        enter(c, bag);
+    };
+    // Kaan plays a while: nothing of hers is worn.
+    const Step kaan_plays = [&] {
+        switch_to(kaan, kaans);
+        const auto before = uses();
+        silence();
+        tab->_action_single_enhance();  // his own step on his own sword, in the bag
+        answer("item.enhanced", R"({"success": true, "plus": 1})")();
+        silence();
+        EXPECT_EQ(uses(), before) << "Kaan wore none of hers";
+    };
     struct Case {
         const char* name;
         bool run;        // an automatic run (else a single step)
@@ -546,10 +614,13 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         Step end;
         const char* want;  // the requests, in order
         bool remembered;   // the piece is still remembered afterwards
+        bool comes_back = true;   // the server wears it at a use
+        const char* line = nullptr;  // a line the log holds
+        bool selection_follows = true;  // the selection stays on the piece
     };
     const Case cases[] = {
         {"single step, success", false, true, nothing, answer("item.enhanced", R"({"success": true, "plus": 2})"),
-         "unequip enhance use", false},
+         "unequip enhance use", false, true, "🛡️ Simya tamamlandı — çanta #0 ekipmanı otomatik geri kuşanılıyor!"},
         {"single step, failure", false, true, nothing, answer("item.enhanced", R"({"success": false, "plus": 1})"),
          "unequip enhance use", false},
         {"single step, refused", false, true, nothing, answer("err", R"({"code": "ERR_NO_ITEM"})"),
@@ -566,20 +637,66 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
              inv["bag"].as_object()["0"] = bj::object{{"itemId", "axe01"}, {"type", "weapon"}};
              update();
          },
-         stop, "unequip enhance", false},
-        {"single step, a world entry between", false, true, [this] { tab->on_world_entered(); },
-         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance", false},
-        {"single step, another character between", false, true,
-         [this] { tab->start_for_another_character(); },
-         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance", false},
+         stop, "unequip enhance", false, true, "artık çanta #0 içinde değil"},
+        {"single step, her own world entry between", false, true, [&] { enter(ayla, in_bag); },
+         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance use", false},
         {"single step, the option off", false, true, [this] { tab->chk_re_equip_after->setChecked(false); },
          answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance", true},
+        // The ends nobody pressed: her next entry wears it.
+        {"run, a relogin", true, true, nothing, [&] { drop(); enter(ayla, in_bag); }, "unequip enhance use", false,
+         true, "önceki oturumda simya için çıkarılmıştı — çanta #0 içinden geri kuşanılıyor"},
+        {"run, a reconnect whose bag comes after the entry", true, true, nothing,
+         [&] {
+             drop();
+             enter(ayla, obj(R"({"bag": {}, "equip": {}})"));
+             EXPECT_EQ(uses(), 0);
+             inv = in_bag;
+             update();
+         },
+         "unequip enhance use", false, true, nullptr, false},
+        {"run, a drop, another character, then her", true, true, nothing,
+         [&] {
+             drop();
+             kaan_plays();
+             enter(ayla, in_bag);
+         },
+         "unequip enhance enhance use", false},
+        {"run, another character mid-run, then her", true, true, nothing,
+         [&] {
+             // Her session wears it as it ends; the server never did.
+             use_answer.reset();
+             kaan_plays();
+             use_answer = back_on;
+             enter(ayla, in_bag);
+         },
+         "unequip enhance use enhance use", false, true, "[⏹] Başka bir karaktere geçiliyor"},
+        // Worn again by hand: nothing of the kind in its slot is worn.
+        {"single step, worn again by hand, another of its kind in its slot", false, true,
+         [&] {
+             inv = worn;
+             update();
+             inv = other_in_slot;
+             update();
+         },
+         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance", false},
+        {"single step, swapped for another of its kind in one update", false, true,
+         [&] {
+             inv = other_in_slot;
+             update();
+         },
+         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance", false},
+        {"single step, the use answered without the piece coming back", false, true, nothing,
+         answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance use", true, false,
+         "geri kuşanılamadı: hâlâ çanta #0 içinde."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sent.clear();
         clock = 1000.0;
+        gate_open = true;
+        who = ayla;
         inv = worn;
+        use_answer = c.comes_back ? std::optional<bj::object>(back_on) : std::nullopt;
         make_tab();
         tab->show();
         update();
@@ -609,24 +726,101 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
             update();
         }
         silence();
+        update();
         QStringList got;
-        for (const Sent& s : sent) got << s.what;
+        for (const Sent& x : sent) got << x.what;
         EXPECT_EQ(got.join(' '), QString::fromLatin1(c.want));
         if (got.endsWith("use")) {
             EXPECT_EQ(sent.back().data, "0");
-            EXPECT_TRUE(logged("🛡️ Simya tamamlandı — çanta #0 ekipmanı otomatik geri kuşanılıyor!"));
             // The selection follows the piece once it is worn: the next
             // step takes the same piece off again.
-            inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}},
-                          "equip": {"chest": {"itemId": "armor01", "type": "armor"},
-                                    "weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
-            update();
-            EXPECT_EQ(tab->_selected_target, std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon")));
+            if (c.comes_back && c.selection_follows)
+                EXPECT_EQ(tab->_selected_target, std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon")));
         }
+        if (c.line) EXPECT_TRUE(logged(QString::fromUtf8(c.line))) << log_lines().join('\n').toStdString();
         EXPECT_EQ(tab->_re_equip.has_value(), c.remembered);
         EXPECT_FALSE(tab->_loop_timer->isActive());
         EXPECT_TRUE(tab->_running_mode().isEmpty());
+        // Every line of the row in the reader's language.
+        EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}),
+                  QStringList());
     }
+}
+
+// Nothing is stepped or worn while she is dead: a run pauses at her death
+// (the answer already in flight still counts), stops once she lives again
+// and wears the piece it took off; a single step's wear-again waits for her
+// too; a start while she is dead is refused with one line.
+TEST_F(AlchemyTabTest, ARunPausesAtHerDeathAndStopsOnceSheLivesAgain) {
+    const bj::object worn = obj(
+        R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    const bj::object in_bag = obj(
+        R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    use_answer = worn;
+    const auto step_until = [this](std::size_t n) {
+        for (int i = 0; i < 10 && sent.size() < n; ++i) {
+            clock += 0.5;
+            tab->_auto_tick();
+        }
+        ASSERT_EQ(sent.size(), n);
+    };
+    const auto dies = [this](bool dead) {
+        is_dead = dead;
+        tab->update_stats(CharacterStats{});
+    };
+    inv = worn;
+    tab->show();
+    update();
+    tab->spn_target_plus->setValue(5);
+    tab->_selected_target = std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon"));
+    tab->_action_start_enhance();
+    step_until(1);
+    inv = in_bag;
+    update();
+    step_until(2);
+    EXPECT_EQ(sent[1].what, "enhance");
+
+    dies(true);
+    EXPECT_TRUE(logged("⏸ Karakter öldü — simya duraklatıldı"));
+    EXPECT_TRUE(kept_source(tab->lbl_alc_state).turkish().contains("Duraklatıldı (karakter öldü)"));
+    tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": false, "plus": 1})"));
+    EXPECT_EQ(tab->_stat_fail, 1);
+    for (int i = 0; i < 40; ++i) {
+        clock += 0.5;
+        tab->_auto_tick();
+    }
+    EXPECT_EQ(sent.size(), 2u) << "no step and no wear while she is dead";
+    EXPECT_EQ(tab->_running_mode(), "enhance");
+    EXPECT_TRUE(tab->_loop_timer->isActive());
+
+    dies(false);
+    EXPECT_TRUE(logged("[⏹] Karakter öldüğü için durduruldu"));
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].what, "use");
+    EXPECT_TRUE(tab->_running_mode().isEmpty());
+    update();
+    EXPECT_FALSE(tab->_re_equip);
+
+    // A single step's end while she is dead: the piece waits for her.
+    tab->_selected_target = std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon"));
+    tab->_action_single_enhance();
+    inv = in_bag;
+    update();
+    step_until(5);
+    dies(true);
+    tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 2})"));
+    EXPECT_EQ(sent.size(), 5u);
+    EXPECT_TRUE(logged("çanta #0 içinde bekliyor: karakter ölü; dirilince geri kuşanılacak."));
+    // A start while she is dead goes nowhere.
+    tab->_action_start_enhance();
+    EXPECT_TRUE(log_lines().last().contains("[!] Karakter ölüyken simya yapılamaz."));
+    EXPECT_TRUE(tab->_running_mode().isEmpty());
+    dies(false);
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent[5].what, "use");
+    EXPECT_TRUE(logged("🛡️ Karakter dirildi — "));
+    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}),
+              QStringList());
 }
 
 // Wearing the piece again is an action on the character: while another
@@ -647,8 +841,9 @@ TEST_F(AlchemyTabTest, TheWearAgainAsksTheSteeringClaim) {
         EXPECT_EQ(sent[0].what, "enhance");
         tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 2})"));
         EXPECT_EQ(sent.size(), 1u) << "not worn while Follow steers";
-        EXPECT_TRUE(log_lines().last().contains("[!] Giyili ekipman geri kuşanılmadı: karakteri şu an"))
+        EXPECT_TRUE(log_lines().last().contains("geri kuşanılmadı: karakteri şu an"))
             << log_lines().last().toStdString();
+        EXPECT_TRUE(log_lines().last().contains("(çanta #0)")) << log_lines().last().toStdString();
         EXPECT_TRUE(tab->_re_equip);
         EXPECT_EQ(client.steering_owner()->kind, SteeringKind::Follow);
     }
@@ -658,8 +853,10 @@ TEST_F(AlchemyTabTest, TheWearAgainAsksTheSteeringClaim) {
     tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 3})"));
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2].what, "use");
-    EXPECT_FALSE(tab->_re_equip);
     EXPECT_FALSE(client.steering_owner());
+    inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 3}}})");
+    update();
+    EXPECT_FALSE(tab->_re_equip);
 }
 
 TEST_F(AlchemyTabTest, LogIsBoundedAndShowsMarkupAsTyped) {
