@@ -184,9 +184,10 @@ TEST(I18nDict, SizesAndShape) {
     // yet, 2; the gold box's unit and the shops' Silk and Gift Silk amounts,
     // 3; the equipment slots the bag tips name, 9; the bot's and the
     // caravan's stop when a world entry ends the session, for a relogin and
-    // for another character, 4; the market rule held over a price its box
-    // does not take, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3391);
+    // for another character, 4; the market rule's price that stays when its
+    // box refuses a text (in place of the rule held), an alchemy run refused
+    // over a box's text and the lure's route not made over its radius, 3.
+    EXPECT_EQ(EXACT_DICT().size(), 3393);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

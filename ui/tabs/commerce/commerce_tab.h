@@ -37,6 +37,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAbstractSpinBox;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -46,6 +47,7 @@ class QTimer;
 
 namespace orvex {
 
+class NumberBox;
 class VavUvoWsClient;
 
 namespace commerce {
@@ -184,11 +186,11 @@ public:
     QTableWidget* tbl_mk_bag = nullptr;
     QComboBox* cmb_sell_currency = nullptr;
     QSpinBox* spn_sell_qty = nullptr;
-    QSpinBox* spn_sell_price = nullptr;
+    NumberBox* spn_sell_price = nullptr;
     QLabel* lbl_sell_net = nullptr;
     QPushButton* btn_mk_sell = nullptr;
     QLineEdit* txt_mk_auto_item = nullptr;
-    QSpinBox* spn_mk_auto_price = nullptr;
+    NumberBox* spn_mk_auto_price = nullptr;
     // Null until their sub-page is first shown (`build_market_views`).
     QLabel* lbl_mk_mine_cnt = nullptr;
     QTableWidget* tbl_mk_mine = nullptr;
@@ -279,9 +281,10 @@ private:
     void log(const SourceText& line) const;
     bool ask(const QString& title, const QString& text);
     void inform(const QString& title, const QString& text);
-    // True when one of `boxes` holds a typed amount it does not take: the
-    // line that refuses it is told under `title`, and nothing is sent.
-    bool typed_refused(const QString& title, std::initializer_list<const QSpinBox*> boxes);
+    // True when one of `boxes` holds a typed amount it does not take (the
+    // typing in each ended first): the line that refuses it is told under
+    // `title`, and nothing is sent.
+    bool typed_refused(const QString& title, std::initializer_list<QAbstractSpinBox*> boxes);
     const boost::json::value* bag() const;
     commerce::ItemNameLookup item_names() const;
     commerce::ItemDefLookup item_defs() const;
