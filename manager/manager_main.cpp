@@ -19,7 +19,6 @@
 #include "ui/theme.h"
 #include "ui/update_startup.h"
 #include "ui/wheel_guard.h"
-#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -73,8 +72,6 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         install_font_substitutions();
         // A value field without focus leaves the wheel to the window.
         install_wheel_guard(app);
-        // A typed amount opens selected and is sent whole or refused.
-        install_typed_amounts(app);
         // Termination signals become a close without the question once
         // the window exists; until then they are dropped.
         install_termination_signals();

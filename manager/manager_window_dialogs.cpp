@@ -22,6 +22,7 @@
 #include "manager/profile_dialog.h"
 #include "ui/flag_icons.h"
 #include "ui/widgets/enter_key.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/refusal_line.h"
 #include "ui/widgets/typed_amount.h"
 
@@ -69,11 +70,10 @@ void OrvexManagerWindow::_open_settings_dialog() {
                      l.code.toString());
     if (const int idx = cmb->findData(lang); idx >= 0) cmb->setCurrentIndex(idx);
     form->addRow(_s(QStringLiteral("lbl_lang")), cmb);
-    auto* spin = new QSpinBox(&dlg);
+    auto* spin = new NumberBox(&dlg);
     spin->setObjectName(QStringLiteral("spinDelay"));
     spin->setRange(1, 30);
     spin->setValue(supervisor_->launch_delay_sec());
-    keep_refused_typing(spin);
     form->addRow(_s(QStringLiteral("lbl_delay")), spin);
     v->addLayout(form);
     // A delay the box does not take is refused here, never saved as the

@@ -19,6 +19,7 @@
 #include "ui/settings_controller.h"
 #include "ui/settings_page.h"
 #include "ui/page_registry.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -94,7 +95,15 @@ void OrvexMainWindow::plug_section_pages() {
             [this] {
                 if (edit_save_) edit_save_->request();
             });
-        reg.plug(s.key, section->registry_tab());
+        settings::SettingsRegistry::Tab tab = section->registry_tab();
+        // A record put on the page sets every box: what was typed over one
+        // before (and refused) goes with it.
+        if (auto* widget = qobject_cast<QWidget*>(page))
+            tab.apply_settings = [widget, apply = std::move(tab.apply_settings)](const boost::json::value& v) {
+                forget_typing_below(widget);
+                apply(v);
+            };
+        reg.plug(s.key, std::move(tab));
     }
 }
 

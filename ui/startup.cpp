@@ -28,7 +28,6 @@
 #include "ui/theme.h"
 #include "ui/update_startup.h"
 #include "ui/wheel_guard.h"
-#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -162,8 +161,6 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         set_application_look(app, false);
         // A value field without focus leaves the wheel to the page.
         install_wheel_guard(app);
-        // A typed amount opens selected and is sent whole or refused.
-        install_typed_amounts(app);
 
         // 6-8. Language: ORVEX_LANG, else the saved choice, else "en". A
         // data folder that cannot be made (a read-only program folder) holds

@@ -23,6 +23,7 @@
 #include "tests/tour/tour_fixture.h"
 #include "ui/main_window.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/widgets/number_box.h"
 
 namespace orvex::test {
 namespace {

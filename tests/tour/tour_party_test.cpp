@@ -25,6 +25,7 @@
 #include "ui/tabs/party/party_register_dialog.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/taxi/taxi_tab.h"
+#include "ui/widgets/number_box.h"
 
 namespace orvex::test {
 namespace {

@@ -20,6 +20,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/world/character_stats.h"
 #include "tests/tour/tour_fixture.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/character/character_tab.h"

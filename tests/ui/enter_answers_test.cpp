@@ -34,6 +34,7 @@
 #include "ui/widgets/inventory/quantity_dialogs.h"
 #include "ui/widgets/typed_amount.h"
 #include "tests/ui/typed_text.h"
+#include "tests/wheel_turns.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -328,6 +329,9 @@ TEST(EnterAnswers, ASaleOpensSelectedAndRefusesWhatItsBoxCannotTake) {
         SellConfirmDialog d(QStringLiteral("Potion"), QStringLiteral("t_hp_pot"), 1250, 50);
         d.spn_qty->setLocale(QLocale(QString::fromLatin1(c.locale)));
         d.show();
+        // Active, as the window system makes the dialog a person opens: its
+        // amount has the focus, selected.
+        ASSERT_EQ(activate_as_opened(&d), d.spn_qty);
         const QString text = QString::fromLatin1(c.text);
         type_or_paste(d.spn_qty, text, c.paste);
         for (int press = 0; press < 2; ++press) {

@@ -401,13 +401,12 @@ QList<QWidget*> open_popups(const QWidget* w) {
     return out;
 }
 
-// Shows `widget` by making each stacked or tabbed level above it current.
+}  // namespace
+
 void bring_forward(QWidget* widget) {
     for (QWidget* p = widget; p && p->parentWidget(); p = p->parentWidget())
         if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget())) stack->setCurrentWidget(p);
 }
-
-}  // namespace
 
 void look_at(QWidget* root, Look& look) {
     if (!root) return;

@@ -88,6 +88,10 @@ void look_at(QWidget* root, Look& look);
 // dialog beside the window.
 void look_at_window(OrvexMainWindow& w, Look& look);
 
+// Shows `widget` by making each stacked or tabbed level above it current
+// (its page, sub-page and tab).
+void bring_forward(QWidget* widget);
+
 // Shows every page of the window and every tab of each page's tab widgets
 // in turn, calling `at_each` with where it stands once the shown page has
 // settled; with `sub_pages`, also every page of each page's own stacks

@@ -32,8 +32,7 @@ using namespace orvex::test;
 
 // Shows the page, sub-page and tab that hold `w`.
 void bring_to_sight(QWidget* w) {
-    for (QWidget* child = w; child && child->parentWidget(); child = child->parentWidget())
-        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget())) stack->setCurrentWidget(child);
+    bring_forward(w);
     drain();
 }
 

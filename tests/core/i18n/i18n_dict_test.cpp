@@ -184,15 +184,17 @@ TEST(I18nDict, SizesAndShape) {
     // yet, 2; the gold box's unit and the shops' Silk and Gift Silk amounts,
     // 3; the equipment slots the bag tips name, 9; the bot's and the
     // caravan's stop when a world entry ends the session, for a relogin and
-    // for another character, 4; the market rule held over a price its box
-    // does not take, 1; an amount past the stack or the gold held, and a
-    // stall entry past its slot's stack, 3; the alchemy piece kept over a
-    // session end, waiting for her revival, worn again at her entry and at
-    // her revival, not back on, gone from its slot and not seen after the
-    // entry, the run's pause at her death (line and state), its stop then,
-    // the refusal while she is dead, the stop for another character and the
-    // refusal's state markup, 13.
-    EXPECT_EQ(EXACT_DICT().size(), 3407);
+    // for another character, 4; the market rule's price that stays when its
+    // box refuses a text (in place of the rule held), an alchemy run refused
+    // over a box's text and the lure's route not made over its radius, 3;
+    // an amount past the stack or the gold held, and a stall entry past its
+    // slot's stack, 3; the alchemy piece kept over a session end, waiting
+    // for her revival, worn again at her entry and at her revival, not back
+    // on, gone from its slot and not seen after the entry, the run's pause
+    // at her death (line and state), its stop then, the refusal while she is
+    // dead, the stop for another character and the refusal's state markup,
+    // 13.
+    EXPECT_EQ(EXACT_DICT().size(), 3409);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -34,11 +34,11 @@ TEST(DialogFirstFieldWheel, TheFieldADialogFocusedOnOpeningTakesTheWheelOnlyOnce
     set_language_code(QStringLiteral("en"));
     const CharacterStats stats;
     const std::vector<DialogCase> cases = {
-        {"sale", "#spn_qty (QSpinBox)", 1,
+        {"sale", "#spn_qty (orvex::NumberBox)", 1,
          [] { return std::make_unique<SellConfirmDialog>(QStringLiteral("Potion"), QStringLiteral("t_hp_pot"), 1250, 50); }},
-        {"split", "#spn_qty (QSpinBox)", 1,
+        {"split", "#spn_qty (orvex::NumberBox)", 1,
          [] { return std::make_unique<SplitConfirmDialog>(QStringLiteral("Potion"), QStringLiteral("t_hp_pot"), 12); }},
-        {"storage", "#spn_qty (QSpinBox)", -1,
+        {"storage", "#spn_qty (orvex::NumberBox)", -1,
          [] { return std::make_unique<StorageQtyDialog>(QStringLiteral("Arena Coin"), QStringLiteral("arena_coin"), 100); }},
         {"job", "QComboBox", -1,
          [&stats] { return std::make_unique<JobChangeDialog>(stats, false, [] { return 0.0; }); }},

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "ui/refused_start.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -63,11 +64,23 @@ bool AlchemyTab::worn_run_refused(const std::optional<TargetItem>& t) {
     if (!owner) return false;
     const SourceText line(QStringLiteral("[!] Simya başlamadı: karakteri şu an {1} yönetiyor (giyili ekipman çıkarılamaz)."),
                           {steering_owner_text(*owner)});
-    _append_log(line);
     show_refused_start(this, line);
+    show_run_refused(line);
+    return true;
+}
+
+bool AlchemyTab::typed_run_refused(bool stone) {
+    const std::optional<SourceText> why = stone ? refused_typing_line({spn_stone_max, spn_delay_ms})
+                                                : refused_typing_line({spn_target_plus, spn_delay_ms, spn_powder_min_plus});
+    if (!why) return false;
+    show_run_refused(SourceText(QStringLiteral("[!] Simya başlamadı: {1}"), {*why}));
+    return true;
+}
+
+void AlchemyTab::show_run_refused(const SourceText& line) {
+    _append_log(line);
     // Where the user pressed too: the log is a sub-tab away.
     _set_state_text(SourceText(QStringLiteral("<span style='color:#F87171; font-weight:bold;'>{1}</span>"), {line}));
-    return true;
 }
 
 alchemy::Target AlchemyTab::target_facts(const std::optional<TargetItem>& t) const {
@@ -187,7 +200,7 @@ void AlchemyTab::_action_start_enhance() {
         _append_log(QStringLiteral("[!] Oyuna bağlı olmadan simya başlatılamaz."));
         return;
     }
-    if (refused_while_dead()) return;
+    if (refused_while_dead() || typed_run_refused(false)) return;
     if (!_get_selected_target_item()) {
         refresh_inventory_items();
         if (!_get_selected_target_item()) {
@@ -214,7 +227,7 @@ void AlchemyTab::end_run_quietly() {
 }
 
 void AlchemyTab::_action_single_enhance() {
-    if (!gate() || refused_while_dead()) return;
+    if (!gate() || refused_while_dead() || typed_run_refused(false)) return;
     end_run_quietly();
     note_session();
     _try_one_enhance_step(true);
@@ -226,7 +239,7 @@ void AlchemyTab::_action_start_stone() {
         _append_log(QStringLiteral("[!] Oyuna bağlı olmadan taş basılamaz."));
         return;
     }
-    if (refused_while_dead()) return;
+    if (refused_while_dead() || typed_run_refused(true)) return;
     if (!_selected_stone_slot) {
         _append_log(QStringLiteral("[!] Soldaki envanterden bir taş seçin."));
         return;
@@ -240,7 +253,7 @@ void AlchemyTab::_action_start_stone() {
 }
 
 void AlchemyTab::_action_single_stone() {
-    if (!gate() || refused_while_dead()) return;
+    if (!gate() || refused_while_dead() || typed_run_refused(true)) return;
     end_run_quietly();
     note_session();
     _try_one_stone_step();

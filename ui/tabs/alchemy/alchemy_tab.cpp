@@ -30,6 +30,7 @@
 #include "core/theme/theme_colors.h"
 #include "ui/kept_lines_view.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -54,7 +55,7 @@ QPushButton* make_button(const QString& text, int height, const QString& sheet, 
 }
 
 QSpinBox* spin(int lo, int hi, int value, QWidget* parent) {
-    auto* s = new QSpinBox(parent);
+    auto* s = new NumberBox(parent);
     s->setRange(lo, hi);
     s->setValue(value);
     return s;

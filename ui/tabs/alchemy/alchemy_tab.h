@@ -317,6 +317,10 @@ private:
     // Another owner steers the character while the target is worn: the
     // refusal's one line, and true.
     bool worn_run_refused(const std::optional<TargetItem>& t);
+    // A box the run or step reads (the elixir's or the stone's) shows a
+    // text it could not take: the refusal's one line, and true.
+    bool typed_run_refused(bool stone);
+    void show_run_refused(const SourceText& line);
 
     Hooks hooks_;
     alchemy::Loop loop_;

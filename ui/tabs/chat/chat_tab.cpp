@@ -38,6 +38,7 @@
 #include "ui/bridge_wiring.h"
 #include "ui/kept_lines_view.h"
 #include "ui/theme.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -226,7 +227,7 @@ void ChatTab::_init_ui() {
     fill_channels(cmb_auto_channel, false);
     cfg_row->addWidget(cmb_auto_channel);
     cfg_row->addWidget(card_label(QStringLiteral("Gönderim Aralığı (min 10 dk):"), grey_label, auto_card));
-    spn_auto_interval = new QSpinBox(auto_card);
+    spn_auto_interval = new NumberBox(auto_card);
     spn_auto_interval->setObjectName(QStringLiteral("spn_auto_interval"));
     spn_auto_interval->setRange(chat::AUTO_CHAT_MIN_MINUTES, 1440);
     spn_auto_interval->setValue(chat::AUTO_CHAT_MIN_MINUTES);

@@ -9,7 +9,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/tabs/commerce/commerce_tab.h"
-#include "ui/widgets/typed_amount.h"
+#include "ui/widgets/number_box.h"
 
 namespace orvex {
 
@@ -27,7 +27,9 @@ void CommerceTab::_automation_tick() {
     in.box = &market.box;
     in.box_replies = market.box_replies;
     in.auto_relist = chk_market_auto_relist->isChecked();
-    in.rule = refused_typing(spn_mk_auto_price) ? QString() : txt_mk_auto_item->text();
+    in.rule = txt_mk_auto_item->text();
+    // The price in force: never a prefix on the way, and a text the box
+    // could not take leaves the one from before it.
     in.price = spn_mk_auto_price->value();
     in.currency = cmb_sell_currency->currentData().toString();
     in.bag = bag();

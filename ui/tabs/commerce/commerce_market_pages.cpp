@@ -29,6 +29,7 @@
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/widgets/typed_amount.h"
 #include "ui/widgets/wrapping_check_box.h"
@@ -141,10 +142,9 @@ QWidget* CommerceTab::_build_market_browse() {
                                     {"⭐ SOS (Bronze / Star)", QStringLiteral("sos")},
                                     {"🌙 SOM (Silver / Moon)", QStringLiteral("som")},
                                     {"☀️ SUN (Gold / Sun)", QStringLiteral("sun")}});
-    spn_mk_min_plus = new QSpinBox(page);
+    spn_mk_min_plus = new NumberBox(page);
     spn_mk_min_plus->setRange(0, 12);
     spn_mk_min_plus->setPrefix(QStringLiteral("Min +"));
-    keep_refused_typing(spn_mk_min_plus);
     txt_mk_min_price = new QLineEdit(page);
     txt_mk_min_price->setPlaceholderText(QStringLiteral("Min Fiyat"));
     txt_mk_min_price->setFixedWidth(90);
@@ -237,13 +237,11 @@ QWidget* CommerceTab::_build_market_sell() {
                             1, {56, 0, 66, 120}, {true, true, true});
     v->addWidget(tbl_mk_bag, 1);
     cmb_sell_currency = make_combo(page, {{"💰 Gold", QStringLiteral("gold")}, {"💎 Silk", QStringLiteral("silk")}});
-    spn_sell_qty = new QSpinBox(page);
+    spn_sell_qty = new NumberBox(page);
     spn_sell_qty->setRange(1, 9999);
-    spn_sell_price = new QSpinBox(page);
+    spn_sell_price = new NumberBox(page);
     spn_sell_price->setRange(1, 2000000000);
     spn_sell_price->setValue(100000);
-    keep_refused_typing(spn_sell_qty);
-    keep_refused_typing(spn_sell_price);
     lbl_sell_net = new QLabel(page);
     lbl_sell_net->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px;"));
     btn_mk_sell = new QPushButton(QStringLiteral("🏷️ Satışa Çıkar"), page);
@@ -260,13 +258,14 @@ QWidget* CommerceTab::_build_market_sell() {
     v->addLayout(row);
     txt_mk_auto_item = new QLineEdit(page);
     txt_mk_auto_item->setPlaceholderText(QStringLiteral("Örn: Elixir, Magic Stone, Seal of Star..."));
-    spn_mk_auto_price = new QSpinBox(page);
+    spn_mk_auto_price = new NumberBox(page);
     spn_mk_auto_price->setRange(1, 2000000000);
     spn_mk_auto_price->setValue(500000);
-    // The rule sells at this price on its own: a price the box does not
-    // take stops it, with the line, until the box holds one.
-    keep_refused_typing(spn_mk_auto_price, [this](const SourceText& why) {
-        log(SourceText(QStringLiteral("[!] Oto-Satış bekliyor: {1}"), {why}));
+    // The rule sells on its own at the price in force: a text the box does
+    // not take leaves the price it had, and the log says so.
+    spn_mk_auto_price->on_refused([this](const SourceText& why) {
+        log(SourceText(QStringLiteral("[!] Oto-Satış fiyatı {1} olarak kaldı: {2}"),
+                       {plain(text::grouped(spn_mk_auto_price->value())), why}));
     });
     auto* rule = new QHBoxLayout();
     rule->addWidget(new QLabel(QStringLiteral("🤖 Oto-Satış Kuralı (Eşya adı parçası):"), page));
@@ -274,15 +273,21 @@ QWidget* CommerceTab::_build_market_sell() {
     rule->addWidget(new QLabel(QStringLiteral("Fiyat:"), page));
     rule->addWidget(spn_mk_auto_price);
     v->addLayout(rule);
-    connect(spn_sell_price, &QSpinBox::valueChanged, this, &CommerceTab::_update_tax_preview);
+    connect(spn_sell_price, &NumberBox::held_changed, this, &CommerceTab::_update_tax_preview);
     connect(btn_mk_sell, &QPushButton::clicked, this, &CommerceTab::_action_market_sell);
     _update_tax_preview();
     return page;
 }
 
 void CommerceTab::_update_tax_preview() {
+    // Beside a price the box could not take, its line in place of a gain.
+    const Held<int> price = spn_sell_price->held();
+    if (price.refusal) {
+        set_source_text(lbl_sell_net, refusal_beside(*price.refusal));
+        return;
+    }
     const std::int64_t tax = market.tax_pct();
-    const auto net = std::int64_t(std::trunc(double(spn_sell_price->value()) * double(100 - tax) / 100.0));
+    const auto net = std::int64_t(std::trunc(double(price.number) * double(100 - tax) / 100.0));
     set_source_text(lbl_sell_net, SourceText(QStringLiteral("Net kazanç: {1} ({2} vergi)"),
                                              {plain(text::grouped(net)), units::percent(QString::number(tax))}));
 }

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {

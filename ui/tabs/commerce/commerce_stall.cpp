@@ -24,6 +24,7 @@
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
@@ -79,13 +80,11 @@ QWidget* CommerceTab::_build_stall_page() {
                                          {48, 0, 54});
     lv->addWidget(tbl_stall_bag, 1);
     auto* add_row = new QHBoxLayout();
-    spn_stall_qty = new QSpinBox(left);
+    spn_stall_qty = new NumberBox(left);
     spn_stall_qty->setRange(1, 9999);
-    spn_stall_price = new QSpinBox(left);
+    spn_stall_price = new NumberBox(left);
     spn_stall_price->setRange(1, 2000000000);
     spn_stall_price->setValue(100000);
-    keep_refused_typing(spn_stall_qty);
-    keep_refused_typing(spn_stall_price);
     btn_stall_add = new QPushButton(QStringLiteral("➕ Ekle"), left);
     add_row->addWidget(new QLabel(QStringLiteral("Adet:"), left));
     add_row->addWidget(spn_stall_qty);

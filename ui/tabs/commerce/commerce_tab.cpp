@@ -102,7 +102,7 @@ void CommerceTab::inform(const QString& title, const QString& text) {
         MsgBox::plain(QMessageBox::Information, this, title, text);
 }
 
-bool CommerceTab::typed_refused(const QString& title, std::initializer_list<const QSpinBox*> boxes) {
+bool CommerceTab::typed_refused(const QString& title, std::initializer_list<QAbstractSpinBox*> boxes) {
     const std::optional<SourceText> why = refused_typing_line(boxes);
     if (!why) return false;
     inform(title, orvex::render(*why));

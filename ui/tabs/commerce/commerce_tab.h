@@ -38,6 +38,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAbstractSpinBox;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -47,6 +48,7 @@ class QTimer;
 
 namespace orvex {
 
+class NumberBox;
 class VavUvoWsClient;
 
 namespace commerce {
@@ -185,11 +187,11 @@ public:
     QTableWidget* tbl_mk_bag = nullptr;
     QComboBox* cmb_sell_currency = nullptr;
     QSpinBox* spn_sell_qty = nullptr;
-    QSpinBox* spn_sell_price = nullptr;
+    NumberBox* spn_sell_price = nullptr;
     QLabel* lbl_sell_net = nullptr;
     QPushButton* btn_mk_sell = nullptr;
     QLineEdit* txt_mk_auto_item = nullptr;
-    QSpinBox* spn_mk_auto_price = nullptr;
+    NumberBox* spn_mk_auto_price = nullptr;
     // Null until their sub-page is first shown (`build_market_views`).
     QLabel* lbl_mk_mine_cnt = nullptr;
     QTableWidget* tbl_mk_mine = nullptr;
@@ -280,9 +282,10 @@ private:
     void log(const SourceText& line) const;
     bool ask(const QString& title, const QString& text);
     void inform(const QString& title, const QString& text);
-    // True when one of `boxes` holds a typed amount it does not take: the
-    // line that refuses it is told under `title`, and nothing is sent.
-    bool typed_refused(const QString& title, std::initializer_list<const QSpinBox*> boxes);
+    // True when one of `boxes` holds a typed amount it does not take (the
+    // typing in each ended first): the line that refuses it is told under
+    // `title`, and nothing is sent.
+    bool typed_refused(const QString& title, std::initializer_list<QAbstractSpinBox*> boxes);
     // True when the amount in `box` is more than `held` pieces or gold
     // (held_amount.h): its line is told under `title`, and nothing is sent.
     bool past_held(const QString& title, const QSpinBox* box, std::int64_t held, Held what);

@@ -17,6 +17,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/typed_amount.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "core/game_data/game_data_manager.h"
@@ -92,9 +93,8 @@ QWidget* CommerceTab::_build_trade_page() {
     // second line when its panel is narrower than it.
     auto* r1 = new FlowLayout();
     v1->addLayout(r1);
-    spn_tr_qty = new QSpinBox(g1);
+    spn_tr_qty = new NumberBox(g1);
     spn_tr_qty->setRange(1, 9999);
-    keep_refused_typing(spn_tr_qty);
     btn_tr_offer = new QPushButton(QStringLiteral("➡️ Teklife Ekle"), g1);
     r1->addWidget(new QLabel(QStringLiteral("Adet:"), g1));
     r1->addWidget(spn_tr_qty);
@@ -104,9 +104,8 @@ QWidget* CommerceTab::_build_trade_page() {
     tbl_tr_mine = commerce::make_table(g2, {QStringLiteral("Eşya"), QStringLiteral("Adet")}, 0, {0, 56});
     v2->addWidget(tbl_tr_mine, 1);
     auto* r2 = new QHBoxLayout();
-    spn_tr_gold = new QSpinBox(g2);
+    spn_tr_gold = new NumberBox(g2);
     spn_tr_gold->setRange(0, 2000000000);
-    keep_refused_typing(spn_tr_gold);
     btn_tr_gold = new QPushButton(QStringLiteral("💰 Ayarla"), g2);
     r2->addWidget(new QLabel(QStringLiteral("Gold:"), g2));
     r2->addWidget(spn_tr_gold);

@@ -34,6 +34,7 @@
 #include "ui/kept_lines_view.h"
 #include "ui/page_sight.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
@@ -501,7 +502,7 @@ QWidget* EventsTab::_create_survival_page() {
     QGridLayout* g = ai_group(f, "Survival İçi Yapay Zeka",
                               {chk_surv_ignore_guild, chk_surv_focus_low_hp, chk_surv_auto_revive}, 1);
     auto* gb = g->parentWidget();
-    spn_surv_radius = new QSpinBox(gb);
+    spn_surv_radius = new NumberBox(gb);
     spn_surv_radius->setRange(SURV_RADIUS_MIN, SURV_RADIUS_MAX);
     spn_surv_radius->setSuffix(QStringLiteral(" m"));
     spn_surv_radius->setValue(SURV_RADIUS_DEFAULT);

@@ -21,6 +21,7 @@
 #include "core/world/qjson.h"
 #include "ui/refused_start.h"
 #include "ui/tabs/follow/follow_lookups.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -76,7 +77,7 @@ void FollowTab::_init_ui() {
     txt_target_player->setPlaceholderText(QStringLiteral("Boş bırakılırsa Parti Liderini otomatik takip eder..."));
     g->addWidget(txt_target_player, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Takip Mesafesi (metre):"), cfg), 2, 0);
-    spn_dist = new QDoubleSpinBox(cfg);
+    spn_dist = new DecimalBox(cfg);
     spn_dist->setObjectName(QStringLiteral("spn_dist"));
     spn_dist->setRange(1.5, 20.0);
     spn_dist->setValue(DIST_DEFAULT);

@@ -153,8 +153,8 @@ void InventoryTab::move_storage_gold(bool deposit) {
     if (!ws_ || gate_refuses(*ws_)) return;
     // An amount typed outside the box's range is refused, never replaced
     // by the box's previous value.
-    if (const std::optional<QString> typed = refused_typing(spn_st_gold)) {
-        const SourceText why(QStringLiteral("[!] {1} Depo isteği gönderilmedi."), {refused_typing_line(spn_st_gold, *typed)});
+    if (const std::optional<SourceText> refused = refused_typing_line({spn_st_gold})) {
+        const SourceText why(QStringLiteral("[!] {1} Depo isteği gönderilmedi."), {*refused});
         ws_->log(why);
         MsgBox::warning(this, SourceText(QStringLiteral("Geçersiz Miktar")), why);
         return;

@@ -24,7 +24,7 @@
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/flow_layout.h"
-#include "ui/widgets/typed_amount.h"
+#include "ui/widgets/number_box.h"
 
 namespace orvex {
 
@@ -285,12 +285,11 @@ QWidget* InventoryTab::_create_storage_page() {
     lbl_storage_gold = new QLabel(page);
     forget_storage_gold();
     lbl_storage_gold->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 10px;"));
-    spn_st_gold = new QSpinBox(page);
+    spn_st_gold = new NumberBox(page);
     spn_st_gold->setRange(1000, 1000000000);
     spn_st_gold->setValue(100000);
     spn_st_gold->setSingleStep(100000);
     set_source_text(spn_st_gold, units::suffix(units::Unit::Gold), TextRole::Suffix);
-    keep_refused_typing(spn_st_gold);
     btn_st_deposit = new QPushButton(page);
     set_source_text(btn_st_deposit, QStringLiteral("Depoya Yatır"));
     btn_st_withdraw = new QPushButton(page);

@@ -18,6 +18,7 @@
 #include "ui/tabs/job/job_texts.h"
 #include "ui/tabs/job/trade_lookups.h"
 #include "ui/theme.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 #include "ui/widgets/typed_amount.h"
 

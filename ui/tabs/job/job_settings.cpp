@@ -12,6 +12,7 @@
 #include "core/json/json_read.h"
 #include "ui/tabs/job/job_settings_record.h"
 #include "ui/tabs/job/job_tab.h"
+#include "ui/widgets/number_box.h"
 
 namespace orvex {
 

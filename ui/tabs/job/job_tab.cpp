@@ -22,6 +22,8 @@
 #include "ui/tabs/job/job_texts.h"
 #include "ui/tabs/job/trade_channel.h"
 #include "ui/tabs/job/trade_lookups.h"
+#include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -121,6 +123,12 @@ void JobTab::_on_caravan_dir_changed() {
 
 void JobTab::_update_trade_cost_preview() {
     ++cost_preview_runs_;
+    // Beside a quantity the box could not take, its line in place of a cost.
+    const Held<int> typed = spn_trade_qty->held();
+    if (typed.refusal) {
+        set_source_text(lbl_trade_cost, refusal_beside(*typed.refusal));
+        return;
+    }
     const QVariant data = cmb_trade_good->currentData();
     const QString gid = data.isValid() ? data.toString() : QStringLiteral("trade_wc_01");
     const auto prices = _get_live_good_prices(gid);
@@ -140,7 +148,7 @@ void JobTab::_update_trade_cost_preview() {
         free = aboard > 0 ? job::cargo_slots(*st) : job::free_cargo_slots(*st);
         gold = sat_add(st->gold, sat_mul(aboard, prices->first));
     }
-    const int qty = job::fitted_quantity(spn_trade_qty->value(), free, gold, prices->first);
+    const int qty = job::fitted_quantity(typed.number, free, gold, prices->first);
     set_source_text(lbl_trade_cost, job::cost_preview_text(prices->first, prices->second, qty));
 }
 

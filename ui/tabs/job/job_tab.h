@@ -49,6 +49,7 @@ class QTimer;
 namespace orvex {
 
 class JobCaravanPort;
+class NumberBox;
 class VavUvoWsClient;
 struct CharacterStats;
 
@@ -186,7 +187,7 @@ public:
     QLabel* lbl_caravan_route = nullptr;
     QComboBox* cmb_caravan_route = nullptr;
     QComboBox* cmb_trade_good = nullptr;
-    QSpinBox* spn_trade_qty = nullptr;
+    NumberBox* spn_trade_qty = nullptr;
     QCheckBox* chk_safe_1star = nullptr;
     QLabel* lbl_trade_cost = nullptr;
     QLabel* lbl_caravan_stats = nullptr;

@@ -26,7 +26,7 @@
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/widgets/flow_layout.h"
-#include "ui/widgets/typed_amount.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -277,11 +277,11 @@ void JobTab::_init_ui(const QString& icons_dir) {
     cmb_trade_good->setFixedHeight(27);
     cmb_trade_good->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmb_trade_good->setMinimumContentsLength(14);
-    spn_trade_qty = named(new QSpinBox, "spn_trade_qty");
+    spn_trade_qty = named(new NumberBox, "spn_trade_qty");
     spn_trade_qty->setRange(1, 10);
     spn_trade_qty->setValue(5);
     spn_trade_qty->setFixedHeight(27);  // as wide as its figures
-    keep_refused_typing(spn_trade_qty, [this](const SourceText& why) {
+    spn_trade_qty->on_refused([this](const SourceText& why) {
         if (ws_) ws_->log(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {why}));
     });
     chk_safe_1star = named(make_check(QStringLiteral("⭐ Güvenli 1★ (1 Adet)"), false,
@@ -295,10 +295,8 @@ void JobTab::_init_ui(const QString& icons_dir) {
         _update_trade_cost_preview();
         user_edit();
     });
-    connect(spn_trade_qty, &QSpinBox::valueChanged, this, [this] {
-        _update_trade_cost_preview();
-        user_edit();
-    });
+    connect(spn_trade_qty, &QSpinBox::valueChanged, this, [this] { user_edit(); });
+    connect(spn_trade_qty, &NumberBox::held_changed, this, [this] { _update_trade_cost_preview(); });
     connect(chk_safe_1star, &QCheckBox::toggled, this, [this](bool on) {
         _on_safe_1star_toggled(on);
         user_edit();
@@ -443,7 +441,7 @@ void JobTab::_init_ui(const QString& icons_dir) {
     vl_care->setSpacing(6);
     vl_care->addWidget(named_label(QStringLiteral("PET İKSİR & ANORMAL DURUM"), "sectionCaption"));
     chk_auto_pet_hp = named(make_check(QStringLiteral("Oto Pet HP Potu (≤"), true), "chk_auto_pet_hp");
-    spn_pet_hp_pct = named(new QSpinBox, "spn_pet_hp_pct");
+    spn_pet_hp_pct = named(new NumberBox, "spn_pet_hp_pct");
     spn_pet_hp_pct->setRange(10, 95);
     spn_pet_hp_pct->setValue(75);
     spn_pet_hp_pct->setSuffix(QStringLiteral("%"));

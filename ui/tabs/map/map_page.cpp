@@ -18,6 +18,8 @@
 #include "core/text.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/training_area.h"
+#include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -214,7 +216,7 @@ void MapPage::_show_train_range_popup() {
 
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    auto* spin = new QSpinBox(panel);
+    auto* spin = new NumberBox(panel);
     spin->setObjectName(QStringLiteral("spn_map_range"));
     spin->setRange(settings::TrainingSettings::RANGE_MIN, settings::TrainingSettings::RANGE_MAX);
     spin->setSingleStep(5);
@@ -250,7 +252,21 @@ void MapPage::_show_train_range_popup() {
 
     // Made after the starting value: opening applies nothing.
     connect(spin, &QSpinBox::valueChanged, &menu, [this](int v) { _apply_train_range_from_map(v); });
-    connect(apply, &QPushButton::clicked, &menu, [this, spin, &menu] {
+    connect(apply, &QPushButton::clicked, &menu, [this, spin, panel, lay, &menu] {
+        // A range the box could not take is refused under it; the menu
+        // stays open.
+        if (const std::optional<SourceText> why = refused_typing_line({spin})) {
+            auto* refused = panel->findChild<QLabel*>(QStringLiteral("lbl_map_range_refused"));
+            if (!refused) {
+                refused = new QLabel(panel);
+                refused->setObjectName(QStringLiteral("lbl_map_range_refused"));
+                refused->setWordWrap(true);
+                refused->setStyleSheet(QStringLiteral("color: #FCA5A5; font-size: 11px;"));
+                lay->addWidget(refused);
+            }
+            set_source_text(refused, *why);
+            return;
+        }
         _apply_train_range_from_map(spin->value());
         menu.close();
     });

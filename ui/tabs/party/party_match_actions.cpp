@@ -83,7 +83,7 @@ void PartyTab::_action_open_register_match() {
     const int level = ws_ && ws_->stats.level != 0 ? ws_->stats.level : 1;
     PartyMatchRegisterDialog dialog(this, level);
     const bool accepted = hooks_.run_dialog ? hooks_.run_dialog(dialog) : dialog.exec() == QDialog::Accepted;
-    if (!accepted || !ws_) return;
+    if (!accepted || !ws_ || dialog.refusal()) return;
     const PartyMatchRegistration d = dialog.get_data();
     ws_->register_party_match(d.title, d.min_lvl, d.max_lvl, d.purpose, d.exp_share, d.item_share, d.race_req);
 }

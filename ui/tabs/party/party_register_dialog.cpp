@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "core/i18n/source_text.h"
+#include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -39,10 +41,10 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
     cmb_purpose->addItem(QStringLiteral("📜 Görev / Quest"), QStringLiteral("quest"));
     cmb_purpose->addItem(QStringLiteral("💰 Ticaret / Kervan (Trade)"), QStringLiteral("trade"));
     cmb_purpose->addItem(QStringLiteral("🏆 PvP / Kale Savaşı"), QStringLiteral("pvp"));
-    spn_min = new QSpinBox(box);
+    spn_min = new NumberBox(box);
     spn_min->setRange(1, 80);
     spn_min->setValue(std::max(1, std::min(80, char_level - 10)));
-    spn_max = new QSpinBox(box);
+    spn_max = new NumberBox(box);
     spn_max->setRange(1, 80);
     spn_max->setValue(std::min(80, char_level + 20));
     cmb_race = new QComboBox(box);
@@ -70,6 +72,12 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
         ++r;
     }
     lay->addWidget(box);
+    lbl_refused = new QLabel(this);
+    lbl_refused->setObjectName(QStringLiteral("lbl_refused"));
+    lbl_refused->setWordWrap(true);
+    lbl_refused->setStyleSheet(QStringLiteral("color: #FCA5A5;"));
+    lbl_refused->hide();
+    lay->addWidget(lbl_refused);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     set_source_text(buttons->button(QDialogButtonBox::Ok), SourceText("İlanı Yayınla"));
     set_source_text(buttons->button(QDialogButtonBox::Cancel), SourceText("İptal"));
@@ -78,6 +86,18 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
     lay->addWidget(buttons);
     translate_new(this);
     keep_at_least_width(this, 400);
+}
+
+std::optional<SourceText> PartyMatchRegisterDialog::refusal() {
+    std::optional<SourceText> why = refused_typing_line({spn_min, spn_max});
+    if (why) set_source_text(lbl_refused, *why);
+    lbl_refused->setVisible(why.has_value());
+    return why;
+}
+
+void PartyMatchRegisterDialog::accept() {
+    if (refusal()) return;
+    QDialog::accept();
 }
 
 PartyMatchRegistration PartyMatchRegisterDialog::get_data() const {

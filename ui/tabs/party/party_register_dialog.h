@@ -6,9 +6,13 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
+
+#include "core/i18n/source_text.h"
 
 class QComboBox;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -30,6 +34,12 @@ public:
     explicit PartyMatchRegisterDialog(QWidget* parent = nullptr, int char_level = 1);
 
     PartyMatchRegistration get_data() const;
+    // The line refusing a level the boxes could not take (the typing in
+    // each ended first), also shown in the dialog; nothing when both hold
+    // a level, which `get_data` then reads.
+    std::optional<SourceText> refusal();
+    // OK and Enter publish only levels typed whole.
+    void accept() override;
 
     QLineEdit* txt_title = nullptr;
     QComboBox* cmb_purpose = nullptr;
@@ -39,6 +49,7 @@ public:
     QComboBox* cmb_exp = nullptr;
     QComboBox* cmb_item = nullptr;
     QDialogButtonBox* buttons = nullptr;
+    QLabel* lbl_refused = nullptr;
 };
 
 }  // namespace orvex

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "core/i18n/units.h"
 #include "ui/tabs/party/allowed_players.h"
@@ -107,10 +108,10 @@ QWidget* PartyTab::_create_party_rules_page() {
 
     g->addWidget(new QLabel(QStringLiteral("Seviye Aralığı (Min - Max):"), rules), 4, 0);
     auto* lv = new QHBoxLayout();
-    spn_rule_min_lvl = named(new QSpinBox(rules), "spn_rule_min_lvl");
+    spn_rule_min_lvl = named(new NumberBox(rules), "spn_rule_min_lvl");
     spn_rule_min_lvl->setRange(party::MIN_LEVEL, party::MAX_LEVEL);
     spn_rule_min_lvl->setValue(1);
-    spn_rule_max_lvl = named(new QSpinBox(rules), "spn_rule_max_lvl");
+    spn_rule_max_lvl = named(new NumberBox(rules), "spn_rule_max_lvl");
     spn_rule_max_lvl->setRange(party::MIN_LEVEL, party::MAX_LEVEL);
     spn_rule_max_lvl->setValue(80);
     lv->addWidget(spn_rule_min_lvl);
@@ -232,7 +233,7 @@ QWidget* PartyTab::_create_party_rules_page() {
     auto* iv = new QHBoxLayout();
     iv->setSpacing(5);
     iv->addWidget(new QLabel(QStringLiteral("Başvuru Aralığı:"), ltp));
-    spn_ltp_interval_sec = named(new QSpinBox(ltp), "spn_ltp_interval_sec");
+    spn_ltp_interval_sec = named(new NumberBox(ltp), "spn_ltp_interval_sec");
     spn_ltp_interval_sec->setRange(party::MIN_INTERVAL_S, party::MAX_INTERVAL_S);
     spn_ltp_interval_sec->setValue(5);
     set_source_text(spn_ltp_interval_sec, units::suffix(units::Unit::Seconds), TextRole::Suffix);

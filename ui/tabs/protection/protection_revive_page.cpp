@@ -12,6 +12,7 @@
 
 #include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 #include "core/i18n/units.h"
 
@@ -68,7 +69,7 @@ void ProtectionTab::_create_revive_page(QWidget* page) {
         ll->addWidget(make_check(ui.chk_revive_limit_scroll, "chk_revive_limit_scroll",
                             "🔒 Bu oturumda parşömenle dirilmeyi sınırla:", limit));
         const protection::RecordKey& limit_key = protection::RECORD_KEYS[protection::slot("spn_revive_scroll_limit")];
-        ui.spn_revive_scroll_limit = name(new QSpinBox(limit), "spn_revive_scroll_limit");
+        ui.spn_revive_scroll_limit = name<QSpinBox>(new NumberBox(limit), "spn_revive_scroll_limit");
         ui.spn_revive_scroll_limit->setRange(limit_key.lo, limit_key.hi);
         ui.spn_revive_scroll_limit->setValue(fields_.whole(protection::slot("spn_revive_scroll_limit")));
         set_source_text(ui.spn_revive_scroll_limit, SourceText(QStringLiteral(" kez")), TextRole::Suffix);
@@ -102,7 +103,7 @@ void ProtectionTab::_create_revive_page(QWidget* page) {
         wl->setSpacing(6);
         wl->addWidget(make_check(ui.chk_revive_wait, "chk_revive_wait", "⏳ Ölünce bekle:", wait));
         const protection::RecordKey& wait_key = protection::RECORD_KEYS[protection::slot("spn_revive_wait_sec")];
-        ui.spn_revive_wait_sec = name(new QSpinBox(wait), "spn_revive_wait_sec");
+        ui.spn_revive_wait_sec = name<QSpinBox>(new NumberBox(wait), "spn_revive_wait_sec");
         ui.spn_revive_wait_sec->setRange(wait_key.lo, wait_key.hi);
         ui.spn_revive_wait_sec->setSingleStep(10);
         ui.spn_revive_wait_sec->setValue(fields_.whole(protection::slot("spn_revive_wait_sec")));

@@ -21,6 +21,7 @@
 #include "ui/page_sight.h"
 #include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/training/training_counts.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
@@ -159,7 +160,7 @@ QString ProtectionTab::_combo_style() {
 }
 
 QSpinBox* ProtectionTab::_pct_spin(int value, int mn, int mx, QWidget* parent) {
-    auto* s = new QSpinBox(parent ? parent : this);
+    auto* s = new NumberBox(parent ? parent : this);
     s->setRange(mn, mx);
     s->setValue(value);
     set_source_text(s, units::suffix(units::Unit::Percent), TextRole::Suffix);
@@ -169,7 +170,7 @@ QSpinBox* ProtectionTab::_pct_spin(int value, int mn, int mx, QWidget* parent) {
 }
 
 QSpinBox* ProtectionTab::_qty_spin(int value, int mn, int mx, QWidget* parent) {
-    auto* s = new QSpinBox(parent ? parent : this);
+    auto* s = new NumberBox(parent ? parent : this);
     s->setRange(mn, mx);
     s->setSingleStep(50);
     s->setValue(value);

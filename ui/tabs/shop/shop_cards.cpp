@@ -26,8 +26,8 @@
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "core/theme/theme_rewrite.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
-#include "ui/widgets/typed_amount.h"
 
 namespace orvex::shop {
 
@@ -412,10 +412,9 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
     auto* qty_row = new QHBoxLayout();
     qty_row->addWidget(grey(QStringLiteral("Adet:")));
     qty_row->addStretch();
-    w.qty = new QSpinBox(panel);
+    w.qty = new NumberBox(panel);
     w.qty->setRange(1, 20);
     w.qty->setValue(1);
-    keep_refused_typing(w.qty);
     qty_row->addWidget(w.qty);
     v->addLayout(qty_row);
     auto* total_row = new QHBoxLayout();

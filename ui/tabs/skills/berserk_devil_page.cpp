@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex::skills {
@@ -58,7 +59,7 @@ BerserkDevilPanel::BerserkDevilPanel(const BerserkDevilPanelLook& look, std::fun
     auto* attackers = new QHBoxLayout();
     attackers->setSpacing(8);
     refs.attackers_enabled = check_box(QStringLiteral("Saldıran canavar >"), box);
-    refs.attackers_min = new QSpinBox(box);
+    refs.attackers_min = new NumberBox(box);
     refs.attackers_min->setRange(BerserkDevilConfig::ATTACKERS_LEAST, BerserkDevilConfig::ATTACKERS_MOST);
     refs.attackers_min->setSingleStep(1);
     refs.attackers_min->setValue(3);

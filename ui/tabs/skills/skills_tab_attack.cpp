@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
@@ -357,7 +358,7 @@ QWidget* SkillsTab::_create_attack_tab() {
     count_lbl->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
     count_lbl->setWordWrap(true);
     count_row->addWidget(count_lbl);
-    atk.spn_debuff_count = new QSpinBox();
+    atk.spn_debuff_count = new NumberBox();
     atk.spn_debuff_count->setObjectName(QStringLiteral("spn_debuff_count"));
     atk.spn_debuff_count->setRange(1, 10);
     atk.spn_debuff_count->setValue(2);

@@ -45,6 +45,8 @@
 #include "ui/tabs/skills/lure_script.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
 
@@ -79,7 +81,7 @@ QPushButton* lure_button(QWidget* parent, const char* name, const QString& text,
 
 QSpinBox* lure_spin(QWidget* parent, const char* name, int lo, int hi, int value, const SourceText& suffix = {},
                     int step = 1) {
-    auto* s = new QSpinBox(parent);
+    auto* s = new NumberBox(parent);
     s->setObjectName(QLatin1String(name));
     s->setRange(lo, hi);
     s->setSingleStep(step);
@@ -514,6 +516,15 @@ QString SkillsTab::_pick_best_learned_lure_skill_name() const {
 }
 
 void SkillsTab::_on_lure_generate_auto_route() {
+    // A radius the box could not take makes no route, never one at the
+    // radius from before it.
+    if (const std::optional<SourceText> why = refused_typing_line({lu.spin_lure_range})) {
+        const SourceText line(QStringLiteral("Oto Rota oluşturulmadı: {1}"), {*why});
+        set_source_text(lu.lbl_lure_file_status, line);
+        lu.lbl_lure_file_status->setStyleSheet(QStringLiteral("color: #F87171; font-size: 11px; font-weight: bold; padding-left: 4px;"));
+        _log_lure(line);
+        return;
+    }
     const LurePoint c = _get_lure_reference_center();
     const double r = lu.spin_lure_range ? static_cast<double>(lu.spin_lure_range->value()) : 45.0;
     const QString skill = _pick_best_learned_lure_skill_name();

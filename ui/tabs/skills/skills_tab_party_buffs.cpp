@@ -22,6 +22,7 @@
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/party_candidates.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -104,7 +105,7 @@ QWidget* SkillsTab::_create_party_buff_tab() {
     rules2->setSpacing(12);
     auto* range_lbl = new QLabel(QStringLiteral("🎯 Buff / Ress Menzili:"), page);
     range_lbl->setStyleSheet(QStringLiteral("color: #38BDF8; font-size: 11px; font-weight: bold;"));
-    pb.spn_pb_range = new QSpinBox(page);
+    pb.spn_pb_range = new NumberBox(page);
     pb.spn_pb_range->setObjectName(QStringLiteral("spn_pb_range"));
     pb.spn_pb_range->setRange(5, 150);
     pb.spn_pb_range->setValue(45);

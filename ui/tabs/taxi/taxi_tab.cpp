@@ -35,6 +35,7 @@
 #include "ui/kept_lines_view.h"
 #include "ui/page_sight.h"
 #include "ui/tabs/party/match_board.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/row_select.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
@@ -75,8 +76,8 @@ SourceText status_html(bool active) {
                        SourceText(active ? QStringLiteral("AKTİF") : QStringLiteral("Kapalı"))});
 }
 
-QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi, int step, int value) {
-    auto* s = new QSpinBox(parent);
+NumberBox* spin(QWidget* parent, const char* name, int lo, int hi, int step, int value) {
+    auto* s = new NumberBox(parent);
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(lo, hi);
     s->setSingleStep(step);
@@ -272,11 +273,11 @@ void TaxiTab::_init_ui() {
     connect(btn_kick, &QPushButton::clicked, this, [this] { _kick_selected_customer(); });
 
     // Edits of the settings save a second after the last one.
-    for (QSpinBox* s : {spn_hourly_price, spn_min_payment, spn_grace_min, spn_warn_min, spn_ad_interval}) {
+    for (NumberBox* s : {spn_hourly_price, spn_min_payment, spn_grace_min, spn_warn_min, spn_ad_interval}) {
         connect(s, &QSpinBox::valueChanged, this, [this] { settings_changed(); });
         // A fare or a time the box does not take keeps the one in force,
         // and the log says so.
-        keep_refused_typing(s, [this](const SourceText& why) { _taxi_log(why); });
+        s->on_refused([this](const SourceText& why) { _taxi_log(why); });
     }
     for (QCheckBox* c : {chk_auto_trade_gold, chk_auto_kick_expired, chk_party_chat_announce, chk_auto_invite_payer,
                          chk_auto_ad})
@@ -369,6 +370,15 @@ void TaxiTab::check_character() {
 // ---- Start, stop, revenue --------------------------------------------------------------
 
 void TaxiTab::_toggle_taxi() {
+    // A start reads the fares and times: one the box could not take
+    // refuses it with its line.
+    if (!taxi_active_) {
+        if (const std::optional<SourceText> why =
+                refused_typing_line({spn_hourly_price, spn_min_payment, spn_grace_min, spn_warn_min, spn_ad_interval})) {
+            _taxi_log(*why);
+            return;
+        }
+    }
     taxi_active_ = !taxi_active_;
     set_status_look();
     if (taxi_active_) {

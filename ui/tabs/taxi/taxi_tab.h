@@ -47,6 +47,7 @@ class QTimer;
 namespace orvex {
 
 class KeptLinesView;
+class NumberBox;
 class VavUvoWsClient;
 
 class TaxiTab : public QWidget, public settings::SectionPage, public TaxiView {
@@ -86,10 +87,10 @@ public:
     QLabel* lbl_taxi_status = nullptr;
     QLabel* lbl_active_count = nullptr;
     QLabel* lbl_total_rev = nullptr;
-    QSpinBox* spn_hourly_price = nullptr;
-    QSpinBox* spn_min_payment = nullptr;
-    QSpinBox* spn_grace_min = nullptr;
-    QSpinBox* spn_warn_min = nullptr;
+    NumberBox* spn_hourly_price = nullptr;
+    NumberBox* spn_min_payment = nullptr;
+    NumberBox* spn_grace_min = nullptr;
+    NumberBox* spn_warn_min = nullptr;
     QCheckBox* chk_auto_trade_gold = nullptr;
     QCheckBox* chk_auto_kick_expired = nullptr;
     QCheckBox* chk_party_chat_announce = nullptr;
@@ -97,7 +98,7 @@ public:
     QPlainTextEdit* txt_vip_list = nullptr;
     QCheckBox* chk_auto_ad = nullptr;
     QLineEdit* txt_ad_msg = nullptr;
-    QSpinBox* spn_ad_interval = nullptr;
+    NumberBox* spn_ad_interval = nullptr;
     QTableWidget* table_customers = nullptr;
     QPlainTextEdit* txt_taxi_log = nullptr;
     QTimer* _tick_timer = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/tabs/training/training_presets.h"
 #include "ui/theme.h"
 #include "ui/training_area.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -85,16 +86,16 @@ void TrainingTab::_init_ui() {
     connect(cmb_presets, &QComboBox::currentIndexChanged, this, &TrainingTab::_on_preset_selected);
     grid->addWidget(cmb_presets, 0, 1, 1, 3);
 
-    // Keyboard tracking is off: a half-typed centre (8, 84, 845 on the way
-    // to 8450) never reaches the model, which the engine reads every tick.
+    // A half-typed centre (8, 84, 845 on the way to 8450) never reaches the
+    // model, which the engine reads every tick: the box moves once typed
+    // whole.
     auto make_center = [&](const char* name, double value) {
-        auto* s = new QDoubleSpinBox(gb_area);
+        auto* s = new DecimalBox(gb_area);
         s->setObjectName(QString::fromLatin1(name));
         s->setRange(settings::TrainingSettings::CENTER_MIN, settings::TrainingSettings::CENTER_MAX);
         s->setDecimals(1);
         s->setSingleStep(1.0);
         s->setValue(value);
-        s->setKeyboardTracking(false);
         return s;
     };
     grid->addWidget(new QLabel(QStringLiteral("Merkez X:"), gb_area), 1, 0);
@@ -107,13 +108,12 @@ void TrainingTab::_init_ui() {
     grid->addWidget(spn_z, 1, 3);
 
     grid->addWidget(new QLabel(QStringLiteral("Yarıçap (Menzil m):"), gb_area), 2, 0);
-    spn_range = new QSpinBox(gb_area);
+    spn_range = new NumberBox(gb_area);
     spn_range->setObjectName(QStringLiteral("spn_range"));
     spn_range->setRange(settings::TrainingSettings::RANGE_MIN, settings::TrainingSettings::RANGE_MAX);
     spn_range->setSingleStep(1);
     spn_range->setValue(v.range);
     set_source_text(spn_range, units::suffix(units::Unit::Metres), TextRole::Suffix);
-    spn_range->setKeyboardTracking(false);
     connect(spn_range, &QSpinBox::valueChanged, this, [this](int r) { area_.edit_range(r); });
     grid->addWidget(spn_range, 2, 1);
     btn_cur_pos = new QPushButton(QStringLiteral("📍 Mevcut Konumu Kasma Merkezi Yap"), gb_area);

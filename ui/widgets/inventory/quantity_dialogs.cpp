@@ -15,6 +15,7 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/widgets/enter_key.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/refusal_line.h"
 #include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
@@ -206,12 +207,12 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(new_label(SourceText(QStringLiteral("Satılacak Miktar:")), this));
-        spn_qty = new QSpinBox(this);
+        auto* box = new NumberBox(this);
+        spn_qty = box;
         spn_qty->setObjectName(QStringLiteral("spn_qty"));
         spn_qty->setRange(1, static_cast<int>(_max_qty));
         spn_qty->setValue(1);
-        keep_refused_typing(spn_qty);
-        connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_total_label(); });
+        connect(box, &NumberBox::held_changed, this, [this] { _update_total_label(); });
         row->addWidget(spn_qty);
         auto* all = quick_button(SourceText(QStringLiteral("Tümü ({1})"), {plain(text::grouped(_max_qty))}), spn_qty,
                                  static_cast<int>(_max_qty), this);
@@ -273,6 +274,12 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
 }
 
 void SellConfirmDialog::_update_total_label() {
+    // The number in force; while the box shows a text it could not take,
+    // the line under the preview refuses it and the preview stands empty.
+    if (spn_qty && typed_refused(spn_qty, lbl_refused)) {
+        lbl_total->clear();
+        return;
+    }
     const std::int64_t q = spn_qty ? spn_qty->value() : 1;
     if (_unit_price > 0) {
         set_source_text(lbl_total,
@@ -285,6 +292,7 @@ void SellConfirmDialog::_update_total_label() {
 }
 
 void SellConfirmDialog::_on_sell_selected() {
+    if (spn_qty) finish_typing(spn_qty);
     if (spn_qty && typed_refused(spn_qty, lbl_refused)) return;
     sell_qty = spn_qty ? spn_qty->value() : 1;
     accept();
@@ -322,12 +330,12 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
 
     auto* row = new QHBoxLayout;
     row->addWidget(new_label(SourceText(QStringLiteral("Ayrılacak Adet:")), this));
-    spn_qty = new QSpinBox(this);
+    auto* box = new NumberBox(this);
+    spn_qty = box;
     spn_qty->setObjectName(QStringLiteral("spn_qty"));
     spn_qty->setRange(1, max_qty - 1);
     spn_qty->setValue(split_qty);
-    keep_refused_typing(spn_qty);
-    connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_preview(); });
+    connect(box, &NumberBox::held_changed, this, [this] { _update_preview(); });
     row->addWidget(spn_qty, 1);
     lay->addLayout(row);
 
@@ -348,6 +356,10 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
 }
 
 void SplitConfirmDialog::_update_preview() {
+    if (typed_refused(spn_qty, lbl_refused)) {
+        lbl_preview->clear();
+        return;
+    }
     const int q = spn_qty->value();
     set_source_text(lbl_preview, SourceText(QStringLiteral("Orijinal Slotta Kalacak: <b style='color:#FBBF24;'>{1}</b>  |  "
                                                            "Yeni Slota Ayrılacak: <b style='color:#38BDF8;'>{2}</b>"),
@@ -355,6 +367,7 @@ void SplitConfirmDialog::_update_preview() {
 }
 
 void SplitConfirmDialog::_on_confirm() {
+    finish_typing(spn_qty);
     if (typed_refused(spn_qty, lbl_refused)) return;
     split_qty = spn_qty->value();
     accept();
@@ -403,12 +416,12 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
     auto* row = new QHBoxLayout;
     row->addWidget(
         new_label(SourceText(_is_withdraw ? QStringLiteral("Çekilecek Adet:") : QStringLiteral("Gönderilecek Adet:")), this));
-    spn_qty = new QSpinBox(this);
+    auto* box = new NumberBox(this);
+    spn_qty = box;
     spn_qty->setObjectName(QStringLiteral("spn_qty"));
     spn_qty->setRange(1, max_qty);
     spn_qty->setValue(max_qty);
-    keep_refused_typing(spn_qty);
-    connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_preview(); });
+    connect(box, &NumberBox::held_changed, this, [this] { _update_preview(); });
     row->addWidget(spn_qty, 1);
     lay->addLayout(row);
 
@@ -430,6 +443,10 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
 }
 
 void StorageQtyDialog::_update_preview() {
+    if (typed_refused(spn_qty, lbl_refused)) {
+        lbl_preview->clear();
+        return;
+    }
     const int q = spn_qty->value();
     const SourceText place(_target_label);
     const PlainArg moved = plain(text::grouped(q));
@@ -444,6 +461,7 @@ void StorageQtyDialog::_update_preview() {
 }
 
 void StorageQtyDialog::_on_confirm() {
+    finish_typing(spn_qty);
     if (typed_refused(spn_qty, lbl_refused)) return;
     chosen_qty = spn_qty->value();
     accept();

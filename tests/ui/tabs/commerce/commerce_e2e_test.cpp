@@ -46,6 +46,7 @@
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "tools/vavuvo_sim/sim_town.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/widgets/number_box.h"
 
 using namespace orvex;
 using namespace orvex::test;

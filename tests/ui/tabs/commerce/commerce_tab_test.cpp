@@ -35,6 +35,7 @@
 #include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 #include "tests/ui/typed_text.h"
@@ -972,7 +973,7 @@ TEST_F(CommerceTabTest, ItsLiveTextsFollowEachLanguage) {
 TEST_F(CommerceTabTest, EveryTypedAmountIsSentWholeOrRefusedWithALine) {
     struct Field {
         const char* name;
-        QSpinBox* CommerceTab::*box;
+        std::function<QSpinBox*()> box;
         const char* title;
         // Presses the action; the amount it sent, or none.
         std::function<std::optional<std::int64_t>()> act;
@@ -992,29 +993,29 @@ TEST_F(CommerceTabTest, EveryTypedAmountIsSentWholeOrRefusedWithALine) {
         return read(tab->_stall_items[0]);
     };
     const Field fields[] = {
-        {"market quantity", &CommerceTab::spn_sell_qty, "Market",
+        {"market quantity", [&]() -> QSpinBox* { return tab->spn_sell_qty; }, "Market",
          [&] {
              tab->tbl_mk_bag->setCurrentCell(0, 0);
              QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
              return sent_value("market.sell", "qty");
          }},
-        {"market price", &CommerceTab::spn_sell_price, "Market",
+        {"market price", [&]() -> QSpinBox* { return tab->spn_sell_price; }, "Market",
          [&] {
              tab->tbl_mk_bag->setCurrentCell(0, 0);
              QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
              return sent_value("market.sell", "price");
          }},
-        {"stall quantity", &CommerceTab::spn_stall_qty, "Tezgâh",
+        {"stall quantity", [&]() -> QSpinBox* { return tab->spn_stall_qty; }, "Tezgâh",
          [&] { return stall_added([](const commerce::StallItem& e) { return std::int64_t(e.qty); }); }},
-        {"stall price", &CommerceTab::spn_stall_price, "Tezgâh",
+        {"stall price", [&]() -> QSpinBox* { return tab->spn_stall_price; }, "Tezgâh",
          [&] { return stall_added([](const commerce::StallItem& e) { return std::int64_t(e.price); }); }},
-        {"trade quantity", &CommerceTab::spn_tr_qty, "Takas",
+        {"trade quantity", [&]() -> QSpinBox* { return tab->spn_tr_qty; }, "Takas",
          [&] {
              tab->tbl_tr_bag->setCurrentCell(0, 0);
              QTest::mouseClick(tab->btn_tr_offer, Qt::LeftButton);
              return sent_value("trade.offerItem", "qty");
          }},
-        {"trade gold", &CommerceTab::spn_tr_gold, "Takas",
+        {"trade gold", [&]() -> QSpinBox* { return tab->spn_tr_gold; }, "Takas",
          [&] {
              QTest::mouseClick(tab->btn_tr_gold, Qt::LeftButton);
              return sent_value("trade.setGold", "gold");
@@ -1022,7 +1023,7 @@ TEST_F(CommerceTabTest, EveryTypedAmountIsSentWholeOrRefusedWithALine) {
     };
     set_bag(R"({"2":{"itemId":"elx","name":"Elixir","qty":9000}})");
     for (const Field& f : fields) {
-        QSpinBox* box = (*tab).*(f.box);
+        QSpinBox* box = f.box();
         box->setLocale(QLocale(QStringLiteral("en_US")));
         const QString past = QString::number(qint64(box->maximum()) + 1);
         const struct {

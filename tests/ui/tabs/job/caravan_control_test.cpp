@@ -32,6 +32,7 @@
 #include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/job/job_texts.h"
 #include "ui/theme.h"
+#include "ui/widgets/number_box.h"
 
 namespace orvex::test {
 namespace {

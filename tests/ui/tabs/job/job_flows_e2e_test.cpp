@@ -34,6 +34,7 @@
 #include "ui/tabs/job/caravan_machine.h"
 #include "ui/tabs/job/job_change_dialog.h"
 #include "ui/tabs/job/job_tab.h"
+#include "ui/widgets/number_box.h"
 
 using namespace orvex;
 using namespace orvex::test;

@@ -30,6 +30,7 @@
 #include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/job/job_settings_record.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;

@@ -236,7 +236,8 @@ TEST_F(MapPageAlone, ThePopupQuickButtonsTypingApplyAndEscape) {
     page->btn_train_range->click();
     EXPECT_EQ(area.spn_range(), 30);
     EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (30 m) ▾");
-    // Typing over the selected value applies each value the box accepts.
+    // Typing over the selected value applies the number once it is whole:
+    // none of the prefixes on the way.
     applied.clear();
     with_popup(*page, [](QMenu& m) {
         auto* spin = m.findChild<QSpinBox*>("spn_map_range");
@@ -248,7 +249,7 @@ TEST_F(MapPageAlone, ThePopupQuickButtonsTypingApplyAndEscape) {
             if (b->text() == "Uygula") b->click();
     });
     page->btn_train_range->click();
-    EXPECT_TRUE(applied.contains(12)) << applied.size();
+    EXPECT_FALSE(applied.contains(12)) << applied.size();
     EXPECT_EQ(area.spn_range(), 120);
     // The pop-up edits the one radius within the Training tab's bounds: a
     // radius of 450 opens as 450, "Uygula" keeps 450, and the box's ends

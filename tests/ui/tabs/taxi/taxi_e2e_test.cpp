@@ -23,6 +23,7 @@
 #include "ui/tabs/chat/chat_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/taxi/taxi_tab.h"
+#include "ui/widgets/number_box.h"
 
 using namespace orvex;
 using namespace orvex::test;

@@ -29,6 +29,7 @@
 #include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/theme.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -594,7 +595,7 @@ TEST_F(TaxiTabTest, AThemeSwitchChangesNoWord) {
 // the log says the line once; the box keeps what was typed.
 TEST_F(TaxiTabTest, AFareTheBoxCannotTakeKeepsTheOneInForceAndTheLogSaysIt) {
     const struct {
-        QSpinBox* TaxiTab::*box;
+        NumberBox* TaxiTab::*box;
         const char* key;
         const char* text;
     } cases[] = {

@@ -90,10 +90,14 @@ TEST_F(QuantityDialogs, SellStackTypedAllAndSellAll) {
     // As wide as its widest figure needs, not fixed.
     EXPECT_EQ(d.spn_qty->maximumWidth(), QWIDGETSIZE_MAX);
 
-    // Typed: 3 pieces.
+    // Typed: 3 pieces, beside the box once the typing ends (the number in
+    // force until then).
     d.spn_qty->setFocus();
     d.spn_qty->selectAll();
     QTest::keyClicks(d.spn_qty, "3");
+    EXPECT_EQ(d.lbl_total->text().toStdString(),
+              "💰 Seçili Miktar (<b>x1</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+1,200 Gold</b>");
+    d.spn_qty->interpretText();
     EXPECT_EQ(d.lbl_total->text().toStdString(),
               "💰 Seçili Miktar (<b>x3</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+3,600 Gold</b>");
 
