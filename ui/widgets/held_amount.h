@@ -17,7 +17,7 @@ class QSpinBox;
 namespace orvex {
 
 // What an amount is taken from.
-enum class Held {
+enum class TakenFrom {
     pieces,  // the stack in the chosen bag slot
     gold,    // the gold the character carries
 };
@@ -25,6 +25,6 @@ enum class Held {
 // The line that refuses the amount in `box` when it is more than `held`
 // (the box's minimum up to `held` is what it may hold); nothing when it is
 // no more. The amount shows as the box shows it, one left-to-right unit.
-std::optional<SourceText> past_held_line(const QSpinBox* box, std::int64_t held, Held what);
+std::optional<SourceText> past_held_line(const QSpinBox* box, std::int64_t held, TakenFrom what);
 
 }  // namespace orvex

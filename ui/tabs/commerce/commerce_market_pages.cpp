@@ -300,7 +300,7 @@ void CommerceTab::_action_market_sell() {
         return;
     }
     if (typed_refused(QStringLiteral("Market"), {spn_sell_qty, spn_sell_price})) return;
-    if (past_held(QStringLiteral("Market"), spn_sell_qty, chosen->stack, Held::pieces)) return;
+    if (past_held(QStringLiteral("Market"), spn_sell_qty, chosen->stack, TakenFrom::pieces)) return;
     QString currency = cmb_sell_currency->currentData().toString();
     if (currency.isEmpty()) currency = QStringLiteral("gold");
     ws_->market_sell(chosen->slot, spn_sell_price->value(), currency, spn_sell_qty->value());

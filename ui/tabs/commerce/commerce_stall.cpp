@@ -134,7 +134,7 @@ void CommerceTab::_action_stall_add_item() {
     // The stack the slot holds now (an item moved away is dropped at the
     // stall's next open or update, with its line).
     if (const std::optional<ChosenItem> chosen = chosen_bag_item(tbl_stall_bag);
-        chosen && past_held(QStringLiteral("Tezgâh"), spn_stall_qty, chosen->stack, Held::pieces))
+        chosen && past_held(QStringLiteral("Tezgâh"), spn_stall_qty, chosen->stack, TakenFrom::pieces))
         return;
     const QTableWidgetItem* c0 = tbl_stall_bag->item(row, 0);
     commerce::StallItem e;

@@ -109,7 +109,7 @@ bool CommerceTab::typed_refused(const QString& title, std::initializer_list<QAbs
     return true;
 }
 
-bool CommerceTab::past_held(const QString& title, const QSpinBox* box, std::int64_t held, Held what) {
+bool CommerceTab::past_held(const QString& title, const QSpinBox* box, std::int64_t held, TakenFrom what) {
     const std::optional<SourceText> why = past_held_line(box, held, what);
     if (!why) return false;
     inform(title, orvex::render(*why));

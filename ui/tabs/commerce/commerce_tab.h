@@ -288,7 +288,7 @@ private:
     bool typed_refused(const QString& title, std::initializer_list<QAbstractSpinBox*> boxes);
     // True when the amount in `box` is more than `held` pieces or gold
     // (held_amount.h): its line is told under `title`, and nothing is sent.
-    bool past_held(const QString& title, const QSpinBox* box, std::int64_t held, Held what);
+    bool past_held(const QString& title, const QSpinBox* box, std::int64_t held, TakenFrom what);
     const boost::json::value* bag() const;
     commerce::ItemNameLookup item_names() const;
     commerce::ItemDefLookup item_defs() const;

@@ -220,13 +220,13 @@ void CommerceTab::_action_trade_offer() {
         return;
     }
     if (typed_refused(QStringLiteral("Takas"), {spn_tr_qty})) return;
-    if (past_held(QStringLiteral("Takas"), spn_tr_qty, chosen->stack, Held::pieces)) return;
+    if (past_held(QStringLiteral("Takas"), spn_tr_qty, chosen->stack, TakenFrom::pieces)) return;
     ws_->trade_offer_item(chosen->slot, spn_tr_qty->value());
 }
 
 void CommerceTab::_action_trade_set_gold() {
     if (!connected() || typed_refused(QStringLiteral("Takas"), {spn_tr_gold})) return;
-    if (past_held(QStringLiteral("Takas"), spn_tr_gold, ws_->stats.gold, Held::gold)) return;
+    if (past_held(QStringLiteral("Takas"), spn_tr_gold, ws_->stats.gold, TakenFrom::gold)) return;
     ws_->trade_set_gold(spn_tr_gold->value());
 }
 

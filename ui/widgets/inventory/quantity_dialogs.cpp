@@ -275,11 +275,10 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
 
 void SellConfirmDialog::_update_total_label() {
     // The number in force; while the box shows a text it could not take,
-    // the line under the preview refuses it and the preview stands empty.
-    if (spn_qty && typed_refused(spn_qty, lbl_refused)) {
-        lbl_total->clear();
-        return;
-    }
+    // the refusing line stands in the preview's place.
+    const bool refused = spn_qty && typed_refused(spn_qty, lbl_refused);
+    lbl_total->setHidden(refused);
+    if (refused) return;
     const std::int64_t q = spn_qty ? spn_qty->value() : 1;
     if (_unit_price > 0) {
         set_source_text(lbl_total,
@@ -356,10 +355,9 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
 }
 
 void SplitConfirmDialog::_update_preview() {
-    if (typed_refused(spn_qty, lbl_refused)) {
-        lbl_preview->clear();
-        return;
-    }
+    const bool refused = typed_refused(spn_qty, lbl_refused);
+    lbl_preview->setHidden(refused);
+    if (refused) return;
     const int q = spn_qty->value();
     set_source_text(lbl_preview, SourceText(QStringLiteral("Orijinal Slotta Kalacak: <b style='color:#FBBF24;'>{1}</b>  |  "
                                                            "Yeni Slota Ayrılacak: <b style='color:#38BDF8;'>{2}</b>"),
@@ -443,10 +441,9 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
 }
 
 void StorageQtyDialog::_update_preview() {
-    if (typed_refused(spn_qty, lbl_refused)) {
-        lbl_preview->clear();
-        return;
-    }
+    const bool refused = typed_refused(spn_qty, lbl_refused);
+    lbl_preview->setHidden(refused);
+    if (refused) return;
     const int q = spn_qty->value();
     const SourceText place(_target_label);
     const PlainArg moved = plain(text::grouped(q));
