@@ -240,7 +240,6 @@ private:
     // The update from the settings: stop every bot, then end with 0.
     void shutdown_for_update();
     void finish_shutdown();
-    void reject_open_popups();
     void tell(QMessageBox::Icon icon, const QString& text, QWidget* parent = nullptr);
     void apply_demo_profiles();
     Task<void> manual_check_task(QPointer<QDialog> dlg);
