@@ -36,6 +36,8 @@
 #include <QListWidget>
 #include <QDir>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -64,6 +66,13 @@ void second_program_is_refused_ayla() {
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("refused by %1").arg(QCoreApplication::applicationPid())))
         << out.toStdString();
+}
+
+// The message box on screen now, if any.
+QMessageBox* shown_box() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) return box;
+    return nullptr;
 }
 
 class CharChoice : public LoginWindowTest {
@@ -263,16 +272,75 @@ TEST_F(CharChoice, CreationWhileConnectedOnlyAddsToTheListWithAPlainBox) {
     EXPECT_NE(page->txt_auto_char->text(), "<b>Neo</b>");
 }
 
-// The other program of the case below: this test program run again on the
-// window's data folder, playing Kaan until its input closes.
-TEST(HolderOfKaanChild, HoldsKaansProfile) {
-    const QString dir = qEnvironmentVariable("ORVEX_KAAN_HOLDER_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "started by CharChoice.AProfileAnotherProgramHoldsIsNotEnteredAndOnlyAStartCloses";
+// The other program of the cases below: this test program run again on
+// the window's data folder, playing a character (Kaan, unless named) until
+// its input closes.
+TEST(ProfileHolderChild, HoldsTheNamedProfile) {
+    const QString dir = qEnvironmentVariable("ORVEX_PROFILE_HOLDER_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by the CharChoice cases of another program's profile";
+    const QString name = qEnvironmentVariable("ORVEX_PROFILE_HOLDER_NAME", QStringLiteral("Kaan"));
     set_user_dir_override(dir);
     settings::ProfileLock lock;
-    ASSERT_FALSE(lock.take(QStringLiteral("Kaan")).has_value());
+    ASSERT_FALSE(lock.take(name).has_value());
     hold_until_input_closes();
     set_user_dir_override({});
+}
+
+// The window's own profile taken by another program while its bot plays
+// (the lock file removed, and the other program's made at once): the bot
+// stops and the session ends before the box shows, so nothing goes out
+// for the character while the box waits, however long; the window closes
+// once it is answered.
+TEST_F(CharChoice, AWindowWhoseProfileAnotherProgramTakesStopsBeforeItsBox) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    w._action_start_bot();
+    ASSERT_TRUE(w.is_bot_running);
+    ASSERT_TRUE(w.ws->is_running.load());
+    // The status tick is driven by hand: the other program takes the path
+    // before the window would take it again.
+    w.timer->stop();
+    ASSERT_TRUE(QFile::remove(settings::ProfileLock::path_of(QStringLiteral("Ayla"))));
+    QProcessEnvironment env;
+    env.insert("ORVEX_PROFILE_HOLDER_DIR", get_user_dir());
+    env.insert("ORVEX_PROFILE_HOLDER_NAME", "Ayla");
+    LockHolderChild other("ProfileHolderChild.HoldsTheNamedProfile", env);
+    ASSERT_TRUE(other.started()) << other.output().toStdString();
+
+    // What stands while the box shows; it is left open for 1.5 s.
+    struct AtBox {
+        bool bot_running = true;
+        bool session_running = true;
+        std::size_t frames = 0;
+    };
+    std::optional<AtBox> at_box;
+    std::size_t frames_at_answer = 0;
+    QElapsedTimer open_for;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QMessageBox* box = shown_box();
+        if (!box) return;
+        if (!at_box) {
+            at_box = AtBox{w.is_bot_running, w.ws->is_running.load(), sim.frames().size()};
+            open_for.start();
+        } else if (open_for.elapsed() >= 1500) {
+            frames_at_answer = sim.frames().size();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    look.start();
+    w._tick_status_bar();
+    ASSERT_TRUE(wait_until([&] { drain(); return w.closing() && at_box && frames_at_answer > 0; }, 8000));
+    look.stop();
+    EXPECT_FALSE(at_box->bot_running);
+    EXPECT_FALSE(at_box->session_running);
+    EXPECT_EQ(frames_at_answer, at_box->frames) << "frames went out while the box waited";
+    EXPECT_FALSE(sim.frames("world.logout").empty());
+    EXPECT_TRUE(log_text().contains("[!] Ayla profili başka bir programda açık: ")) << log_text().toStdString();
+    EXPECT_TRUE(log_text().contains("Bu pencere kapanıyor."));
+    EXPECT_TRUE(other.end()) << other.output().toStdString();
 }
 
 // One program on a character's profile: a window playing Ayla that asks
@@ -297,8 +365,8 @@ TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndOnlyAStartCloses) {
 
     // Kaan is played by another program.
     QProcessEnvironment env;
-    env.insert("ORVEX_KAAN_HOLDER_DIR", get_user_dir());
-    LockHolderChild kaan("HolderOfKaanChild.HoldsKaansProfile", env);
+    env.insert("ORVEX_PROFILE_HOLDER_DIR", get_user_dir());
+    LockHolderChild kaan("ProfileHolderChild.HoldsTheNamedProfile", env);
     ASSERT_TRUE(kaan.started()) << kaan.output().toStdString();
     second_program_is_refused_ayla();
 
@@ -308,16 +376,14 @@ TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndOnlyAStartCloses) {
     QTimer look;
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(top);
-            if (!box || !box->isVisible()) continue;
-            settings::ProfileLock other;
-            ayla_held_during_box.push_back(other.take(QStringLiteral("Ayla")).has_value() &&
-                                           w.profile_lock().held() == QStringLiteral("Ayla"));
-            seen << box->windowTitle() + "|" + box->text() + "|" + QString::number(int(box->icon()));
-            EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            box->done(QMessageBox::Ok);
-        }
+        QMessageBox* box = shown_box();
+        if (!box) return;
+        settings::ProfileLock other;
+        ayla_held_during_box.push_back(other.take(QStringLiteral("Ayla")).has_value() &&
+                                       w.profile_lock().held() == QStringLiteral("Ayla"));
+        seen << box->windowTitle() + "|" + box->text() + "|" + QString::number(int(box->icon()));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->done(QMessageBox::Ok);
     });
     look.start();
     const int entries = enter_requests();
