@@ -37,7 +37,13 @@ void OrvexManagerWindow::_stop_all() { supervisor_->stop_all(); }
 
 void OrvexManagerWindow::_tick_watchdog() {
     if (closing_) return;
+    // A file the window holds gone from under it (with the data folder,
+    // say): the folder made again and held before anything is written,
+    // and nothing written while another manager holds the folder.
+    const bool lost = kept_files_.look();
+    if (lost) QDir().mkpath(QFileInfo(profiles_path).absolutePath());
     _tick_folder_lock();
+    if (lost && !folder_lock_lost_) _write_back_held_files();
     supervisor_->tick();
 }
 

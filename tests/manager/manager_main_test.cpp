@@ -22,6 +22,7 @@
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/errors.h"
+#include "core/i18n/i18n.h"
 #include "core/platform/held_lock_file.h"
 #include "core/platform/termination_signals.h"
 #include "manager/manager_application.h"
@@ -434,6 +435,69 @@ TEST(ManagerStartup, ABoxOfTheStartEndsOnSigterm) {
         EXPECT_TRUE(test::terminate_once_said(child, "box shown\n", out, 60000, 20000)) << out.toStdString();
         EXPECT_TRUE(out.contains("ended " + QByteArray::number(c.code) + "\n")) << out.toStdString();
         EXPECT_FALSE(out.contains("loop\n")) << out.toStdString();
+    }
+}
+
+// The data folder deleted under a running manager while its bots run (left
+// gone, or made again a moment later by the bots taking their locks there
+// again), or the profiles file alone removed: within seconds the profiles
+// are back as the manager holds them, and the language it stored, and the
+// status line says what happened; a manager started afterwards lists every
+// profile, in its language.
+TEST(ManagerStartup, ItsProfilesAreWrittenBackWhenTheDataFolderGoes) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& data)> remove;
+        const char* line;  // the status line's key
+    } cases[] = {
+        {"the data folder deleted", [](const QString& data) { ASSERT_TRUE(QDir(data).removeRecursively()); },
+         "st_data_folder_written_back"},
+        {"the data folder deleted and made again by the bots",
+         [](const QString& data) {
+             ASSERT_TRUE(QDir(data).removeRecursively());
+             test::write_all(data + "/profiles/Demo1.lock", "4242\nORVEX\n");
+             test::write_all(data + "/account_config.json", R"({"theme": "dark"})");
+         },
+         "st_data_folder_written_back"},
+        {"the profiles file removed", [](const QString& data) { ASSERT_TRUE(QFile::remove(data + "/manager_profiles.dat")); },
+         "st_files_written_back"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Startup s;
+        const QString data = s.f.home.file("data");
+        test::write_all(data + "/account_config.json", R"({"language": "es"})");
+        const std::vector<BotProfile> ps = s.f.save_profiles(3);
+        s.during_loop = [&](OrvexManagerWindow& w) {
+            for (const BotProfile& p : ps) w._start_bot(p.uid);
+            EXPECT_EQ(w._running_count(), 3);
+            c.remove(data);
+            // The watchdog's own one-second timer; a margin.
+            EXPECT_TRUE(test::wait_until([&] { return QFileInfo(data + "/manager_profiles.dat").isFile(); }, 10000));
+            test::wait_until([&] { return !w._event_logs.empty() && w._event_logs.back().line.key == c.line; }, 5000);
+            EXPECT_EQ(w._event_logs.back().line.key, c.line) << w._shown_event_logs().join('\n').toStdString();
+            EXPECT_EQ(load_saved_language(data + "/account_config.json"), QStringLiteral("es"));
+            EXPECT_EQ(w._running_count(), 3);
+            return 0;
+        };
+        EXPECT_EQ(s.run(), 0);
+
+        // Started afterwards on the folder, with the same protection key.
+        const QString home = s.f.home.path();
+        const QByteArray key_home = qgetenv("XDG_DATA_HOME");
+        Startup after;
+        set_user_dir_override(home);
+        qputenv("XDG_DATA_HOME", key_home);
+        std::vector<QString> listed;
+        after.during_loop = [&](OrvexManagerWindow& w) {
+            for (const BotProfile& p : w.profiles()) listed.push_back(p.uid);
+            return 7;
+        };
+        EXPECT_EQ(after.run(), 7);
+        std::vector<QString> uids;
+        for (const BotProfile& p : ps) uids.push_back(p.uid);
+        EXPECT_EQ(listed, uids);
+        EXPECT_EQ(after.langs_to_window, (std::vector<QString>{"es"}));
     }
 }
 

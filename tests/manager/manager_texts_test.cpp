@@ -21,8 +21,10 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // statistics dialog's level and money rows with their words (2); the
     // line of a bot refused its profile, its card's state and the profile
     // dialog's warning; the statistics reset's question; the folder's lock
-    // taken by another manager, and back (2).
-    ASSERT_EQ(t.keys.size(), 117u);
+    // taken by another manager, and back (2); the data folder's files
+    // written back, a file written back, a write-back that failed and the
+    // reason of a language not stored (4).
+    ASSERT_EQ(t.keys.size(), 121u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));

@@ -27,6 +27,7 @@
 #include "ui/dialogs/char_create_dialog.h"
 #include "ui/dialogs/char_select_dialog.h"
 #include "ui/login_page.h"
+#include "ui/window_translator.h"
 #include "core/settings/profile_lock.h"
 #include <QFileInfo>
 #include <QLockFile>
@@ -471,11 +472,10 @@ TEST(SecondProgramChild, IsRefusedAylasProfile) {
     set_user_dir_override({});
 }
 
-// The data folder deleted under a window playing Ayla: its notice is up and
-// the lock went with it. "Ayarları Kaydet" writes the folder again: the
-// notice goes, the window holds the profile again, and a second program
-// started then is refused it. Deleted once more and made again by anything
-// else, the next status tick does the same.
+// The data folder deleted under a window playing Ayla before anything of
+// hers was saved: its notice is up and the lock went with it. "Ayarları
+// Kaydet" writes the folder again: the notice goes, the window holds the
+// profile again, and a second program started then is refused it.
 TEST_F(CharChoice, ADataFolderMadeAnewHoldsTheProfileAgainAndTheNoticeGoes) {
     BoxCloser boxes;
     ASSERT_NO_THROW(w.api->login("demo", "demo"));
@@ -485,26 +485,86 @@ TEST_F(CharChoice, ADataFolderMadeAnewHoldsTheProfileAgainAndTheNoticeGoes) {
     const QString data = join_path(get_user_dir(), {QStringLiteral("data")});
     const QString lock_file = settings::ProfileLock::path_of(QStringLiteral("Ayla"));
     ASSERT_TRUE(QFileInfo::exists(lock_file));
-    for (const bool by_save : {true, false}) {
-        SCOPED_TRACE(by_save ? "written again by the save" : "made again by another hand");
+    ASSERT_FALSE(QFileInfo::exists(get_user_data_path(QStringLiteral("account_config.json"))));
+    w._tick_status_bar();
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    w._tick_status_bar();
+    ASSERT_EQ(w.notice_kind(), QStringLiteral("data_folder"));
+    ASSERT_FALSE(QFileInfo::exists(lock_file));
+    w._action_save_settings();
+    EXPECT_TRUE(QFileInfo::exists(lock_file));
+    EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
+    EXPECT_TRUE(w.notice_kind().isEmpty());
+    EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
+    second_program_is_refused_ayla();
+    EXPECT_FALSE(w.closing());
+}
+
+// The data folder deleted under a window playing Ayla once her settings,
+// her profile and a death are on the disk (left gone, or made again at
+// once by another program writing its own settings file there), or her
+// profile alone removed: the next status tick holds her profile again and
+// writes back what the window holds, once, and the notice and the log say
+// so; a second program started then is refused her.
+TEST_F(CharChoice, WhatTheWindowHoldsIsWrittenBackWhenItsFilesGo) {
+    BoxCloser boxes;
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    ASSERT_TRUE(w._save_account());
+    DeathRecord death;
+    death.ts = QStringLiteral("2026-01-01 10:00:00");
+    death.char_name = QStringLiteral("Ayla");
+    w._on_player_death(death);
+    const QString data = join_path(get_user_dir(), {QStringLiteral("data")});
+    const QString profile = data + "/profiles/Ayla.json";
+    const QString account = data + "/account_config.json";
+    const QString counts = data + "/death_counts.json";
+    const QString lock_file = settings::ProfileLock::path_of(QStringLiteral("Ayla"));
+    const QByteArray her_profile = read_all(profile);
+    ASSERT_FALSE(her_profile.isEmpty());
+    const QString folder_notice = "   ⚠️ Veri klasörü silindi: " + QDir::toNativeSeparators(data) +
+                                  " — ayarlar ve kayıtlar yeniden yazıldı.";
+    const struct {
+        const char* what;
+        std::function<void()> remove;
+        QString notice;
+    } cases[] = {
+        {"the data folder deleted", [&] { ASSERT_TRUE(QDir(data).removeRecursively()); }, folder_notice},
+        {"the data folder deleted and made again by another program",
+         [&] {
+             ASSERT_TRUE(QDir(data).removeRecursively());
+             write_all(account, R"({"theme": "light"})");
+         },
+         folder_notice},
+        {"her profile removed", [&] { ASSERT_TRUE(QFile::remove(profile)); },
+         "   ⚠️ Dosya silindi: " + QDir::toNativeSeparators(profile) + " — yeniden yazıldı."},
+    };
+    const QString written = QStringLiteral("[+] Silinen dosyalar bellekteki hâliyle yeniden yazıldı: ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         w._tick_status_bar();
-        ASSERT_TRUE(QDir(data).removeRecursively());
+        const qsizetype lines_before = log_text().count(written);
+        c.remove();
         w._tick_status_bar();
-        ASSERT_EQ(w.notice_kind(), QStringLiteral("data_folder"));
-        ASSERT_FALSE(QFileInfo::exists(lock_file));
-        if (by_save) {
-            w._action_save_settings();
-        } else {
-            ASSERT_TRUE(QDir().mkpath(data));
-            w._tick_status_bar();
-        }
-        EXPECT_TRUE(QFileInfo::exists(lock_file));
+        EXPECT_EQ(read_all(profile), her_profile);
+        const bj::object stored = read_json_object(account);
+        EXPECT_TRUE(stored.contains("profiles") && stored.at("profiles").is_object() &&
+                    stored.at("profiles").as_object().contains("Ayla"))
+            << bj::serialize(stored);
+        EXPECT_EQ(read_json_object(counts), (bj::object{{"Ayla", 1}}));
         EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
-        EXPECT_TRUE(w.notice_kind().isEmpty());
-        EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
-        second_program_is_refused_ayla();
+        EXPECT_TRUE(QFileInfo::exists(lock_file));
+        EXPECT_EQ(w.notice_kind(), QStringLiteral("data_folder"));
+        EXPECT_EQ(kept_source(w.lbl_st_notice).turkish(), c.notice);
+        // Once a loss: the next ticks write nothing more.
+        w._tick_status_bar();
+        w._tick_status_bar();
+        EXPECT_EQ(log_text().count(written) - lines_before, 1) << log_text().toStdString();
         EXPECT_FALSE(w.closing());
     }
+    second_program_is_refused_ayla();
+    EXPECT_TRUE(boxes.seen.isEmpty());
 }
 
 // The played profile's lock file removed, or replaced by another file,
