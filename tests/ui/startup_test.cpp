@@ -388,7 +388,10 @@ TEST(Startup, ABoxOfTheStartEndsOnSigterm) {
         probe.start(QStringLiteral(ORVEX_STARTUP_PROBE), {});
         QByteArray out;
         // A margin: a moment when quiet; the fault waits for a click for ever.
-        ASSERT_TRUE(test::terminate_once_said(probe, "BOX-SHOWN", out, 60000, 20000)) << out.toStdString();
+        if (!test::terminate_once_said(probe, "BOX-SHOWN", out, 60000, 20000)) {
+            ADD_FAILURE() << "the box did not end on SIGTERM: " << out.toStdString();
+            continue;
+        }
         EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(probe.exitCode(), c.code) << out.toStdString();
         EXPECT_FALSE(out.contains("LOOP")) << out.toStdString();
