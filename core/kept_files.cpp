@@ -1,5 +1,6 @@
 #include "core/kept_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -120,6 +121,16 @@ std::vector<KeptFiles::Done> KeptFiles::write_back(double now_s) {
         out.push_back(std::move(d));
     }
     return out;
+}
+
+KeptFiles::Told KeptFiles::told(const std::vector<Done>& done) {
+    Told t;
+    for (const Done& d : done) {
+        for (const QString& path : d.paths) (d.written ? t.written : t.failed) << QDir::toNativeSeparators(path);
+        if (d.written) t.folders << d.folders;
+        else t.retry_in_s = std::max(t.retry_in_s, d.retry_in_s);
+    }
+    return t;
 }
 
 void KeptFiles::take_as_seen() {

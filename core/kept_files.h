@@ -49,6 +49,15 @@ public:
         double retry_in_s = 0;  // not written: the wait before the next try
     };
     std::vector<Done> write_back(double now_s);
+    // What a round of write-backs did, for the line that tells it: the files
+    // written and not (in the system's separators), the folders that went
+    // of those written, the longest wait before a next try.
+    struct Told {
+        QStringList written, failed, folders;
+        double retry_in_s = 0;
+        bool empty() const { return written.isEmpty() && failed.isEmpty(); }
+    };
+    static Told told(const std::vector<Done>& done);
     // The disk as it stands now is what was seen (a file the program removed
     // on purpose is no loss).
     void take_as_seen();

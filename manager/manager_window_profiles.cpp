@@ -42,22 +42,16 @@ void OrvexManagerWindow::_keep_held_files() {
 
 void OrvexManagerWindow::_write_back_held_files() {
     const QString data_dir = QFileInfo(profiles_path).absolutePath();
-    QStringList written, failed, folders;
-    double retry_in_s = 0;
-    for (const KeptFiles::Done& d : kept_files_.write_back(supervisor_->now())) {
-        for (const QString& path : d.paths) (d.written ? written : failed) << QDir::toNativeSeparators(path);
-        if (d.written) folders << d.folders;
-        else retry_in_s = std::max(retry_in_s, d.retry_in_s);
-    }
-    if (!failed.isEmpty())
+    const KeptFiles::Told t = KeptFiles::told(kept_files_.write_back(supervisor_->now()));
+    if (!t.failed.isEmpty())
         _set_status(ManagerLine(QStringLiteral("st_write_back_failed"),
-                                {{"files", failed.join(QStringLiteral(", "))}, {"n", QString::number(qint64(retry_in_s))}})
+                                {{"files", t.failed.join(QStringLiteral(", "))}, {"n", QString::number(qint64(t.retry_in_s))}})
                         .with("e", write_back_error_));
-    if (written.isEmpty()) return;
-    if (folders.contains(data_dir))
+    if (t.written.isEmpty()) return;
+    if (t.folders.contains(data_dir))
         _set_status(ManagerLine(QStringLiteral("st_data_folder_written_back"), {{"dir", QDir::toNativeSeparators(data_dir)}}));
     else
-        _set_status(ManagerLine(QStringLiteral("st_files_written_back"), {{"files", written.join(QStringLiteral(", "))}}));
+        _set_status(ManagerLine(QStringLiteral("st_files_written_back"), {{"files", t.written.join(QStringLiteral(", "))}}));
 }
 
 void OrvexManagerWindow::apply_demo_profiles() {

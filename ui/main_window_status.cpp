@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QAbstractButton>
-#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -160,34 +159,28 @@ void OrvexMainWindow::_check_data_folder() {
 }
 
 void OrvexMainWindow::write_back_held_files(const QString& data_dir) {
-    QStringList written, failed, folders;
-    double retry_in_s = 0;
     const double now_s = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    for (const KeptFiles::Done& d : kept_files_.write_back(now_s)) {
-        for (const QString& path : d.paths) (d.written ? written : failed) << QDir::toNativeSeparators(path);
-        if (d.written) folders << d.folders;
-        else retry_in_s = std::max(retry_in_s, d.retry_in_s);
-    }
-    if (written.isEmpty() && failed.isEmpty()) return;
+    const KeptFiles::Told t = KeptFiles::told(kept_files_.write_back(now_s));
+    if (t.empty()) return;
+    const QString written = t.written.join(QStringLiteral(", ")), failed = t.failed.join(QStringLiteral(", "));
     if (!written.isEmpty())
-        _append_log(SourceText(QStringLiteral("[+] Silinen dosyalar bellekteki hâliyle yeniden yazıldı: {1}"),
-                               {plain(written.join(QStringLiteral(", ")))}));
+        _append_log(SourceText(QStringLiteral("[+] Silinen dosyalar bellekteki hâliyle yeniden yazıldı: {1}"), {plain(written)}));
     if (!failed.isEmpty())
         _append_log(SourceText(QStringLiteral("[!] Silinen dosyalar yeniden yazılamadı: {1} — {2} sonra yeniden denenecek."),
-                               {plain(failed.join(QStringLiteral(", "))), units::seconds(retry_in_s)}));
+                               {plain(failed), units::seconds(t.retry_in_s)}));
     // Each loss is a new event, also while the last one's notice is up.
     clear_notice(QStringLiteral("data_folder"));
     if (!failed.isEmpty())
         show_notice(QStringLiteral("data_folder"),
                     SourceText(QStringLiteral("Silinen dosyalar yazılamadı: {1} — {2} sonra yeniden denenecek."),
-                               {plain(failed.join(QStringLiteral(", "))), units::seconds(retry_in_s)}));
-    else if (folders.contains(data_dir))
+                               {plain(failed), units::seconds(t.retry_in_s)}));
+    else if (t.folders.contains(data_dir))
         show_notice(QStringLiteral("data_folder"),
                     SourceText(QStringLiteral("Veri klasörü silindi: {1} — ayarlar ve kayıtlar yeniden yazıldı."),
                                {plain(QDir::toNativeSeparators(data_dir))}));
     else
-        show_notice(QStringLiteral("data_folder"), SourceText(QStringLiteral("Dosya silindi: {1} — yeniden yazıldı."),
-                                                              {plain(written.join(QStringLiteral(", ")))}));
+        show_notice(QStringLiteral("data_folder"),
+                    SourceText(QStringLiteral("Dosya silindi: {1} — yeniden yazıldı."), {plain(written)}));
 }
 
 void OrvexMainWindow::retake_profile_lock() {
