@@ -185,8 +185,9 @@ TEST(I18nDict, SizesAndShape) {
     // 3; the equipment slots the bag tips name, 9; the bot's and the
     // caravan's stop when a world entry ends the session, for a relogin and
     // for another character, 4; the market rule held over a price its box
-    // does not take, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3391);
+    // does not take, 1; the files written back when they were removed from
+    // under the window (the log's two lines, the notice's three), 5.
+    EXPECT_EQ(EXACT_DICT().size(), 3396);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
