@@ -65,6 +65,10 @@ QString get_user_data_path(const QStringList& parts) {
     return join_path(base, parts);
 }
 
+QString user_data_path_as_is(const QStringList& parts) {
+    return join_path(join_path(get_user_dir(), {QStringLiteral("data")}), parts);
+}
+
 void set_user_dir_override(const QString& dir) {
     std::lock_guard<std::mutex> lk(g_override_mutex);
     g_override = dir;

@@ -34,6 +34,10 @@ inline QString get_user_data_path(std::initializer_list<QString> parts) {
 inline QString get_user_data_path(const QString& part) { return get_user_data_path(QStringList{part}); }
 inline QString get_user_data_path(const char* part) { return get_user_data_path(QStringList{QString::fromUtf8(part)}); }
 
+// The same path as get_user_data_path, with nothing made (a look at what
+// stands there, while the data folder may be gone).
+QString user_data_path_as_is(const QStringList& parts);
+
 // Joins a root with parts using the platform separator.
 QString join_path(const QString& root, const QStringList& parts);
 

@@ -256,14 +256,18 @@ FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) : held
     // passes in the order the waits began and no save waits longer than
     // one other hold. The turn is a kernel lock too: a waiter that died
     // frees it at once, and the file it leaves is taken by the next waiter,
-    // which removes it when done.
+    // which removes it when done. A turn that cannot be taken by anyone (a
+    // folder holding something or a file the user may not open at its
+    // path) is no turn: the waiters then try the lock itself at the same
+    // steady interval, as without turns.
     const QString turn_path = target_path + QStringLiteral(".lock.turn");
     HeldLockFile turn;
     bool my_turn = false;
+    bool no_turns = false;
     HeldLockFile::Outcome got = HeldLockFile::Outcome::Held;
     for (;;) {
         // A call that does not wait (timeout 0) has no turn to keep.
-        if (my_turn || timeout_ms <= 0 || !QFileInfo::exists(turn_path)) {
+        if (my_turn || no_turns || timeout_ms <= 0 || !QFileInfo::exists(turn_path)) {
             got = held_->take(lock_path);
             if (got != HeldLockFile::Outcome::Held) break;
         }
@@ -272,7 +276,11 @@ FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold) : held
             got = HeldLockFile::Outcome::Held;
             break;
         }
-        if (!my_turn) my_turn = holds(turn.take(turn_path));
+        if (!my_turn && !no_turns) {
+            const HeldLockFile::Outcome turn_got = turn.take(turn_path);
+            my_turn = holds(turn_got);
+            no_turns = !my_turn && turn_got != HeldLockFile::Outcome::Held;
+        }
         QThread::msleep(std::min<qint64>(RETRY_MS, left));
     }
     turn.release();

@@ -1,6 +1,8 @@
 #include "core/log_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -52,6 +54,22 @@ qint64 read_at(int fd, char* buf, qint64 size, qint64 offset) {
         got += n;
     }
     return got;
+}
+
+// The last `cap` bytes of the `size` bytes of `fd`, from the first line
+// that starts in them (a line longer than all of them stays as it is), so
+// the older log never starts inside a line. Empty when nothing was read.
+QByteArray last_lines(int fd, qint64 size, qint64 cap) {
+    const qint64 from = std::max<qint64>(0, size - cap);
+    // One byte before them tells whether they begin a line.
+    const qint64 before = from > 0 ? 1 : 0;
+    QByteArray tail(cap + before, Qt::Uninitialized);
+    const qint64 got = read_at(fd, tail.data(), size - from + before, from - before);
+    if (got <= 0) return {};
+    tail.truncate(qsizetype(got));
+    if (!before) return tail;
+    const qsizetype end = tail.indexOf('\n');
+    return end < 0 || end == tail.size() - 1 ? tail.mid(1) : tail.mid(end + 1);
 }
 
 // Empties the regular file `native` (never through a link, never waiting
@@ -155,10 +173,39 @@ bool names(int fd, const QString& path) {
 #endif
 }
 
+#if defined(Q_OS_UNIX)
+namespace {
+
+// Standard output (and errors, when they went to the same file `out`) goes
+// on into the log at `path`, made with its folder when missing.
+void output_into(const QString& path, const struct stat& out) {
+    struct stat err {};
+    const bool err_too = ::fstat(STDERR_FILENO, &err) == 0 && err.st_dev == out.st_dev && err.st_ino == out.st_ino;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = open_append(path, std::numeric_limits<qint64>::max());
+    if (fd < 0) return;
+    // From here on every write goes to the log at the path: each one lands
+    // whole in one of the two files.
+    ::dup2(fd, STDOUT_FILENO);
+    if (err_too) ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+}
+
+}  // namespace
+#endif
+
 bool rotate_own_output(const QString& path, qint64 cap) {
 #if defined(Q_OS_UNIX)
     struct stat out {};
-    if (::fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode) || !names(STDOUT_FILENO, path)) return false;
+    if (::fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode)) return false;
+    if (!names(STDOUT_FILENO, path)) {
+        // The log was removed under the writer (its folder deleted by hand,
+        // say), or a move left the output under the older name: it goes on
+        // at the log's path. Any other file (an output the user chose) is
+        // left as it is.
+        if (out.st_nlink == 0 || names(STDOUT_FILENO, path + QStringLiteral(".1"))) output_into(path, out);
+        return false;
+    }
     // The older log moved there at an earlier check: nobody writes it any
     // more (a write under way at the move has long ended), so it keeps its
     // last `cap` bytes.
@@ -167,31 +214,19 @@ bool rotate_own_output(const QString& path, qint64 cap) {
     if (moved.state() == FileState::Read && moved.size() > cap) {
         const qint64 size = moved.size();
         const int in = moved.take_descriptor();
-        QByteArray tail(cap, Qt::Uninitialized);
-        const qint64 got = read_at(in, tail.data(), cap, size - cap);
+        const QByteArray tail = last_lines(in, size, cap);
         ::close(in);
-        if (got >= 0) {
-            tail.truncate(qsizetype(got));
-            write_file_atomic(old_name, tail);
-        }
+        if (!tail.isEmpty()) write_file_atomic(old_name, tail);
     }
     if (qint64(out.st_size) <= cap) return false;
-    struct stat err {};
-    const bool err_too = ::fstat(STDERR_FILENO, &err) == 0 && err.st_dev == out.st_dev && err.st_ino == out.st_ino;
     // The rename moves the file itself: what is written meanwhile goes on
-    // into it under its older name.
+    // into it under its older name (also when no new log can be opened).
     const QByteArray native = QFile::encodeName(path);
     const QByteArray old = older(path);
     if (::rename(native.constData(), old.constData()) != 0 &&
         !(clear_name(old.constData()) && ::rename(native.constData(), old.constData()) == 0))
         return false;
-    const int fd = open_append(path, std::numeric_limits<qint64>::max());
-    if (fd < 0) return true;  // the output goes on under the older name
-    // From here on every write goes to the new log: each one lands whole
-    // in one of the two files.
-    ::dup2(fd, STDOUT_FILENO);
-    if (err_too) ::dup2(fd, STDERR_FILENO);
-    ::close(fd);
+    output_into(path, out);
     return true;
 #else
     (void)path;
@@ -204,8 +239,7 @@ bool trim(int fd, const QString& path, qint64 cap) {
 #if defined(Q_OS_UNIX)
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || qint64(st.st_size) <= cap) return false;
-    QByteArray tail(cap, Qt::Uninitialized);
-    tail.truncate(qsizetype(std::max<qint64>(read_at(fd, tail.data(), cap, qint64(st.st_size) - cap), 0)));
+    const QByteArray tail = last_lines(fd, qint64(st.st_size), cap);
     // The older log is made anew, never written through a link.
     const QByteArray old = older(path);
     if (clear_name(old.constData())) {

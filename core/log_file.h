@@ -30,8 +30,8 @@ bool append(const QString& path, const QByteArray& bytes, qint64 cap = DEFAULT_C
 
 // Keeps the open log `fd` at `path`, which another process appends to (a
 // child's output), within its cap: past it, its last `cap` bytes go to
-// "<path>.1" and the file starts empty again; a writer that opened it to
-// append goes on at its new end. What the writer wrote between the copy
+// "<path>.1" (from the first line that starts in them) and the file starts
+// empty again; a writer that opened it to append goes on at its new end. What the writer wrote between the copy
 // and the emptying is lost: for a writer that has ended, or one that does
 // not keep its log itself (`rotate_own_output`). True when it was trimmed.
 bool trim(int fd, const QString& path, qint64 cap);
@@ -43,8 +43,10 @@ bool names(int fd, const QString& path);
 // called at a steady interval: past `cap` the log moves to "<path>.1" by
 // its name and the output goes on into a new log, so every line lands
 // whole in one of the two; at the next call the older one keeps its last
-// `cap` bytes. Only while the output is the file named `path`. True when
-// it moved.
+// `cap` bytes from the first line that starts in them. Only while the
+// output is the file named `path`; an output whose file was removed (its
+// folder deleted by hand) or left under the older name goes on into the
+// log at `path`, made again with its folder. True when it moved.
 bool rotate_own_output(const QString& path, qint64 cap);
 
 }  // namespace orvex::log_file

@@ -1,6 +1,5 @@
 #include "manager/manager_main.h"
 
-#include <QFileInfo>
 #include <exception>
 
 #include "core/app_paths.h"
@@ -14,7 +13,9 @@
 #include "manager/manager_application.h"
 #include "manager/manager_texts.h"
 #include "manager/manager_window.h"
+#include "ui/loose_icon.h"
 #include "ui/message_box.h"
+#include "ui/modal_close.h"
 #include "ui/startup.h"
 #include "ui/theme.h"
 #include "ui/update_startup.h"
@@ -24,9 +25,11 @@ namespace orvex {
 
 QIcon load_manager_icon() {
     const QString dir = get_user_dir();
+    // The first file that stands there is the icon, whatever it gives (read
+    // through the one reader: a FIFO there never holds the start).
     for (const char* name : {"orvex_manager_icon.ico", "orvex_manager_icon.png"}) {
         const QString path = join_path(dir, {QStringLiteral("ui"), QStringLiteral("icons"), QString::fromUtf8(name)});
-        if (QFileInfo::exists(path)) return QIcon(path);
+        if (std::optional<QIcon> loose = loose_icon(path)) return *loose;
     }
     for (const char* name : {"ui/icons/orvex_manager_icon.ico", "ui/icons/orvex_manager_icon.png",
                              "ui/icons/orvex_icon.ico", "ui/icons/orvex_icon.png"}) {
@@ -68,12 +71,16 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
     // The box of a failed start speaks the language chosen so far: the
     // manager's default until the saved one is known.
     QString lang = QStringLiteral("en");
+    // Until the window routes them, a termination request closes the boxes
+    // of the start (a second manager's, a folder at the lock's path, the
+    // update question, a failed start's) and ends it.
+    StartupTermination ended;
     try {
         install_font_substitutions();
         // A value field without focus leaves the wheel to the window.
         install_wheel_guard(app);
         // Termination signals become a close without the question once
-        // the window exists; until then they are dropped.
+        // the window exists; until then they end the start.
         install_termination_signals();
 
         // 2-4. Icon.
@@ -98,6 +105,7 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
             return 0;
         case HeldLockFile::Outcome::Blocked:
             deps.show_box(QMessageBox::Warning, title, render(HeldLockFile::blocked_line(manager_lock_path()), lang));
+            if (ended.requested()) return 0;
             break;
         default:
             break;
@@ -108,9 +116,11 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
 
         // 7-8. The update check.
         if (deps.update_check(relaunch_target(argc, argv), lang)) return 0;
+        if (ended.requested()) return 0;
 
         // 9-10. The window and the loop.
         std::unique_ptr<OrvexManagerWindow> window = deps.make_window(lang, icon);
+        if (ended.requested()) return 0;
         window->route_termination_requests();
         window->keep_folder_lock(&lock, manager_lock_path());
         OrvexManagerWindow* w = window.get();
@@ -127,7 +137,8 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         return deps.exec(*app);
     } catch (const std::exception& e) {
         // The program's own failures carry their text; anything else is
-        // shown in its own words.
+        // shown in its own words. The box ends on a termination request too.
+        ended.arm();
         deps.show_box(QMessageBox::Critical, title,
                       fill_placeholders(manager_text(manager_lang(lang), QStringLiteral("startup_failed")),
                                         {{"e", render(error_text(e), lang)}}));

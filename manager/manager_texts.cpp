@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/i18n/text_direction.h"
 #include "core/text.h"
 
 static void init_manager_texts_resource() { Q_INIT_RESOURCE(manager_texts); }
@@ -140,10 +141,18 @@ QString ManagerLine::text(const QString& lang) const {
         if (!source.is_empty()) return cut_shown(text::plain_line(render(source, lang)));
         return values.empty() ? QString() : values.front().second;
     }
-    if (nested.empty()) return cut_shown(text::plain_line(fill_placeholders(manager_text(lang, key), values)));
-    std::vector<std::pair<QString, QString>> all = values;
+    // Written right to left, each value keeps its own order (a path, a
+    // process id, a name in Latin letters): one left-to-right isolate, as
+    // the bot's lines show theirs. The table's own text is the program's.
+    const bool rtl = is_right_to_left(lang);
+    std::vector<std::pair<QString, QString>> all;
+    all.reserve(values.size() + nested.size());
+    for (const auto& [name, value] : values) {
+        const QString plain = text::plain_line(value);
+        all.emplace_back(name, rtl && !plain.isEmpty() ? QChar(0x2066) + plain + QChar(0x2069) : plain);
+    }
     for (const auto& [name, line] : nested) all.emplace_back(name, line.text(lang));
-    return cut_shown(text::plain_line(fill_placeholders(manager_text(lang, key), all)));
+    return cut_shown(fill_placeholders(manager_text(lang, key), all));
 }
 
 }  // namespace orvex

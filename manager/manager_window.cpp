@@ -99,6 +99,7 @@ OrvexManagerWindow::OrvexManagerWindow(const QString& lang_code, const QIcon& ap
     _setup_tray();
     construction_steps.push_back(QStringLiteral("_setup_tray"));
     _load_profiles();
+    _keep_held_files();
     construction_steps.push_back(QStringLiteral("_load_profiles"));
     _apply_texts();
     construction_steps.push_back(QStringLiteral("_apply_texts"));

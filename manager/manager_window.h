@@ -22,6 +22,7 @@
 
 #include "core/async/task.h"
 #include "core/async/task_scope.h"
+#include "core/kept_files.h"
 #include "core/platform/held_lock_file.h"
 #include "core/updater/update_check.h"
 #include "manager/bot_profile.h"
@@ -139,6 +140,13 @@ public:
 
     // ---- profiles (manager_window_profiles.cpp) ----
     void _load_profiles();
+    // What the window also holds in memory of its files: the profiles and
+    // the language it stored. One gone from under it (removed, or with the
+    // data folder) is written back at the watchdog's next tick, the folder's
+    // lock held again first, and the status line says so; a failed write
+    // is tried again after a doubling wait (`KeptFiles`).
+    void _keep_held_files();
+    void _write_back_held_files();
     // Writes the list; a failure is told (status line, one box per streak)
     // and the change stays in memory.
     bool _save_profiles();
@@ -240,7 +248,6 @@ private:
     // The update from the settings: stop every bot, then end with 0.
     void shutdown_for_update();
     void finish_shutdown();
-    void reject_open_popups();
     void tell(QMessageBox::Icon icon, const QString& text, QWidget* parent = nullptr);
     void apply_demo_profiles();
     Task<void> manual_check_task(QPointer<QDialog> dlg);
@@ -252,6 +259,11 @@ private:
     QMenu* tray_menu_ = nullptr;
     QPushButton* check_button_ = nullptr;
     bool save_failing_ = false;
+    KeptFiles kept_files_;
+    // The language was found stored at the start or stored since.
+    bool language_stored_ = false;
+    // Why the last write-back of the profiles failed.
+    ManagerLine write_back_error_;
     bool closing_ = false;
     bool close_accepted_ = false;
     bool ask_on_close_ = true;

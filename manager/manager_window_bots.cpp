@@ -3,14 +3,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QMenu>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
 #include "core/platform/termination_signals.h"
 #include "manager/manager_texts.h"
 #include "manager/manager_window.h"
+#include "ui/modal_close.h"
 
 namespace orvex {
 
@@ -36,7 +37,13 @@ void OrvexManagerWindow::_stop_all() { supervisor_->stop_all(); }
 
 void OrvexManagerWindow::_tick_watchdog() {
     if (closing_) return;
+    // A file the window holds gone from under it (with the data folder,
+    // say): the folder made again and held before anything is written,
+    // and nothing written while another manager holds the folder.
+    const bool lost = kept_files_.look();
+    if (lost) QDir().mkpath(QFileInfo(profiles_path).absolutePath());
     _tick_folder_lock();
+    if (lost && !folder_lock_lost_) _write_back_held_files();
     supervisor_->tick();
 }
 
@@ -65,27 +72,9 @@ void OrvexManagerWindow::_tick_folder_lock() {
 
 void OrvexManagerWindow::_bring_bot_to_front(const QString& uid) { supervisor_->bring_to_front(uid); }
 
-void OrvexManagerWindow::reject_open_popups() {
-    // Menus first (a card's or the tray's), then modal boxes and dialogs,
-    // innermost first: their own loops would hold the close.
-    while (QWidget* popup = QApplication::activePopupWidget()) {
-        popup->close();
-        if (QApplication::activePopupWidget() == popup) break;
-    }
-    for (int guard = 0; guard < 32; ++guard) {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible()) break;
-        dlg->reject();
-    }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* dlg = qobject_cast<QDialog*>(w);
-        if (dlg && dlg->isVisible() && dlg->isModal()) dlg->reject();
-    }
-}
-
 void OrvexManagerWindow::request_close(bool ask) {
     if (closing_) return;
-    reject_open_popups();
+    reject_open_modals();
     // The close runs once the rejected loops have returned.
     QPointer<OrvexManagerWindow> self(this);
     QTimer::singleShot(0, this, [self, ask] {
@@ -150,7 +139,7 @@ void OrvexManagerWindow::finish_shutdown() {
 
 void OrvexManagerWindow::shutdown_for_update() {
     if (closing_) return;
-    reject_open_popups();
+    reject_open_modals();
     if (!begin_shutdown(0)) return;  // finish_shutdown follows all_stopped
     close();
 }

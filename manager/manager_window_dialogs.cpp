@@ -112,6 +112,7 @@ void OrvexManagerWindow::_open_settings_dialog() {
     if (new_lang != lang) {
         lang = manager_lang(set_language_code(new_lang));
         const bool saved = opt_.save_language(cfg_path, lang);
+        language_stored_ = language_stored_ || saved;
         _apply_texts();
         _rebuild_groups();
         _set_status(ManagerLine(saved ? QStringLiteral("status_lang") : QStringLiteral("status_lang_failed")));

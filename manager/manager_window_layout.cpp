@@ -15,6 +15,7 @@
 #include "core/assets/asset_pack.h"
 #include "manager/character_card.h"
 #include "manager/manager_window.h"
+#include "ui/loose_icon.h"
 
 namespace orvex {
 
@@ -54,8 +55,9 @@ QPixmap OrvexManagerWindow::header_icon() {
     QPixmap pm;
     const QString loose = join_path(get_user_dir(), {QStringLiteral("ui"), QStringLiteral("icons"),
                                                      QStringLiteral("orvex_manager_icon.png")});
+    // Read through the one reader: a FIFO there never holds the window.
     if (QFileInfo::exists(loose))
-        pm = QPixmap(loose);
+        pm = loose_pixmap(loose);
     else
         pm = ASSETS().load_pixmap(QStringLiteral("ui/icons/orvex_manager_icon.png"));
     if (pm.isNull()) pm = ASSETS().load_pixmap(QStringLiteral("ui/icons/orvex_icon.png"));

@@ -1,9 +1,11 @@
 // The window's profile list: the store's glue, adding, editing and
 // removing profiles.
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/i18n/i18n.h"
 #include "core/text.h"
 #include "manager/demo_profiles.h"
 #include "manager/manager_texts.h"
@@ -15,6 +17,41 @@ void OrvexManagerWindow::_load_profiles() {
     const bool had_file = QFileInfo::exists(profiles_path);
     store_.load();
     if (!had_file) apply_demo_profiles();
+}
+
+void OrvexManagerWindow::_keep_held_files() {
+    kept_files_.keep(
+        QStringLiteral("profiles"), [this] { return QStringList{profiles_path}; },
+        [this] {
+            ManagerLine error;
+            if (store_.save(&error)) return true;
+            write_back_error_ = error;
+            return false;
+        });
+    // Of the shared settings file only the language is the manager's (the
+    // bots write the rest back themselves).
+    language_stored_ = !load_saved_language(cfg_path).isEmpty();
+    kept_files_.keep(
+        QStringLiteral("language"), [this] { return language_stored_ ? QStringList{cfg_path} : QStringList(); },
+        [this] {
+            if (opt_.save_language(cfg_path, lang)) return true;
+            write_back_error_ = ManagerLine(QStringLiteral("why_lang_not_stored"));
+            return false;
+        });
+}
+
+void OrvexManagerWindow::_write_back_held_files() {
+    const QString data_dir = QFileInfo(profiles_path).absolutePath();
+    const KeptFiles::Told t = KeptFiles::told(kept_files_.write_back(supervisor_->now()));
+    if (!t.failed.isEmpty())
+        _set_status(ManagerLine(QStringLiteral("st_write_back_failed"),
+                                {{"files", t.failed.join(QStringLiteral(", "))}, {"n", QString::number(qint64(t.retry_in_s))}})
+                        .with("e", write_back_error_));
+    if (t.written.isEmpty()) return;
+    if (t.folders.contains(data_dir))
+        _set_status(ManagerLine(QStringLiteral("st_data_folder_written_back"), {{"dir", QDir::toNativeSeparators(data_dir)}}));
+    else
+        _set_status(ManagerLine(QStringLiteral("st_files_written_back"), {{"files", t.written.join(QStringLiteral(", "))}}));
 }
 
 void OrvexManagerWindow::apply_demo_profiles() {

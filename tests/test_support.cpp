@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QThread>
 #include <clocale>
+#include <csignal>
+#include <sys/types.h>
 
 #include "core/app_paths.h"
 #include "core/crash_log.h"
@@ -71,6 +73,24 @@ bool wait_until(const std::function<bool()>& pred, int timeout_ms) {
     const qint64 used = timeout_ms - dl.remainingTime();
     if (used * 4 > timeout_ms) note_figure("wait_until", used, timeout_ms);
     return true;
+}
+
+bool terminate_once_said(QProcess& child, const QByteArray& sign, QByteArray& out, int sign_ms, int end_ms) {
+    wait_until(
+        [&] {
+            out += child.readAll();
+            return out.contains(sign) || child.state() == QProcess::NotRunning;
+        },
+        sign_ms);
+    if (!out.contains(sign) || child.state() == QProcess::NotRunning) return false;
+    ::kill(pid_t(child.processId()), SIGTERM);
+    const bool ended = child.waitForFinished(end_ms);
+    out += child.readAll();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    return ended;
 }
 
 namespace {

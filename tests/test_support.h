@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QProcess;
+
 namespace orvex::test {
 
 // A scratch folder that is also the programs' user dir while it lives.
@@ -34,6 +36,12 @@ QString source_dir();
 
 // Runs the Qt event loop until `pred` holds or `timeout_ms` passes.
 bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
+
+// Reads the started `child`'s output into `out` until it holds `sign` (or
+// the child ended, or `sign_ms` passed), then sends it SIGTERM and waits up
+// to `end_ms` for its end, killing it past that. True when the sign came
+// and the child ended by itself.
+bool terminate_once_said(QProcess& child, const QByteArray& sign, QByteArray& out, int sign_ms, int end_ms);
 
 // Switches the C library's number format to one that writes and reads a
 // decimal comma (as a German desktop session does once Qt has applied the

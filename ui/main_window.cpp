@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "ui/bridge_signals.h"
 #include "ui/flood_memory.h"
+#include "ui/modal_close.h"
 #include "ui/page_sight.h"
 #include "ui/settings_controller.h"
 #include "ui/training_area.h"
@@ -190,14 +190,8 @@ void OrvexMainWindow::closeEvent(QCloseEvent* event) {
 void OrvexMainWindow::request_close_from_signal() {
     if (closing_) return;
     closing_ = true;
-    // Modal boxes first: their own loops would otherwise hold the close.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* dlg = qobject_cast<QDialog*>(w);
-        if (dlg && dlg->isVisible() && dlg->isModal()) dlg->reject();
-    }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dlg = qobject_cast<QDialog*>(modal)) dlg->reject();
-    }
+    // Menus and modal boxes first: their own loops would otherwise hold the close.
+    reject_open_modals();
     QTimer::singleShot(0, this, [this] { close(); });
 }
 

@@ -43,6 +43,7 @@
 #include "core/async/task_scope.h"
 #include "core/client/chat_lines.h"
 #include "core/client/steering_claim.h"
+#include "core/kept_files.h"
 #include "core/nav/nav_mesh.h"
 #include "core/net/ws_session_options.h"
 #include "core/settings/account_store.h"
@@ -265,10 +266,14 @@ public:
     QString notice_kind() const { return notice_kind_; }
     // Every notice raised, in order (one per event).
     const std::vector<NoticeRaised>& notices_raised() const { return notices_raised_; }
-    // The data folder's presence, read each status tick: its loss raises
-    // the notice once per loss; made anew (by a save, a log, another
-    // program), the notice goes. While it stands the played profile's lock
-    // is kept (`retake_profile_lock`).
+    // The data folder and the files the window holds, read each status
+    // tick: a file of its settings, its character's profile or the death
+    // counts gone from under it (removed, or its folder deleted, perhaps
+    // made anew by another program since) is written back, the profile's
+    // lock held again first, and the notice says so. A loss with nothing
+    // held raises the notice once per loss; made anew (by a save, a log,
+    // another program), that notice goes. While the folder stands the
+    // played profile's lock is kept (`retake_profile_lock`).
     void _check_data_folder();
     // Keeps the played character's profile lock: taken again at once when
     // its file was removed or replaced (`HeldLockFile::keep`: a stat of the
@@ -701,6 +706,10 @@ private:
     QString notice_kind_;
     std::vector<NoticeRaised> notices_raised_;
     bool data_folder_seen_ = true;
+    // What the window also holds in memory of its files (`_check_data_folder`).
+    KeptFiles kept_files_;
+    void keep_held_files();
+    void write_back_held_files(const QString& data_dir);
     // The password the account file holds, and the one the saves keep
     // writing while a login with another password has not succeeded.
     QString stored_password_;

@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/settings/profile_actions.h"
 #include "core/settings/section_page.h"
+#include "core/settings/settings_files.h"
 #include "core/world/death_record.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
@@ -71,11 +73,34 @@ void OrvexMainWindow::create_settings_controller() {
     h.apply_language = [this](const QString& code) { _apply_language_mode(code, true); };
     h.copy_all_logs = [this] { _copy_all_logs(); };
     h.clear_logs = [this] { _clear_logs(); };
+    h.files_removed = [this] { kept_files_.take_as_seen(); };
     // focus_map stays unset until the map page exists.
     settings_ctl = std::make_unique<SettingsController>(this, *ws, std::move(h));
     settings_ctl->set_death_tray_icon(_death_tray_icon);
     edit_save_ = std::make_unique<settings::DelayedSave>([this] { _save_account(); }, EDIT_SAVE_DELAY_MS,
                                                          options_.edit_save_timer);
+    keep_held_files();
+}
+
+void OrvexMainWindow::keep_held_files() {
+    // The settings and the played character's profile: one save writes both.
+    kept_files_.keep(
+        QStringLiteral("settings"),
+        [this] {
+            QStringList paths{user_data_path_as_is({QStringLiteral("account_config.json")})};
+            const QString owner = settings_ctl ? settings_ctl->store().profile_owner().trimmed() : QString();
+            if (!owner.isEmpty() && owner != settings::UNKNOWN_CHAR_NAME) paths << settings::char_profile_path_as_is(owner);
+            return paths;
+        },
+        [this] { return _save_account(); });
+    // The death log's list (where the window holds it) and every count.
+    kept_files_.keep(
+        QStringLiteral("deaths"),
+        [] {
+            return QStringList{user_data_path_as_is({QStringLiteral("death_logs.json")}),
+                               user_data_path_as_is({QStringLiteral("death_counts.json")})};
+        },
+        [this] { return settings_ctl && settings_ctl->death_log().write_back(); });
 }
 
 void OrvexMainWindow::plug_section_pages() {

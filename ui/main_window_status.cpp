@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QAbstractButton>
+#include <chrono>
+#include <utility>
 
 #include "bot/bot_engine.h"
 #include "core/errors.h"
@@ -25,6 +27,7 @@
 #include "core/app_paths.h"
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/units.h"
 #include "core/nav/nav_mesh.h"
 #include "core/nav/zone_title.h"
 #include "core/outside_words.h"
@@ -123,14 +126,28 @@ void OrvexMainWindow::clear_notice(const QString& kind) {
 
 void OrvexMainWindow::_check_data_folder() {
     // Read without making it again (get_user_data_path would).
-    const QString dir = join_path(get_user_dir(), {QStringLiteral("data")});
-    const bool there = QFileInfo(dir).isDir();
+    const QString dir = user_data_path_as_is({});
+    // A file the window holds gone from under it: written back below, its
+    // folder made first so that the profile is held again before anything
+    // is written.
+    const bool lost = kept_files_.look();
+    if (lost && !QFileInfo(dir).isDir()) {
+        try {
+            (void)get_user_data_path();
+        } catch (const OrvexError&) {
+            // The write-back says it failed, and tries again later.
+        }
+    }
     // The played profile's lock file removed or replaced under the window
     // (a folder emptied by hand that still stands, or one made anew) is
     // taken again at once, at every tick the folder is there.
-    if (there) retake_profile_lock();
-    if (there == data_folder_seen_) return;
-    data_folder_seen_ = there;
+    if (QFileInfo(dir).isDir()) retake_profile_lock();
+    if (closing_) return;
+    if (lost) write_back_held_files(dir);
+    const bool there = QFileInfo(dir).isDir();
+    const bool was_there = std::exchange(data_folder_seen_, there);
+    // A write-back tells what it did itself.
+    if (lost || there == was_there) return;
     if (there) {
         // Made anew: the settings and logs have their folder again.
         clear_notice(QStringLiteral("data_folder"));
@@ -142,6 +159,31 @@ void OrvexMainWindow::_check_data_folder() {
                 SourceText(QStringLiteral("Veri klasörü silindi: {1} — ayarlar ve kayıtlar bir sonraki kayıtta yeniden "
                                           "oluşturulacak."),
                            {plain(QDir::toNativeSeparators(dir))}));
+}
+
+void OrvexMainWindow::write_back_held_files(const QString& data_dir) {
+    const double now_s = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const KeptFiles::Told t = KeptFiles::told(kept_files_.write_back(now_s));
+    if (t.empty()) return;
+    const QString written = t.written.join(QStringLiteral(", ")), failed = t.failed.join(QStringLiteral(", "));
+    if (!written.isEmpty())
+        _append_log(SourceText(QStringLiteral("[+] Silinen dosyalar bellekteki hâliyle yeniden yazıldı: {1}"), {plain(written)}));
+    if (!failed.isEmpty())
+        _append_log(SourceText(QStringLiteral("[!] Silinen dosyalar yeniden yazılamadı: {1} — {2} sonra yeniden denenecek."),
+                               {plain(failed), units::seconds(t.retry_in_s)}));
+    // Each loss is a new event, also while the last one's notice is up.
+    clear_notice(QStringLiteral("data_folder"));
+    if (!failed.isEmpty())
+        show_notice(QStringLiteral("data_folder"),
+                    SourceText(QStringLiteral("Silinen dosyalar yazılamadı: {1} — {2} sonra yeniden denenecek."),
+                               {plain(failed), units::seconds(t.retry_in_s)}));
+    else if (t.folders.contains(data_dir))
+        show_notice(QStringLiteral("data_folder"),
+                    SourceText(QStringLiteral("Veri klasörü silindi: {1} — ayarlar ve kayıtlar yeniden yazıldı."),
+                               {plain(QDir::toNativeSeparators(data_dir))}));
+    else
+        show_notice(QStringLiteral("data_folder"),
+                    SourceText(QStringLiteral("Dosya silindi: {1} — yeniden yazıldı."), {plain(written)}));
 }
 
 void OrvexMainWindow::retake_profile_lock() {

@@ -56,8 +56,15 @@ void OrvexMainWindow::refuse_held_profile(const QString& name, const settings::P
     else
         _append_log(SourceText(QStringLiteral("[!] {1} profili başka bir programda açık: {2} (işlem {3}). Bu pencere kapanıyor."),
                                {plain(shown), plain(app), plain(pid)}));
-    // The manager learns it from the last record (and starts it no more).
-    if (!keeps) profile_held_by_ = holder;
+    if (!keeps) {
+        // The manager learns it from the last record (and starts it no more).
+        profile_held_by_ = holder;
+        // Nothing more goes out on the held profile: the bot stops and the
+        // session ends (with its last record) before any box waits for the
+        // user, however long it stays unanswered.
+        closing_ = true;
+        run_close_path();
+    }
     // The box is for a user who sees the window: one sentence; once it is
     // answered the window closes, unless it keeps its character.
     if (!started_by_manager() && !started_out_of_sight())

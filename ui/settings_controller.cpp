@@ -33,7 +33,11 @@ SettingsPage* SettingsController::create_settings_page(const QStringList& pendin
     };
     h.export_profile = [this] { flow_.export_profile(); };
     h.import_profile = [this] { flow_.import_profile(); };
-    h.delete_profile = [this] { flow_.delete_profile(); };
+    h.delete_profile = [this] {
+        flow_.delete_profile();
+        // A profile removed on purpose is not written back as lost.
+        if (hooks_.files_removed) hooks_.files_removed();
+    };
     h.copy_death_logs = [this] {
         if (page_) page_->death_view().copy_to_clipboard(death_log_.records(), [this](const SourceText& l) { log(l); });
     };

@@ -40,6 +40,8 @@ public:
         std::function<void(const QString& code)> apply_language;
         std::function<void()> copy_all_logs;
         std::function<void()> clear_logs;
+        // The user removed files of the data folder on purpose (a profile).
+        std::function<void()> files_removed;
         // Centres the map on a place of death and shows the map page; unset
         // until the map exists.
         std::function<void(double x, double z)> focus_map;

@@ -1,7 +1,6 @@
 #include "ui/startup.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +22,9 @@
 #include "core/platform/bot_process.h"
 #include "core/platform/heap_settings.h"
 #include "core/platform/termination_signals.h"
+#include "ui/loose_icon.h"
 #include "ui/main_window.h"
+#include "ui/modal_close.h"
 #include "ui/orvex_application.h"
 #include "ui/theme.h"
 #include "ui/update_startup.h"
@@ -61,10 +62,12 @@ QString relaunch_target(int argc, char** argv) {
 QIcon load_window_icon() {
     QIcon icon;
     const QString dir = get_user_dir();
+    // The first file that stands there is the one tried (read through the
+    // one reader: a FIFO there never holds the start).
     for (const char* name : {"orvex_icon.ico", "orvex_icon.png"}) {
         const QString path = join_path(dir, {QStringLiteral("ui"), QStringLiteral("icons"), QString::fromUtf8(name)});
-        if (QFileInfo::exists(path)) {
-            icon = QIcon(path);
+        if (std::optional<QIcon> loose = loose_icon(path)) {
+            icon = std::move(*loose);
             break;
         }
     }
@@ -141,6 +144,9 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
     // shows its box only while one exists. Everything built inside the try
     // (the window first) is gone before the box shows.
     std::unique_ptr<QApplication> own_app;
+    // Until the window routes them, a termination request closes the boxes
+    // of the start (the update question, a failed start's box) and ends it.
+    StartupTermination ended;
     try {
         // 3. The application object (null: one exists already).
         own_app = deps.make_app(s_argc, argv);
@@ -148,7 +154,7 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         if (!app) throw OrvexError("no application object");
 
         // Termination signals become calls on this thread; until the window
-        // exists their requests are dropped.
+        // exists they end the start.
         install_termination_signals();
 
         // 4. Window icon.
@@ -195,9 +201,11 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
 
         // 9. Start-up update check, unless the manager started us.
         if (!started_by_manager() && deps.update_check(relaunch_target(argc, argv), lang)) return 0;
+        if (ended.requested()) return 0;
 
         // 10-14. The main window.
         std::unique_ptr<OrvexMainWindow> window = deps.make_window();
+        if (ended.requested()) return 0;
         if (!lang.isEmpty() && lang != QStringLiteral("tr")) window->_apply_language_mode(lang, false);
         if (!icon.isNull()) window->setWindowIcon(icon);
         window->route_termination_requests();
@@ -237,6 +245,8 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         if (own_app && deps.end_process && !QGuiApplication::clipboard()->ownsClipboard()) deps.end_process(code);
         return code;
     } catch (...) {
+        // The box of a failed start ends on a termination request too.
+        ended.arm();
         exception_hook(describe_current_exception());
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "core/platform/bot_process.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -73,8 +75,11 @@ void BotProcess::check_log(qint64 trim_past) {
 #if defined(Q_OS_UNIX)
     if (log_fd_ < 0) return;
     // A bot keeps its log itself (`keep_own_log`): once it moved it, the
-    // log watched is the one at the path now.
+    // log watched is the one at the path now. A log removed with its folder
+    // (the data folder deleted under the manager) is made again there; the
+    // bot's output follows it.
     if (!log_file::names(log_fd_, log_path_)) {
+        QDir().mkpath(QFileInfo(log_path_).absolutePath());
         const int now_there = log_file::open_append(log_path_, std::numeric_limits<qint64>::max());
         if (now_there < 0) return;
         ::close(log_fd_);

@@ -4,8 +4,9 @@
 // thread: SIGTERM, SIGINT and SIGHUP become one close request, SIGUSR1 a
 // bring-to-front request. The signal handler only writes one byte to a
 // self-pipe; a QSocketNotifier on the interface thread reads it and calls
-// the handler installed for it. Requests that arrive while no handler is
-// set (before the main window exists) are dropped.
+// the handler installed for it: a window's close, or before it exists the
+// start-up's (ui/modal_close.h). Requests that arrive while no handler is
+// set are dropped.
 //
 // Install once, on the interface thread, before the window exists. POSIX
 // only; elsewhere installing does nothing.

@@ -1,5 +1,6 @@
 #include "core/settings/death_log.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <string_view>
 
@@ -30,6 +31,13 @@ bj::array newest_objects(bj::array&& a) {
 std::string_view record_name(const bj::value& v) {
     const bj::value* name = v.is_object() ? v.as_object().if_contains("char_name") : nullptr;
     return name && name->is_string() ? std::string_view(name->as_string()) : std::string_view();
+}
+
+// The text "ts" of a record (its local time, "yyyy-MM-dd HH:mm:ss", which
+// sorts as written); empty when it has none.
+std::string_view record_time(const bj::value& v) {
+    const bj::value* ts = v.is_object() ? v.as_object().if_contains("ts") : nullptr;
+    return ts && ts->is_string() ? std::string_view(ts->as_string()) : std::string_view();
 }
 
 std::int64_t count_in(const bj::object& counts, std::string_view name) {
@@ -134,6 +142,13 @@ bool DeathLog::record(const bj::value& record) {
 
 bool DeathLog::save() { return write_locked(false); }
 
+bool DeathLog::write_back() {
+    writing_back_ = true;
+    const bool written = write_locked(false);
+    writing_back_ = false;
+    return written;
+}
+
 bool DeathLog::clear() {
     records_.clear();
     pending_.clear();
@@ -181,7 +196,27 @@ bool DeathLog::merge_locked(bool clearing) {
     bj::object counts;
     if (!clearing) {
         if (cur.ok()) merged = newest_objects(std::move(cur.value.get_array()));
-        counts = counts_at_least_the_list(read_counts(counts_path(), log_), merged);
+        const QString counts_file = counts_path();
+        counts = counts_at_least_the_list(read_counts(counts_file, log_), merged);
+        // Files gone from under this process (the data folder deleted, say)
+        // take what it held back, at a write-back and at any save that
+        // finds one missing, before its new records are counted.
+        if (writing_back_ || cur.state == JsonFileRead::State::missing || !QFileInfo::exists(counts_file)) {
+            // Its list (the pending records follow below, counted) and its
+            // counts.
+            bool joined = false;
+            for (const bj::value& rec : records_) {
+                if (std::find(pending_.begin(), pending_.end(), rec) != pending_.end()) continue;
+                if (std::find(merged.begin(), merged.end(), rec) != merged.end()) continue;
+                merged.push_back(rec);
+                joined = true;
+            }
+            if (joined) std::stable_sort(merged.begin(), merged.end(), [](const bj::value& a, const bj::value& b) {
+                return record_time(a) < record_time(b);
+            });
+            for (const auto& kv : counts_)
+                if (const std::int64_t n = count_in(counts_, kv.key()); n > count_in(counts, kv.key())) counts[kv.key()] = n;
+        }
         for (const bj::value& rec : pending_) {
             if (std::find(merged.begin(), merged.end(), rec) != merged.end()) continue;
             merged.push_back(rec);

@@ -11,7 +11,10 @@
 // (an object of names to whole numbers), written under the same lock: the
 // list forgets a character's oldest deaths once others' push them out, the
 // count does not. A missing or damaged count file starts from the list's
-// own counts. Clearing the log clears the counts too.
+// own counts. Clearing the log clears the counts too. Files gone from
+// under a process (removed, the data folder deleted) take back what it
+// held at its next save or write-back: the list where it holds one, every
+// count it knows, so a death recorded meanwhile is counted on top of them.
 // A process that reads the counts alone (`load_counts`) holds no list until
 // something asks to show it (`load`): a save then merges into the file
 // without keeping the merged list, and hands the memory the merge used back
@@ -55,6 +58,13 @@ public:
     bool save();
     // Writes an empty list under the lock and forgets the pending records.
     bool clear();
+    // Writes back what this process holds once the files went from under it
+    // (removed, with their folder too): the list when it holds one, every
+    // count it knows, the pending records; merged under the lock with what
+    // stands there by then (another process may have written its own back
+    // first): records joined without repeats in the order of their times,
+    // each character's count the larger. False when nothing was written.
+    bool write_back();
 
     // The list as read or last written; empty while it is not held.
     const boost::json::array& records() const { return records_; }
@@ -83,6 +93,7 @@ private:
     boost::json::array pending_;
     boost::json::object counts_;  // name -> deaths
     bool holds_list_ = true;
+    bool writing_back_ = false;  // the merge joins what this process held
     std::size_t list_size_ = 0;  // the file's records while the list is not held
 };
 

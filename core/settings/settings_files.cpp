@@ -33,6 +33,10 @@ QString char_profile_path(const QString& char_name) {
     return QDir(profiles_dir()).filePath(safe_profile_name(char_name) + QStringLiteral(".json"));
 }
 
+QString char_profile_path_as_is(const QString& char_name) {
+    return user_data_path_as_is({QStringLiteral("profiles"), safe_profile_name(char_name) + QStringLiteral(".json")});
+}
+
 QString safe_file_stem(const QString& name, const QString& fallback) {
     QString out;
     out.reserve(name.size());

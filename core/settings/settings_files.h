@@ -22,6 +22,8 @@ QString config_path();
 QString profiles_dir();
 // profiles_dir() joined with safe_profile_name(char_name) + ".json".
 QString char_profile_path(const QString& char_name);
+// The same path, with nothing made.
+QString char_profile_path_as_is(const QString& char_name);
 
 // The letters and digits of any script, "_" and "-" of `name`, in order;
 // everything else (blanks, dots, separators, symbols) is dropped, so no

@@ -6,11 +6,16 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <unistd.h>
 
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
 #include "core/errors.h"
 #include "core/file_errors.h"
+#include "core/log_file.h"
 #include "core/text.h"
 #include "core/updater/update_check.h"
 #include "core/updater/update_http.h"
@@ -24,6 +29,23 @@ namespace {
 constexpr double MB = 1048576.0;
 
 SourceText too_large() { return SourceText(QStringLiteral("indirilen veri bildirilen boyuttan büyük")); }
+
+// The archive is written only as a regular file of one name, from its
+// start: whatever else stands at its path (a link, a FIFO, an empty
+// folder) loses its name first, a FIFO is never waited on and a link never
+// written through. The system's words when it cannot be opened.
+bool open_archive(QFile& out, const QString& path, QString* why) {
+    const int fd = log_file::open_append(path, std::numeric_limits<qint64>::max());
+    if (fd < 0 || ::ftruncate(fd, 0) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    if (out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
+    *why = out.errorString();
+    ::close(fd);
+    return false;
+}
 
 }  // namespace
 
@@ -115,8 +137,8 @@ void DownloadWorker::download(const QString& archive_path) {
             stop(too_large());
             return false;
         }
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            stop(cannot_write(archive_path, out.errorString()));
+        if (QString why; !open_archive(out, archive_path, &why)) {
+            stop(cannot_write(archive_path, why));
             return false;
         }
         return true;

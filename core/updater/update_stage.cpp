@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <memory>
@@ -86,17 +87,27 @@ QFileDevice::Permissions permissions_of(mode_t mode) {
 
 class Extractor {
 public:
-    Extractor(const QString& zip_path, const QString& stage_dir, const ExtractLimits& limits,
+    // Unpacks the archive open as `archive` (its digest read through it): the
+    // file checked is the file unpacked, whatever stands at its path now.
+    Extractor(RegularFile& archive, const QString& zip_path, const QString& stage_dir, const ExtractLimits& limits,
               const CancelCheck& cancel)
         : stage_(QDir::cleanPath(QFileInfo(stage_dir).absoluteFilePath())),
           stage_real_(QFileInfo(stage_).canonicalFilePath()),
           limits_(limits),
           cancel_(cancel) {
         int err = 0;
-        zip_.reset(zip_open(QFile::encodeName(zip_path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-        if (!zip_)
+        const int fd = archive.take_descriptor();
+        if (fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0) {
+            // On success the archive owns the descriptor.
+            zip_.reset(zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &err));
+        } else {
+            err = ZIP_ER_SEEK;
+        }
+        if (!zip_) {
+            if (fd >= 0) ::close(fd);
             fail(SourceText(QStringLiteral("güncelleme arşivi açılamadı: {1}: {2}"),
                             {native(zip_path), plain(zip_error_text(err))}));
+        }
     }
 
     void run() {
@@ -193,10 +204,10 @@ SourceText update_cancelled_text() { return SourceText(QStringLiteral("güncelle
 DigestMismatch::DigestMismatch()
     : DataError(SourceText(QStringLiteral("Güvenlik hatası: İndirilen paketin SHA-256 imzası uyuşmadı!"))) {}
 
-QString file_sha256_hex(const QString& path) {
-    // Only a regular file no larger than a download may be is read (a FIFO
-    // there is never waited on).
-    RegularFile f(path, DownloadWorker::MAX_DOWNLOAD_BYTES);
+namespace {
+
+// The digest of the archive open as `f`, read from its current position.
+QString sha256_hex_of(RegularFile& f, const QString& path) {
     if (f.state() != FileState::Read) fail(cannot_read(path, f.reason()));
     crypto::Sha256 h;
     std::vector<char> buf(static_cast<std::size_t>(HASH_CHUNK));
@@ -207,6 +218,15 @@ QString file_sha256_hex(const QString& path) {
         h.update(buf.data(), std::size_t(got));
     }
     return QString::fromLatin1(crypto::to_hex(h.finish()));
+}
+
+}  // namespace
+
+QString file_sha256_hex(const QString& path) {
+    // Only a regular file no larger than a download may be is read (a FIFO
+    // there is never waited on).
+    RegularFile f(path, DownloadWorker::MAX_DOWNLOAD_BYTES);
+    return sha256_hex_of(f, path);
 }
 
 QString sanitize_entry_name(const QByteArray& raw_name) {
@@ -230,10 +250,12 @@ QString stage_update_zip(const QString& zip_path, const QString& expected_sha256
     // unpacked that was not verified against a real digest. A text that is
     // not 64 hex digits (the empty one included) matches no archive.
     const QString expected = expected_sha256.toLower();
-    if (!is_sha256_hex(expected) || file_sha256_hex(zip_path) != expected) throw DigestMismatch();
+    if (!is_sha256_hex(expected)) throw DigestMismatch();
+    RegularFile archive(zip_path, DownloadWorker::MAX_DOWNLOAD_BYTES);
+    if (sha256_hex_of(archive, zip_path) != expected) throw DigestMismatch();
     check_cancel(cancel);
     wipe_stage(stage_dir);
-    Extractor(zip_path, stage_dir, limits, cancel).run();
+    Extractor(archive, zip_path, stage_dir, limits, cancel).run();
 
     const QDir dir(stage_dir);
     const QFileInfoList top = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

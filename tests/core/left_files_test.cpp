@@ -59,6 +59,17 @@ QString script(const QString& path, const QByteArray& body) {
     return path;
 }
 
+// A bot that is the shell script `body` in `home`, its log `log` of 4 KiB.
+BotProcess::StartSpec script_bot(const test::ScopedUserDir& home, const QByteArray& body, const QString& log) {
+    BotProcess::StartSpec s;
+    s.program = script(home.file("bot.sh"), body);
+    s.working_dir = home.path();
+    s.env = QProcessEnvironment::systemEnvironment();
+    s.log_path = log;
+    s.log_cap = 4096;
+    return s;
+}
+
 struct LeftFile {
     const char* what;
     std::function<void(const test::ScopedUserDir&)> check;
@@ -139,14 +150,11 @@ TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
          [](const test::ScopedUserDir& home) {
              const QString log = home.file("manager_logs/bot.log");
              write_all(log, QByteArray(5000, 'o') + "\n");
-             BotProcess::StartSpec s;
-             s.program = script(home.file("bot.sh"),
-                                "i=0; while [ $i -lt 400 ]; do echo \"line $i of the bot's output, forty bytes\"; i=$((i+1)); done\n"
-                                "echo last; exec sleep 30\n");
-             s.working_dir = home.path();
-             s.env = QProcessEnvironment::systemEnvironment();
-             s.log_path = log;
-             s.log_cap = 4096;
+             const BotProcess::StartSpec s = script_bot(
+                 home,
+                 "i=0; while [ $i -lt 400 ]; do echo \"line $i of the bot's output, forty bytes\"; i=$((i+1)); done\n"
+                 "echo last; exec sleep 30\n",
+                 log);
              BotProcess p;
              QString error;
              ASSERT_TRUE(p.start(s, &error)) << error.toStdString();
@@ -155,7 +163,10 @@ TEST(LeftFiles, EachIsBoundedOrRemovedAtTheNextStart) {
              // Past its cap while it runs: its tail moves aside, and the
              // child goes on writing into the log.
              EXPECT_TRUE(test::wait_until([&] { return read_all(log + ".1").endsWith("last\n"); }, 3 * BotProcess::LOG_CHECK_MS + 5000));
-             EXPECT_EQ(QFileInfo(log + ".1").size(), 4096);
+             // Its last 4 KiB from the first whole line on.
+             EXPECT_LE(QFileInfo(log + ".1").size(), 4096);
+             EXPECT_GT(QFileInfo(log + ".1").size(), 4096 - 64);
+             EXPECT_TRUE(read_all(log + ".1").startsWith("line ")) << read_all(log + ".1").left(64).toStdString();
              EXPECT_LE(QFileInfo(log).size(), 4096);
              p.kill();
              EXPECT_TRUE(test::wait_until([&] { return !p.running(); }));
@@ -273,15 +284,115 @@ TEST(LeftFiles, AWriterKeepingItsOwnLogLosesNoLine) {
     EXPECT_EQ(gaps, 0);
 }
 
+// Standard output pointed at `path` for the object's life (the child's
+// log as the manager hands it over).
+class OutputInto {
+public:
+    explicit OutputInto(const QString& path) {
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        const int fd = log_file::open_append(path, log_file::DEFAULT_CAP);
+        ok_ = saved_ >= 0 && fd >= 0 && ::dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
+        if (fd >= 0) ::close(fd);
+    }
+    ~OutputInto() {
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    bool ok() const { return ok_; }
+    static void write(const QByteArray& bytes) {
+        [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, bytes.constData(), size_t(bytes.size()));
+    }
+
+private:
+    int saved_ = -1;
+    bool ok_ = false;
+};
+
+// The older log starts at a line: the last bytes it keeps are cut at the
+// first line that starts in them (a line longer than all of them stays as
+// it is), by the writer's own rotation and the manager's trim alike.
+TEST(LeftFiles, TheOlderLogStartsAtALine) {
+    constexpr qint64 CAP = 16;
+    const struct {
+        const char* what;
+        QByteArray log;
+        QByteArray older;
+    } cases[] = {
+        {"the cut inside a line", "aaaa\nbbbbbbbbbbb\ncccc\n", "cccc\n"},
+        {"the cut at a line's start", "aaaa\nbbbbbbbb\ncccccc\n", "bbbbbbbb\ncccccc\n"},
+        {"the last line without its break", "aaaa\nbbbbbbbbbbbbb\ncccc", "cccc"},
+        {"one line longer than the cap", "aaaa\n" + QByteArray(30, 'b') + "\n", QByteArray(15, 'b') + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ScopedUserDir home;
+        const QString log = home.file("bot.log");
+        // The manager's trim of a child that does not keep its log.
+        write_all(log, c.log);
+        const int fd = ::open(native(log).constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(log_file::trim(fd, log, CAP));
+        ::close(fd);
+        EXPECT_EQ(read_all(log + ".1"), c.older);
+        EXPECT_EQ(read_all(log), QByteArray());
+        // The bot's own rotation: moved at one check, cut at the next.
+        ASSERT_TRUE(QFile::remove(log + ".1"));
+        bool moved = false;
+        {
+            const OutputInto out(log);
+            ASSERT_TRUE(out.ok());
+            OutputInto::write(c.log);
+            moved = log_file::rotate_own_output(log, CAP);
+            log_file::rotate_own_output(log, CAP);
+        }
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(read_all(log + ".1"), c.older);
+    }
+}
+
+// A bot's log removed with its folder (the data folder deleted under the
+// manager while the bots write on): the manager makes the folder and the
+// log again at its next check, and the bot's output follows into it at its
+// own, so what it writes after lands in the log again.
+TEST(LeftFiles, ALogRemovedWithItsFolderIsMadeAgainAndFollowed) {
+    const test::ScopedUserDir home;
+    const QString dir = home.file("data/manager_logs");
+    const QString log = dir + "/bot.log";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    {
+        SCOPED_TRACE("the bot's side");
+        {
+            const OutputInto out(log);
+            ASSERT_TRUE(out.ok());
+            OutputInto::write("before\n");
+            ASSERT_TRUE(QDir(home.file("data")).removeRecursively());
+            OutputInto::write("into the removed file\n");
+            EXPECT_FALSE(log_file::rotate_own_output(log, log_file::DEFAULT_CAP));
+            OutputInto::write("after\n");
+        }
+        EXPECT_EQ(read_all(log), "after\n");
+    }
+    {
+        SCOPED_TRACE("the manager's side");
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const BotProcess::StartSpec s = script_bot(home, "while :; do echo tick; sleep 0.05; done\n", log);
+        BotProcess p;
+        QString error;
+        ASSERT_TRUE(p.start(s, &error)) << error.toStdString();
+        ASSERT_TRUE(test::wait_until([&] { return QFileInfo(log).size() > 0; }, 10000));
+        ASSERT_TRUE(QDir(home.file("data")).removeRecursively());
+        // A margin: the manager's check runs every 2 s.
+        EXPECT_TRUE(test::wait_until([&] { return QFileInfo(log).isFile(); }, 10000));
+        p.request_close();
+        EXPECT_TRUE(test::wait_until([&] { return !p.running(); }, 10000));
+    }
+}
+
 // A bot is told its log and its cap.
 TEST(LeftFiles, ABotIsToldItsLogAndItsCap) {
     const test::ScopedUserDir home;
-    BotProcess::StartSpec s;
-    s.program = script(home.file("bot.sh"), "echo \"$ORVEX_LOG_FILE $ORVEX_LOG_CAP\"\n");
-    s.working_dir = home.path();
-    s.env = QProcessEnvironment::systemEnvironment();
-    s.log_path = home.file("bot.log");
-    s.log_cap = 4096;
+    const BotProcess::StartSpec s = script_bot(home, "echo \"$ORVEX_LOG_FILE $ORVEX_LOG_CAP\"\n", home.file("bot.log"));
     BotProcess p;
     QString error;
     ASSERT_TRUE(p.start(s, &error)) << error.toStdString();

@@ -32,6 +32,7 @@
 #include "core/settings/settings_scratch.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "core/updater/update_stage.h"
+#include "tests/fifo_release.h"
 #include "tests/lock_holder_child.h"
 #include "tests/test_support.h"
 #include "tests/timed_figure.h"
@@ -152,30 +153,6 @@ const std::vector<ReadPath>& read_paths() {
     return paths;
 }
 
-// Lets a reader blocked on the FIFO at `path` go after a few seconds (the
-// fault shows as a slow read, not as a test that never ends).
-class FifoRelease {
-public:
-    explicit FifoRelease(const QString& path)
-        : thread_([this, p = native(path)] {
-              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-              while (!stop_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              while (!stop_) {
-                  const int fd = ::open(p.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                  if (fd >= 0) ::close(fd);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          }) {}
-    ~FifoRelease() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 TEST(OddDataFiles, EveryReadPathRefusesThemAtOnceAndReadsNothingOfThem) {
     const long rss_before = test::peak_rss_mib();
     for (const ReadPath& r : read_paths()) {
@@ -185,7 +162,7 @@ TEST(OddDataFiles, EveryReadPathRefusesThemAtOnceAndReadsNothingOfThem) {
             const test::ScopedUserDir home;
             const QString path = home.file(QString::fromLatin1(r.name));
             odd.make(path, home.path());
-            const FifoRelease release(path);
+            const test::FifoRelease release(path);
             QElapsedTimer t;
             t.start();
             const bool read = r.read(path);
@@ -209,7 +186,7 @@ TEST(OddDataFiles, SettingAsideMovesThemByTheirNameAndLeavesAFolder) {
         const test::ScopedUserDir home;
         const QString path = home.file("account_config.json");
         odd.make(path, home.path());
-        const FifoRelease release(path);
+        const test::FifoRelease release(path);
         struct stat before {};
         ASSERT_EQ(::lstat(native(path).constData(), &before), 0);
         QElapsedTimer t;
@@ -261,6 +238,53 @@ TEST(OddDataFiles, TheShortSettingsLockTakesEveryOddPathOrRefusesAFolder) {
         }
         EXPECT_LT(test::peak_rss_mib() - rss_before, 64);
         if (c.taken) EXPECT_FALSE(QFileInfo::exists(target + ".lock"));  // let go with its file
+    }
+}
+
+// A turn nobody can take (a folder holding a file of the user's, a file
+// the user may not open) is no turn: a free lock is taken at once, a held
+// one as soon as its holder lets it go, never after the whole wait as busy;
+// what stands at the turn's path stays as it was.
+TEST(OddDataFiles, ATurnNobodyCanTakeIsNoTurn) {
+    const test::ScopedUserDir home;
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        bool refused_to_root;  // root opens any file: the case holds for other users only
+    } turns[] = {
+        {"a folder holding a file", [](const QString& p) { write_all(p + "/inside.txt", "kept\n"); }, false},
+        {"a file its user may not open",
+         [](const QString& p) {
+             write_all(p, "x");
+             ASSERT_EQ(::chmod(native(p).constData(), 0), 0);
+         },
+         true},
+    };
+    int n = 0;
+    for (const auto& turn : turns) {
+        if (turn.refused_to_root && ::geteuid() == 0) continue;
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(turn.what) + (held ? ", the lock held for 300 ms" : ", the lock free"));
+            const QString target = home.file(QStringLiteral("turn%1.json").arg(++n));
+            turn.make(target + ".lock.turn");
+            HeldLockFile holder;
+            if (held) ASSERT_EQ(holder.take(target + ".lock"), HeldLockFile::Outcome::Taken);
+            std::thread release([&] {
+                if (!held) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                holder.release();
+            });
+            QElapsedTimer t;
+            t.start();
+            {
+                const FileLock lock(target);
+                // A margin: a few ms past the hold when quiet; the fault waits its 3 s and fails.
+                EXPECT_LT(test::timed_figure("lock", t.elapsed()), 2000);
+                EXPECT_TRUE(lock.locked()) << render(lock.error(), "en").toStdString();
+            }
+            release.join();
+            if (!turn.refused_to_root) EXPECT_EQ(read_all(target + ".lock.turn/inside.txt"), "kept\n");
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "manager/manager_main.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,16 +13,23 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/errors.h"
+#include "core/i18n/i18n.h"
 #include "core/platform/held_lock_file.h"
 #include "core/platform/termination_signals.h"
 #include "manager/manager_application.h"
 #include "manager/manager_window.h"
+#include "tests/fifo_release.h"
 #include "tests/lock_holder_child.h"
+#include "tests/timed_figure.h"
 #include "tests/manager/manager_window_fixture.h"
 #include "ui/wheel_guard.h"
 
@@ -100,6 +109,24 @@ TEST(ManagerStartup, IconChains) {
         const QIcon icon = load_manager_icon();
         EXPECT_FALSE(icon.isNull());
         EXPECT_TRUE(icon.pixmap(16).isNull() || icon.pixmap(16).toImage().pixelColor(2, 2) != QColor(Qt::blue));
+    }
+    for (const char* fifo : {"ui/icons/orvex_manager_icon.ico", "ui/icons/orvex_manager_icon.png"}) {
+        // A FIFO there is taken as the icon (it stands there) and never
+        // waited on: it gives no image.
+        SCOPED_TRACE(fifo);
+        test::ScopedUserDir home;
+        ASSERT_TRUE(QDir().mkpath(home.file("ui/icons")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(home.file(fifo)).constData(), 0600), 0);
+        save_png(home.file("ui/icons/orvex_icon.png"), Qt::green);
+        reload_assets();
+        const test::FifoRelease release(home.file(fifo));
+        QElapsedTimer t;
+        t.start();
+        const QIcon icon = load_manager_icon();
+        // A margin: a few ms when quiet; a reader waiting on the FIFO is let go after 3 s.
+        EXPECT_LT(test::timed_figure("icon", t.elapsed()), 2500);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_TRUE(icon.availableSizes().isEmpty());
     }
     {
         // Only the bot's icon in the asset store.
@@ -331,6 +358,147 @@ TEST(ManagerStartup, AManagerHoldsItsFolderAgainWhenItsLockFileGoes) {
         return 7;
     };
     EXPECT_EQ(s.run(), 7);
+}
+
+// The start of the boxes' cases below: this test program run again as a
+// manager starting on the folder ORVEX_MANAGER_BOX_CHILD_DIR with its real
+// boxes; it says when a box shows, when its loop would start and how the
+// start ended. ORVEX_MANAGER_BOX_CHILD_FAIL makes the window fail.
+TEST(ManagerBoxChild, StartsWithItsBoxes) {
+    const QString dir = qEnvironmentVariable("ORVEX_MANAGER_BOX_CHILD_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by ManagerStartup.ABoxOfTheStartEndsOnSigterm";
+    set_user_dir_override(dir);
+    const auto say = [](const char* what) {
+        std::fputs(what, stdout);
+        std::fflush(stdout);
+    };
+    QTimer look;
+    bool said = false;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (said || !QApplication::activeModalWidget()) return;
+        said = true;
+        say("box shown\n");
+    });
+    look.start(20);
+    ManagerStartupDeps d = default_manager_startup_deps();
+    d.make_app = [](int&, char**) { return std::unique_ptr<QApplication>(); };
+    d.update_check = [](const QString&, const QString&) { return false; };
+    const auto make = d.make_window;
+    d.make_window = [make](const QString& lang, const QIcon& icon) {
+        if (qEnvironmentVariableIsSet("ORVEX_MANAGER_BOX_CHILD_FAIL")) throw std::runtime_error("window failed");
+        return make(lang, icon);
+    };
+    d.exec = [&](QApplication&) {
+        say("loop\n");
+        return 5;
+    };
+    char name[] = "manager";
+    char* argv[] = {name, nullptr};
+    const int code = manager_main(1, argv, std::move(d));
+    std::printf("ended %d\n", code);
+    std::fflush(stdout);
+}
+
+// A box the start shows before the window's loop (another manager holds
+// the folder; a folder stands at the lock's path; the window failed) ends
+// on SIGTERM, as the manager's bots and the system's shutdown send it, and
+// so does the start: no window follows it.
+TEST(ManagerStartup, ABoxOfTheStartEndsOnSigterm) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& dir)> make;
+        bool window_fails;
+        int code;
+    } cases[] = {
+        {"another manager holds the folder", {}, false, 0},
+        {"a folder at the lock's path",
+         [](const QString& dir) { test::write_all(dir + "/data/manager.lock/inside.txt", "kept\n"); }, false, 0},
+        {"the window failed", {}, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ScopedUserDir dir;
+        HeldLockFile other;
+        ASSERT_TRUE(QDir().mkpath(dir.file("data")));
+        if (c.make) c.make(dir.path());
+        else if (!c.window_fails) ASSERT_EQ(other.take(dir.file("data/manager.lock")), HeldLockFile::Outcome::Taken);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVEX_MANAGER_BOX_CHILD_DIR", dir.path());
+        if (c.window_fails) env.insert("ORVEX_MANAGER_BOX_CHILD_FAIL", "1");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ManagerBoxChild.StartsWithItsBoxes"});
+        QByteArray out;
+        // A margin: a moment when quiet; the fault waits for a click for ever.
+        EXPECT_TRUE(test::terminate_once_said(child, "box shown\n", out, 60000, 20000)) << out.toStdString();
+        EXPECT_TRUE(out.contains("ended " + QByteArray::number(c.code) + "\n")) << out.toStdString();
+        EXPECT_FALSE(out.contains("loop\n")) << out.toStdString();
+    }
+}
+
+// The data folder deleted under a running manager while its bots run (left
+// gone, or made again a moment later by the bots taking their locks there
+// again), or the profiles file alone removed: within seconds the profiles
+// are back as the manager holds them, and the language it stored, and the
+// status line says what happened; a manager started afterwards lists every
+// profile, in its language.
+TEST(ManagerStartup, ItsProfilesAreWrittenBackWhenTheDataFolderGoes) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& data)> remove;
+        const char* line;  // the status line's key
+    } cases[] = {
+        {"the data folder deleted", [](const QString& data) { ASSERT_TRUE(QDir(data).removeRecursively()); },
+         "st_data_folder_written_back"},
+        {"the data folder deleted and made again by the bots",
+         [](const QString& data) {
+             ASSERT_TRUE(QDir(data).removeRecursively());
+             test::write_all(data + "/profiles/Demo1.lock", "4242\nORVEX\n");
+             test::write_all(data + "/account_config.json", R"({"theme": "dark"})");
+         },
+         "st_data_folder_written_back"},
+        {"the profiles file removed", [](const QString& data) { ASSERT_TRUE(QFile::remove(data + "/manager_profiles.dat")); },
+         "st_files_written_back"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Startup s;
+        const QString data = s.f.home.file("data");
+        test::write_all(data + "/account_config.json", R"({"language": "es"})");
+        const std::vector<BotProfile> ps = s.f.save_profiles(3);
+        s.during_loop = [&](OrvexManagerWindow& w) {
+            for (const BotProfile& p : ps) w._start_bot(p.uid);
+            EXPECT_EQ(w._running_count(), 3);
+            c.remove(data);
+            // The watchdog's own one-second timer; a margin.
+            EXPECT_TRUE(test::wait_until([&] { return QFileInfo(data + "/manager_profiles.dat").isFile(); }, 10000));
+            test::wait_until([&] { return !w._event_logs.empty() && w._event_logs.back().line.key == c.line; }, 5000);
+            EXPECT_EQ(w._event_logs.back().line.key, c.line) << w._shown_event_logs().join('\n').toStdString();
+            EXPECT_EQ(load_saved_language(data + "/account_config.json"), QStringLiteral("es"));
+            EXPECT_EQ(w._running_count(), 3);
+            return 0;
+        };
+        EXPECT_EQ(s.run(), 0);
+
+        // Started afterwards on the folder, with the same protection key.
+        const QString home = s.f.home.path();
+        const QByteArray key_home = qgetenv("XDG_DATA_HOME");
+        Startup after;
+        set_user_dir_override(home);
+        qputenv("XDG_DATA_HOME", key_home);
+        std::vector<QString> listed;
+        after.during_loop = [&](OrvexManagerWindow& w) {
+            for (const BotProfile& p : w.profiles()) listed.push_back(p.uid);
+            return 7;
+        };
+        EXPECT_EQ(after.run(), 7);
+        std::vector<QString> uids;
+        for (const BotProfile& p : ps) uids.push_back(p.uid);
+        EXPECT_EQ(listed, uids);
+        EXPECT_EQ(after.langs_to_window, (std::vector<QString>{"es"}));
+    }
 }
 
 TEST(ManagerStartup, ADataFolderThatCannotBeMadeEndsWithABox) {

@@ -21,8 +21,10 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // statistics dialog's level and money rows with their words (2); the
     // line of a bot refused its profile, its card's state and the profile
     // dialog's warning; the statistics reset's question; the folder's lock
-    // taken by another manager, and back (2).
-    ASSERT_EQ(t.keys.size(), 117u);
+    // taken by another manager, and back (2); the data folder's files
+    // written back, a file written back, a write-back that failed and the
+    // reason of a language not stored (4).
+    ASSERT_EQ(t.keys.size(), 121u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));
@@ -85,6 +87,29 @@ TEST(ManagerTexts, ALineHoldsTheProgramsOwnTextInItsLanguage) {
     EXPECT_FALSE(ManagerLine::of(own).is_empty());
     EXPECT_EQ(ManagerLine::of(own), ManagerLine::of(own));
     EXPECT_NE(ManagerLine::of(own), ManagerLine::of(as_given(own.turkish())));
+}
+
+// Written right to left, each value of a line keeps its own order: a path
+// or a process id is one left-to-right isolate inside the Arabic text
+// (bare, "/work/data" read "work/data/"); other languages show it bare,
+// and a value's own direction marks never pass.
+TEST(ManagerTexts, ALineWrittenRightToLeftKeepsEachValueInItsOrder) {
+    const QChar lri(0x2066), pdi(0x2069);
+    const ManagerLine line(QStringLiteral("st_data_folder_written_back"), {{"dir", QStringLiteral("/work/da\u202Eta")}});
+    const QString ar = line.text(QStringLiteral("ar"));
+    EXPECT_TRUE(ar.contains(lri + QStringLiteral("/work/da ta") + pdi)) << ar.toStdString();
+    EXPECT_EQ(ar.count(lri), 1);
+    for (const char* lang : {"tr", "en", "vi", "es"}) {
+        const QString shown = line.text(QString::fromLatin1(lang));
+        EXPECT_TRUE(shown.contains(QStringLiteral("/work/da ta"))) << lang;
+        EXPECT_FALSE(shown.contains(lri) || shown.contains(QChar(0x202E))) << lang;
+    }
+    // A nested line's values are isolated once, in the nested line.
+    const ManagerLine failed = ManagerLine(QStringLiteral("st_write_back_failed"), {{"files", "/a.dat"}, {"n", "4"}})
+                                   .with("e", ManagerLine(QStringLiteral("why_no_folder"), {{"dir", "/b"}}));
+    const QString shown = failed.text(QStringLiteral("ar"));
+    EXPECT_EQ(shown.count(lri), 3) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(lri + QStringLiteral("/b") + pdi));
 }
 
 }  // namespace

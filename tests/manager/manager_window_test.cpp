@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <semaphore>
+#include <sys/stat.h>
 
 #include "core/assets/asset_pack.h"
 #include "core/i18n/i18n.h"
@@ -36,6 +38,7 @@
 #include "core/atomic_file.h"
 #include "core/theme/theme_colors.h"
 #include "manager/character_card.h"
+#include "tests/fifo_release.h"
 #include "tests/loopback_http_server.h"
 #include "tests/manager/manager_window_fixture.h"
 #include "tests/manager/update_check_cases.h"
@@ -44,6 +47,7 @@
 #include "tests/ui/window_fixture.h"
 #include "manager/profile_dialog.h"
 #include "manager/manager_texts.h"
+#include "tests/timed_figure.h"
 
 namespace orvex {
 namespace {
@@ -162,6 +166,20 @@ TEST(ManagerWindow, HeaderIconChain) {
         save(f.home.file("ui/icons/orvex_icon.png"), Qt::blue);
         reload_assets();
         EXPECT_EQ(colour(OrvexManagerWindow::header_icon()), QStringLiteral("#0000ff"));
+    }
+    {
+        // A FIFO there is never waited on: as a file that does not decode.
+        ManagerWindowFixture f;
+        ASSERT_TRUE(QDir().mkpath(f.home.file("ui/icons")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(f.home.file("ui/icons/orvex_manager_icon.png")).constData(), 0600), 0);
+        save(f.home.file("ui/icons/orvex_icon.png"), Qt::blue);
+        reload_assets();
+        const test::FifoRelease release(f.home.file("ui/icons/orvex_manager_icon.png"));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(colour(OrvexManagerWindow::header_icon()), QStringLiteral("#0000ff"));
+        // A margin: a few ms when quiet; a reader waiting on the FIFO is let go after 3 s.
+        EXPECT_LT(test::timed_figure("header icon", t.elapsed()), 2500);
     }
     {
         ManagerWindowFixture f;

@@ -27,6 +27,7 @@
 #include "ui/dialogs/char_create_dialog.h"
 #include "ui/dialogs/char_select_dialog.h"
 #include "ui/login_page.h"
+#include "ui/window_translator.h"
 #include "core/settings/profile_lock.h"
 #include <QFileInfo>
 #include <QLockFile>
@@ -36,6 +37,8 @@
 #include <QListWidget>
 #include <QDir>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -64,6 +67,13 @@ void second_program_is_refused_ayla() {
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("refused by %1").arg(QCoreApplication::applicationPid())))
         << out.toStdString();
+}
+
+// The message box on screen now, if any.
+QMessageBox* shown_box() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) return box;
+    return nullptr;
 }
 
 class CharChoice : public LoginWindowTest {
@@ -263,16 +273,75 @@ TEST_F(CharChoice, CreationWhileConnectedOnlyAddsToTheListWithAPlainBox) {
     EXPECT_NE(page->txt_auto_char->text(), "<b>Neo</b>");
 }
 
-// The other program of the case below: this test program run again on the
-// window's data folder, playing Kaan until its input closes.
-TEST(HolderOfKaanChild, HoldsKaansProfile) {
-    const QString dir = qEnvironmentVariable("ORVEX_KAAN_HOLDER_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "started by CharChoice.AProfileAnotherProgramHoldsIsNotEnteredAndOnlyAStartCloses";
+// The other program of the cases below: this test program run again on
+// the window's data folder, playing a character (Kaan, unless named) until
+// its input closes.
+TEST(ProfileHolderChild, HoldsTheNamedProfile) {
+    const QString dir = qEnvironmentVariable("ORVEX_PROFILE_HOLDER_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by the CharChoice cases of another program's profile";
+    const QString name = qEnvironmentVariable("ORVEX_PROFILE_HOLDER_NAME", QStringLiteral("Kaan"));
     set_user_dir_override(dir);
     settings::ProfileLock lock;
-    ASSERT_FALSE(lock.take(QStringLiteral("Kaan")).has_value());
+    ASSERT_FALSE(lock.take(name).has_value());
     hold_until_input_closes();
     set_user_dir_override({});
+}
+
+// The window's own profile taken by another program while its bot plays
+// (the lock file removed, and the other program's made at once): the bot
+// stops and the session ends before the box shows, so nothing goes out
+// for the character while the box waits, however long; the window closes
+// once it is answered.
+TEST_F(CharChoice, AWindowWhoseProfileAnotherProgramTakesStopsBeforeItsBox) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    w._action_start_bot();
+    ASSERT_TRUE(w.is_bot_running);
+    ASSERT_TRUE(w.ws->is_running.load());
+    // The status tick is driven by hand: the other program takes the path
+    // before the window would take it again.
+    w.timer->stop();
+    ASSERT_TRUE(QFile::remove(settings::ProfileLock::path_of(QStringLiteral("Ayla"))));
+    QProcessEnvironment env;
+    env.insert("ORVEX_PROFILE_HOLDER_DIR", get_user_dir());
+    env.insert("ORVEX_PROFILE_HOLDER_NAME", "Ayla");
+    LockHolderChild other("ProfileHolderChild.HoldsTheNamedProfile", env);
+    ASSERT_TRUE(other.started()) << other.output().toStdString();
+
+    // What stands while the box shows; it is left open for 1.5 s.
+    struct AtBox {
+        bool bot_running = true;
+        bool session_running = true;
+        std::size_t frames = 0;
+    };
+    std::optional<AtBox> at_box;
+    std::size_t frames_at_answer = 0;
+    QElapsedTimer open_for;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QMessageBox* box = shown_box();
+        if (!box) return;
+        if (!at_box) {
+            at_box = AtBox{w.is_bot_running, w.ws->is_running.load(), sim.frames().size()};
+            open_for.start();
+        } else if (open_for.elapsed() >= 1500) {
+            frames_at_answer = sim.frames().size();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    look.start();
+    w._tick_status_bar();
+    ASSERT_TRUE(wait_until([&] { drain(); return w.closing() && at_box && frames_at_answer > 0; }, 8000));
+    look.stop();
+    EXPECT_FALSE(at_box->bot_running);
+    EXPECT_FALSE(at_box->session_running);
+    EXPECT_EQ(frames_at_answer, at_box->frames) << "frames went out while the box waited";
+    EXPECT_FALSE(sim.frames("world.logout").empty());
+    EXPECT_TRUE(log_text().contains("[!] Ayla profili başka bir programda açık: ")) << log_text().toStdString();
+    EXPECT_TRUE(log_text().contains("Bu pencere kapanıyor."));
+    EXPECT_TRUE(other.end()) << other.output().toStdString();
 }
 
 // One program on a character's profile: a window playing Ayla that asks
@@ -297,8 +366,8 @@ TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndOnlyAStartCloses) {
 
     // Kaan is played by another program.
     QProcessEnvironment env;
-    env.insert("ORVEX_KAAN_HOLDER_DIR", get_user_dir());
-    LockHolderChild kaan("HolderOfKaanChild.HoldsKaansProfile", env);
+    env.insert("ORVEX_PROFILE_HOLDER_DIR", get_user_dir());
+    LockHolderChild kaan("ProfileHolderChild.HoldsTheNamedProfile", env);
     ASSERT_TRUE(kaan.started()) << kaan.output().toStdString();
     second_program_is_refused_ayla();
 
@@ -308,16 +377,14 @@ TEST_F(CharChoice, AProfileAnotherProgramHoldsIsNotEnteredAndOnlyAStartCloses) {
     QTimer look;
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(top);
-            if (!box || !box->isVisible()) continue;
-            settings::ProfileLock other;
-            ayla_held_during_box.push_back(other.take(QStringLiteral("Ayla")).has_value() &&
-                                           w.profile_lock().held() == QStringLiteral("Ayla"));
-            seen << box->windowTitle() + "|" + box->text() + "|" + QString::number(int(box->icon()));
-            EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            box->done(QMessageBox::Ok);
-        }
+        QMessageBox* box = shown_box();
+        if (!box) return;
+        settings::ProfileLock other;
+        ayla_held_during_box.push_back(other.take(QStringLiteral("Ayla")).has_value() &&
+                                       w.profile_lock().held() == QStringLiteral("Ayla"));
+        seen << box->windowTitle() + "|" + box->text() + "|" + QString::number(int(box->icon()));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->done(QMessageBox::Ok);
     });
     look.start();
     const int entries = enter_requests();
@@ -405,11 +472,10 @@ TEST(SecondProgramChild, IsRefusedAylasProfile) {
     set_user_dir_override({});
 }
 
-// The data folder deleted under a window playing Ayla: its notice is up and
-// the lock went with it. "Ayarları Kaydet" writes the folder again: the
-// notice goes, the window holds the profile again, and a second program
-// started then is refused it. Deleted once more and made again by anything
-// else, the next status tick does the same.
+// The data folder deleted under a window playing Ayla before anything of
+// hers was saved: its notice is up and the lock went with it. "Ayarları
+// Kaydet" writes the folder again: the notice goes, the window holds the
+// profile again, and a second program started then is refused it.
 TEST_F(CharChoice, ADataFolderMadeAnewHoldsTheProfileAgainAndTheNoticeGoes) {
     BoxCloser boxes;
     ASSERT_NO_THROW(w.api->login("demo", "demo"));
@@ -419,26 +485,86 @@ TEST_F(CharChoice, ADataFolderMadeAnewHoldsTheProfileAgainAndTheNoticeGoes) {
     const QString data = join_path(get_user_dir(), {QStringLiteral("data")});
     const QString lock_file = settings::ProfileLock::path_of(QStringLiteral("Ayla"));
     ASSERT_TRUE(QFileInfo::exists(lock_file));
-    for (const bool by_save : {true, false}) {
-        SCOPED_TRACE(by_save ? "written again by the save" : "made again by another hand");
+    ASSERT_FALSE(QFileInfo::exists(get_user_data_path(QStringLiteral("account_config.json"))));
+    w._tick_status_bar();
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    w._tick_status_bar();
+    ASSERT_EQ(w.notice_kind(), QStringLiteral("data_folder"));
+    ASSERT_FALSE(QFileInfo::exists(lock_file));
+    w._action_save_settings();
+    EXPECT_TRUE(QFileInfo::exists(lock_file));
+    EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
+    EXPECT_TRUE(w.notice_kind().isEmpty());
+    EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
+    second_program_is_refused_ayla();
+    EXPECT_FALSE(w.closing());
+}
+
+// The data folder deleted under a window playing Ayla once her settings,
+// her profile and a death are on the disk (left gone, or made again at
+// once by another program writing its own settings file there), or her
+// profile alone removed: the next status tick holds her profile again and
+// writes back what the window holds, once, and the notice and the log say
+// so; a second program started then is refused her.
+TEST_F(CharChoice, WhatTheWindowHoldsIsWrittenBackWhenItsFilesGo) {
+    BoxCloser boxes;
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000)) << log_text().toStdString();
+    ASSERT_TRUE(w._save_account());
+    DeathRecord death;
+    death.ts = QStringLiteral("2026-01-01 10:00:00");
+    death.char_name = QStringLiteral("Ayla");
+    w._on_player_death(death);
+    const QString data = join_path(get_user_dir(), {QStringLiteral("data")});
+    const QString profile = data + "/profiles/Ayla.json";
+    const QString account = data + "/account_config.json";
+    const QString counts = data + "/death_counts.json";
+    const QString lock_file = settings::ProfileLock::path_of(QStringLiteral("Ayla"));
+    const QByteArray her_profile = read_all(profile);
+    ASSERT_FALSE(her_profile.isEmpty());
+    const QString folder_notice = "   ⚠️ Veri klasörü silindi: " + QDir::toNativeSeparators(data) +
+                                  " — ayarlar ve kayıtlar yeniden yazıldı.";
+    const struct {
+        const char* what;
+        std::function<void()> remove;
+        QString notice;
+    } cases[] = {
+        {"the data folder deleted", [&] { ASSERT_TRUE(QDir(data).removeRecursively()); }, folder_notice},
+        {"the data folder deleted and made again by another program",
+         [&] {
+             ASSERT_TRUE(QDir(data).removeRecursively());
+             write_all(account, R"({"theme": "light"})");
+         },
+         folder_notice},
+        {"her profile removed", [&] { ASSERT_TRUE(QFile::remove(profile)); },
+         "   ⚠️ Dosya silindi: " + QDir::toNativeSeparators(profile) + " — yeniden yazıldı."},
+    };
+    const QString written = QStringLiteral("[+] Silinen dosyalar bellekteki hâliyle yeniden yazıldı: ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         w._tick_status_bar();
-        ASSERT_TRUE(QDir(data).removeRecursively());
+        const qsizetype lines_before = log_text().count(written);
+        c.remove();
         w._tick_status_bar();
-        ASSERT_EQ(w.notice_kind(), QStringLiteral("data_folder"));
-        ASSERT_FALSE(QFileInfo::exists(lock_file));
-        if (by_save) {
-            w._action_save_settings();
-        } else {
-            ASSERT_TRUE(QDir().mkpath(data));
-            w._tick_status_bar();
-        }
-        EXPECT_TRUE(QFileInfo::exists(lock_file));
+        EXPECT_EQ(read_all(profile), her_profile);
+        const bj::object stored = read_json_object(account);
+        EXPECT_TRUE(stored.contains("profiles") && stored.at("profiles").is_object() &&
+                    stored.at("profiles").as_object().contains("Ayla"))
+            << bj::serialize(stored);
+        EXPECT_EQ(read_json_object(counts), (bj::object{{"Ayla", 1}}));
         EXPECT_EQ(w.profile_lock().held(), QStringLiteral("Ayla"));
-        EXPECT_TRUE(w.notice_kind().isEmpty());
-        EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
-        second_program_is_refused_ayla();
+        EXPECT_TRUE(QFileInfo::exists(lock_file));
+        EXPECT_EQ(w.notice_kind(), QStringLiteral("data_folder"));
+        EXPECT_EQ(kept_source(w.lbl_st_notice).turkish(), c.notice);
+        // Once a loss: the next ticks write nothing more.
+        w._tick_status_bar();
+        w._tick_status_bar();
+        EXPECT_EQ(log_text().count(written) - lines_before, 1) << log_text().toStdString();
         EXPECT_FALSE(w.closing());
     }
+    second_program_is_refused_ayla();
+    EXPECT_TRUE(boxes.seen.isEmpty());
 }
 
 // The played profile's lock file removed, or replaced by another file,

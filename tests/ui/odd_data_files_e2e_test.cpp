@@ -1,8 +1,10 @@
-// The real program with odd files in its data folder, as a user may leave
-// them: a FIFO at the settings file, at a character's profile or at the
-// settings' short lock, a sparse lock file of gigabytes. Each start reaches
-// the world within its bound, its memory stays small, and SIGTERM ends it
-// (a read waiting in the kernel on a FIFO never let it end).
+// The real program with odd files in its data folder and beside it, as a
+// user may leave them: a FIFO at the settings file, at a character's
+// profile, at the settings' short lock or at a loose icon, a sparse lock
+// file of gigabytes, a folder at the short lock's turn. Each start reaches
+// the world within its bound and writes its settings, its memory stays
+// small, and SIGTERM ends it (a read waiting in the kernel on a FIFO never
+// let it end).
 
 #include <gtest/gtest.h>
 
@@ -37,24 +39,34 @@ long peak_rss_of(qint64 pid) {
 
 struct OddStart {
     const char* what;
-    const char* rel;  // in the data folder
+    const char* rel;  // in the program's folder
     std::function<bool(const QString& path)> make;
 };
 
-bool fifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+bool fifo(const QString& path) {
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
 
 }  // namespace
 
 TEST(OddDataFilesEndToEnd, EachStartReachesTheWorldAndEndsOnSigterm) {
     const OddStart cases[] = {
-        {"a FIFO at the settings file", "account_config.json", fifo},
-        {"a FIFO at the character's profile", "profiles/Ayla.json", fifo},
-        {"a FIFO at the settings' short lock", "account_config.json.lock", fifo},
-        {"a sparse settings lock of 3 GiB", "account_config.json.lock",
+        {"a FIFO at the settings file", "data/account_config.json", fifo},
+        {"a FIFO at the character's profile", "data/profiles/Ayla.json", fifo},
+        {"a FIFO at the settings' short lock", "data/account_config.json.lock", fifo},
+        {"a sparse settings lock of 3 GiB", "data/account_config.json.lock",
          [](const QString& path) {
              write_all(path, QByteArray());
              return make_huge(path);
          }},
+        // No turn can be taken there: the lock is taken without one.
+        {"a folder holding a file at the settings lock's turn", "data/account_config.json.lock.turn",
+         [](const QString& path) {
+             write_all(path + "/inside.txt", "kept\n");
+             return true;
+         }},
+        {"a FIFO at the loose window icon beside the program", "ui/icons/orvex_icon.png", fifo},
+        {"a FIFO at the loose .ico beside the program", "ui/icons/orvex_icon.ico", fifo},
     };
     sim::GameSimulator sim;
     ASSERT_TRUE(sim.listen());
@@ -64,7 +76,7 @@ TEST(OddDataFilesEndToEnd, EachStartReachesTheWorldAndEndsOnSigterm) {
         if (!bundle.ok()) GTEST_SKIP() << "ORVEX not built";
         ASSERT_TRUE(QDir().mkpath(bundle.file_path("data/profiles")));
         ASSERT_TRUE(QDir().mkpath(bundle.file_path("tele")));
-        ASSERT_TRUE(c.make(bundle.file_path(QStringLiteral("data/") + QString::fromLatin1(c.rel))));
+        ASSERT_TRUE(c.make(bundle.file_path(QString::fromLatin1(c.rel))));
         const QString telemetry = bundle.file_path("tele/bot.json");
         sim.clear_records();
         ProgramRun run(bundle.exe(), sim, telemetry, {{"ORVEX_LANG", "en"}});
@@ -73,6 +85,9 @@ TEST(OddDataFilesEndToEnd, EachStartReachesTheWorldAndEndsOnSigterm) {
         const bool in_world = wait_until(
             [&] { return !sim.frames("world.ready").empty() && QFileInfo::exists(telemetry); }, 90000);
         EXPECT_TRUE(in_world) << run.proc.readAll().toStdString();
+        // The login's save wrote the settings (a save waiting its whole time
+        // on a turn nobody can take writes none).
+        EXPECT_TRUE(QFileInfo(bundle.file_path("data/account_config.json")).isFile());
         EXPECT_LT(peak_rss_of(run.proc.processId()), 1536);  // a 3 GiB read would pass it twice
         QElapsedTimer t;
         t.start();

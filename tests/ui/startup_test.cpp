@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPlainTextEdit>
 #include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "tests/ui/window_fixture.h"
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/i18n/i18n.h"
+#include "tests/fifo_release.h"
 #include "tests/test_support.h"
+#include "tests/timed_figure.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
 #include "ui/wheel_guard.h"
@@ -266,6 +270,28 @@ TEST(Startup, IconPrefersIcoThenPngThenTheAssetStore) {
         reload_assets();
         EXPECT_FALSE(load_window_icon().isNull());
     }
+    const struct {
+        const char* fifo;
+        bool png_beside;  // a real .png beside it
+    } fifos[] = {{"ui/icons/orvex_icon.ico", true}, {"ui/icons/orvex_icon.png", false}};
+    for (const auto& c : fifos) {
+        // A FIFO there is the file tried, never waited on: it gives no
+        // image; the asset store (loose files below the same folder here)
+        // then gives the .png where there is one.
+        SCOPED_TRACE(c.fifo);
+        test::ScopedUserDir home;
+        ASSERT_TRUE(QDir().mkpath(home.file("ui/icons")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(home.file(c.fifo)).constData(), 0600), 0);
+        if (c.png_beside) save_png(home.file("ui/icons/orvex_icon.png"));
+        reload_assets();
+        const test::FifoRelease release(home.file(c.fifo));
+        QElapsedTimer t;
+        t.start();
+        const QIcon icon = load_window_icon();
+        // A margin: a few ms when quiet; a reader waiting on the FIFO is let go after 3 s.
+        EXPECT_LT(test::timed_figure("icon", t.elapsed()), 2500);
+        EXPECT_EQ(!icon.isNull() && !icon.availableSizes().isEmpty(), c.png_beside);
+    }
     {
         test::ScopedUserDir home;
         reload_assets();
@@ -331,6 +357,44 @@ TEST(Startup, AStartupErrorShowsItsBoxBeforeTheProgramEnds) {
         EXPECT_TRUE(out.contains(box)) << out.toStdString();
         EXPECT_FALSE(out.contains("LOOP"));
         EXPECT_TRUE(test::read_all(home.file("crash.log")).contains(QByteArray(step) + " failed"));
+    }
+}
+
+// A box the start shows before the window's loop (the update question, a
+// failed start's box) ends on SIGTERM, as the manager and the system's
+// shutdown send it, and so does the start: no window's loop follows.
+TEST(Startup, ABoxOfTheStartEndsOnSigterm) {
+    const struct {
+        const char* what;
+        const char* fail;  // the step that throws, or none
+        int code;
+    } cases[] = {
+        {"the update question", nullptr, 0},
+        {"a failed start's box", "window", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScopedUserDir home;
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVEX_PROBE_USER_DIR", home.path());
+        env.insert("ORVEX_PROBE_REAL_BOXES", "1");
+        if (c.fail) env.insert("ORVEX_PROBE_FAIL", c.fail);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        env.remove("ORVEX_MANAGER_TELEMETRY_FILE");
+        probe.setProcessEnvironment(env);
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(QStringLiteral(ORVEX_STARTUP_PROBE), {});
+        QByteArray out;
+        // A margin: a moment when quiet; the fault waits for a click for ever.
+        if (!test::terminate_once_said(probe, "BOX-SHOWN", out, 60000, 20000)) {
+            ADD_FAILURE() << "the box did not end on SIGTERM: " << out.toStdString();
+            continue;
+        }
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), c.code) << out.toStdString();
+        EXPECT_FALSE(out.contains("LOOP")) << out.toStdString();
     }
 }
 

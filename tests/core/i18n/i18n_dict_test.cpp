@@ -193,8 +193,9 @@ TEST(I18nDict, SizesAndShape) {
     // on, gone from its slot and not seen after the entry, the run's pause
     // at her death (line and state), its stop then, the refusal while she is
     // dead, the stop for another character and the refusal's state markup,
-    // 13.
-    EXPECT_EQ(EXACT_DICT().size(), 3409);
+    // 13; the files written back when they were removed from under the
+    // window (the log's two lines, the notice's three), 5.
+    EXPECT_EQ(EXACT_DICT().size(), 3414);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

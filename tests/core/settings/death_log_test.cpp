@@ -211,6 +211,54 @@ TEST_F(DeathLogTest, TwoProcessesKeepEveryDeath) {
     EXPECT_EQ(json("death_logs.json").as_array(), bj::array{death(30)});
 }
 
+// The files removed from under the processes that share them (the data
+// folder deleted): each writes back what it holds, in any order: the one
+// that shows the list its records, the one that keeps the counts alone
+// (a bot of the manager) every count it knows; a death recorded meanwhile
+// is counted once. Nothing of either is lost, nothing counted twice.
+TEST_F(DeathLogTest, TheFilesGoneAreWrittenBackFromWhatEachProcessHolds) {
+    auto named = [](const char* name, int n) {
+        bj::value v = death(n);
+        v.as_object()["char_name"] = name;
+        return v;
+    };
+    for (const bool list_first : {true, false}) {
+        SCOPED_TRACE(list_first ? "the list's holder first" : "the counts' holder first");
+        QFile::remove(data("death_logs.json"));
+        QFile::remove(data("death_counts.json"));
+        DeathLog window(sink()), bot(sink());
+        window.load();
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.record(named("Ayla", 10 + i)));
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(window.record(named("Kaan", 20 + i)));
+        // The bot keeps the counts alone, as the manager's bots do; Kaan
+        // died once more there.
+        bot.load_counts();
+        ASSERT_TRUE(bot.record(named("Kaan", 30)));
+        window.load();
+        const bj::array list = window.records();
+        ASSERT_EQ(list.size(), 6u);
+
+        ASSERT_TRUE(QDir(data("")).removeRecursively());
+        // A death while the files are gone: saved into a fresh file at once.
+        ASSERT_TRUE(bot.record(named("Kaan", 31)));
+        if (list_first) {
+            ASSERT_TRUE(window.write_back());
+            ASSERT_TRUE(bot.write_back());
+        } else {
+            ASSERT_TRUE(bot.write_back());
+            ASSERT_TRUE(window.write_back());
+        }
+        bj::array expected = list;
+        expected.push_back(named("Kaan", 31));
+        EXPECT_EQ(json("death_logs.json").as_array(), expected);
+        EXPECT_EQ(json("death_counts.json").as_object(), (bj::object{{"Ayla", 3}, {"Kaan", 4}}));
+        DeathLog later(sink());
+        later.load();
+        EXPECT_EQ(later.count_of("Ayla"), 3u);
+        EXPECT_EQ(later.count_of("Kaan"), 4u);
+    }
+}
+
 TEST_F(DeathLogTest, FailedWriteKeepsTheRecordPendingAndLogsOnce) {
     DeathLog log(sink());
     log.load();

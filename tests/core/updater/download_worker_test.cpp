@@ -6,6 +6,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
@@ -110,6 +117,53 @@ TEST_F(DownloadWorkerTest, StreamsVerifiesAndStages) {
     ASSERT_TRUE(r.lock);
     EXPECT_TRUE(r.lock->locked());
     EXPECT_FALSE(FileLock(stage(), 0, FileLock::Hold::Long).locked());
+}
+
+// What stands at the archive's path is never written through nor waited
+// on: a FIFO (the open would wait for a reader for ever), a link to a file
+// of the user's (which keeps its text) and an empty folder lose their name,
+// and the download is staged as always.
+TEST_F(DownloadWorkerTest, WhatStandsAtTheArchivesPathIsMadeAnew) {
+    const QString mine = dir.file("mine.txt");
+    test::write_all(mine, "the user's own\n");
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"a link to a file of the user's",
+         [&](const QString& p) { return ::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(p).constData()) == 0; }},
+        {"an empty folder", [](const QString& p) { return QDir().mkpath(p); }},
+    };
+    serve(archive_route());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(stage()));
+        ASSERT_TRUE(c.make(stage() + "/update.zip"));
+        // A writer waiting on the FIFO is given a reader after some seconds
+        // (which drains what it writes), so the fault shows as a failure,
+        // not a hang.
+        std::atomic<bool> stop{false};
+        std::thread release([&, p = QFile::encodeName(stage() + "/update.zip")] {
+            for (int i = 0; i < 600 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const int fd = stop ? -1 : ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            char buf[65536];
+            while (!stop) {
+                if (fd < 0 || ::read(fd, buf, sizeof buf) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (fd >= 0) ::close(fd);
+        });
+        QElapsedTimer t;
+        t.start();
+        const Outcome r = run(info());
+        // A margin: well under a second when quiet; a writer waiting on the FIFO is let go after 6 s.
+        EXPECT_LT(test::timed_figure("download", t.elapsed()), 5000);
+        stop = true;
+        release.join();
+        EXPECT_EQ(r.failed, "");
+        EXPECT_EQ(r.done, stage() + "/files/release");
+        EXPECT_EQ(test::read_all(mine), "the user's own\n");
+    }
 }
 
 TEST_F(DownloadWorkerTest, DigestMismatchAfterVerifyingKeepsTheArchive) {

@@ -266,6 +266,34 @@ TEST_F(UpdateStage, CancelStopsBetweenEntries) {
     EXPECT_EQ(error_of([&] { unpack(z, {}, [&] { return ++asked > 2; }); }), "güncelleme iptal edildi");
 }
 
+// The archive unpacked is the file whose digest was read: one put at its
+// path after the check (by rename, or written over in place under a new
+// name) is never the one unpacked.
+TEST_F(UpdateStage, TheArchiveUnpackedIsTheOneChecked) {
+    for (const bool by_rename : {true, false}) {
+        SCOPED_TRACE(by_rename ? "another archive renamed over it" : "removed and written anew");
+        const QString z = zip({{"checked.txt", "the release"}});
+        const QString other = zip({{"swapped.txt", "someone else's"}});
+        bool swapped = false;
+        // The first question after the check comes before the stage is touched.
+        const auto swap = [&] {
+            if (swapped) return false;
+            swapped = true;
+            if (by_rename) {
+                EXPECT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(z).constData()), 0);
+            } else {
+                EXPECT_TRUE(QFile::remove(z));
+                test::write_all(z, test::read_all(other));
+            }
+            return false;
+        };
+        EXPECT_EQ(unpack(z, {}, swap), stage());
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(tree(stage()), QStringList{"checked.txt"});
+        EXPECT_EQ(test::read_all(stage() + "/checked.txt"), "the release");
+    }
+}
+
 // A folder the wipe cannot remove (a path deeper than the system allows to
 // name) must stop the update instead of mixing old and new files.
 TEST_F(UpdateStage, StageThatCannotBeWipedFails) {
