@@ -203,6 +203,13 @@ public:
     // Logs "[!] <text>" the first time `key` is reported in this session
     // (server values of an unexpected kind).
     void report_fault(const QString& key, const SourceText& text);
+    // A death the world reports of object `id` (a death message, a lethal
+    // hit, the experience of a kill): booked here, in the order the
+    // messages come, before the loss is reported on, so a monster seen
+    // alive again between two deaths under one id counts twice even
+    // inside one frame. Calls `on_kill_counted` at its first booking; the
+    // player's own ids are never a kill.
+    void count_monster_death(qint64 id);
     // Whether the error handling gives this refusal to the hunt (owner
     // thread): an attack-target code (ERR_RANGE, ERR_INVALID_TARGET,
     // ERR_TARGET_DEAD, ERR_DEAD), or a cast-feedback tag within the
