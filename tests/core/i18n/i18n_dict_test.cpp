@@ -185,8 +185,9 @@ TEST(I18nDict, SizesAndShape) {
     // 3; the equipment slots the bag tips name, 9; the bot's and the
     // caravan's stop when a world entry ends the session, for a relogin and
     // for another character, 4; the market rule held over a price its box
-    // does not take, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3391);
+    // does not take, 1; a later world entry's and another zone's words and
+    // the automatic start's line after a later entry, 3.
+    EXPECT_EQ(EXACT_DICT().size(), 3394);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -440,8 +441,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // world entry's three channel moves + the keep-alive's silence line
     // + the caravan pet, purchase and delivery request lines + the
     // reconnect's start of the bot that ran at the drop + the supply loop
-    // started for a shortage found at the training area
-    EXPECT_EQ(ellipses[0], 223);
+    // started for a shortage found at the training area + the automatic
+    // start after a later world entry
+    EXPECT_EQ(ellipses[0], 224);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
