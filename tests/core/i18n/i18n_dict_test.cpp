@@ -186,8 +186,9 @@ TEST(I18nDict, SizesAndShape) {
     // caravan's stop when a world entry ends the session, for a relogin and
     // for another character, 4; the market rule held over a price its box
     // does not take, 1; a later world entry's and another zone's words and
-    // the automatic start's line after a later entry, 3.
-    EXPECT_EQ(EXACT_DICT().size(), 3394);
+    // the automatic start's line after a later entry, 3; the stall closed
+    // with its session, 1.
+    EXPECT_EQ(EXACT_DICT().size(), 3395);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
