@@ -284,8 +284,9 @@ public:
     // inside the dispatcher. A tick that starts while reports are pending
     // handles them first, in order.
     void report_target_lost(std::optional<qint64> lost_id);
-    // Handles one report: drops the target, counts the kill when it was the
-    // held target's death, and engages the next monster at once.
+    // Handles one report: drops the target and engages the next monster at
+    // once. A death reported with an id was counted by the client in the
+    // dispatch (`ws.count_monster_death`).
     void on_target_lost(std::optional<qint64> lost_id);
     // Whether the kill of `id` was booked (once per id).
     bool was_kill_counted(qint64 id) const;
@@ -681,6 +682,8 @@ Q_SIGNALS:
     void target_changed(qint64 entity_id);
     // The name is the server's; the other three are kept texts.
     void drop_logged(QString name, orvex::SourceText item_type, orvex::SourceText rarity, orvex::SourceText picker);
+    // A kill the engine's tick saw (see `count_kill`); the kills the world
+    // reports come from the client (`ws.on_kill_counted`).
     void kill_counted();
     // The engine's run state after every `start` and `stop`, whoever asked
     // (the window's buttons, the session check of the tick, the town trip).
@@ -695,7 +698,8 @@ private:
     // Logs that `routine` was called off the engine's thread.
     void refuse_off_thread(const QString& routine);
     // Books the kill of `id` on the client and emits `kill_counted` the
-    // first time only.
+    // first time only: a held target the tick finds dead (its HP down to 0
+    // with no death reported).
     void count_kill(qint64 id);
 
     // The skill may be cast at `now`: the engine's and the server's ready

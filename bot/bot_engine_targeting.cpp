@@ -179,8 +179,7 @@ void BotEngine::on_target_lost(std::optional<qint64> lost_id) {
     }
     current_target_id.reset();
     Q_EMIT target_changed(0);
-    // A kill only for the held target's death, reported with its id.
-    if (lost_id) count_kill(*lost_id);
+    // A death reported with an id was counted where the client read it.
 
     if (_is_buffer_only_mode()) return;
     if (!is_active_ || !ws.is_running.load()) return;

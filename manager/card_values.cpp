@@ -81,6 +81,7 @@ boost::json::object with_known_deaths(const boost::json::object& rec, const QStr
     if (!known || !(of.isEmpty() || known->name.isEmpty() || known->name == of)) return rec;
     boost::json::object shown = rec;
     shown["deaths"] = known->count;
+    if (known->cleared && !tv::whole(rec, "kills")) shown["kills"] = 0;
     return shown;
 }
 
@@ -142,10 +143,10 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
                       words("stat_money_value", {{"gold", grouped_value(rec, "gold", dash)},
                                                  {"silk", grouped_value(rec, "silk", dash)},
                                                  {"sp", grouped_value(rec, "sp", dash)}}));
-    // A death count nobody knows yet (none read of this character) is
-    // unknown, as on the card.
+    // A kill or death count nobody knows yet (none read of this character)
+    // is unknown, as on the card.
     rows.emplace_back(QStringLiteral("stat_kills"),
-                      plain("kills") + QStringLiteral("  /  ") + plain_value(rec, "deaths", dash));
+                      plain_value(rec, "kills", dash) + QStringLiteral("  /  ") + plain_value(rec, "deaths", dash));
     rows.emplace_back(QStringLiteral("stat_activity"), activity_value(rec, lang, dash));
     for (auto& r : rows) r.second = cut_shown(r.second);
     return rows;

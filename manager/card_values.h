@@ -70,13 +70,17 @@ CardLook card_look(CardState s);
 struct KnownDeaths {
     QString name;  // the character it counts: the record's "name" ("" none)
     qint64 count = 0;
+    // The statistics reset's zero: the kills, known too, are 0 as well
+    // until the bot writes a record.
+    bool cleared = false;
 };
 // `rec` with a death count wherever one is known. A record's own whole
 // "deaths" stands and becomes `known`; a record without one takes the known
 // count when that count is of the character the record is of: the one it
 // names, else the profile's `char_name` (a record and a profile that name
 // none, or a count of none, match any). Otherwise the count stays out and
-// reads as unknown.
+// reads as unknown. A reset's zero (`cleared`) gives a record without kills
+// its 0 kills too.
 boost::json::object with_known_deaths(const boost::json::object& rec, const QString& char_name,
                                       std::optional<KnownDeaths>& known);
 

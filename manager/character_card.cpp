@@ -454,8 +454,10 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
     set_text(lbl_silk, fill_placeholders(_s(QStringLiteral("silk")), {{"v", grouped_value(tele, "silk", dash)}}));
     set_text(lbl_sp, fill_placeholders(_s(QStringLiteral("sp")), {{"v", grouped_value(tele, "sp", dash)}}));
     update_uptime(is_running, uptime_sec);
+    // A kill count nobody knows (no record of this character yet) reads
+    // as unknown, as the deaths do.
     set_text(lbl_exp, fill_placeholders(_s(QStringLiteral("exp_kills")),
-                                        {{"e", plain_value(tele, "exp_pct", zero)}, {"k", plain_value(tele, "kills", zero)}}));
+                                        {{"e", plain_value(tele, "exp_pct", zero)}, {"k", plain_value(tele, "kills", dash)}}));
     set_text(lbl_hp, fill_placeholders(_s(QStringLiteral("hp_line")),
                                        {{"h", grouped_value(tele, "hp", dash)}, {"m", grouped_value(tele, "max_hp", dash)}}));
 }

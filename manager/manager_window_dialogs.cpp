@@ -239,8 +239,8 @@ void OrvexManagerWindow::_reset_profile_stats(const QString& uid) {
             stats_baselines_[uid] = *b;
     if (!stats_baselines_.count(uid)) {
         _drop_record_file(uid);
-        // Cleared: none of the counted deaths is shown any more.
-        known_deaths_[uid] = KnownDeaths{};
+        // Cleared: none of the counted kills and deaths is shown any more.
+        known_deaths_[uid] = KnownDeaths{QString(), 0, true};
     } else {
         supervisor_->reader().forget(path);
     }

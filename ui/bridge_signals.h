@@ -71,11 +71,10 @@ Q_SIGNALS:
     void guild_directory_signal(const boost::json::object& data);
     void guild_applications_signal(const boost::json::object& data);
     void buffs_signal(const boost::json::array& buff_list);
-    void combat_death_signal(const boost::json::object& d);
+    void kill_counted_signal();
     void player_death_signal(const orvex::DeathRecord& rec);
     void drop_event_signal(const QString& name, const orvex::SourceText& item_type, const orvex::SourceText& rarity,
                            const orvex::SourceText& picker);
-    void target_lost_signal(const std::optional<qint64>& tid);
     void teleport_arrived_signal();
     void pre_walk_buff_signal();
 };

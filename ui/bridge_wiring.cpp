@@ -229,10 +229,9 @@ const std::vector<BridgeRow>& bridge_rows() {
         ORVEX_ROW(reconnect_retry_signal, "", "", Win, _schedule_auto_reconnect, PageHasIt, Window),
         ORVEX_ROW(zone_signal, "", "", Win, _on_zone_changed, PageHasIt, Window),
         ORVEX_ROW(channels_signal, "", "", Win, _populate_channels, PageHasIt, Window),
-        ORVEX_ROW(combat_death_signal, "", "", Win, _on_combat_death, Always, Window),
+        ORVEX_ROW(kill_counted_signal, "", "", Win, _on_kill_counted, Always, Window),
         ORVEX_ROW(player_death_signal, "", "", Win, _on_player_death, PageHasIt, Window),
         ORVEX_ROW(drop_event_signal, "", "", Win, _on_drop_logged, Always, Window),
-        ORVEX_ROW(target_lost_signal, "", "", Win, _on_target_lost, Always, Window),
         ORVEX_ROW(teleport_arrived_signal, "", "", TeleportWalkStep, _on_teleport_arrived_walk, PageHasIt, Window),
         ORVEX_ROW(pre_walk_buff_signal, "", "", PreWalkBuffStep, _on_pre_walk_buff_tick, PageHasIt, Window),
         // The pages' handlers, once every page is built.

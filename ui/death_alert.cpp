@@ -10,7 +10,9 @@
 #include "core/text.h"
 #include "ui/desktop_alert.h"
 #include "core/settings/settings_files.h"
+#include "core/world/death_record.h"
 #include "core/world/qjson.h"
+#include "ui/death_log_view.h"
 
 namespace orvex {
 
@@ -29,22 +31,26 @@ SourceText member(const bj::object& o, std::string_view key, const char* dflt) {
 
 DeathAlertSteps trigger_death_alert(QWidget* window, QSystemTrayIcon*& tray, const bj::object& rec) {
     const SourceText name = member(rec, "char_name", "Karakter");
-    const SourceText killer = member(rec, "killer", "Bilinmeyen");
+    // The record's word for a killer or zone nobody knew is ours, as is
+    // the killer's kind; names are shown as given.
+    const SourceText killer = death_record_name(text::shown_line(settings::text_member(rec, "killer")));
     const QString type = text::shown_line(settings::text_member(rec, "killer_type"));
     const QString given_zone = settings::text_member(rec, "zone");
-    const QString zone = given_zone.isEmpty() ? QString() : zone_as_shown(given_zone);
+    const SourceText zone = given_zone.isEmpty()                          ? SourceText()
+                            : given_zone == QLatin1String(DEATH_UNKNOWN) ? death_record_name(given_zone)
+                                                                          : as_given(zone_as_shown(given_zone));
     const QString channel = text::shown_line(settings::text_member(rec, "channel"));
-    const QString place = !zone.isEmpty() && !channel.isEmpty() && channel != u"-"
-                              ? zone + QStringLiteral(" (") + channel + u')'
-                              : zone;
+    const SourceText place = !zone.is_empty() && !channel.isEmpty() && channel != u"-"
+                                 ? SourceText(QStringLiteral("{1} ({2})"), {zone, plain(channel)})
+                                 : zone;
     DesktopAlert alert;
     alert.sound = AlertSoundKind::critical_stop;
     // Shown once, in the language in force when it is raised; a killer of
     // no known kind goes without the empty brackets.
     alert.title = render(SourceText(QStringLiteral("💀 {1} Öldü!"), {name}));
     const SourceText by = type.isEmpty() ? SourceText(QStringLiteral("Öldüren: {1}"), {killer})
-                                         : SourceText(QStringLiteral("Öldüren: {1} ({2})"), {killer, plain(type)});
-    alert.message = render(SourceText(QStringLiteral("{1}\n{2}"), {by, SourceText(QStringLiteral("Konum: {1}"), {plain(place)})}));
+                                         : SourceText(QStringLiteral("Öldüren: {1} ({2})"), {killer, DeathLogView::stored_word(type)});
+    alert.message = render(SourceText(QStringLiteral("{1}\n{2}"), {by, SourceText(QStringLiteral("Konum: {1}"), {place})}));
     alert.balloon_icon = QSystemTrayIcon::Warning;
     try {
         if (QSystemTrayIcon::isSystemTrayAvailable() && !tray) {

@@ -11,6 +11,7 @@
 #include "core/settings/settings_files.h"
 #include "core/i18n/source_text.h"
 #include "core/text.h"
+#include "core/world/death_record.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -115,9 +116,8 @@ std::array<SourceText, 7> DeathLogView::cell_texts(const bj::value& record) {
         c[1] = SourceText(QStringLiteral("{1} (Lv. {2})"), {plain(shown(o, "char_name", QStringLiteral("-"))),
                                                            plain(QString::number(lv))});
     // The killer is a name (a player may be called "Dev"); only the
-    // default is ours.
-    const QString killer = shown(o, "killer", QString());
-    c[2] = killer.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(killer);
+    // record's word for none is ours.
+    c[2] = death_record_name(shown(o, "killer", QString()));
     if (const qint64 lv = whole(o, "killer_level"); lv > 0)
         c[2] = SourceText(QStringLiteral("{1} [Lv. {2}]"), {c[2], plain(QString::number(lv))});
     c[3] = stored_word(shown(o, "killer_type", QStringLiteral("Bilinmiyor")));
@@ -125,8 +125,9 @@ std::array<SourceText, 7> DeathLogView::cell_texts(const bj::value& record) {
     const qint64 dmg = whole(o, "dmg");
     c[4] = dmg > 0 ? SourceText(QStringLiteral("{1} — {2}"), {plain(text::grouped(dmg)), skill}) : skill;
     const QString channel = shown(o, "channel", QStringLiteral("-"));
-    c[5] = as_given(shown(o, "zone", QStringLiteral("-")));
-    if (channel != u"-") c[5] = SourceText(QStringLiteral("{1} ({2})"), {plain(shown(o, "zone", QStringLiteral("-"))), plain(channel)});
+    const QString zone = shown(o, "zone", QStringLiteral("-"));
+    c[5] = zone == u"-" ? as_given(zone) : death_record_name(zone);
+    if (channel != u"-") c[5] = SourceText(QStringLiteral("{1} ({2})"), {c[5], plain(channel)});
     // The pair is one value: right to left it keeps x before z.
     c[6] = SourceText(QStringLiteral("({1})"),
                       {plain(text::fixed(real(o, "x"), 1) + QStringLiteral(", ") + text::fixed(real(o, "z"), 1))});
@@ -181,12 +182,16 @@ QString DeathLogView::copy_text(const bj::array& records) {
         const bj::object& o = object_of(*it);
         // The copy reads as the page does: our words in the language in
         // force, the record's values as stored.
+        const auto name = [&o](std::string_view key, const char* absent) -> SourceText::Arg {
+            const QString v = stored(o, key, QString::fromLatin1(absent));
+            return v == QLatin1String(DEATH_UNKNOWN) ? SourceText::Arg(death_record_name(v)) : SourceText::Arg(plain(v));
+        };
         const SourceText place(QStringLiteral("{1} {2} ({3}, {4})"),
-                               {plain(stored(o, "zone", "-")), plain(stored(o, "channel", "")), plain(stored(o, "x", "0")),
+                               {name("zone", "-"), plain(stored(o, "channel", "")), plain(stored(o, "x", "0")),
                                 plain(stored(o, "z", "0"))});
         out << orvex::render(SourceText(QStringLiteral("[{1}] {2} -> Öldüren: {3} ({4}) | Hasar: {5} ({6}) | {7}"),
                                  {plain(stored(o, "ts", "-")), plain(stored(o, "char_name", "-")),
-                                  plain(stored(o, "killer", "?")), stored_word(stored(o, "killer_type", "?")),
+                                  name("killer", "?"), stored_word(stored(o, "killer_type", "?")),
                                   plain(stored(o, "dmg", "0")), stored_word(stored(o, "skill", "-")), place}));
     }
     return out.join(u'\n');

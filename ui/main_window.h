@@ -399,8 +399,6 @@ public:
     Q_INVOKABLE void _on_kill_counted();
     Q_INVOKABLE void _on_drop_logged(const QString& name, const orvex::SourceText& item_type,
                                      const orvex::SourceText& rarity, const orvex::SourceText& picker);
-    Q_INVOKABLE void _on_combat_death(const boost::json::object& d);
-    Q_INVOKABLE void _on_target_lost(const std::optional<qint64>& tid);
     Q_INVOKABLE void _guild_chat_filter(const orvex::ChatLineIn& line);
 
     // Deliveries of the coalesced snapshots so far (tests, benchmarks).

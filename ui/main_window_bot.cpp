@@ -1,5 +1,5 @@
-// Bot start and stop, the sidebar save, and the engine's and the bridge's
-// kill, drop, death and target handlers.
+// Bot start and stop, the sidebar save, and the kill and drop handlers (a
+// kill as the client books it in the dispatch, or the engine at its tick).
 
 #include <QPushButton>
 #include <QStatusBar>
@@ -9,47 +9,10 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
-#include "core/json/json_read.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
 namespace orvex {
-
-namespace {
-
-// The dead entity's id of a combat death: "id", else "targetId", else
-// "entityId"; 0 and "" count as empty. Digits given as text are taken; any
-// other value names nothing.
-std::optional<qint64> combat_death_id(const boost::json::object& d) {
-    const boost::json::value* v = nullptr;
-    for (const char* key : {"id", "targetId", "entityId"}) {
-        const auto* cur = d.if_contains(key);
-        if (!cur) continue;
-        v = cur;
-        const bool empty = cur->is_null() || (cur->is_string() && cur->get_string().empty()) ||
-                           (cur->is_int64() && cur->get_int64() == 0) ||
-                           (cur->is_uint64() && cur->get_uint64() == 0) ||
-                           (cur->is_double() && cur->get_double() == 0.0);
-        if (!empty) break;
-    }
-    if (!v) return std::nullopt;
-    if (v->is_int64()) return v->get_int64() != 0 ? std::optional<qint64>(v->get_int64()) : std::nullopt;
-    if (v->is_uint64()) {
-        const auto u = v->get_uint64();
-        if (u == 0 || u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return static_cast<qint64>(u);
-    }
-    if (v->is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()))
-                             .trimmed()
-                             .toLongLong(&ok);
-        if (ok && n != 0) return n;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 void OrvexMainWindow::show_bot_running(bool running) {
     is_bot_running = running;
@@ -161,37 +124,6 @@ void OrvexMainWindow::_on_drop_logged(const QString& name, const SourceText& ite
                                       const SourceText& picker) {
     if (pages_.logs) pages_.logs->add_drop(name, item_type, rarity, picker);
     if (pages_.char_kills) pages_.char_kills->record_drop();
-}
-
-namespace {
-
-// A report about the player's own character is never a kill.
-bool is_own_id(const CharacterStats& st, qint64 id) {
-    if (st.entity_id != 0 && id == st.entity_id) return true;
-    bool ok = false;
-    const qint64 cid = st.char_id.toLongLong(&ok);
-    return ok && cid != 0 && cid == id;
-}
-
-}  // namespace
-
-void OrvexMainWindow::_on_combat_death(const boost::json::object& d) {
-    const std::optional<qint64> id = combat_death_id(d);
-    if (id) {
-        try {
-            if (ws->entities.erase(*id) && ws->on_entities_update) ws->on_entities_update(ws->entities);
-            if (bot_engine && bot_engine->current_target_id == id) bot_engine->on_target_lost(id);
-        } catch (...) {
-        }
-    }
-    // One kill per distinct dead monster, whichever report books it first.
-    if (id && !is_own_id(ws->stats, *id) && ws->book_kill(*id)) _on_kill_counted();
-}
-
-void OrvexMainWindow::_on_target_lost(const std::optional<qint64>& tid) {
-    // The engine already took the report from the client's slot (inside
-    // the dispatch, recorded and queued); here the death is booked.
-    if (tid && !is_own_id(ws->stats, *tid) && ws->book_kill(*tid)) _on_kill_counted();
 }
 
 }  // namespace orvex

@@ -116,12 +116,13 @@ void OrvexMainWindow::set_client_relays() {
         with_lists_capped(d, [&](const boost::json::object& v) { Q_EMIT s->guild_applications_signal(v); });
     };
     c.on_buffs_update = [s](const boost::json::array& d) { Q_EMIT s->buffs_signal(d); };
-    c.on_combat_death = [s](const boost::json::object& d) { Q_EMIT s->combat_death_signal(d); };
-    c.on_target_lost = [this, s](std::optional<qint64> id) {
+    // The client books each death in the dispatch, in the order the world
+    // reports it; the count reaches the pages queued.
+    c.on_kill_counted = [s] { Q_EMIT s->kill_counted_signal(); };
+    c.on_target_lost = [this](std::optional<qint64> id) {
         // The engine only records and queues here, so this is safe inside a
-        // dispatch; it sees the loss before the queued bridge handlers.
+        // dispatch.
         if (bot_engine) bot_engine->report_target_lost(id);
-        Q_EMIT s->target_lost_signal(id);
     };
     c.on_teleport_arrived = [s] { Q_EMIT s->teleport_arrived_signal(); };
     // Not restarted while it runs: moves come faster than its interval, and

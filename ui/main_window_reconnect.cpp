@@ -95,7 +95,10 @@ void OrvexMainWindow::_on_in_world_reported() {
     if ((!auto_start && !resume) || _auto_started_bot_once || is_bot_running) return;
     _auto_started_bot_once = true;
     if (auto_start) {
-        _append_log(QStringLiteral("[⚡ Oto Başlat] İlk giriş tamamlandı, bot 1.2 saniye içinde otomatik başlatılıyor..."));
+        // Only the program's first world entry is the first login.
+        _append_log(ws->in_first_world_session()
+                        ? QStringLiteral("[⚡ Oto Başlat] İlk giriş tamamlandı, bot 1.2 saniye içinde otomatik başlatılıyor...")
+                        : QStringLiteral("[⚡ Oto Başlat] Giriş tamamlandı, bot 1.2 saniye içinde otomatik başlatılıyor..."));
     } else {
         resume_start_due_ = true;
         _append_log(QStringLiteral("[🔄 Oto Bağlan] Bağlantı koptuğunda çalışan bot 1.2 saniye içinde yeniden başlatılıyor..."));

@@ -138,7 +138,7 @@ const std::vector<PageRow>& page_rows() {
              return new EventsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
-         {ORVEX_MUST(EventsView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(WorldEntryHook)}},
+         {ORVEX_MUST(EventsView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(WorldEntryHook), ORVEX_MAY(CharacterChange)}},
         {10, "page_quests", "📜 Görevler", 13,
          [](OrvexMainWindow& w) -> QWidget* {
              QuestsTab::Hooks h;
@@ -202,13 +202,14 @@ const std::vector<PageRow>& page_rows() {
              return new JobTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
-         {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},
+         {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView), ORVEX_MAY(CharacterChange)}},
         {19, "page_rankings", "🥇 Sıralamalar", 12,
          [](OrvexMainWindow& w) -> QWidget* { return new RankingsTab(w.ws.get(), {}, page_parent(w)); }, {},
          {ORVEX_MUST(RankingsView), ORVEX_MAY(StatsView)}},
         {20, "page_commerce", "🛍️ Pazar", 19,
          [](OrvexMainWindow& w) -> QWidget* { return new CommerceTab(w.ws.get(), {}, page_parent(w)); }, {},
-         {ORVEX_MUST(CommerceView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(CommerceFlags)}},
+         {ORVEX_MUST(CommerceView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(CommerceFlags), ORVEX_MAY(WorldEntryHook),
+          ORVEX_MAY(CharacterChange)}},
     };
     return rows;
 }

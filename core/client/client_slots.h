@@ -60,8 +60,11 @@ struct ClientSlots : WorldSlots {
     // The name is the server's; the other three are kept texts.
     std::function<void(const QString& name, const SourceText& type, const SourceText& rarity, const SourceText& status)>
         on_drop_event;
-    // Also without a target (nullopt): a refusal that names none.
+    // Also without a target (nullopt): a refusal that names none. A loss
+    // with an id is a death, booked before this is called (`count_monster_death`).
     std::function<void(std::optional<qint64>)> on_target_lost;
+    // A monster's death counted, once per death (`count_monster_death`).
+    std::function<void()> on_kill_counted;
     std::function<void()> on_teleport_arrived;
     // A motion was set on the character or on another object (a reported
     // move, a walk of the local model). The owner's motion ticker runs from

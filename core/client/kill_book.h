@@ -1,10 +1,11 @@
 #pragma once
 
 // The kills already counted: a bounded set of monster ids (the newest 512).
-// Every report of one death (the engine's target loss, the combat-death and
-// target-lost handlers of the window) books the id here, and only the first
-// booking counts, so each dead monster is counted once whichever report
-// comes first. Monster ids belong to a session, and a server gives a used
+// Every report of one death (a death message, a lethal hit, the experience
+// of a kill, all booked by the client in the order the messages come; the
+// engine's tick for a held target found dead) books the id here, and only
+// the first booking counts, so each dead monster is counted once whichever
+// report comes first. Monster ids belong to a session, and a server gives a used
 // id to a new monster: the book is emptied where a session begins, and an
 // id's booking ends when that id is seen alive again. Owner (interface)
 // thread.

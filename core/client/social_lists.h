@@ -16,6 +16,9 @@ struct SocialLists {
     QStringList block_list;
     qint64 friends_cut = 0;
     qint64 blocks_cut = 0;
+    // The lists are the character's: another one's entry forgets them
+    // until the server gives its own.
+    void forget_social_lists() { *this = SocialLists{}; }
 };
 
 }  // namespace orvex

@@ -203,6 +203,17 @@ public:
     // Logs "[!] <text>" the first time `key` is reported in this session
     // (server values of an unexpected kind).
     void report_fault(const QString& key, const SourceText& text);
+    // A death the world reports of object `id` (a death message, a lethal
+    // hit, the experience of a kill): booked here, in the order the
+    // messages come, before the loss is reported on, so a monster seen
+    // alive again between two deaths under one id counts twice even
+    // inside one frame. Calls `on_kill_counted` at its first booking; the
+    // player's own ids are never a kill.
+    void count_monster_death(qint64 id);
+    // The world entry the last "world.ready" made: the first of the
+    // program's run, a later session's or another zone of the same
+    // session. The auto start's line asks for the run's first.
+    bool in_first_world_session() const;
     // Whether the error handling gives this refusal to the hunt (owner
     // thread): an attack-target code (ERR_RANGE, ERR_INVALID_TARGET,
     // ERR_TARGET_DEAD, ERR_DEAD), or a cast-feedback tag within the
@@ -1069,6 +1080,9 @@ private:
     // Faults already reported this session (see report_fault).
     QSet<QString> reported_faults_;
     std::unique_ptr<WorldHooks> world_hooks_;
+    // The sessions of the run's first "world.ready" and of the last one.
+    std::optional<std::uint64_t> first_world_session_;
+    std::optional<std::uint64_t> last_world_session_;
 
     // ---- Character action state (core/client/actions/ws_actions_*.cpp) ----
     // The last automatic stat allocation sent: (unspent points, STR, INT, time).

@@ -30,6 +30,11 @@ void read_number(const bj::object& o, std::string_view key, double& out) {
 
 }  // namespace
 
+SourceText death_record_name(const QString& value) {
+    if (value.isEmpty() || value == QLatin1String(DEATH_UNKNOWN)) return SourceText(QString::fromLatin1(DEATH_UNKNOWN));
+    return as_given(value);
+}
+
 bj::object DeathRecord::to_json() const {
     bj::object o;
     o.reserve(12);

@@ -8,7 +8,16 @@
 #include <boost/json/value.hpp>
 #include <optional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
+
+// The word a record holds for a killer or a zone nobody knew.
+inline constexpr const char* DEATH_UNKNOWN = "Bilinmeyen";
+// A killer or zone of a record as shown: that word (or nothing) is the
+// client's own, in the reader's language; any other value is a name,
+// shown as given.
+SourceText death_record_name(const QString& value);
 
 // The last non-mount hit on the player (client field `_last_attacker`).
 struct LastAttacker {
@@ -31,12 +40,12 @@ struct DeathRecord {
     QString ts;                         // local time "yyyy-MM-dd HH:mm:ss"
     QString char_name = QStringLiteral("-");
     int char_level = 0;
-    QString killer = QStringLiteral("Bilinmeyen");
+    QString killer = QString::fromLatin1(DEATH_UNKNOWN);
     QString killer_type = QStringLiteral("Bilinmiyor");
     int killer_level = 0;
     qint64 dmg = 0;
     QString skill = QStringLiteral("-");
-    QString zone = QStringLiteral("Bilinmeyen");
+    QString zone = QString::fromLatin1(DEATH_UNKNOWN);
     QString channel = QStringLiteral("-");
     double x = 0.0;  // rounded to 1 decimal
     double z = 0.0;

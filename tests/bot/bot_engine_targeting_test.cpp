@@ -448,14 +448,20 @@ TEST_F(TargetLoss, ReportsForOtherEntitiesOrWithoutATargetChangeNothing) {
 }
 
 TEST_F(TargetLoss, TheHeldTargetsDeathCountsOnceAndTheNextIsEngagedAtOnce) {
+    mob(1, 1, 0);
     mob(2, 2, 0);
-    engine->current_target_id = 1;  // the client has removed 1 already
-    engine->on_target_lost(1);
+    engine->current_target_id = 1;
+    // The client reads the death, counts it and reports the loss, which the
+    // engine handles queued (as the window's bridge hands it on).
+    ws().on_target_lost = [this](std::optional<qint64> id) { engine->report_target_lost(id); };
+    ws().handle_message(js(R"({"t":"combat.death","d":{"id":1}})"));
     EXPECT_EQ(kills, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kills, 1);  // the engine counts it no second time
     EXPECT_EQ(targets, (std::vector<qint64>{0, 2}));
     EXPECT_EQ(engine->current_target_id, 2);
     EXPECT_EQ(sent_of("combat.attack"), 1);
-    // The window's combat-death handler books the same death: no second count.
+    // The same death reported again: no second count.
     EXPECT_FALSE(ws().book_kill(1));
 }
 
@@ -520,7 +526,7 @@ TEST_F(TargetLoss, NoNewTargetWhenTheEngineMayNotFight) {
         c.setup();
         engine->current_target_id = 1;  // (a stop clears it; held again here)
         engine->on_target_lost(1);
-        EXPECT_EQ(kills, 1) << c.name;  // the target is cleared and its death counted
+        EXPECT_EQ(kills, 0) << c.name;  // the target is cleared; its death is the client's to count
         EXPECT_EQ(engine->current_target_id.has_value(), c.chooses) << c.name;
         ws().killed_ids = {};
     }
@@ -534,10 +540,12 @@ TEST_F(TargetLoss, AReportHandledBeforeTheNextTickIsNeverLost) {
     ws().entities.erase(1);
     engine->report_target_lost(1);
     engine->_do_bot_tick();
-    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(engine->current_target_id, std::nullopt);
+    EXPECT_EQ(targets, std::vector<qint64>{0});
     // The queued delivery finds nothing left to do.
     QCoreApplication::processEvents();
-    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(targets, std::vector<qint64>{0});
+    EXPECT_EQ(kills, 0);  // the death is the client's to count
 }
 
 TEST_F(TargetLoss, NothingIsDecidedWhileRequestsCannotGoOut) {

@@ -437,11 +437,12 @@ TEST_F(Tick, PendingTargetLossReportsComeFirst) {
     engine->steps._check_protection = [&](double, const CharacterStats&) { target_seen = engine->current_target_id; };
     tick();
     EXPECT_EQ(target_seen, std::nullopt);
-    EXPECT_EQ(kills, 1);
-    EXPECT_TRUE(engine->was_kill_counted(77));
-    // The queued call finds nothing left to do.
+    // The queued call finds nothing left to do; the death is the client's
+    // to count, where it read it.
+    const std::vector<qint64> changes = targets;
     QCoreApplication::processEvents();
-    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(targets, changes);
+    EXPECT_EQ(kills, 0);
 }
 
 // ---- Life cycle -----------------------------------------------------------------

@@ -34,6 +34,8 @@ protected:
         QObject::connect(engine.get(), &BotEngine::log_signal, [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines.push_back(l); });
         QObject::connect(engine.get(), &BotEngine::target_changed, [this](qint64 id) { targets.push_back(id); });
         QObject::connect(engine.get(), &BotEngine::kill_counted, [this] { ++kills; });
+        // The deaths the client reads are counted there (ws.count_monster_death).
+        ws().on_kill_counted = [this] { ++kills; };
     }
 
     // Every tab page of this fixture; no map, no main window.

@@ -68,6 +68,9 @@ inline void bind_engine(BotEngine& engine, VavUvoWsClient& ws, QTimer& motions, 
     engine.set_tick_interval_ms(std::max(1, int(std::lround(80.0 / k))));
     QObject::connect(&engine, &BotEngine::log_signal, [&lines](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines << l; });
     ws.on_target_lost = [&engine](std::optional<qint64> id) { engine.report_target_lost(id); };
+    // The kills the window counts: the client's, booked as it reads the
+    // deaths, and the engine's tick's; here both on the engine's signal.
+    ws.on_kill_counted = [&engine] { Q_EMIT engine.kill_counted(); };
     motions.setInterval(std::max(1, int(std::lround(50.0 / k))));
     QObject::connect(&motions, &QTimer::timeout, [&ws] { ws.tick_motions(); });
     motions.start();

@@ -70,7 +70,7 @@ TEST(CharacterCard, NewCardShowsTheOfflineStateAndItsFallbacks) {
     EXPECT_EQ(c.lbl_silk->text(), QStringLiteral("İpek: —"));
     EXPECT_EQ(c.lbl_sp->text(), QStringLiteral("SP: —"));
     EXPECT_EQ(c.lbl_uptime->text(), QStringLiteral("Çalışma Süresi: —"));
-    EXPECT_EQ(c.lbl_exp->text(), QStringLiteral("EXP: 0% · Kesilen: 0"));
+    EXPECT_EQ(c.lbl_exp->text(), QStringLiteral("EXP: 0% · Kesilen: —"));
     EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: — / —"));
     EXPECT_EQ(c.chk_headless->text(), QStringLiteral("Headless (Arayüzsüz)"));
     EXPECT_EQ(c.btn_stats->text(), QStringLiteral("İstatistikler"));
@@ -176,7 +176,7 @@ TEST(CharacterCard, ARecordBeforeTheWorldShowsItsFiguresAsUnknown) {
     for (const auto& [k, v] : stats_rows(names, before, QStringLiteral("en"))) {
         if (k == QLatin1String("stat_money")) EXPECT_EQ(v, QStringLiteral("— Gold  •  — Silk  •  — SP"));
         if (k == QLatin1String("stat_hp_mp")) EXPECT_EQ(v, QStringLiteral("— / —   |   — / —"));
-        if (k == QLatin1String("stat_kills")) EXPECT_EQ(v, QStringLiteral("0  /  —"));
+        if (k == QLatin1String("stat_kills")) EXPECT_EQ(v, QStringLiteral("0  /  —"));  // its kills are known
     }
 
     r.figures_known = true;
@@ -292,7 +292,7 @@ TEST(CharacterCard, ValueForms) {
         {R"({"level":0})", &CharacterCard::lbl_lvl, "Seviye: 0"},
         {R"({"level":[1]})", &CharacterCard::lbl_lvl, "Seviye: —"},
         {R"({"exp_pct":45.5,"kills":12})", &CharacterCard::lbl_exp, "EXP: 45.5% · Kesilen: 12"},
-        {R"({"exp_pct":100.0})", &CharacterCard::lbl_exp, "EXP: 100.0% · Kesilen: 0"},
+        {R"({"exp_pct":100.0})", &CharacterCard::lbl_exp, "EXP: 100.0% · Kesilen: —"},
         {R"({"hp":12500,"max_hp":30000})", &CharacterCard::lbl_hp, "HP: 12,500 / 30,000"},
         {R"({"hp":12500})", &CharacterCard::lbl_hp, "HP: 12,500 / —"},
         {R"({"zone":""})", &CharacterCard::lbl_zone, "—"},

@@ -996,9 +996,10 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
         out.insert(out.begin(), title);
         return out;
     };
+    // No record: the kills are as unknown as the deaths.
     EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Demo1", "Demo 1 (demo1)", "Demo1", "—",
                                             "Lv. —  (0%)", "— / —   |   — / —", "— Gold  •  — Silk  •  — SP",
-                                            "0  /  —", "Offline"}));
+                                            "—  /  —", "Offline"}));
     test::write_all(w->_tele_path(ps[0].uid),
                     R"({"name":"Hero","zone":"Kasaba","level":7,"exp_pct":37.52,"hp":1200,"max_hp":"x",)"
                     R"("gold":1000000,"kills":12345,"deaths":2,"activity":"Avlanıyor"})");
@@ -1021,6 +1022,9 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     EXPECT_FALSE(QFile::exists(w->_tele_path(ps[0].uid)));
     EXPECT_EQ(w->card(ps[0].uid)->lbl_uptime->text(), QStringLiteral("Uptime: 00:00:00"));
     EXPECT_EQ(w->card(ps[0].uid)->lbl_lvl->text(), QStringLiteral("Level: —"));
+    // What was counted is cleared: both counts are known zeros.
+    EXPECT_EQ(w->card(ps[0].uid)->lbl_exp->text(), QStringLiteral("EXP: 0% · Kills: 0"));
+    EXPECT_EQ(w->card(ps[0].uid)->lbl_deaths->text(), QStringLiteral("Deaths: 0"));
     EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("Statistics reset for Demo1."));
     // Unknown uid: no dialog; reset without a file is no error.
     w->_open_stats_dialog(QStringLiteral("nobody"));
@@ -1090,7 +1094,7 @@ TEST(ManagerWindow, StatisticsResetCountsFromTheLastRecordOfTheRun) {
         {"another run", record(pid + 1, 2, 0), "EXP: 0% · Kills: 2 | Deaths: 0"},
         {"a value below the baseline", record(pid, 9, 3), "EXP: 0% · Kills: 9 | Deaths: 3"},
         {"counters of the wrong kind", QStringLiteral(R"({"pid":%1,"kills":"12","deaths":3})").arg(pid).toUtf8(),
-         "EXP: 0% · Kills: 0 | Deaths: 3"},
+         "EXP: 0% · Kills: — | Deaths: 3"},
         {"a pid of the wrong kind", QStringLiteral(R"({"pid":"%1","kills":12,"deaths":3})").arg(pid).toUtf8(),
          "EXP: 0% · Kills: 12 | Deaths: 3"},
     };
@@ -1151,7 +1155,7 @@ TEST(ManagerWindow, TheDeathsShownNeverFallAtAStart) {
     put(manager_telemetry_bytes(before_world));
     EXPECT_EQ(deaths(), QStringLiteral("Deaths: 2"));
     // In the world: the character's own count again.
-    put(QStringLiteral(R"({"name":"Demo1","online":true,"level":7,"deaths":3,"pid":%1})")
+    put(QStringLiteral(R"({"name":"Demo1","online":true,"level":7,"deaths":3,"kills":0,"pid":%1})")
             .arg(before_world.pid)
             .toUtf8());
     EXPECT_EQ(deaths(), QStringLiteral("Deaths: 3"));
@@ -1214,7 +1218,8 @@ TEST(ManagerWindow, AnEditToAnotherCharacterForgetsTheOldOnesRecord) {
         EXPECT_EQ(c->lbl_lvl->text(), k.kept ? QStringLiteral("Level: 7") : QStringLiteral("Level: —"));
         EXPECT_EQ(c->lbl_gold->text(), k.kept ? QStringLiteral("Gold: 500") : QStringLiteral("Gold: —"));
         EXPECT_EQ(c->lbl_deaths->text(), k.kept ? QStringLiteral("Deaths: 2") : QStringLiteral("Deaths: —"));
-        EXPECT_EQ(c->lbl_exp->text(), k.kept ? QStringLiteral("EXP: 0% · Kills: 9") : QStringLiteral("EXP: 0% · Kills: 0"));
+        // No count of the character the profile now names is known.
+        EXPECT_EQ(c->lbl_exp->text(), k.kept ? QStringLiteral("EXP: 0% · Kills: 9") : QStringLiteral("EXP: 0% · Kills: —"));
     }
 
     // Edited while its bot plays the old character: that run's record is

@@ -97,6 +97,21 @@ TEST_F(DeathLogViewTest, CellAndCopyTexts) {
     const bj::value named = bj::parse(R"({"killer": "Canavar", "killer_type": "Oyuncu"})");
     EXPECT_EQ(cells(named, "en")[2], "Canavar");
     EXPECT_EQ(cells(named, "en")[3], "Player");
+    // The word the client stores for a killer and a zone it did not know
+    // is its own: read in the reader's language, in the table and the copy.
+    const bj::value unknown = DeathRecord{}.to_json();
+    EXPECT_EQ(cells(unknown, "en")[2], "Unknown");
+    EXPECT_EQ(cells(unknown, "en")[3], "Unknown");
+    EXPECT_EQ(cells(unknown, "en")[5], "Unknown");
+    bj::value in_channel = unknown;
+    in_channel.as_object()["channel"] = "CH 3";
+    EXPECT_EQ(cells(in_channel, "es")[5], "Desconocido (CH 3)");
+    set_language_code("en");
+    EXPECT_TRUE(DeathLogView::copy_text(bj::array{unknown}).contains("-> Killer: Unknown (Unknown)"))
+        << DeathLogView::copy_text(bj::array{unknown}).toStdString();
+    EXPECT_TRUE(DeathLogView::copy_text(bj::array{unknown}).contains("| Unknown - ("))
+        << DeathLogView::copy_text(bj::array{unknown}).toStdString();
+    set_language_code("tr");
     EXPECT_EQ(DeathLogView::copy_text(bj::array{odd}),
               "[-] - -> Öldüren: ? (5) | Hasar: x (-) |  CH 2 (far, 0)");
     EXPECT_EQ(DeathLogView::copy_text(bj::array{full, odd}).split('\n').first().left(4), "[-] ");
@@ -171,6 +186,11 @@ TEST_F(DeathLogViewTest, TheAlertReadsInTheCurrentLanguage) {
                           {"channel", "CH 2"}},
          "💀 Aktif Died!", "Killer: Tiger Girl (monster)\nPosition: Hotan (CH 2)"},
         {"es", bj::object{{"zone", "hotan"}}, "💀 ¡Personaje ha muerto!", "Asesino: Desconocido\nPosición: Hotan"},
+        // A record of a death nobody saw the killer of, as the client
+        // writes it: its words are the client's.
+        {"en", DeathRecord{}.to_json(), "💀 - Died!", "Killer: Unknown (Unknown)\nPosition: Unknown"},
+        {"en", bj::object{{"killer", "Bilinmeyen"}, {"killer_type", "Oyuncu"}, {"zone", "Bilinmeyen"}, {"channel", "CH 2"}},
+         "💀 Character Died!", "Killer: Unknown (Player)\nPosition: Unknown (CH 2)"},
     };
     for (const Case& c : cases) {
         set_language_code(QString::fromLatin1(c.lang));

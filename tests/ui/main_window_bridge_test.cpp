@@ -167,19 +167,6 @@ TEST(MainWindowBridge, WorldEntryReachesThePagesOncePerConnection) {
     EXPECT_EQ(entered(), 2);
 }
 
-TEST(MainWindowBridge, TargetLostComesBeforeCombatDeath) {
-    QStringList order;
-    Fixture f;
-    QObject::connect(f.w.signals.get(), &BridgeSignals::target_lost_signal, &f.w, [&] { order << "lost"; },
-                     Qt::QueuedConnection);
-    QObject::connect(f.w.signals.get(), &BridgeSignals::combat_death_signal, &f.w, [&] { order << "death"; },
-                     Qt::QueuedConnection);
-    f.w.ws->on_target_lost(77);
-    f.w.ws->on_combat_death(boost::json::object{{"id", 77}});
-    drain();
-    EXPECT_EQ(order, (QStringList{"lost", "death"}));
-}
-
 TEST(MainWindowBridge, AThrowingHandlerGoesOnceToTheErrorHandlerAndTheNextStillRuns) {
     Fixture f;
     int boxes = 0;

@@ -281,7 +281,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
          {"!PartyView", "taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook", "StatsView",
           "CharacterChange"}},
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
-        {"page_events", {"!EventsView", "TabEnterHook", "WorldEntryHook"}},
+        {"page_events", {"!EventsView", "TabEnterHook", "WorldEntryHook", "CharacterChange"}},
         {"page_quests", {"!QuestsView", "StatsView", "WorldEntryHook"}},
         {"page_alchemy",
          {"!AlchemyView", "AlchemyModeView", "BotStopHook", "WorldEntryHook", "CharacterChange", "StatsView"}},
@@ -289,9 +289,9 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_follow", {"FollowSwitches", "EngineLink", "ChannelSwitcherLink"}},
         {"page_shop", {"!ShopView"}},
         {"page_item_logs", {"DropLogView", "StatsView", "CharacterChange"}},
-        {"page_job", {"CaravanView", "StatsView"}},
+        {"page_job", {"CaravanView", "StatsView", "CharacterChange"}},
         {"page_rankings", {"!RankingsView", "StatsView"}},
-        {"page_commerce", {"!CommerceView", "TabEnterHook", "CommerceFlags"}},
+        {"page_commerce", {"!CommerceView", "TabEnterHook", "CommerceFlags", "WorldEntryHook", "CharacterChange"}},
     };
     std::map<std::string, QStringList> got;
     for (const PageRow& row : page_rows())

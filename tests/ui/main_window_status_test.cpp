@@ -17,6 +17,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "core/world/bot_state.h"
 #include "bot/bot_engine.h"
@@ -445,23 +446,33 @@ TEST(MainWindowBot, DeathsDropsAndKillsAreCountedOncePerMonster) {
         w.ws->entities.insert_or_assign(e);
     };
     for (qint64 id : {1234, 55, 66, 77}) add(id);
+    const auto feed = [&](const char* frame) { w.ws->handle_message(boost::json::parse(frame)); };
+    const auto death = [&](const char* data) {
+        return [&feed, data] { feed((std::string(R"({"t":"combat.death","d":)") + data + "}").c_str()); };
+    };
+    const auto lethal_hit = [&](int id) {
+        return [&feed, id] {
+            feed(QStringLiteral(R"({"t":"combat.event","d":{"kind":"attack","src":500,"dst":%1,"dmg":9,"lethal":true}})")
+                     .arg(id)
+                     .toUtf8()
+                     .constData());
+        };
+    };
     struct Case {
         const char* what;
         std::function<void()> fire;
         int kills;
-        bool removed_1234;
     } cases[] = {
-        {"id as digits", [&] { w._on_combat_death(boost::json::object{{"id", "1234"}}); }, 1, true},
-        {"same monster again", [&] { w._on_combat_death(boost::json::object{{"id", 1234}}); }, 1, true},
-        {"id 0 falls to targetId", [&] { w._on_combat_death(boost::json::object{{"id", 0}, {"targetId", 55}}); }, 2, true},
-        {"lost target after the death", [&] { w._on_target_lost(55); }, 2, true},
-        {"lost target first", [&] { w._on_target_lost(66); }, 3, true},
-        {"then its death", [&] { w._on_combat_death(boost::json::object{{"entityId", 66}}); }, 3, true},
-        {"no id", [&] { w._on_combat_death(boost::json::object{{"x", 1}}); }, 3, true},
-        {"not a number", [&] { w._on_combat_death(boost::json::object{{"id", "abc"}}); }, 3, true},
-        {"lost target without id", [&] { w._on_target_lost(std::nullopt); }, 3, true},
-        {"the player's entity", [&] { w._on_combat_death(boost::json::object{{"id", 500}}); }, 3, true},
-        {"the player's character id", [&] { w._on_target_lost(600); }, 3, true},
+        {"id as digits", death(R"({"id":"1234"})"), 1},
+        {"same monster again", death(R"({"id":1234})"), 1},
+        {"id 0 falls to targetId", death(R"({"id":0,"targetId":55})"), 2},
+        {"a lethal hit after the death", lethal_hit(55), 2},
+        {"a lethal hit first", lethal_hit(66), 3},
+        {"then its death", death(R"({"entityId":66})"), 3},
+        {"no id", death(R"({"x":1})"), 3},
+        {"not a number", death(R"({"id":"abc"})"), 3},
+        {"the player's entity", death(R"({"id":500})"), 3},
+        {"the player's character id", [&] { feed(R"({"t":"progress.gainFx","d":{"sourceId":600}})"); }, 3},
     };
     for (const Case& c : cases) {
         c.fire();

@@ -20,7 +20,8 @@
 // ("stall.update" with "earned", the bag and gold changed). The demo player
 // "Cem" keeps a stall to view ("stall.view", "stall.viewClosed" once
 // closed) and to buy from ("stall.buy"). Prices of stall items are per
-// piece.
+// piece. A character's stall closes when the character leaves the world
+// (a logout, a dropped connection, another login of the character).
 
 #include <QString>
 #include <boost/json.hpp>
@@ -106,6 +107,8 @@ struct SimMarket {
     // (object 10024).
     static SimMarket demo();
     SimListing* listing(qint64 id);
+    // The character with object id `owner_id` left the world.
+    void close_stall_of(qint64 owner_id) { stalls.erase(owner_id); }
 };
 
 class SimMarketRules {

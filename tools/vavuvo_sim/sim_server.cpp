@@ -425,8 +425,10 @@ void SimServer::on_ws_connection() {
         connect(socket, &QWebSocket::disconnected, this, [this, id, socket] {
             if (auto it = connections_.find(id); it != connections_.end() && !it->second.gone) {
                 Connection& gone = it->second;
-                // Whatever she did last is kept however she left.
+                // Whatever she did last is kept however she left; her
+                // stall does not outlive her presence.
                 if (gone.in_world) keep_progress(gone);
+                if (gone.in_world) town().market.close_stall_of(gone.player.entity_id);
                 // A character that vanished without logging out is still
                 // being saved for a while, as on the game's servers.
                 if (gone.in_world && !gone.left_cleanly && config_.unsaved_exit_busy_ms > 0 && !gone.account.isEmpty())
@@ -483,6 +485,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
     }
     if (type == to_qstring(net::msg::WORLD_LOGOUT)) {
         if (c.in_world) keep_progress(c);
+        if (c.in_world) town().market.close_stall_of(c.player.entity_id);
         c.left_cleanly = true;
         if (!config_.close_on_logout) return;
         c.socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("logout"));
@@ -515,6 +518,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
             Connection& other = it->second;
             other.in_world = false;
             other.left_cleanly = true;  // handed over to the new connection
+            town().market.close_stall_of(other.player.entity_id);
             forget_player(id);
             send(other, net::msg::KICK, bj::object{{"reason", "login_elsewhere"}});
             if (config_.close_after_kick && other.socket)

@@ -54,6 +54,7 @@ void forget_object(VavUvoWsClient& c, const bj::value* id_value) {
         if (!id) return;
         c.entities.erase(*id);
         fire_entities(c);
+        c.count_monster_death(*id);
         if (c.on_target_lost) c.on_target_lost(*id);
     } catch (const std::exception&) {
     }
@@ -72,6 +73,7 @@ WorldContext VavUvoWsClient::world_context() {
         h->log = [this](const SourceText& line) { log(line); };
         // The client's slot also carries "no target", so it has its own type.
         h->on_target_lost = [this](qint64 id) {
+            count_monster_death(id);
             if (on_target_lost) on_target_lost(id);
         };
         // A monster alive again under a booked id is another monster.
@@ -104,6 +106,14 @@ WorldContext VavUvoWsClient::world_context() {
     return WorldContext{stats,          entities,          inventory,       guild_state,      active_buffs,
                         active_buffs_at, _last_attacker,   _last_player_death_ts, _seen_drop_ids, reported_faults_,
                         ws_url,         *world_hooks_,     *this};
+}
+
+void VavUvoWsClient::count_monster_death(qint64 id) {
+    if (id == 0 || (stats.entity_id != 0 && id == stats.entity_id)) return;
+    bool ok = false;
+    const qint64 own_char = stats.char_id.toLongLong(&ok);
+    if (ok && own_char != 0 && own_char == id) return;
+    if (book_kill(id) && on_kill_counted) on_kill_counted();
 }
 
 void VavUvoWsClient::report_fault(const QString& key, const SourceText& text) {

@@ -100,8 +100,20 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
                 return text::fixed(c.value_or(0.0), 1);
             };
             dispatch::fire_stats(*this);
+            // Only the run's first entry is the first: a relogin, a reconnect
+            // or another character enters again; a teleport's zone comes
+            // within the same session.
+            const std::uint64_t session = session_generation();
+            const bool same_session = last_world_session_ == session;
+            const bool first_of_run = !first_world_session_;
+            if (first_of_run) first_world_session_ = session;
+            last_world_session_ = session;
+            const QString entry = resumed        ? QStringLiteral("Yeniden bağlandı")
+                                  : same_session ? QStringLiteral("Yeni bölge")
+                                  : first_of_run ? QStringLiteral("İlk giriş")
+                                                 : QStringLiteral("Yeniden giriş");
             log(SourceText(QStringLiteral("[+] Karakter Dünyada! ({1}) HP:{2} MP:{3} Konum: x={4} z={5}"),
-                           {SourceText(resumed ? QStringLiteral("Yeniden bağlandı") : QStringLiteral("İlk giriş")),
+                           {SourceText(entry),
                             orvex::plain(dispatch::plain(hp, "None")), orvex::plain(dispatch::plain(mp, "None")),
                             orvex::plain(shown("x")), orvex::plain(shown("z"))}));
             if (unreadable)
@@ -128,6 +140,10 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
         if (on_teleport_arrived) on_teleport_arrived();
         return;
     }
+}
+
+bool VavUvoWsClient::in_first_world_session() const {
+    return !first_world_session_ || *first_world_session_ == session_generation();
 }
 
 }  // namespace orvex

@@ -194,8 +194,10 @@ TEST(I18nDict, SizesAndShape) {
     // at her death (line and state), its stop then, the refusal while she is
     // dead, the stop for another character and the refusal's state markup,
     // 13; the files written back when they were removed from under the
-    // window (the log's two lines, the notice's three), 5.
-    EXPECT_EQ(EXACT_DICT().size(), 3414);
+    // window (the log's two lines, the notice's three), 5; a later world
+    // entry's and another zone's words and the automatic start's line after
+    // a later entry, 3; the stall closed with its session, 1.
+    EXPECT_EQ(EXACT_DICT().size(), 3418);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -450,8 +452,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // + the caravan pet, purchase and delivery request lines + the
     // reconnect's start of the bot that ran at the drop + the supply loop
     // started for a shortage found at the training area + the alchemy
-    // piece worn again at her entry and at her revival
-    EXPECT_EQ(ellipses[0], 225);
+    // piece worn again at her entry and at her revival + the automatic
+    // start after a later world entry
+    EXPECT_EQ(ellipses[0], 226);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

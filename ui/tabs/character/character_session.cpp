@@ -4,6 +4,7 @@
 // the Arena Coin total.
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -43,7 +44,16 @@ std::uint64_t CharacterTab::traffic_total() const { return ws_ ? ws_->bytes_rece
 
 void CharacterTab::reset_session_statistics() { restart_session(last_session_record()); }
 
-void CharacterTab::start_for_another_character() { restart_session(std::nullopt); }
+void CharacterTab::start_for_another_character() {
+    restart_session(std::nullopt);
+    // The friend and block lists (and their counts on the buttons) were the
+    // last character's; the sub-pages ask for this one's when shown.
+    if (ws_) ws_->forget_social_lists();
+    set_source_text(btn_sub_friends, SourceText(QStringLiteral("👥 Arkadaşlar")));
+    set_source_text(btn_sub_block, SourceText(QStringLiteral("🚫 Engelliler")));
+    sync_list_page(2);
+    sync_list_page(3);
+}
 
 void CharacterTab::restart_session(const std::optional<charpage::SessionRecord>& base) {
     session_.reset(base);

@@ -89,7 +89,7 @@ void CommerceTab::market_search_expired() {
 
 void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& value) {
     const bj::object* data = value.if_object();
-    if (!data) return;
+    if (!data || last_characters_reports_) return;
     if (pkt_type == QLatin1String("market.meta")) {
         market.take_meta(*data);
         _update_tax_preview();

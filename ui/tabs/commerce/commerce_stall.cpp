@@ -220,17 +220,12 @@ void CommerceTab::_action_stall_close() {
 
 void CommerceTab::on_stall_event(const QString& pkt_type, const bj::value& value) {
     const bj::object* data = value.if_object();
-    if (!data) return;
+    if (!data || last_characters_reports_) return;
     const bool own_type = pkt_type == QLatin1String("stall.own");
     const bj::value* owner = json::first_present(*data, {"ownerId", "entityId", "id"});
     const bool has_owner = owner && !owner->is_null();
     const qint64 me = ws_ ? ws_->stats.entity_id : 0;
     const bool own = own_type || (has_owner && me != 0 && to_qstring(json::text_of(owner)) == QString::number(me));
-    const auto show = [this](bool open) {
-        set_source_text(lbl_stall_state, state_text(open, _stall_earned));
-        lbl_stall_state->setStyleSheet(open ? QStringLiteral("color:#4ADE80; font-weight:bold;")
-                                            : QStringLiteral("color:#94A3B8; font-weight:bold;"));
-    };
     if (own_type || ((pkt_type == QLatin1String("stall.state") || pkt_type == QLatin1String("stall.update")) && own)) {
         bool open;
         if (data->contains("open"))
@@ -250,13 +245,19 @@ void CommerceTab::on_stall_event(const QString& pkt_type, const bj::value& value
                 _stall_earned = *n;
         }
         automation_.on_stall_reported(open);
-        show(open);
+        show_stall_state();
         return;
     }
     if (pkt_type == QLatin1String("stall.close") && (!has_owner || own)) {
         stall_active_ = false;
-        show(false);
+        show_stall_state();
     }
+}
+
+void CommerceTab::show_stall_state() {
+    set_source_text(lbl_stall_state, state_text(stall_active_, _stall_earned));
+    lbl_stall_state->setStyleSheet(stall_active_ ? QStringLiteral("color:#4ADE80; font-weight:bold;")
+                                                 : QStringLiteral("color:#94A3B8; font-weight:bold;"));
 }
 
 }  // namespace orvex

@@ -160,6 +160,40 @@ void CommerceTab::schedule(int ms, std::function<void()> fn) {
     QTimer::singleShot(ms, this, std::move(fn));
 }
 
+void CommerceTab::on_world_entered() {
+    last_characters_reports_ = false;
+    // The server ends the stall and the trade window with the session they
+    // were opened in.
+    if (stall_active_) log(SourceText(QStringLiteral("[⛺ Tezgâh] Oturum bittiği için tezgâh kapandı.")));
+    stall_active_ = false;
+    show_stall_state();
+    trade_ = {};
+    show_trade_ended(SourceText(QStringLiteral("Durum: Aktif takas yok")));
+}
+
+void CommerceTab::start_for_another_character() {
+    last_characters_reports_ = true;
+    _stall_items.clear();
+    _render_stall_list();
+    _stall_earned = 0;
+    stall_active_ = false;
+    show_stall_state();
+    trade_ = {};
+    show_trade_ended(SourceText(QStringLiteral("Durum: Aktif takas yok")));
+    set_source_text(lbl_tr_other_gold, SourceText(QStringLiteral("💰 Karşı Gold: 0")));
+    set_source_text(lbl_tr_my_state, SourceText(QStringLiteral("Durum: Bekliyor")));
+    set_source_text(lbl_tr_other_state, SourceText(QStringLiteral("Durum: Bekliyor")));
+    market.forget_own();
+    mine_limit_ = 0;
+    _render_market_mine();
+    _render_market_box();
+    market_refresh_at_.reset();
+    market_balance.reset();
+    set_balance(0, 0);
+    // The automation's bounds counted the last character's attempts.
+    automation_ = {};
+}
+
 void CommerceTab::on_theme_changed(bool) {
     browse_drawn_.clear();
     if (!market.rows.empty()) _render_market_browse();

@@ -14,6 +14,13 @@
 // automation acts whether or not the bot runs; each step has its switch).
 // Other players' texts (names, titles, reasons) are shown as plain text.
 // Owns the "commerce" settings section. Interface thread only.
+//
+// What the page holds belongs to the character in the world: the stall
+// list and its earnings, the trade, the own listings, the market box and
+// the balances. Another character starts them empty (`CharacterChange`);
+// the stall and the trade window of a session end with it (the server
+// closes both), so a new connection's world entry shows the stall closed,
+// and the automatic reopen, when ticked, opens the same list again.
 
 #include <QPixmap>
 #include <QSet>
@@ -62,6 +69,8 @@ struct ListingPresentation {
 class CommerceTab : public QWidget,
                     public settings::SectionPage,
                     public TabEnterHook,
+                    public WorldEntryHook,
+                    public CharacterChange,
                     public CommerceFlags,
                     public CommerceView {
     Q_OBJECT
@@ -80,6 +89,8 @@ public:
 
     // ---- Page contracts ----------------------------------------------------
     void on_enter_tab() override;
+    void on_world_entered() override;
+    void start_for_another_character() override;
     bool _stall_active() const override { return stall_active_; }
     bool _trade_active() const override { return trade_.active; }
     void on_market_event(const QString& pkt_type, const boost::json::value& data) override;
@@ -134,6 +145,8 @@ public:
     void _action_stall_open();
     void _action_stall_modify();
     void _action_stall_close();
+    // The state line from `_stall_active()` and `_stall_earned`.
+    void show_stall_state();
 
     // ---- Trade (commerce_trade.cpp) ---------------------------------------------------
     QSet<QString> _whitelist_set() const;
@@ -144,6 +157,9 @@ public:
     void _on_trade_mine_double_click(QTableWidgetItem* item);
     void _show_trade_item_detail(QTableWidget* tbl, int row);
     void _fill_trade_table(QTableWidget* tbl, const boost::json::array& items, bool from_my_bag);
+    // The trade window is gone: its tables empty, the request buttons
+    // hidden, `status` on the state line.
+    void show_trade_ended(const SourceText& status);
 
     // ---- Automation (commerce_automation_tick.cpp) -------------------------------------
     void _automation_tick();
@@ -309,6 +325,9 @@ private:
     VavUvoWsClient* ws_;
     Hooks hooks_;
     bool stall_active_ = false;
+    // From another character's entry until its world: the market, stall
+    // and trade reports still coming are the last character's session's.
+    bool last_characters_reports_ = false;
     commerce::CommerceAutomation automation_;
     int bag_version_ = 0;
     std::string last_bag_text_;

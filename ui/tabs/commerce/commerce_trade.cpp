@@ -301,7 +301,7 @@ void CommerceTab::_fill_trade_table(QTableWidget* tbl, const bj::array& items, b
 
 void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& value) {
     const bj::object* data = value.if_object();
-    if (!data) return;
+    if (!data || last_characters_reports_) return;
     if (pkt_type == QLatin1String("trade.incoming")) {
         const QString pname = commerce::incoming_name(*data);
         set_source_text(lbl_trade_status, SourceText(QStringLiteral("📩 Gelen Takas İsteği: {1}"), {plain(pname)}));
@@ -351,13 +351,17 @@ void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& v
         QString reason = commerce::text_form(json::get(*data, "reason"));
         if (reason.isEmpty()) reason = QStringLiteral("closed");
         commerce::take_close(trade_);
-        btn_trade_accept->hide();
-        btn_trade_decline->hide();
-        tbl_tr_mine->setRowCount(0);
-        tbl_tr_other->setRowCount(0);
-        set_source_text(lbl_trade_status, SourceText(QStringLiteral("Takas kapandı ({1})"), {plain(reason)}));
-        lbl_trade_status->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
+        show_trade_ended(SourceText(QStringLiteral("Takas kapandı ({1})"), {plain(reason)}));
     }
+}
+
+void CommerceTab::show_trade_ended(const SourceText& status) {
+    btn_trade_accept->hide();
+    btn_trade_decline->hide();
+    tbl_tr_mine->setRowCount(0);
+    tbl_tr_other->setRowCount(0);
+    set_source_text(lbl_trade_status, status);
+    lbl_trade_status->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
 }
 
 }  // namespace orvex

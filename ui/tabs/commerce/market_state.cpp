@@ -217,6 +217,17 @@ void MarketState::take_box(const bj::object& data) {
     ++box_replies;
 }
 
+void MarketState::forget_own() {
+    mine.clear();
+    box.clear();
+    mine_replies = 0;
+    box_replies = 0;
+    mine_limit = 10;
+    mine_cut = 0;
+    box_cut = 0;
+    last_auto_open.reset();
+}
+
 void MarketState::take_meta(const bj::object& data) {
     for (const auto& kv : data) meta[kv.key()] = kv.value();
 }

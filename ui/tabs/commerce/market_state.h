@@ -147,6 +147,9 @@ struct MarketState {
     // "market.mine" with its "max": the label's largest number.
     std::int64_t take_mine(const bj::object& data);
     void take_box(const bj::object& data);
+    // Another character: the own listings and the box are unknown again
+    // (the next entry of the page asks for them); the browse stays.
+    void forget_own();
     // Whether `id` (a result's "id") is that of one of the held own
     // listings, by its text ("7" and 7 alike); an empty id never is.
     bool names_own_listing(const bj::value* id) const;

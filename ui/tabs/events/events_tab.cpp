@@ -791,6 +791,14 @@ void EventsTab::on_enter_tab() {
 
 void EventsTab::on_world_entered() { _action_refresh_events(); }
 
+void EventsTab::start_for_another_character() {
+    auto_reg_ = {};
+    pending_room_.clear();
+    if (room_timer_) room_timer_->stop();
+    pvp_state_.reset();
+    if (lbl_pvp_state) set_source_text(lbl_pvp_state, SourceText(QStringLiteral("Durum: Kapalı")));
+}
+
 void EventsTab::_action_refresh_events() {
     if (!running()) return;
     if (hooks_.request_event_list)

@@ -52,7 +52,8 @@ class EventsTab : public QWidget,
                   public settings::SectionPage,
                   public EventsView,
                   public TabEnterHook,
-                  public WorldEntryHook {
+                  public WorldEntryHook,
+                  public CharacterChange {
     Q_OBJECT
 public:
     // The window's and the client's operations; an empty member falls back
@@ -87,6 +88,10 @@ public:
     void on_event_packet(const QString& pkt_type, const boost::json::value& data) override;
     void on_enter_tab() override;
     void on_world_entered() override;
+    // Another character: its automatic registrations get their attempts,
+    // a room choice still pending is not its own, and its PvP cape is
+    // unknown until the server tells it.
+    void start_for_another_character() override;
 
     // ---- Engine inputs ------------------------------------------------------------------
     EventAIConfig get_event_ai_config() const override;

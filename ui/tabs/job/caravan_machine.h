@@ -229,6 +229,12 @@ public:
     void stop(const SourceText& reason, const CharacterStats* st);
     // Back to a fresh machine (counters included); nothing is sent.
     void reset();
+    // Another character: the trips and the first start of the banner are
+    // counted afresh; a run under way is left to its own end.
+    void count_afresh() {
+        s_._caravan_trips_done = 0;
+        s_._caravan_start_ts = 0.0;
+    }
 
     // One tick of a run; does nothing while no run is on. Writes the
     // record's `trade_walk_phase` and `trade_walk_progress` where a phase

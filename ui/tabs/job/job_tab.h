@@ -35,6 +35,7 @@
 #include "ui/page_contracts.h"
 #include "ui/tabs/job/caravan_machine.h"
 #include "ui/tabs/job/job_hooks.h"
+#include "ui/tabs/job/job_texts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -57,7 +58,8 @@ class JobTab : public QWidget,
                public settings::SectionPage,
                public StatsView,
                public CaravanView,
-               public JobInputs {
+               public JobInputs,
+               public CharacterChange {
     Q_OBJECT
 public:
     using Hooks = JobHooks;
@@ -82,6 +84,9 @@ public:
 
     // ---- Page contracts ----------------------------------------------------
     void update_stats(const CharacterStats& st) override;
+    // Another character: the banner counts its trips and trade from here,
+    // and a stop the user gave the last one's run is not its own.
+    void start_for_another_character() override;
     bool _auto_caravan_running() const override { return caravan_.running(); }
     bool _switching_to_trade_ch() const override { return caravan_.state()._switching_to_trade_ch; }
     void set_auto_resumed_this_conn(bool on) override { _auto_resumed_this_conn = on; }
@@ -168,6 +173,8 @@ public:
     double _pending_remove_suit_started_ts = 0.0;
     bool _user_stopped_caravan = false;
     bool _auto_resumed_this_conn = false;
+    // The client's trade totals when the character shown entered.
+    job::TradeTotals trade_since_;
     double _last_abnormal_ts = 0.0;
     QTimer* _job_timer = nullptr;
     QTimer* _cast_timer = nullptr;

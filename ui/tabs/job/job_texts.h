@@ -73,10 +73,18 @@ QString detect_city_name(const QString& zone_id, const Vector3* position);
 // known walk start), else from the distance at 18 m/s. `walking` false:
 // the idle "--:--".
 SourceText caravan_eta_line(bool walking, double dist, double progress, double walk_start, double now);
+// The client's running trade totals where the character shown entered:
+// the banner counts from them (the last character's are not this one's).
+struct TradeTotals {
+    qint64 cost = 0;
+    qint64 payout = 0;
+    qint64 net = 0;
+};
 // The statistics banner: trips of this program run, today's trips, cost,
 // sales, the running net profit and the profit per hour since the first
-// start (`first_start` 0: none).
-SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now);
+// start (`first_start` 0: none); the totals counted from `since`.
+SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now,
+                               const TradeTotals& since = {});
 
 // One step of the suit cast bar at `now` (seconds on the record's clock).
 struct CastBarState {

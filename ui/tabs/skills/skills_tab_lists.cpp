@@ -150,7 +150,9 @@ void SkillsTab::_rebuild_attack_filters() {
         c->clear();
         const std::pair<const char*, const char*> items[] = {
             {"Tümü", "all"}, {"Saldırı", "attack"}, {"Buff", "buff"}, {"Zayıflatma", "debuff"}, {"Atanmamış", "unassigned"}};
-        for (const auto& [text, code] : items) c->addItem(QString::fromUtf8(text), QLatin1String(code));
+        // Refilled at a character's entry, long after the window's language
+        // pass: each word goes through the text path itself.
+        for (const auto& [text, code] : items) add_source_item(c, SourceText(QString::fromUtf8(text)), QLatin1String(code));
         const int at = previous.isEmpty() ? -1 : c->findData(previous);
         c->setCurrentIndex(at >= 0 ? at : 0);
     }

@@ -346,7 +346,8 @@ TEST(DispatchWorldEntry, WorldReadyWithoutPositionOrObject) {
     EXPECT_EQ(f.logs.value(0), QStringLiteral("[+] Karakter Dünyada! (İlk giriş) HP:None MP:5 Konum: x=0.0 z=0.0"));
     f.logs.clear();
     f.feed("world.ready", R"({})");
-    EXPECT_EQ(f.logs.value(0), QStringLiteral("[+] Karakter Dünyada! (İlk giriş) HP:None MP:None Konum: x=0.0 z=0.0"));
+    // Another zone of the same session: no first entry again.
+    EXPECT_EQ(f.logs.value(0), QStringLiteral("[+] Karakter Dünyada! (Yeni bölge) HP:None MP:None Konum: x=0.0 z=0.0"));
     f.logs.clear();
     f.sent.clear();
     f.feed("world.ready", "[3]");
@@ -393,7 +394,9 @@ TEST(DispatchWorldEntry, WorldReadyKeepsThePositionItCannotRead) {
         EXPECT_EQ(f.ws.stats.position, c.after) << c.pos;
         EXPECT_EQ(f.count_logs_starting(QStringLiteral("[!] Okunamayan sunucu değeri (world.ready.pos)")), c.fault ? 1 : 0)
             << c.pos << "\n" << f.logs.join('\n').toStdString();
-        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[+] Karakter Dünyada! (İlk giriş) HP:5 MP:None Konum: x=")), 2)
+        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[+] Karakter Dünyada! (İlk giriş) HP:5 MP:None Konum: x=")), 1)
+            << c.pos << "\n" << f.logs.join('\n').toStdString();
+        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[+] Karakter Dünyada! (Yeni bölge) HP:5 MP:None Konum: x=")), 1)
             << c.pos << "\n" << f.logs.join('\n').toStdString();
         EXPECT_EQ(f.sent.size(), 2u) << c.pos;
     }

@@ -15,8 +15,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -38,9 +40,12 @@
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/sim_town.h"
 #include "core/i18n/i18n.h"
 #include "ui/tabs/character/buff_names.h"
+#include "ui/login_page.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/unavailable_page.h"
@@ -76,6 +81,7 @@ protected:
         o.page_factories.erase("page_char");
         if (with_party) o.page_factories.erase("page_party");
         if (with_item_logs) o.page_factories.erase("page_item_logs");
+        if (with_commerce) o.page_factories.erase("page_commerce");
         if (with_pages) {
             o.hosted_page_factories["page_char.friends_tab"] = [this](OrvexMainWindow&, QWidget* p) {
                 return friends = new ListPage(p);
@@ -128,6 +134,7 @@ protected:
     bool with_pages = false;
     bool with_party = false;
     bool with_item_logs = false;
+    bool with_commerce = false;
     CharacterTab* tab = nullptr;
     ListPage* friends = nullptr;
     ListPage* blocks = nullptr;
@@ -143,12 +150,36 @@ protected:
     CharacterPagesFlows() { with_pages = true; }
 };
 
-// With the real party and item log pages beside it.
+// With the real party, item log and market pages beside it.
 class CharacterSwitchFlows : public CharacterFlows {
 protected:
     CharacterSwitchFlows() {
         with_party = true;
         with_item_logs = true;
+        with_commerce = true;
+    }
+    // The login page holds the account, so the automatic reconnect can log
+    // in again after a drop, soon.
+    void let_reconnect() {
+        auto* login = qobject_cast<LoginPage*>(w->page_login);
+        ASSERT_NE(login, nullptr);
+        login->txt_username->setText(QStringLiteral("demo"));
+        login->txt_password->setText(QStringLiteral("demo"));
+        login->chk_reconnect->setChecked(true);
+        w->reconnect_timings.delays_ms = {100};
+    }
+    // The connection drops; waits until the automatic reconnect has the
+    // character in the world again.
+    void drop_and_reconnect() {
+        const std::uint64_t entries = w->ws->stats.zone_entries;
+        sim_->drop_all();
+        ASSERT_TRUE(settle(
+            [&] {
+                return w->ws->stats.zone_entries > entries && w->ws->state.load() == BotState::IDLE &&
+                       !w->_in_auto_reconnect && w->session_workers_running() == 0;
+            },
+            60000))
+            << kept_console_text(*w).toStdString();
     }
     ItemLogsTab& logs() const {
         auto* page = dynamic_cast<ItemLogsTab*>(w->page_item_logs);
@@ -431,18 +462,26 @@ TEST_F(CharacterSwitchFlows, EverySessionCountsItsKillsOnEveryPage) {
     const auto push_death = [&](qint64 id) {
         sim_->push(bj::object{{"t", "combat.death"}, {"d", bj::object{{"id", id}}}});
     };
-    const auto spawn = [&](qint64 id) {
+    const auto seen_alive = [&](qint64 id) {
         const Vector3& at = w->ws->stats.position;
-        sim_->push(bj::object{{"t", "state.delta"},
-                              {"d", bj::object{{"add", bj::array{bj::object{{"id", id},
-                                                                          {"name", "Mangyang"},
-                                                                          {"kind", "monster"},
-                                                                          {"x", at.x + 3.0},
-                                                                          {"y", 0.0},
-                                                                          {"z", at.z},
-                                                                          {"hp", 100},
-                                                                          {"maxHp", 100}}}}}}});
+        return bj::object{{"t", "state.delta"},
+                          {"d", bj::object{{"add", bj::array{bj::object{{"id", id},
+                                                                      {"name", "Mangyang"},
+                                                                      {"kind", "monster"},
+                                                                      {"x", at.x + 3.0},
+                                                                      {"y", 0.0},
+                                                                      {"z", at.z},
+                                                                      {"hp", 100},
+                                                                      {"maxHp", 100}}}}}}};
+    };
+    const auto spawn = [&](qint64 id) {
+        sim_->push(seen_alive(id));
         ASSERT_TRUE(settle([&] { return w->ws->entities.contains(id); }));
+    };
+    // One frame: the monster seen alive and dying, twice over.
+    const auto two_lives_in_one_frame = [&](qint64 id) {
+        const bj::object death{{"t", "combat.death"}, {"d", bj::object{{"id", id}}}};
+        sim_->push(bj::object{{"t", "batch"}, {"d", bj::array{seen_alive(id), death, seen_alive(id), death}}});
     };
     struct Row {
         const char* what;
@@ -450,16 +489,18 @@ TEST_F(CharacterSwitchFlows, EverySessionCountsItsKillsOnEveryPage) {
         const char* name;
         const char* stop_line;    // what the bot's stop by the entry logs
         bool spawn_first;         // the monster is seen alive before it dies
+        bool one_frame;           // alive, dead, alive, dead: all in one frame
         std::vector<qint64> deaths;
         std::int64_t kills;       // the character's count after the deaths
     };
     const char* relogin_line = "[*] Yeniden giriş için oturum kapatıldı; bot motoru durduruldu.";
     const char* another_line = "[*] Başka bir karaktere geçmek için oturum kapatıldı; bot motoru durduruldu.";
     const Row rows[] = {
-        {"one death reported twice", nullptr, "Ayla", nullptr, false, {9001, 9001}, 1},
-        {"Ayla relogs: the id the last session booked dies", &ayla, "Ayla", relogin_line, false, {9001}, 2},
-        {"the id seen alive again dies, reported twice", nullptr, "Ayla", nullptr, true, {9001, 9001}, 3},
-        {"Ayla -> Kaan: Kaan kills the id Ayla killed", &kaan, "Kaan", another_line, false, {9001, 9001}, 1},
+        {"one death reported twice", nullptr, "Ayla", nullptr, false, false, {9001, 9001}, 1},
+        {"Ayla relogs: the id the last session booked dies", &ayla, "Ayla", relogin_line, false, false, {9001}, 2},
+        {"the id seen alive again dies, reported twice", nullptr, "Ayla", nullptr, true, false, {9001, 9001}, 3},
+        {"two lives of the id in one frame", nullptr, "Ayla", nullptr, false, true, {}, 5},
+        {"Ayla -> Kaan: Kaan kills the id Ayla killed", &kaan, "Kaan", another_line, false, false, {9001, 9001}, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -472,6 +513,7 @@ TEST_F(CharacterSwitchFlows, EverySessionCountsItsKillsOnEveryPage) {
             EXPECT_FALSE(w->is_bot_running);
         }
         if (r.spawn_first) spawn(9001);
+        if (r.one_frame) two_lives_in_one_frame(9001);
         for (qint64 id : r.deaths) push_death(id);
         const auto counted = [&] {
             return tab->session().kills == r.kills && logs().total_kills() == r.kills &&
@@ -484,6 +526,169 @@ TEST_F(CharacterSwitchFlows, EverySessionCountsItsKillsOnEveryPage) {
         EXPECT_EQ(logs().total_kills(), r.kills);
         EXPECT_EQ(w->manager_telemetry_record({}).kills, r.kills);
         EXPECT_FALSE(w->ws->entities.contains(9001));
+    }
+}
+
+// The Market page's stall and its earnings, the trade, the own listings and
+// the balances are the character's: Kaan starts them empty, and his stall
+// sells his ring at his price. His connection drops and the server closes
+// his stall with it: back in the world the page says so, keeps his list,
+// and the automatic reopen opens what his bag still holds.
+TEST_F(CharacterSwitchFlows, TheMarketPageIsTheCharactersAndItsStallFollowsTheWorld) {
+    enter_ayla();
+    auto* market = dynamic_cast<CommerceTab*>(w->page_commerce);
+    ASSERT_NE(market, nullptr);
+    market->build_market_views();
+    market->_auto_timer->setInterval(100);  // its passes stay 12 s of game time apart
+    w->stacked_pages->setCurrentWidget(market);  // its bag tables are drawn in sight
+    market->tabs->setCurrentIndex(1);
+    const auto stall_line = [](bool open, const char* earned) {
+        return render(SourceText(QStringLiteral("Durum: {1}  ·  Oturum Kazancı: {2} Gold"),
+                                 {SourceText(open ? QStringLiteral("🟢 AÇIK") : QStringLiteral("⚪ Kapalı")),
+                                  plain(QString::fromLatin1(earned))}));
+    };
+    const auto row_of_slot = [](QTableWidget* t, int slot) {
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 0) && t->item(r, 0)->text() == QString::number(slot)) return r;
+        return -1;
+    };
+    // True once the bag's `slot` is on the list (an open of an empty list
+    // would ask with a box).
+    const auto add_to_stall = [&](int slot, int qty, int price) {
+        market->refresh_bag_tables_now();
+        const int row = row_of_slot(market->tbl_stall_bag, slot);
+        if (row < 0) return false;
+        market->tbl_stall_bag->setCurrentCell(row, 1);
+        market->spn_stall_qty->setValue(qty);
+        market->spn_stall_price->setValue(price);
+        market->btn_stall_add->click();
+        return std::any_of(market->_stall_items.begin(), market->_stall_items.end(),
+                           [slot](const commerce::StallItem& e) { return e.bagSlot == slot; });
+    };
+    const auto open_market = [&] {
+        market->on_enter_tab();
+        ASSERT_TRUE(settle([&] {
+            return market->market.mine_replies > 0 && market->market.box_replies > 0 && market->market_balance;
+        }));
+    };
+
+    // Ayla: the market's records and her balance, her ring sold from her
+    // stall for 100,000, and a trade with Bora holding four of her potions.
+    open_market();
+    ASSERT_TRUE(add_to_stall(2, 1, 100000));
+    market->btn_stall_open->click();
+    ASSERT_TRUE(settle([&] { return market->_stall_earned == 100000; }));
+    EXPECT_EQ(market->lbl_stall_state->text(), stall_line(true, "100,000"));
+    market->refresh_nearby_players();
+    const int bora = market->cmb_trade_players->findText(QStringLiteral("Bora (#10021)"));
+    ASSERT_GE(bora, 0);
+    market->cmb_trade_players->setCurrentIndex(bora);
+    market->btn_trade_request->click();
+    ASSERT_TRUE(settle([&] { return market->_trade_active(); }));
+    market->tabs->setCurrentIndex(2);
+    market->refresh_bag_tables_now();
+    ASSERT_GE(row_of_slot(market->tbl_tr_bag, 0), 0);
+    market->tbl_tr_bag->setCurrentCell(row_of_slot(market->tbl_tr_bag, 0), 1);
+    market->spn_tr_qty->setValue(4);
+    market->btn_tr_offer->click();
+    ASSERT_TRUE(settle([&] { return market->tbl_tr_mine->rowCount() == 1; }));
+
+    // Kaan: none of it is his.
+    market->tabs->setCurrentIndex(1);
+    enter(kaan, "Kaan");
+    run_for(1.0);  // what Ayla's session still sent is not his
+    EXPECT_TRUE(market->_stall_items.empty());
+    EXPECT_EQ(market->tbl_stall_list->rowCount(), 0);
+    EXPECT_FALSE(market->_stall_active());
+    EXPECT_EQ(market->_stall_earned, 0);
+    EXPECT_EQ(market->lbl_stall_state->text(), stall_line(false, "0"));
+    EXPECT_FALSE(market->_trade_active());
+    EXPECT_EQ(market->tbl_tr_mine->rowCount(), 0);
+    EXPECT_EQ(market->tbl_tr_other->rowCount(), 0);
+    EXPECT_EQ(market->lbl_trade_status->text(), render(SourceText(QStringLiteral("Durum: Aktif takas yok"))));
+    // The balance line reads his own purse (Ayla's holds her sale).
+    EXPECT_FALSE(market->market_balance);
+    market->refresh_bag_tables_now();
+    EXPECT_EQ(market->lbl_balance->text(),
+              render(SourceText(QStringLiteral("💰 Gold: {1}  ·  💎 Silk: {2}"),
+                                {plain(text::grouped(w->ws->stats.gold)), plain(text::grouped(w->ws->stats.silk))})));
+    EXPECT_EQ(w->ws->stats.gold, 125000);
+    EXPECT_TRUE(market->market.mine.empty());
+    EXPECT_TRUE(market->market.box.empty());
+    // His own stall: his ring at his price (the buyer takes it) and a potion.
+    open_market();
+    sim_->clear_records();
+    ASSERT_TRUE(add_to_stall(2, 1, 700));
+    ASSERT_TRUE(add_to_stall(0, 1, 50));
+    market->btn_stall_open->click();
+    ASSERT_TRUE(settle([&] { return market->_stall_earned == 700; }));
+    std::vector<bj::value> opens = sent("stall.open");
+    ASSERT_EQ(opens.size(), 1u);
+    const bj::array& offered = opens[0].at("items").as_array();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].at("bagSlot"), 2);
+    EXPECT_EQ(offered[0].at("price"), 700);
+    EXPECT_EQ(offered[1].at("bagSlot"), 0);
+
+    // His connection drops with the stall open and its reopen ticked.
+    sim_->change_town([](sim::SimTown& t) { t.market.stall_buyer_delay = -1.0; });
+    market->chk_stall_auto_reopen->setChecked(true);
+    let_reconnect();
+    sim_->clear_records();
+    w->_clear_logs();
+    drop_and_reconnect();
+    EXPECT_EQ(w->ws->stats.name, QStringLiteral("Kaan"));
+    ASSERT_TRUE(settle([&] { return market->_stall_active(); }, 20000)) << kept_console_text(*w).toStdString();
+    const QString console = kept_console_text(*w);
+    const qsizetype closed = console.indexOf(QStringLiteral("[⛺ Tezgâh] Oturum bittiği için tezgâh kapandı."));
+    const qsizetype sold_left = console.indexOf(QStringLiteral("slot 2 artık aynı eşyayı tutmuyor"));
+    EXPECT_GE(closed, 0) << console.toStdString();
+    EXPECT_GT(sold_left, closed) << console.toStdString();
+    opens = sent("stall.open");
+    ASSERT_EQ(opens.size(), 1u);
+    const bj::array& reopened = opens[0].at("items").as_array();
+    ASSERT_EQ(reopened.size(), 1u);
+    EXPECT_EQ(reopened[0].at("bagSlot"), 0);
+    EXPECT_EQ(reopened[0].at("price"), 50);
+    EXPECT_EQ(market->_stall_items.size(), 1u);
+    EXPECT_EQ(market->lbl_stall_state->text(), stall_line(true, "0"));
+}
+
+// Only the run's first world entry is its first: a relogin, another
+// character and a reconnect enter again, and the automatic start's line
+// says so.
+TEST_F(CharacterSwitchFlows, OnlyTheRunsFirstWorldEntryIsItsFirstLogin) {
+    let_reconnect();
+    auto* login = qobject_cast<LoginPage*>(w->page_login);
+    login->chk_auto_start_bot->setChecked(true);
+    w->reconnect_timings.auto_start_ms = 600000;  // its line, not the start itself
+    const QString first_start =
+        QStringLiteral("[⚡ Oto Başlat] İlk giriş tamamlandı, bot 1.2 saniye içinde otomatik başlatılıyor...");
+    const QString again_start =
+        QStringLiteral("[⚡ Oto Başlat] Giriş tamamlandı, bot 1.2 saniye içinde otomatik başlatılıyor...");
+    const struct Row {
+        const char* what;
+        std::function<void()> act;
+        const char* entry;
+        bool first;
+    } rows[] = {
+        {"the run's first entry", [&] { enter_ayla(); }, "İlk giriş", true},
+        {"a relogin", [&] { enter(ayla, "Ayla"); }, "Yeniden giriş", false},
+        {"another character", [&] { enter(kaan, "Kaan"); }, "Yeniden giriş", false},
+        {"a dropped connection and the reconnect", [&] { drop_and_reconnect(); }, "Yeniden giriş", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        w->_clear_logs();
+        r.act();
+        const QString& start = r.first ? first_start : again_start;
+        ASSERT_TRUE(settle([&] { return kept_console_text(*w).contains(start); })) << kept_console_text(*w).toStdString();
+        const QString console = kept_console_text(*w);
+        EXPECT_EQ(console.count(QStringLiteral("[+] Karakter Dünyada! (")), 1) << console.toStdString();
+        EXPECT_EQ(console.count(QStringLiteral("[+] Karakter Dünyada! (%1)").arg(QString::fromUtf8(r.entry))), 1)
+            << console.toStdString();
+        EXPECT_EQ(console.count(start), 1);
+        EXPECT_FALSE(console.contains(r.first ? again_start : first_start)) << console.toStdString();
     }
 }
 

@@ -622,6 +622,13 @@ TEST_F(CharTab, SubPagesSwitchAndAskOnlyForPagesThatExist) {
     tab->on_social_event("friendship", bj::value());
     EXPECT_EQ(src(tab->btn_sub_friends), "👥 Arkadaşlar (1/3)");
     EXPECT_EQ(tab->guild_tab(), nullptr);
+    // The lists are the character's: another one's entry forgets them and
+    // their counts until the server gives its own.
+    tab->start_for_another_character();
+    EXPECT_TRUE(h->ws->friends_list.empty());
+    EXPECT_TRUE(h->ws->block_list.isEmpty());
+    EXPECT_EQ(src(tab->btn_sub_friends), "👥 Arkadaşlar");
+    EXPECT_EQ(src(tab->btn_sub_block), "🚫 Engelliler");
 
     // With hosted pages: their syncs and requests.
     FakeGuildPanel* guild = nullptr;

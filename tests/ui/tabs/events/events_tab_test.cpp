@@ -788,6 +788,20 @@ TEST_F(EventsPacketTest, ARefusedRegistrationStopsAfterThreeAttemptsUntilTheEven
     list(R"([{"id":"ctf","state":"closed"}])");
     list(R"([{"id":"ctf","state":"open"}])");
     EXPECT_EQ(sent.size(), 4);
+    // The attempts are the character's: given up again, another one's
+    // entry gives the event its own; its PvP cape reads closed until the
+    // server tells it.
+    for (int i = 0; i < 3; ++i) {
+        clock += 45;
+        list(R"([{"id":"ctf","state":"open"}])");
+    }
+    ASSERT_EQ(sent.size(), 6);
+    pkt("pvp.cape.state", R"({"on":true,"color":"red"})");
+    tab->start_for_another_character();
+    EXPECT_EQ(tab->lbl_pvp_state->text(), "Durum: Kapalı");
+    clock += 45;
+    list(R"([{"id":"ctf","state":"open"}])");
+    EXPECT_EQ(sent.size(), 7);
 }
 
 TEST_F(EventsPacketTest, AStartedBotAsksForTheListOnceWhenAnySwitchIsTicked) {

@@ -394,6 +394,34 @@ TEST_F(JobTabTest, OutOfSightTheJobTickCaresForThePetAndTheShowDrawsIt) {
     ws->is_running = false;
 }
 
+// The banner's trips and trade results are the character's: after
+// another one's entry it counts from there, and a stop the user gave the
+// last one's run does not hold the next one's resume.
+TEST_F(JobTabTest, AnotherCharacterCountsItsOwnTripsAndTrade) {
+    CharacterStats& st = ws->stats;
+    st.trade_total_cost = 400000;
+    st.trade_total_payout = 570000;
+    st.trade_total_net_profit = 170000;
+    tab->update_stats(st);
+    tab->caravan().count_afresh();
+    const auto banner = [&] { return kept_source(tab->lbl_caravan_stats).turkish(); };
+    tab->_refresh_caravan_stats_banner(st);
+    ASSERT_TRUE(banner().contains(QStringLiteral("+170,000 Gold"))) << banner().toStdString();
+    tab->set_user_stopped_caravan(true);
+    tab->start_for_another_character();
+    EXPECT_FALSE(tab->_user_stopped_caravan);
+    EXPECT_TRUE(banner().contains(QStringLiteral("📊 Sefer: <b>0</b>"))) << banner().toStdString();
+    EXPECT_TRUE(banner().contains(QStringLiteral("Alış: <b style='color:#F87171;'>0</b>"))) << banner().toStdString();
+    EXPECT_TRUE(banner().contains(QStringLiteral("+0 Gold"))) << banner().toStdString();
+    // His own first delivery counts from his entry.
+    st.trade_total_cost += 50000;
+    st.trade_total_payout += 80000;
+    st.trade_total_net_profit += 30000;
+    tab->_refresh_caravan_stats_banner(st);
+    EXPECT_TRUE(banner().contains(QStringLiteral("Satış: <b style='color:#38BDF8;'>80,000</b>"))) << banner().toStdString();
+    EXPECT_TRUE(banner().contains(QStringLiteral("+30,000 Gold"))) << banner().toStdString();
+}
+
 TEST_F(JobTabTest, SettingsRoundTripInOrder) {
     bj::object stored;
     stored["unknown_key"] = 5;

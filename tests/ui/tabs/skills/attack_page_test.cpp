@@ -144,6 +144,30 @@ TEST(AttackPagePicker, ThePageOpensFirstWithItsFilledPicker) {
     EXPECT_EQ(t.atk.cmb_attack_imbue->itemText(0), QStringLiteral("Yok"));
 }
 
+// Another character's race fills the filter again, long after the
+// window's language pass: its words read in the language shown, and the
+// filter chosen stays.
+TEST(AttackPagePicker, TheFilterReadsInTheLanguageShownAfterAnotherCharacter) {
+    AttackBench b;
+    SkillsTab& t = *b.tab;
+    b.set_filter("buff");
+    set_language_code(QStringLiteral("en"));
+    CharacterStats kaan = b.character();
+    kaan.char_id = QStringLiteral("12");
+    kaan.name = QStringLiteral("Kaan");
+    kaan.race = QStringLiteral("european");
+    t.update_stats(kaan);
+    QStringList texts;
+    for (int i = 0; i < t.atk.cmb_mastery->count(); ++i) texts << t.atk.cmb_mastery->itemText(i);
+    set_language_code(QStringLiteral("tr"));
+    EXPECT_EQ(texts, (QStringList{"All", "Attack", "Buff", "Debuff", "Unassigned"}));
+    EXPECT_EQ(t.atk.cmb_mastery->currentData().toString(), QStringLiteral("buff"));
+    // And the next language switch reaches them.
+    apply_language(&t, QStringLiteral("es"));
+    EXPECT_EQ(t.atk.cmb_mastery->itemText(0), QStringLiteral("Todos"));
+    set_language_code(QStringLiteral("tr"));
+}
+
 TEST(AttackPagePicker, ButtonsWithoutASelectionOnlyWarn) {
     AttackBench b;
     SkillsTab& t = *b.tab;
