@@ -64,8 +64,7 @@ void OrvexMainWindow::show_channel_label(qint64 cid) {
     if (!lbl_st_channel) return;
     // Server names reach this label: never rendered as rich text.
     lbl_st_channel->setTextFormat(Qt::PlainText);
-    set_source_text(lbl_st_channel,
-                    SourceText(QStringLiteral("   Kanal: {1}"), {plain(channel_status_text(channels_data, cid))}));
+    set_source_text(lbl_st_channel, SourceText(QStringLiteral("   Kanal: {1}"), {channel_status_shown(channels_data, cid)}));
 }
 
 void OrvexMainWindow::_update_channel_display(qint64 channel_id) {
@@ -96,7 +95,7 @@ void OrvexMainWindow::_populate_channels(const boost::json::array& channels) {
         int selected = 0;
         for (int idx = 0; idx < int(items.items.size()); ++idx) {
             const ChannelItem& item = items.items[std::size_t(idx)];
-            cmb_map_channel->addItem(item.text, QVariant::fromValue<qint64>(item.id));
+            add_source_item(cmb_map_channel, item.shown, QVariant::fromValue<qint64>(item.id));
             if (item.id == kept) selected = idx;
         }
         if (cmb_map_channel->count() > selected) cmb_map_channel->setCurrentIndex(selected);
@@ -139,7 +138,8 @@ bool OrvexMainWindow::switch_to_channel(qint64 channel_id) {
         int idx = combo_index_of(*cmb_map_channel, channel_id);
         // A channel the list does not name yet gets an item until the next list.
         if (idx < 0) {
-            cmb_map_channel->addItem(QStringLiteral("CH %1").arg(channel_id), QVariant::fromValue<qint64>(channel_id));
+            add_source_item(cmb_map_channel, SourceText(QStringLiteral("CH {1}"), {plain(QString::number(channel_id))}),
+                            QVariant::fromValue<qint64>(channel_id));
             idx = cmb_map_channel->count() - 1;
         }
         cmb_map_channel->setCurrentIndex(idx);

@@ -131,7 +131,7 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
 
     const int my_seq = ++*_enter_seq;
     _append_log(session::entry_start_line(prep.record.name, prep.record.level_text, channel,
-                                          _get_channel_role_label(channel)));
+                                          channel_role_shown(channels_data, channel)));
 
     session::WorldEntryJob job;
     job.api = api;

@@ -76,21 +76,38 @@ QString channel_text_member(const bj::object& rec, const char* key, const QStrin
 
 QString channel_role(const bj::object& rec) { return channel_text_member(rec, "role").trimmed().toLower(); }
 
-QString channel_item_text(const bj::object& rec, qint64 cid) {
-    const QString name = channel_text_member(rec, "name", QStringLiteral("Kanal"));
-    const QString load = QStringLiteral(" (%1/%2) ")
-                             .arg(channel_int_member(rec, "population", 0))
-                             .arg(channel_int_member(rec, "hardCap", 400));
+SourceText channel_item_shown(const bj::object& rec, qint64 cid) {
+    const bj::value* named = json::get(rec, "name");
+    const bool has_name = named && named->is_string();
+    const QString name = channel_text_member(rec, "name");
     const QString role = channel_role(rec);
     const QString lower = name.toLower();
-    const QString head = QStringLiteral("CH %1: ").arg(cid);
-    if (is_trader(role, lower)) return head + QStringLiteral("Kervan") + load + QStringLiteral("🐪");
-    if (is_activity(role, lower)) return head + QStringLiteral("Activity") + load + QStringLiteral("🏆");
-    if (has_monsters(rec)) return head + QStringLiteral("Mob") + load + QStringLiteral("👾");
-    QString clean = QString(name).remove(QStringLiteral("Spot")).trimmed();
-    if (clean.isEmpty()) clean = QStringLiteral("Şehir");
-    return head + clean + load + QStringLiteral("🏰");
+    // The program's own words go through the text path; a server's name
+    // stays as given.
+    SourceText::Arg kind = SourceText(QStringLiteral("Şehir"));
+    QString icon = QStringLiteral("🏰");
+    if (is_trader(role, lower)) {
+        kind = SourceText(QStringLiteral("Kervan"));
+        icon = QStringLiteral("🐪");
+    } else if (is_activity(role, lower)) {
+        kind = SourceText(QStringLiteral("Activity"));
+        icon = QStringLiteral("🏆");
+    } else if (has_monsters(rec)) {
+        kind = SourceText(QStringLiteral("Mob"));
+        icon = QStringLiteral("👾");
+    } else if (!has_name) {
+        kind = SourceText(QStringLiteral("Kanal"));
+    } else if (const QString clean = text::shown_line(QString(name).remove(QStringLiteral("Spot")).trimmed());
+               !clean.isEmpty()) {
+        kind = plain(clean);  // the server's name, one plain line of a name's bound
+    }
+    return SourceText(QStringLiteral("CH {1}: {2} ({3}/{4}) {5}"),
+                      {plain(QString::number(cid)), kind,
+                       plain(QString::number(channel_int_member(rec, "population", 0))),
+                       plain(QString::number(channel_int_member(rec, "hardCap", 400))), plain(icon)});
 }
+
+QString channel_item_text(const bj::object& rec, qint64 cid) { return channel_item_shown(rec, cid).turkish(); }
 
 ChannelItems channel_items(const bj::array& channels) {
     ChannelItems out;
@@ -110,7 +127,9 @@ ChannelItems channel_items(const bj::array& channels) {
             }
             cid = *n;
         }
-        out.items.push_back({cid, channel_item_text(*rec, cid)});
+        SourceText shown = channel_item_shown(*rec, cid);
+        QString text = shown.turkish();
+        out.items.push_back({cid, std::move(text), std::move(shown)});
     }
     return out;
 }
@@ -136,7 +155,7 @@ qint64 trader_channel_id(const bj::array& channels) {
     return 2;
 }
 
-QString channel_role_label(const bj::array& channels, qint64 cid) {
+SourceText channel_role_shown(const bj::array& channels, qint64 cid) {
     for (const bj::value& e : channels) {
         const bj::object* rec = e.if_object();
         if (!rec) continue;
@@ -145,19 +164,23 @@ QString channel_role_label(const bj::array& channels, qint64 cid) {
         const QString role = channel_role(*rec);
         const QString name = channel_text_member(*rec, "name").trimmed();
         const QString lower = name.toLower();
-        if (is_trader(role, lower)) return QStringLiteral("Trader / Kervan");
-        if (is_activity(role, lower)) return QStringLiteral("Activity");
-        if (has_monsters(*rec)) return QStringLiteral("Mob");
-        return name.isEmpty() ? QStringLiteral("Şehir") : name;
+        if (is_trader(role, lower)) return SourceText(QStringLiteral("Trader / Kervan"));
+        if (is_activity(role, lower)) return SourceText(QStringLiteral("Activity"));
+        if (has_monsters(*rec)) return SourceText(QStringLiteral("Mob"));
+        return name.isEmpty() ? SourceText(QStringLiteral("Şehir")) : as_given(text::shown_line(name));
     }
-    if (cid == 2) return QStringLiteral("Trader / Kervan");
-    if (cid == 1) return QStringLiteral("Activity");
-    return QStringLiteral("Mob");
+    if (cid == 2) return SourceText(QStringLiteral("Trader / Kervan"));
+    if (cid == 1) return SourceText(QStringLiteral("Activity"));
+    return SourceText(QStringLiteral("Mob"));
 }
 
-QString channel_status_text(const bj::array& channels, qint64 cid) {
-    return QStringLiteral("CH %1 (%2)").arg(cid).arg(text::plain_line(channel_role_label(channels, cid)));
+QString channel_role_label(const bj::array& channels, qint64 cid) { return channel_role_shown(channels, cid).turkish(); }
+
+SourceText channel_status_shown(const bj::array& channels, qint64 cid) {
+    return SourceText(QStringLiteral("CH {1} ({2})"), {plain(QString::number(cid)), channel_role_shown(channels, cid)});
 }
+
+QString channel_status_text(const bj::array& channels, qint64 cid) { return channel_status_shown(channels, cid).turkish(); }
 
 std::optional<qint64> switch_target_channel(const QVariant& target) {
     std::optional<qint64> n;

@@ -41,6 +41,7 @@ QString channel_role(const boost::json::object& rec);
 struct ChannelItem {
     qint64 id = 0;  // the item data: always an integer
     QString text;   // "CH 2: Kervan (35/400) 🐪"
+    SourceText shown;  // the same through the text path (the program's words translated)
 };
 struct ChannelItems {
     std::vector<ChannelItem> items;  // in list order
@@ -51,7 +52,10 @@ struct ChannelItems {
 // (its id text goes to `skipped_ids`); elements that are not objects are
 // passed over.
 ChannelItems channel_items(const boost::json::array& channels);
-// The item text of one record with channel number `cid`.
+// The item text of one record with channel number `cid`, as shown (the
+// program's words through the text path, a server's name as given) and in
+// the source language.
+SourceText channel_item_shown(const boost::json::object& rec, qint64 cid);
 QString channel_item_text(const boost::json::object& rec, qint64 cid);
 // The one log line for the records a fill left out; empty when none.
 SourceText skipped_channels_line(const QStringList& skipped_ids);
@@ -66,8 +70,11 @@ qint64 trader_channel_id(const boost::json::array& channels);
 // the first record with id `cid` (an id that is not an integer counts as
 // 0); without one: 2 "Trader / Kervan", 1 "Activity", else "Mob".
 QString channel_role_label(const boost::json::array& channels, qint64 cid);
+// The same as shown: the program's words through the text path.
+SourceText channel_role_shown(const boost::json::array& channels, qint64 cid);
 // "CH 3 (Mob)": the status bar's channel text after its caption.
 QString channel_status_text(const boost::json::array& channels, qint64 cid);
+SourceText channel_status_shown(const boost::json::array& channels, qint64 cid);
 
 // ---- ids handed in ----
 

@@ -191,10 +191,10 @@ QString world_ws_address(const bj::value& reply, int channel, const QString& def
     return address;
 }
 
-SourceText entry_start_line(const QString& name, const QString& level, int channel, const QString& role_label) {
+SourceText entry_start_line(const QString& name, const QString& level, int channel, const SourceText& role_label) {
     return SourceText(QStringLiteral("[*] Karakter: {1} (Lv. {2}) | Hedef Kanal: CH {3} ({4}). Dünyaya giriliyor..."),
                       {plain(text::plain_line(name)), plain(text::plain_line(level)), plain(QString::number(channel)),
-                       SourceText(text::plain_line(role_label))});
+                       role_label});
 }
 
 SourceText ticket_line(int channel, const QString& ws_address) {

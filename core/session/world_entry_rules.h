@@ -106,7 +106,7 @@ SourceText missing_ticket_error(const boost::json::value& reply);
 QString world_ws_address(const boost::json::value& reply, int channel, const QString& default_endpoint);
 
 // Log lines of the world entry.
-SourceText entry_start_line(const QString& name, const QString& level, int channel, const QString& role_label);
+SourceText entry_start_line(const QString& name, const QString& level, int channel, const SourceText& role_label);
 SourceText ticket_line(int channel, const QString& ws_address);
 SourceText final_failure_line(const SourceText& last_error);
 QString unreadable_ref_obj_id_line();

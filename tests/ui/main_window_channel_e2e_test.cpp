@@ -75,7 +75,7 @@ protected:
 TEST_F(ChannelEndToEnd, TheLoginListsTheChannelsWithRolesAndLoadAndTheStatusShowsTheOneEntered) {
     w.reconnect_timings.auto_start_ms = 60000;  // no engine here
     ASSERT_TRUE(log_in_and_enter());
-    EXPECT_EQ(combo_items(), (QStringList{"CH 1: Activity (12/400) 🏆", "CH 2: Kervan (40/400) 🐪",
+    EXPECT_EQ(combo_items(), (QStringList{"CH 1: Activity (12/400) 🏆", "CH 2: Caravan (40/400) 🐪",
                                           "CH 3: Mob (120/400) 👾", "CH 4: Jangan (25/400) 🏰",
                                           "CH 5: Mob (60/400) 👾"}));
     // Every item carries its integer id.

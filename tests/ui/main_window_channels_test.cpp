@@ -58,7 +58,7 @@ TEST(MainWindowChannels, AFillListsEveryChannelAndLabelsTheEnteredOne) {
     f.w.api->set_current_channel(3);
     f.w._populate_channels(list(DEMO));
 
-    EXPECT_EQ(f.items(), QStringList({"CH 1: Activity (3/300) 🏆", "CH 2: Kervan (35/400) 🐪",
+    EXPECT_EQ(f.items(), QStringList({"CH 1: Activity (3/300) 🏆", "CH 2: Caravan (35/400) 🐪",
                                       "CH 3: Mob (120/400) 👾", "CH 4: Jangan (12/400) 🏰"}));
     for (int i = 0; i < f.w.cmb_map_channel->count(); ++i)
         EXPECT_EQ(f.w.cmb_map_channel->itemData(i).typeId(), QMetaType::LongLong);
@@ -112,7 +112,7 @@ TEST(MainWindowChannels, AKeptChannelMissingFromTheListShowsTheFirstItemAndTheFa
         EXPECT_EQ(f.w.cmb_map_channel->currentIndex(), 0) << c.entered;
         EXPECT_EQ(f.label_source(), c.label);
         EXPECT_EQ(f.w.api->current_channel(), c.entered);
-        EXPECT_EQ(f.items().first(), "CH 5: Şehir (0/400) 🏰");
+        EXPECT_EQ(f.items().first(), "CH 5: Town (0/400) 🏰");
     }
 }
 

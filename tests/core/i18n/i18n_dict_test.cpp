@@ -196,8 +196,9 @@ TEST(I18nDict, SizesAndShape) {
     // 13; the files written back when they were removed from under the
     // window (the log's two lines, the notice's three), 5; a later world
     // entry's and another zone's words and the automatic start's line after
-    // a later entry, 3; the stall closed with its session, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3418);
+    // a later entry, 3; the stall closed with its session, 1; the channel
+    // kinds' own words, 4.
+    EXPECT_EQ(EXACT_DICT().size(), 3422);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -41,6 +41,20 @@ TEST(ChannelRules, ItemTexts) {
         EXPECT_EQ(channel_item_text(json::parse(k.record).as_object(), k.cid), QString::fromUtf8(k.want)) << k.record;
 }
 
+TEST(ChannelRules, TheProgramsOwnWordsReadInTheReadersLanguage) {
+    const bj::array channels = list(R"([{"id": 1, "role": "activity"}, {"id": 2, "role": "trader", "population": 40},
+                                        {"id": 3, "monsters": true}, {"id": 4, "name": "Spot"},
+                                        {"id": 5, "name": "Jangan Spot"}, {"id": 6}])");
+    QStringList items;
+    for (const ChannelItem& item : channel_items(channels).items) items << render(item.shown, QStringLiteral("en"));
+    EXPECT_EQ(items, (QStringList{"CH 1: Activity (0/400) 🏆", "CH 2: Caravan (40/400) 🐪", "CH 3: Mob (0/400) 👾",
+                                  "CH 4: Town (0/400) 🏰", "CH 5: Jangan (0/400) 🏰", "CH 6: Channel (0/400) 🏰"}));
+    EXPECT_EQ(render(channel_status_shown(channels, 2), QStringLiteral("en")), "CH 2 (Trader)");
+    EXPECT_EQ(render(channel_status_shown(channels, 4), QStringLiteral("es")), "CH 4 (Spot)") << "a server's name as given";
+    EXPECT_EQ(render(channel_status_shown(channels, 6), QStringLiteral("es")), "CH 6 (Ciudad)");
+    EXPECT_EQ(render(channel_status_shown(bj::array(), 2), QStringLiteral("vi")), QString::fromUtf8("CH 2 (Thương nhân)"));
+}
+
 TEST(ChannelRules, FillSkipsRecordsWithoutAnIntegerId) {
     const auto items = channel_items(list(R"([{"id": 2, "role": "trader"}, "junk", {"name": "x"},
                                               {"id": "7"}, {"id": 1.5}, {"id": "abc"}, {"id": null}, {"id": 3.0},

@@ -303,7 +303,7 @@ TEST(WorldEntryRules, LoggedAddressKeepsOnlyTheChannel) {
     EXPECT_TRUE(line.contains(QStringLiteral("ch=5")));
     EXPECT_TRUE(line.endsWith(QStringLiteral("...")));
 
-    EXPECT_EQ(entry_start_line(QStringLiteral("Kaan"), QStringLiteral("17"), 3, QStringLiteral("Mob")).turkish(),
+    EXPECT_EQ(entry_start_line(QStringLiteral("Kaan"), QStringLiteral("17"), 3, SourceText(QStringLiteral("Mob"))).turkish(),
               QStringLiteral("[*] Karakter: Kaan (Lv. 17) | Hedef Kanal: CH 3 (Mob). Dünyaya giriliyor..."));
     EXPECT_EQ(final_failure_line(as_given(QStringLiteral("zz"))).turkish(), QStringLiteral("[-] Dünya Giriş Hatası: zz"));
 }
