@@ -87,7 +87,8 @@ QString channel_item_text(const bj::object& rec, qint64 cid) {
     if (is_trader(role, lower)) return head + QStringLiteral("Kervan") + load + QStringLiteral("🐪");
     if (is_activity(role, lower)) return head + QStringLiteral("Activity") + load + QStringLiteral("🏆");
     if (has_monsters(rec)) return head + QStringLiteral("Mob") + load + QStringLiteral("👾");
-    QString clean = QString(name).remove(QStringLiteral("Spot")).trimmed();
+    // The server's name, one plain line of a name's bound.
+    QString clean = text::shown_line(QString(name).remove(QStringLiteral("Spot")).trimmed());
     if (clean.isEmpty()) clean = QStringLiteral("Şehir");
     return head + clean + load + QStringLiteral("🏰");
 }

@@ -22,6 +22,7 @@
 #include "core/i18n/units.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -282,12 +283,13 @@ void PartyTab::_refresh_nearby_players_combo() {
         const QString low = nm.toLower();
         if (nm.isEmpty() || low == own || seen.contains(low)) continue;
         seen << low;
-        add_source_item(cmb_nearby_players, as_given(nm));
+        add_outside_item(cmb_nearby_players, nm, nm);
     }
 }
 
 void PartyTab::_action_add_nearby_allowed() {
-    const QString name = cmb_nearby_players->currentText().trimmed();
+    // The name itself: the entry may show it cut.
+    const QString name = cmb_nearby_players->currentData().toString().trimmed();
     if (!name.isEmpty()) _add_allowed_entry(name);
 }
 

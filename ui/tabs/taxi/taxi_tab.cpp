@@ -35,6 +35,7 @@
 #include "ui/kept_lines_view.h"
 #include "ui/page_sight.h"
 #include "ui/tabs/party/match_board.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/row_select.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "ui/window_translator.h"
@@ -718,8 +719,9 @@ void TaxiTab::_kick_selected_customer() {
 QString TaxiTab::_get_selected_customer_name() const {
     const int row = table_customers->currentRow();
     if (row < 0) return {};
+    // The name as the book holds it: the cell may show it cut.
     const QTableWidgetItem* it = table_customers->item(row, 0);
-    return it ? it->text().trimmed() : QString();
+    return it ? it->data(Qt::UserRole).toString() : QString();
 }
 
 void TaxiTab::_render_customers_table() {
@@ -747,7 +749,9 @@ void TaxiTab::_render_customers_table() {
     for (int i = 0; i < static_cast<int>(customers.size()); ++i) {
         const taxi::TaxiCustomer& c = customers[static_cast<size_t>(i)];
         const taxi::CustomerStatus s = taxi::customer_status(c, t);
-        put(i, 0, as_given(c.name));
+        put(i, 0, as_given(text::shown_line(c.name)));
+        table_customers->item(i, 0)->setData(Qt::UserRole, c.name);
+        table_customers->item(i, 0)->setData(WHOLE_TEXT_ROLE, whole_for_tip(c.name));
         put(i, 1, as_given(c.level > 0 ? QString::number(c.level) : QStringLiteral("-")));
         put(i, 2, s.text, QColor(adapt_hex(QString::fromLatin1(s.colour))));
         put(i, 3, s.remaining);
