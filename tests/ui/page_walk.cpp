@@ -501,6 +501,34 @@ Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each) {
     return look;
 }
 
+namespace {
+
+// Rule 8's words: each the reader's language names in its own word.
+struct ForeignWord {
+    QRegularExpression word;
+    QStringList langs;
+    const char* why;
+    bool examples_aside = false;  // a field's example of what to type names the data's own items
+};
+
+const std::vector<ForeignWord>& foreign_words() {
+    static const QStringList others{QStringLiteral("es"), QStringLiteral("ar"), QStringLiteral("vi")};
+    static const QStringList arabic{QStringLiteral("ar")};
+    static const std::vector<ForeignWord> words = {
+        {QRegularExpression(QStringLiteral("\\bGold\\b")), others, "the English Gold"},
+        {QRegularExpression(QStringLiteral("\\bTaxi\\b")), arabic, "the English Taxi"},
+        // The alchemy words; the items' names ("Advanced Elixir", a
+        // place's "White Tiger") are the data's.
+        {QRegularExpression(QStringLiteral("(?<!Advanced )(?<!Adv\\. )\\bElixir\\b")), arabic, "the English Elixir", true},
+        {QRegularExpression(QStringLiteral("\\b(?:Blue|White)\\b(?! Tiger)")), arabic, "the English Blue or White"},
+        // The window is mirrored: its lists stand on the right.
+        {QRegularExpression(QStringLiteral("اليسار")), arabic, "the left, where the mirrored list stands right"},
+    };
+    return words;
+}
+
+}  // namespace
+
 QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names,
                           bool with_popups) {
     QStringList out;
@@ -547,11 +575,12 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
         // 4: no Turkish letter left but the server's.
         if (lang != u"tr" && has_turkish_letter(bare))
             out << QStringLiteral("rule 4: ") + where + QStringLiteral(": ") + text;
-        // 8: the game's money in the reader's word, never the English one
-        // beside it.
-        static const QRegularExpression gold(QStringLiteral("\\bGold\\b"));
-        if ((lang == u"es" || lang == u"ar" || lang == u"vi") && bare.contains(gold))
-            out << QStringLiteral("rule 8: ") + where + QStringLiteral(": ") + text + QStringLiteral(" (the English Gold)");
+        // 8: the reader's own word, never the English one beside it.
+        for (const ForeignWord& f : foreign_words())
+            if (f.langs.contains(lang) && !(f.examples_aside && where.endsWith(QStringLiteral("[placeholder]"))) &&
+                bare.contains(f.word))
+                out << QStringLiteral("rule 8: ") + where + QStringLiteral(": ") + text + QStringLiteral(" (") +
+                           QLatin1String(f.why) + u')';
     }
     // 5 for rich text: every word of ours it shows is a kept text's.
     for (const auto& [where, text] : look.rich_untracked)

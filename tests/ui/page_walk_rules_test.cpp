@@ -1,8 +1,9 @@
 // The page walk's rules on small widget trees: a kept text without its row
 // fails, a server's name never does (even one spelt like a key of the
 // table), a placeholder is read even on an editor that shows outside text,
-// a table of the server's is read for the program's own words, and in
-// Arabic a pair of figures must be one left-to-right isolate.
+// a table of the server's is read for the program's own words, a word of
+// ours is the reader's, never the English one, and in Arabic a pair of
+// figures must be one left-to-right isolate.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"missing_row", "es",
                  [](QWidget* h) { label(h, SourceText(QStringLiteral("Bu satirin cevirisi yok: {1}"), {plain("x")})); },
                  "(no row)"},
+        // Words of ours in the reader's language, never the English one
+        // where it has its own; an item's name is the data's.
+        RuleCase{"english_elixir_in_arabic", "ar",
+                 [](QWidget* h) { label(h, SourceText(QStringLiteral("{1}"), {markup(QStringLiteral("Elixir: 3"))})); },
+                 "the English Elixir"},
+        RuleCase{"an_items_name_in_arabic", "ar",
+                 [](QWidget* h) {
+                     label(h, SourceText(QStringLiteral("{1}"), {markup(QStringLiteral("Advanced Elixir: 3"))}));
+                 },
+                 ""},
+        RuleCase{"arabic_pointing_left", "ar",
+                 [](QWidget* h) {
+                     label(h, SourceText(QStringLiteral("{1}"), {markup(QStringLiteral("اختر من القائمة على اليسار"))}));
+                 },
+                 "the left"},
         // A placeholder that is only places needs no row; one with words does.
         RuleCase{"placeholder_of_places", "es",
                  [](QWidget* h) {

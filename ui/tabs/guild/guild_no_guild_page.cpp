@@ -163,7 +163,7 @@ QWidget* GuildTab::_build_find_guild_subtab() {
     connect(btn_reload, &QPushButton::clicked, this, [this] { _load_directory(_dir_page); });
 
     tbl_directory = make_record_table(page, "tbl_directory",
-                                      {QStringLiteral("Lonca Adı"), QStringLiteral("Lv"), QStringLiteral("Üye"),
+                                      {QStringLiteral("Lonca Adı"), QStringLiteral("Sv"), QStringLiteral("Üye"),
                                        QStringLiteral("Lider"), QStringLiteral("Tanıtım"), QStringLiteral("Durum")});
     QHeaderView* hh = tbl_directory->horizontalHeader();
     for (int c : {1, 2, 5}) hh->setSectionResizeMode(c, QHeaderView::ResizeToContents);

@@ -216,7 +216,7 @@ void TaxiTab::_init_ui() {
     vl_c->setSpacing(6);
     table_customers = new QTableWidget(0, 5, gb_cust);
     table_customers->setObjectName(QStringLiteral("table_customers"));
-    table_customers->setHorizontalHeaderLabels({QStringLiteral("Oyuncu"), QStringLiteral("Lv"), QStringLiteral("Durum"),
+    table_customers->setHorizontalHeaderLabels({QStringLiteral("Oyuncu"), QStringLiteral("Sv"), QStringLiteral("Durum"),
                                                 QStringLiteral("Kalan Süre"), QStringLiteral("Ödenen Gold")});
     table_customers->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_customers->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -326,7 +326,7 @@ void TaxiTab::_taxi_log(const SourceText& msg) {
     log_view_->append(LogLine{QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
                                   QStringLiteral("] "),
                               msg});
-    if (ws_) ws_->log(SourceText(QStringLiteral("[🚕 Taxi] {1}"), {msg}));
+    if (ws_) ws_->log(SourceText(QStringLiteral("[🚕 Taksi] {1}"), {msg}));
 }
 
 void TaxiTab::_announce_party(const QString& msg) {

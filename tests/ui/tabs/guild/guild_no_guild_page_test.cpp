@@ -445,7 +445,7 @@ TEST_F(NoGuildPage, EveryTextIsTranslated) {
     directory(THREE_GUILDS);
     applications(R"({"mine": [{"guildName": "Ejderha"}]})");
     QWidget* page = tab->stack->widget(0);
-    EXPECT_EQ(untranslated_sources(page, {QStringLiteral("Lv")}), QStringList());
+    EXPECT_EQ(untranslated_sources(page), QStringList());
     // Texts written outside the window's pass: cells, the selection, the
     // hint, the boxes, the page counts.
     for (const char* s : {"📨 Başvuruldu", "Dolu", "✅ Açık", "Uygun Değil", "Kapalı", "Lider onayı bekleniyor",
