@@ -53,7 +53,7 @@ std::optional<qint64> combat_death_id(const boost::json::object& d) {
 
 void OrvexMainWindow::show_bot_running(bool running) {
     is_bot_running = running;
-    btn_bot_start->setStyleSheet(running ? QStringLiteral("background-color: #15803D;") : QString());
+    btn_bot_start->setStyleSheet(running ? QStringLiteral("background-color: #166534;") : QString());
     btn_bot_stop->setStyleSheet(running ? QStringLiteral("background-color: #9F1239; color: white;") : QString());
 }
 

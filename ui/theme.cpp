@@ -261,6 +261,9 @@ void watch_cells(QWidget* w) {
                      });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, w, [guard] { queue_cells(guard); });
     QObject::connect(model, &QAbstractItemModel::modelReset, w, [guard] { queue_cells(guard); });
+    // Cells a page wrote before its table was first polished (a page built
+    // in the light look fills its rows as it is built) are converted too.
+    queue_cells(guard);
 }
 
 bool shows_placeholder(const QWidget* w) {

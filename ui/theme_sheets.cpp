@@ -84,10 +84,11 @@ QPushButton.nav-btn:checked {
     border-left: 3px solid #38BDF8;
     border-radius: 4px;
 }
-/* ---- Standard push buttons and action buttons ---- */
+/* ---- Standard push buttons and action buttons: white captions, which a
+   page's own coloured faces (green, blue, teal) read against too ---- */
 QPushButton {
     background-color: #131924;
-    color: #E2E8F0;
+    color: #FFFFFF;
     border: 1px solid #1E2638;
     border-radius: 4px;
     padding: 5px 12px;
@@ -109,7 +110,7 @@ QPushButton:disabled {
 }
 QPushButton.action-btn {
     background-color: #131924;
-    color: #E2E8F0;
+    color: #FFFFFF;
     border: 1px solid #1E2638;
     border-radius: 4px;
     padding: 5px 12px;
@@ -126,7 +127,7 @@ QPushButton.action-btn:pressed {
 }
 /* ---- Green action button (log-in, start) ---- */
 QPushButton.green-btn {
-    background-color: #047857;
+    background-color: #097456;
     color: #FFFFFF;
     border: 1px solid #10B981;
     border-radius: 4px;
@@ -639,9 +640,9 @@ QPushButton.action-btn:pressed {
 }
 /* ---- Green action button (log-in, start) ---- */
 QPushButton.green-btn {
-    background-color: #047857;
+    background-color: #097456;
     color: #FFFFFF;
-    border: 1px solid #047857;
+    border: 1px solid #097456;
     border-radius: 4px;
     padding: 6px 14px;
     font-weight: bold;

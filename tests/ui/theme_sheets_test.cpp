@@ -155,11 +155,14 @@ TEST(ThemeSheets, KeyDeclarations) {
     const Case cases[] = {
         {"QWidget", "background-color", "#0A0D14", "#F4F6FA"},
         {"QWidget", "font-family", "'Segoe UI', Arial, sans-serif", "'Segoe UI', Arial, sans-serif"},
+        // White captions on the dark faces, a page's coloured ones included.
+        {"QPushButton", "color", "#FFFFFF", "#1E293B"},
+        {"QPushButton.action-btn", "color", "#FFFFFF", "#1E293B"},
         {"QPushButton:disabled", "background-color", "#0B0E16", "#F1F5F9"},
         {"QPushButton:disabled", "color", "#7C8BA1", "#5B6B82"},
         {"QPushButton:disabled", "border-color", "#161D2B", "#E2E8F0"},
-        {"QPushButton.green-btn", "background-color", "#047857", "#047857"},
-        {"QPushButton.green-btn", "border", "1px solid #10B981", "1px solid #047857"},
+        {"QPushButton.green-btn", "background-color", "#097456", "#097456"},
+        {"QPushButton.green-btn", "border", "1px solid #10B981", "1px solid #097456"},
         {"QPushButton.green-btn:hover", "background-color", "#065F46", "#065F46"},
         {"QPushButton.red-btn", "background-color", "#991B1B", "#B91C1C"},
         {"QPushButton.red-btn:hover", "background-color", "#B91C1C", "#991B1B"},

@@ -32,8 +32,8 @@ namespace bj = boost::json;
 namespace {
 
 const char* const ACCEPT_STYLE =
-    "QPushButton { background: #15803D; color: #FFFFFF; border: none; border-radius: 4px; padding: 2px 8px; "
-    "font-weight: bold; font-size: 10.5px; }QPushButton:hover { background: #15803D; }";
+    "QPushButton { background: #166534; color: #FFFFFF; border: none; border-radius: 4px; padding: 2px 8px; "
+    "font-weight: bold; font-size: 10.5px; }QPushButton:hover { background: #166534; }";
 const char* const REJECT_STYLE =
     "QPushButton { background: #DC2626; color: #FFFFFF; border: none; border-radius: 4px; padding: 2px 8px; "
     "font-weight: bold; font-size: 10.5px; }QPushButton:hover { background: #B91C1C; }";

@@ -217,9 +217,9 @@ QWidget* PartyTab::_create_party_match_page() {
                                "solid #38BDF8; padding: 5px 12px; border-radius: 4px; } QPushButton:hover { "
                                "background: #0369A1; color: white; }");
     btn_match_join = styled(new QPushButton(QStringLiteral("Partiye Katıl / Başvur"), filters), "btn_match_join",
-                            "QPushButton { background: #2563EB; color: white; font-weight: bold; border: 1px solid "
+                            "QPushButton { background: #1D4ED8; color: white; font-weight: bold; border: 1px solid "
                             "#3B82F6; padding: 5px 14px; border-radius: 4px; } QPushButton:hover { background: "
-                            "#1D4ED8; }");
+                            "#1E40AF; }");
     btn_match_register = styled(new QPushButton(QStringLiteral("+ İlan Aç (Party Match)"), filters),
                                 "btn_match_register",
                                 "QPushButton { background: #097456; color: white; font-weight: bold; border: 1px "

@@ -185,7 +185,7 @@ QWidget* PartyTab::_create_party_rules_page() {
         "QListWidget::item:selected { background: #2563EB; color: white; }"));
     al->addWidget(lst_allowed_players, 1);
     auto* list_row = new QHBoxLayout();
-    QPushButton* remove = button(QStringLiteral("✕ Seçiliyi Kaldır"), allowed, "#F87171");
+    QPushButton* remove = button(QStringLiteral("✕ Seçiliyi Kaldır"), allowed, "#FCA5A5");
     connect(remove, &QPushButton::clicked, this, &PartyTab::_action_remove_selected_allowed);
     QPushButton* clear = button(QStringLiteral("Temizle"), allowed);
     connect(clear, &QPushButton::clicked, lst_allowed_players, &QListWidget::clear);
