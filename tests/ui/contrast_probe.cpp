@@ -146,6 +146,7 @@ std::vector<TextReading> read_blankables(QWidget* window, const std::vector<Blan
         TextReading t = read_glyphs(with, without, on_image(window, b.widget, b.area, with));
         t.where = b.where;
         t.text = b.text;
+        t.enabled = b.widget->isEnabled();
         out.push_back(t);
     }
     return out;
@@ -247,6 +248,7 @@ void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, c
                     TextReading t = read_area(image, on_image(window, vp, face, image));
                     t.where = widget_path(view) + QStringLiteral(" [row %1 col %2 button %3]").arg(r).arg(c).arg(b);
                     t.text = caption;
+                    t.enabled = view->isEnabled() && action->button_enabled(idx, b);
                     out.push_back(t);
                 }
                 continue;
@@ -263,6 +265,7 @@ void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, c
             TextReading t = read_area(image, on_image(window, vp, cell, image));
             t.where = widget_path(view) + QStringLiteral(" [row %1 col %2]").arg(r).arg(c);
             t.text = text;
+            t.enabled = view->isEnabled() && (idx.flags() & Qt::ItemIsEnabled);
             out.push_back(t);
         }
         if (tree && depth < MAX_TREE_DEPTH) {
@@ -334,6 +337,7 @@ void read_runs(QWidget* window, const QImage& image, QWidget* widget, const std:
         TextReading t = reading(r.fg, r.bg.isValid() ? r.bg : dominant_colour(image, on_image(window, widget, at, image)));
         t.where = widget_path(widget) + QStringLiteral(" [run %1]").arg(n - 1);
         t.text = r.text;
+        t.enabled = widget->isEnabled();
         out.push_back(t);
     }
 }
@@ -379,13 +383,14 @@ struct GroupBoxOption : QGroupBox {
 
 // A caption's rect read by area, `inset` pixels in from its edges.
 void read_caption(QWidget* window, const QImage& image, QWidget* widget, const QRect& rect, const QString& where,
-                  const QString& text, std::vector<TextReading>& out) {
+                  const QString& text, bool enabled, std::vector<TextReading>& out) {
     if (!has_words(text)) return;
     const QRect shown = widget->visibleRegion().boundingRect() & rect.adjusted(2, 2, -2, -2);
     if (shown.width() < 3 || shown.height() < 3) return;
     TextReading t = read_area(image, on_image(window, widget, shown, image));
     t.where = where;
     t.text = text;
+    t.enabled = enabled && widget->isEnabled();
     out.push_back(t);
 }
 
@@ -398,7 +403,7 @@ std::vector<TextReading> read_captions(QWidget* window, const QImage& image) {
         QStyleOptionGroupBox opt;
         (g->*(&GroupBoxOption::initStyleOption))(&opt);
         const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-        read_caption(window, image, g, label, widget_path(g) + QStringLiteral(" [title]"), g->title(), out);
+        read_caption(window, image, g, label, widget_path(g) + QStringLiteral(" [title]"), g->title(), true, out);
     }
     for (QTabBar* bar : window->findChildren<QTabBar*>()) {
         if (bar->window() != window || !bar->isVisible()) continue;
@@ -410,7 +415,7 @@ std::vector<TextReading> read_captions(QWidget* window, const QImage& image) {
             const QRect tab = bar->tabRect(i);
             if (!bar->rect().contains(tab) || arrows.intersects(tab)) continue;
             read_caption(window, image, bar, tab, widget_path(bar) + QStringLiteral(" [tab %1]").arg(i), bar->tabText(i),
-                         out);
+                         bar->isTabEnabled(i), out);
         }
     }
     for (QHeaderView* h : window->findChildren<QHeaderView*>()) {
@@ -419,7 +424,7 @@ std::vector<TextReading> read_captions(QWidget* window, const QImage& image) {
             if (h->isSectionHidden(i)) continue;
             const QRect section(h->sectionViewportPosition(i), 0, h->sectionSize(i), h->height());
             read_caption(window, image, h, section, widget_path(h) + QStringLiteral(" [header %1]").arg(i),
-                         h->model()->headerData(i, Qt::Horizontal).toString(), out);
+                         h->model()->headerData(i, Qt::Horizontal).toString(), true, out);
         }
     }
     return out;

@@ -35,6 +35,7 @@ struct TextReading {
     QColor bg;
     double ratio = 0.0;
     bool drawn = false;  // glyphs were found
+    bool enabled = true;  // on an enabled widget (a disabled one's text is dimmer by design)
 };
 
 // The colour most pixels of `area` have in `image`.

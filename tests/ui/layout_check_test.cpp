@@ -344,6 +344,8 @@ TEST(ComboFit, AComboKeepsItsLongestItemWholeAfterItsSheetIsPolishedAgain) {
     for (const QString& again : {light, sheet}) {
         combo->setStyleSheet(again);
         drain();
+        row.resize(160, 40);  // as narrow as the window lets it again
+        drain();
         EXPECT_TRUE(clipped_texts(&row).empty()) << clipped_lines(clipped_texts(&row)).join(u'\n').toStdString();
     }
 }

@@ -381,10 +381,13 @@ QString raw_key_in(const QString& text) {
     return {};
 }
 
-// Rule 4: the text with the outside content taken out.
+// Rule 4: the text with the outside content taken out. Each piece taken
+// out leaves a one-letter word in its place, so that what stood beside it
+// does not read as a text of its own: the data's "Weapon Elixir", its
+// "Weapon" a name shown elsewhere, is no "Elixir" of ours.
 QString without_outside(QString text, const QStringList& outside_longest_first) {
     for (const QString& o : outside_longest_first)
-        if (!o.isEmpty()) text.remove(o);
+        if (!o.isEmpty()) text.replace(o, QStringLiteral("X"));
     return text;
 }
 
@@ -517,10 +520,12 @@ const std::vector<ForeignWord>& foreign_words() {
     static const std::vector<ForeignWord> words = {
         {QRegularExpression(QStringLiteral("\\bGold\\b")), others, "the English Gold"},
         {QRegularExpression(QStringLiteral("\\bTaxi\\b")), arabic, "the English Taxi"},
-        // The alchemy words; the items' names ("Advanced Elixir", a
-        // place's "White Tiger") are the data's.
-        {QRegularExpression(QStringLiteral("(?<!Advanced )(?<!Adv\\. )\\bElixir\\b")), arabic, "the English Elixir", true},
-        {QRegularExpression(QStringLiteral("\\b(?:Blue|White)\\b(?! Tiger)")), arabic, "the English Blue or White"},
+        // The alchemy words; a name of the data's, an item's or a place's
+        // ("Weapon Elixir", "Adv. Elixir", "White Tiger"), is a Latin word
+        // beside another and stays as the data writes it.
+        {QRegularExpression(QStringLiteral("(?<![A-Za-z.] )\\bElixir\\b")), arabic, "the English Elixir", true},
+        {QRegularExpression(QStringLiteral("(?<![A-Za-z] )\\b(?:Blue|White)\\b(?! [A-Z][a-z])")), arabic,
+         "the English Blue or White"},
         // The window is mirrored: its lists stand on the right.
         {QRegularExpression(QStringLiteral("اليسار")), arabic, "the left, where the mirrored list stands right"},
     };

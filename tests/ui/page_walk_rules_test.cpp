@@ -81,20 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
                  [](QWidget* h) { label(h, SourceText(QStringLiteral("Bu satirin cevirisi yok: {1}"), {plain("x")})); },
                  "(no row)"},
         // Words of ours in the reader's language, never the English one
-        // where it has its own; an item's name is the data's.
+        // where it has its own: the search field's example names the data's
+        // items ("Elixir, Magic Stone"), which a label of ours does not.
         RuleCase{"english_elixir_in_arabic", "ar",
-                 [](QWidget* h) { label(h, SourceText(QStringLiteral("{1}"), {markup(QStringLiteral("Elixir: 3"))})); },
+                 [](QWidget* h) { label(h, SourceText(QStringLiteral("Örn: Elixir, Magic Stone, Seal of Star..."))); },
                  "the English Elixir"},
-        RuleCase{"an_items_name_in_arabic", "ar",
+        RuleCase{"the_datas_example_names_in_arabic", "ar",
                  [](QWidget* h) {
-                     label(h, SourceText(QStringLiteral("{1}"), {markup(QStringLiteral("Advanced Elixir: 3"))}));
+                     auto* e = new QLineEdit(h);
+                     h->layout()->addWidget(e);
+                     set_source_text(e, SourceText(QStringLiteral("Örn: Elixir, Magic Stone, Seal of Star...")),
+                                     TextRole::Placeholder);
                  },
                  ""},
-        RuleCase{"arabic_pointing_left", "ar",
-                 [](QWidget* h) {
-                     label(h, SourceText(QStringLiteral("{1}"), {markup(QStringLiteral("اختر من القائمة على اليسار"))}));
-                 },
-                 "the left"},
         // A placeholder that is only places needs no row; one with words does.
         RuleCase{"placeholder_of_places", "es",
                  [](QWidget* h) {

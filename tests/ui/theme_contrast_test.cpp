@@ -1016,7 +1016,7 @@ std::vector<FaintPage> faint_pages() {
              auto host = std::make_unique<QWidget>();
              auto* lay = new QVBoxLayout(host.get());
              auto [panel, w] = shop::make_detail_panel(host.get(), {QStringLiteral("Gold"), QStringLiteral("#FACC15"),
-                                                                    QStringLiteral("#A16207"), QStringLiteral("#854D0E")},
+                                                                    QStringLiteral("#854D0E"), QStringLiteral("#713F12")},
                                                        [] {}, [] {});
              lay->addWidget(panel);
              w.buy->setEnabled(true);  // as once an item is picked
@@ -1067,7 +1067,12 @@ TEST_F(ThemeContrast, ThePagesOfTheFaintTextsReadInBothLooks) {
                     EXPECT_TRUE(std::any_of(r.begin(), r.end(),
                                             [&](const TextReading& x) { return x.text.contains(QString::fromUtf8(t)); }))
                         << "not read: " << t;
-                const QStringList faint = faint_texts(r);
+                // As drawn here a text's strokes reach its own colour: the
+                // drawn margin stands for the screen's anti-aliased ones
+                // (a disabled control's dimmer text keeps the plain bound).
+                std::vector<TextReading> enabled;
+                std::copy_if(r.begin(), r.end(), std::back_inserter(enabled), [](const TextReading& x) { return x.enabled; });
+                const QStringList faint = faint_texts(enabled, DRAWN_TEXT_CONTRAST) + faint_texts(r);
                 EXPECT_TRUE(faint.isEmpty()) << joined(faint).toStdString();
                 start_in(false, nullptr);
             }

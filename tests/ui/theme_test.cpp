@@ -113,7 +113,7 @@ TEST_F(ThemeEngine, SetsPaletteAndApplicationSheet) {
     // The same in the three colour groups.
     const RoleCase roles[] = {
         {QPalette::Window, "#F4F6FA", "#0A0D14"},   {QPalette::Base, "#FFFFFF", "#070A10"},
-        {QPalette::AlternateBase, "#F8FAFC", "#0E121C"}, {QPalette::Highlight, "#0369A1", "#1E3A8A"},
+        {QPalette::AlternateBase, "#F8FAFC", "#0E121C"}, {QPalette::Highlight, "#075985", "#1E3A8A"},
         {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"}, {QPalette::ToolTipBase, "#0F172A", "#0E121C"},
         {QPalette::ToolTipText, "#F8FAFC", "#F8FAFC"}, {QPalette::PlaceholderText, "#4E5D73", "#8491A7"},
     };

@@ -79,7 +79,7 @@ QCheckBox* check(const QString& text, bool on, QWidget* parent) {
 // The counters bar's texts.
 PlainArg n(int v) { return plain(QString::number(v)); }
 SourceText ok_text(int v) { return SourceText(QStringLiteral("🟢 Başarılı: <b style='color:#22C55E;'>{1}</b>"), {n(v)}); }
-SourceText fail_text(int v) { return SourceText(QStringLiteral("🔴 Başarısız: <b style='color:#EF4444;'>{1}</b>"), {n(v)}); }
+SourceText fail_text(int v) { return SourceText(QStringLiteral("🔴 Başarısız: <b style='color:#F87171;'>{1}</b>"), {n(v)}); }
 SourceText used_text(int e, int p, int s) {
     return SourceText(QStringLiteral("⚗️ Elixir: <b>{1}</b>  ·  ✨ Toz: <b>{2}</b>  ·  💎 Taş: <b>{3}</b>"), {n(e), n(p), n(s)});
 }
