@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t n = 0;
 
     const guild::GuildDirectoryPage page = guild::read_directory_page(*o);
-    n += std::size_t(guild::directory_page_count(page.total, qint64(page.guilds.kept.size()) + 1));
+    n += std::size_t(guild::page_count(page.total, qint64(page.guilds.kept.size()) + 1, page.page.value_or(0)));
     n += std::size_t(page.guilds.cut + page.guilds.skipped) + (page.guilds.not_a_list ? 1 : 0);
     n += std::size_t(orvex::rows_reader_line(QStringLiteral("guild.directory"), page.guilds).turkish().size());
-    n += std::size_t(guild::directory_page_count(page.total, page.page.value_or(20)));
+    n += std::size_t(guild::page_count(page.total, page.page.value_or(20), 0));
     for (const bj::value& e : page.guilds.kept) {
         const bj::object* entry = e.if_object();
         if (!entry) continue;

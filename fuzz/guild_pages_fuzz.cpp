@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     n += std::size_t(render(rows_reader_line(QStringLiteral("guild.log"), log)).size());
     const bj::array& entries = log.kept;
     const GuildLogPageInfo info = guild_log_page_info(*o, entries.size() + std::size_t(log.cut));
-    const int pages = guild_log_page_count(info.total, std::max(20, int(std::min<std::size_t>(entries.size(), 1000))));
+    const int pages = int(page_count(info.total, std::max(20, int(std::min<std::size_t>(entries.size(), 1000))), info.page));
     n += std::size_t(render(guild_log_page_label(info.page, pages, info.total)).size());
     for (const bj::value& e : entries) {
         const GuildLogRow r = guild_log_row(e);

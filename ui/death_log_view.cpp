@@ -29,8 +29,10 @@ const bj::object& object_of(const bj::value& v) { return v.is_object() ? v.get_o
 QString shown(const bj::object& o, std::string_view key, const QString& dflt) {
     const bj::value* v = json::get(o, key);
     if (json::is_empty(v)) return dflt;
-    if (auto t = settings::text_form(*v)) return *t;
-    return QString::fromStdString(json::dump_compact_utf8(*v));
+    // A name the server gave (or a hand edit): one plain line of a name's
+    // bound, so no record widens its column or the page; the copy keeps it whole.
+    if (auto t = settings::text_form(*v)) return text::shown_line(*t, text::SHOWN_NAME_CHARS);  // shared when whole
+    return text::shown_line(QString::fromStdString(json::dump_compact_utf8(*v)), text::SHOWN_NAME_CHARS);
 }
 
 // The copy text of a field: only an absent key takes the default.

@@ -16,7 +16,7 @@ namespace orvex {
 
 void OrvexMainWindow::show_bot_running(bool running) {
     is_bot_running = running;
-    btn_bot_start->setStyleSheet(running ? QStringLiteral("background-color: #15803D;") : QString());
+    btn_bot_start->setStyleSheet(running ? QStringLiteral("background-color: #166534;") : QString());
     btn_bot_stop->setStyleSheet(running ? QStringLiteral("background-color: #9F1239; color: white;") : QString());
 }
 

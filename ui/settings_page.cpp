@@ -104,7 +104,7 @@ QWidget* SettingsPage::build_general() {
     row->setSpacing(8);
     btn_export = action_button(QStringLiteral("📤 Dışa Aktar (JSON)"),
                                QStringLiteral("Aktif karakterin tüm bot ayarlarını JSON dosyası olarak dışa aktar"),
-                               QStringLiteral("background-color: #0E7490; color: #F8FAFC; border: 1px solid #38BDF8; "
+                               QStringLiteral("background-color: #155E75; color: #F8FAFC; border: 1px solid #38BDF8; "
                                               "font-weight: 700; padding: 6px 14px;"));
     btn_import = action_button(QStringLiteral("📥 İçe Aktar (JSON)"),
                                QStringLiteral("Başka bir karakterden dışa aktarılan JSON ayar dosyasını bu karaktere uygula"),

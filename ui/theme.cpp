@@ -57,10 +57,10 @@ void set_theme_palette(bool light) {
         {QPalette::Window, "#F4F6FA", "#0A0D14"},        {QPalette::WindowText, "#0F172A", "#E2E8F0"},
         {QPalette::Base, "#FFFFFF", "#070A10"},          {QPalette::AlternateBase, "#F8FAFC", "#0E121C"},
         {QPalette::Text, "#0F172A", "#E2E8F0"},          {QPalette::Button, "#FFFFFF", "#131924"},
-        {QPalette::ButtonText, "#0F172A", "#E2E8F0"},    {QPalette::Highlight, "#0369A1", "#1E3A8A"},
+        {QPalette::ButtonText, "#0F172A", "#E2E8F0"},    {QPalette::Highlight, "#075985", "#1E3A8A"},
         {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"}, {QPalette::ToolTipBase, "#0F172A", "#0E121C"},
         {QPalette::ToolTipText, "#F8FAFC", "#F8FAFC"},   {QPalette::PlaceholderText, PLACEHOLDER_LIGHT, PLACEHOLDER_DARK},
-        {QPalette::BrightText, "#FFFFFF", "#FFFFFF"},    {QPalette::Link, "#0369A1", "#38BDF8"},
+        {QPalette::BrightText, "#FFFFFF", "#FFFFFF"},    {QPalette::Link, "#075985", "#38BDF8"},
         {QPalette::LinkVisited, "#6D28D9", "#A78BFA"},
     };
     // Disabled texts: dimmer than the normal ones, still readable; the
@@ -261,6 +261,9 @@ void watch_cells(QWidget* w) {
                      });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, w, [guard] { queue_cells(guard); });
     QObject::connect(model, &QAbstractItemModel::modelReset, w, [guard] { queue_cells(guard); });
+    // Cells a page wrote before its table was first polished (a page built
+    // in the light look fills its rows as it is built) are converted too.
+    queue_cells(guard);
 }
 
 bool shows_placeholder(const QWidget* w) {

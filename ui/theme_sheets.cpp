@@ -84,10 +84,11 @@ QPushButton.nav-btn:checked {
     border-left: 3px solid #38BDF8;
     border-radius: 4px;
 }
-/* ---- Standard push buttons and action buttons ---- */
+/* ---- Standard push buttons and action buttons: white captions, which a
+   page's own coloured faces (green, blue, teal) read against too ---- */
 QPushButton {
     background-color: #131924;
-    color: #E2E8F0;
+    color: #FFFFFF;
     border: 1px solid #1E2638;
     border-radius: 4px;
     padding: 5px 12px;
@@ -109,7 +110,7 @@ QPushButton:disabled {
 }
 QPushButton.action-btn {
     background-color: #131924;
-    color: #E2E8F0;
+    color: #FFFFFF;
     border: 1px solid #1E2638;
     border-radius: 4px;
     padding: 5px 12px;
@@ -126,7 +127,7 @@ QPushButton.action-btn:pressed {
 }
 /* ---- Green action button (log-in, start) ---- */
 QPushButton.green-btn {
-    background-color: #047857;
+    background-color: #097456;
     color: #FFFFFF;
     border: 1px solid #10B981;
     border-radius: 4px;
@@ -550,7 +551,7 @@ QMenuBar::item {
 }
 QMenuBar::item:selected {
     background-color: #E0F2FE;
-    color: #0369A1;
+    color: #075985;
 }
 QMenu {
     background-color: #FFFFFF;
@@ -563,7 +564,7 @@ QMenu::item {
     background-color: transparent;
 }
 QMenu::item:selected {
-    background-color: #0369A1;
+    background-color: #075985;
     color: #FFFFFF;
 }
 QMenu::item:disabled {
@@ -592,7 +593,7 @@ QPushButton.nav-btn:hover {
 }
 QPushButton.nav-btn:checked {
     background-color: #E0F2FE;
-    color: #0369A1;
+    color: #075985;
     font-weight: bold;
     border-left: 3px solid #0284C7;
     border-radius: 4px;
@@ -632,16 +633,16 @@ QPushButton.action-btn {
 QPushButton.action-btn:hover {
     background-color: #E0F2FE;
     border-color: #0284C7;
-    color: #0369A1;
+    color: #075985;
 }
 QPushButton.action-btn:pressed {
     background-color: #BAE6FD;
 }
 /* ---- Green action button (log-in, start) ---- */
 QPushButton.green-btn {
-    background-color: #047857;
+    background-color: #097456;
     color: #FFFFFF;
-    border: 1px solid #047857;
+    border: 1px solid #097456;
     border-radius: 4px;
     padding: 6px 14px;
     font-weight: bold;
@@ -693,7 +694,7 @@ QGroupBox::title {
     left: 14px;
     top: -6px;
     background-color: #E0F2FE;
-    color: #0369A1;
+    color: #075985;
     border: 1px solid #7DD3FC;
     padding: 2px 8px;
     border-radius: 4px;
@@ -708,7 +709,7 @@ QLineEdit, QSpinBox, QDoubleSpinBox {
     border-radius: 4px;
     padding: 5px 8px;
     font-size: 12px;
-    selection-background-color: #0369A1;
+    selection-background-color: #075985;
     selection-color: #FFFFFF;
 }
 QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus {
@@ -803,7 +804,7 @@ QComboBox QAbstractItemView {
     background-color: #FFFFFF;
     color: #0F172A;
     border: 1px solid #CBD5E1;
-    selection-background-color: #0369A1;
+    selection-background-color: #075985;
     selection-color: #FFFFFF;
     outline: none;
 }
@@ -816,7 +817,7 @@ QPlainTextEdit, QTextEdit {
     font-family: 'Consolas', 'Courier New', monospace;
     font-size: 11px;
     padding: 6px;
-    selection-background-color: #0369A1;
+    selection-background-color: #075985;
     selection-color: #FFFFFF;
 }
 /* ---- Tables and trees ---- */
@@ -827,7 +828,7 @@ QTableWidget, QTableView, QTreeWidget, QTreeView {
     border: 1px solid #CBD5E1;
     gridline-color: #E2E8F0;
     border-radius: 4px;
-    selection-background-color: #0369A1;
+    selection-background-color: #075985;
     selection-color: #FFFFFF;
 }
 QTableWidget:disabled, QTableView:disabled, QTreeWidget:disabled, QTreeView:disabled {
@@ -846,7 +847,7 @@ QListWidget {
     color: #0F172A;
     border: 1px solid #CBD5E1;
     border-radius: 4px;
-    selection-background-color: #0369A1;
+    selection-background-color: #075985;
     selection-color: #FFFFFF;
 }
 QListWidget::item {
@@ -854,7 +855,7 @@ QListWidget::item {
     color: #0F172A;
 }
 QListWidget::item:selected {
-    background-color: #0369A1;
+    background-color: #075985;
     color: #FFFFFF;
 }
 /* ---- Tabs ---- */
@@ -876,7 +877,7 @@ QTabBar::tab {
 }
 QTabBar::tab:selected {
     background-color: #FFFFFF;
-    color: #0369A1;
+    color: #075985;
     font-weight: bold;
     border-top: 2px solid #0284C7;
 }
@@ -954,14 +955,14 @@ QCheckBox::indicator:hover, QRadioButton::indicator:hover {
 }
 QCheckBox::indicator:checked {
     background-color: #0284C7;
-    border: 1px solid #0369A1;
+    border: 1px solid #075985;
 }
 QRadioButton::indicator {
     border-radius: 7px;
 }
 QRadioButton::indicator:checked {
     background-color: #0284C7;
-    border: 1px solid #0369A1;
+    border: 1px solid #075985;
 }
 QCheckBox:disabled, QRadioButton:disabled {
     color: #5B6B82;
@@ -1024,7 +1025,7 @@ QPushButton.subtab-btn:hover {
 }
 QPushButton.subtab-btn:checked {
     background-color: #E0F2FE;
-    color: #0369A1;
+    color: #075985;
     border: 1px solid #0284C7;
 }
 )qss";

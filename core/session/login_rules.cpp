@@ -32,9 +32,11 @@ bool login_succeeded(const QString& api_token, const bj::object& login_result) {
 }
 
 QString character_combo_text(const bj::object& rec) {
+    // The server's texts, each one plain line of a name's bound: no name
+    // widens the combo or the page.
     const CharacterRecord r = read_character_record(rec);
-    QString item = r.name + QStringLiteral(" (Lv. ") + r.level_text;
-    if (!r.class_name.isEmpty()) item += QStringLiteral(" - ") + r.class_name;
+    QString item = text::shown_line(r.name) + QStringLiteral(" (Lv. ") + text::shown_line(r.level_text);
+    if (!r.class_name.isEmpty()) item += QStringLiteral(" - ") + text::shown_line(r.class_name);
     return item + QLatin1Char(')');
 }
 

@@ -94,7 +94,7 @@ constexpr qsizetype MAX_LIFTED = 4096;
 // Item models ask for a cell's colour at each paint, so what a walk down
 // the lightness found is remembered (per thread).
 Rgb readable_on_light(const Rgb& c) {
-    if (contrast_ratio(c, LIGHT_TEXT_GROUND) >= MIN_TEXT_CONTRAST) return c;
+    if (contrast_ratio(c, LIGHT_TEXT_GROUND) >= DRAWN_TEXT_CONTRAST) return c;
     thread_local QHash<quint32, Rgb> lifted;
     const quint32 key = (quint32(c.r) << 16) | (quint32(c.g) << 8) | quint32(c.b);
     if (const auto it = lifted.constFind(key); it != lifted.constEnd()) return *it;
@@ -103,7 +103,7 @@ Rgb readable_on_light(const Rgb& c) {
     const Hls hls = rgb_to_hls(c.r / 255.0, c.g / 255.0, c.b / 255.0);
     for (double l = hls.l - LIFT_STEP; l > 0.0; l -= LIFT_STEP) {
         const Rgb darker = rebuilt(hls.h, l, hls.s);
-        if (contrast_ratio(darker, LIGHT_TEXT_GROUND) >= MIN_TEXT_CONTRAST) {
+        if (contrast_ratio(darker, LIGHT_TEXT_GROUND) >= DRAWN_TEXT_CONTRAST) {
             out = darker;
             break;
         }

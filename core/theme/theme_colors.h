@@ -54,10 +54,19 @@ double relative_luminance(const Rgb& c);
 double contrast_ratio(const Rgb& a, const Rgb& b);
 inline constexpr double MIN_TEXT_CONTRAST = 4.5;
 
+// The contrast a text's colour is chosen at against its ground. The
+// screen draws a small text's strokes anti-aliased, a stroke of a pixel
+// or two in blends of the two colours: what it shows of an 11-pixel text
+// reads at some four fifths of the colours' own contrast, and that must
+// still be MIN_TEXT_CONTRAST. (A button's face the light look keeps as it
+// is, a vivid one, is no darker than an emerald #097456: white reads on
+// it at 5.76.)
+inline constexpr double DRAWN_TEXT_CONTRAST = 5.5;
+
 // The darkest of the backgrounds the light look paints behind text: the
 // mapping turns dark panels into #E2E8F0 and dark saturated ones into
 // pastels of their hue, the darkest of which (a blue) is this. A text
-// colour the mapping gives reads at MIN_TEXT_CONTRAST or more on it, and
+// colour the mapping gives reads at DRAWN_TEXT_CONTRAST or more on it, and
 // so on every lighter one.
 inline constexpr Rgb LIGHT_TEXT_GROUND{219, 219, 249};
 
@@ -70,7 +79,7 @@ inline constexpr char ERROR_TEXT[] = "#F87171";
 // exactly: "bg", "border", "text"; any other role leaves the colour as it
 // is, and so does `preserve_vivid_text` for "text" (text on a vivid
 // background of its own). A channel outside 0..255 also leaves the colour
-// unchanged. A text colour that would read below MIN_TEXT_CONTRAST on
+// unchanged. A text colour that would read below DRAWN_TEXT_CONTRAST on
 // LIGHT_TEXT_GROUND is darkened in its own hue and saturation until it
 // reads (black at worst).
 Rgb _convert_color_for_light(int r, int g, int b, QStringView role, bool preserve_vivid_text = false);

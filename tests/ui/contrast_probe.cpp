@@ -3,6 +3,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QToolButton>
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
@@ -139,6 +146,7 @@ std::vector<TextReading> read_blankables(QWidget* window, const std::vector<Blan
         TextReading t = read_glyphs(with, without, on_image(window, b.widget, b.area, with));
         t.where = b.where;
         t.text = b.text;
+        t.enabled = b.widget->isEnabled();
         out.push_back(t);
     }
     return out;
@@ -240,6 +248,7 @@ void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, c
                     TextReading t = read_area(image, on_image(window, vp, face, image));
                     t.where = widget_path(view) + QStringLiteral(" [row %1 col %2 button %3]").arg(r).arg(c).arg(b);
                     t.text = caption;
+                    t.enabled = view->isEnabled() && action->button_enabled(idx, b);
                     out.push_back(t);
                 }
                 continue;
@@ -256,6 +265,7 @@ void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, c
             TextReading t = read_area(image, on_image(window, vp, cell, image));
             t.where = widget_path(view) + QStringLiteral(" [row %1 col %2]").arg(r).arg(c);
             t.text = text;
+            t.enabled = view->isEnabled() && (idx.flags() & Qt::ItemIsEnabled);
             out.push_back(t);
         }
         if (tree && depth < MAX_TREE_DEPTH) {
@@ -327,6 +337,7 @@ void read_runs(QWidget* window, const QImage& image, QWidget* widget, const std:
         TextReading t = reading(r.fg, r.bg.isValid() ? r.bg : dominant_colour(image, on_image(window, widget, at, image)));
         t.where = widget_path(widget) + QStringLiteral(" [run %1]").arg(n - 1);
         t.text = r.text;
+        t.enabled = widget->isEnabled();
         out.push_back(t);
     }
 }
@@ -362,11 +373,103 @@ std::vector<TextReading> read_rich_runs(QWidget* window, const QImage& image) {
     return out;
 }
 
+namespace {
+
+// A group box's style option, read through a pointer to its protected
+// member (no object of this class is made).
+struct GroupBoxOption : QGroupBox {
+    using QGroupBox::initStyleOption;
+};
+
+// A caption's rect read by area, `inset` pixels in from its edges.
+void read_caption(QWidget* window, const QImage& image, QWidget* widget, const QRect& rect, const QString& where,
+                  const QString& text, bool enabled, std::vector<TextReading>& out) {
+    if (!has_words(text)) return;
+    const QRect shown = widget->visibleRegion().boundingRect() & rect.adjusted(2, 2, -2, -2);
+    if (shown.width() < 3 || shown.height() < 3) return;
+    TextReading t = read_area(image, on_image(window, widget, shown, image));
+    t.where = where;
+    t.text = text;
+    t.enabled = enabled && widget->isEnabled();
+    out.push_back(t);
+}
+
+}  // namespace
+
+std::vector<TextReading> read_captions(QWidget* window, const QImage& image) {
+    std::vector<TextReading> out;
+    for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
+        if (g->window() != window || !g->isVisible() || g->title().isEmpty()) continue;
+        QStyleOptionGroupBox opt;
+        (g->*(&GroupBoxOption::initStyleOption))(&opt);
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        read_caption(window, image, g, label, widget_path(g) + QStringLiteral(" [title]"), g->title(), true, out);
+    }
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (bar->window() != window || !bar->isVisible()) continue;
+        // A strip that scrolls shows some tabs only in part, under its arrows.
+        QRegion arrows;
+        for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (b->isVisible()) arrows += b->geometry();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            if (!bar->rect().contains(tab) || arrows.intersects(tab)) continue;
+            read_caption(window, image, bar, tab, widget_path(bar) + QStringLiteral(" [tab %1]").arg(i), bar->tabText(i),
+                         bar->isTabEnabled(i), out);
+        }
+    }
+    for (QHeaderView* h : window->findChildren<QHeaderView*>()) {
+        if (h->window() != window || !h->isVisible() || h->orientation() != Qt::Horizontal || !h->model()) continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i)) continue;
+            const QRect section(h->sectionViewportPosition(i), 0, h->sectionSize(i), h->height());
+            read_caption(window, image, h, section, widget_path(h) + QStringLiteral(" [header %1]").arg(i),
+                         h->model()->headerData(i, Qt::Horizontal).toString(), true, out);
+        }
+    }
+    return out;
+}
+
+std::vector<TextReading> read_selected_rows(QWidget* window) {
+    std::vector<TextReading> out;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (view->window() != window || !view->isVisible() || !view->model()) continue;
+        QItemSelectionModel* sel = view->selectionModel();
+        if (!sel || view->selectionMode() == QAbstractItemView::NoSelection) continue;
+        const QModelIndex first = view->indexAt(QPoint(2, 2));
+        if (!first.isValid()) continue;
+        const QItemSelection kept = sel->selection();
+        const QModelIndex kept_current = sel->currentIndex();
+        {
+            const QSignalBlocker quiet(sel);
+            sel->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        std::vector<TextReading> row;
+        {
+            const QImage image = render(window);
+            for (const TextReading& t : read_view_rows(window, image, view))
+                if (t.where.contains(QStringLiteral("[row %1 col ").arg(first.row()))) row.push_back(t);
+        }
+        {
+            const QSignalBlocker quiet(sel);
+            sel->select(kept, QItemSelectionModel::ClearAndSelect);
+            sel->setCurrentIndex(kept_current, QItemSelectionModel::NoUpdate);
+        }
+        for (TextReading& t : row) {
+            t.where += QStringLiteral(" selected");
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
 std::vector<TextReading> read_window(QWidget* window) {
     std::vector<TextReading> out;
     const QImage image = render(window);
     const std::vector<TextReading> runs = read_rich_runs(window, image);
     out.insert(out.end(), runs.begin(), runs.end());
+    const std::vector<TextReading> captions = read_captions(window, image);
+    out.insert(out.end(), captions.begin(), captions.end());
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         if (view->window() != window) continue;  // a combo's pop-up, closed
         const std::vector<TextReading> rows = read_view_rows(window, image, view);
@@ -374,6 +477,8 @@ std::vector<TextReading> read_window(QWidget* window) {
     }
     const std::vector<TextReading> texts = read_blankables(window, text_widgets(window));
     out.insert(out.end(), texts.begin(), texts.end());
+    const std::vector<TextReading> selected = read_selected_rows(window);
+    out.insert(out.end(), selected.begin(), selected.end());
     return out;
 }
 

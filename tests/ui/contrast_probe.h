@@ -35,6 +35,7 @@ struct TextReading {
     QColor bg;
     double ratio = 0.0;
     bool drawn = false;  // glyphs were found
+    bool enabled = true;  // on an enabled widget (a disabled one's text is dimmer by design)
 };
 
 // The colour most pixels of `area` have in `image`.
@@ -78,8 +79,22 @@ std::vector<TextReading> read_view_rows(QWidget* window, const QImage& image, QA
 // from the text it shows; where "path [run n]".
 std::vector<TextReading> read_rich_runs(QWidget* window, const QImage& image);
 
+// The captions the style draws of the visible widgets of `window`, each
+// read by area on `image` (a render of `window`): a group box's title, a
+// tab's, a header section's; where "path [title]", "path [tab n]",
+// "path [header n]".
+std::vector<TextReading> read_captions(QWidget* window, const QImage& image);
+
+// The first shown row of every visible item view of `window` that lets a
+// row be selected, read as it shows selected: the row is selected with the
+// view's signals held (no page acts on it), `window` rendered and the row
+// read, then the view's own selection and current index are put back;
+// where "path [row r col c] selected".
+std::vector<TextReading> read_selected_rows(QWidget* window);
+
 // All of the above for the visible widgets of `window`: labels, buttons,
-// the cells of every item view and the runs of rich text.
+// captions, the cells of every item view, each view's first row selected,
+// and the runs of rich text.
 std::vector<TextReading> read_window(QWidget* window);
 
 // The object path of a widget below its window, for messages.

@@ -319,5 +319,36 @@ TEST(HeaderFit, SectionsGrowToTheirTitlesAgainAfterANewTitle) {
     EXPECT_TRUE(t.horizontalScrollBar()->maximum() > 0);  // wider than the table: it scrolls
 }
 
+// A combo whose sheet holds a min-width, fitted to its longest item, then
+// styled again (the light look's restyle of a page shown the first time
+// comes after the page's fit): the sheet's polish puts its own minimum
+// back, and the combo, squeezed by a narrow row, is measured again.
+TEST(ComboFit, AComboKeepsItsLongestItemWholeAfterItsSheetIsPolishedAgain) {
+    const QString sheet =
+        QStringLiteral("QComboBox { background-color: #0B1220; color: #CBD5E1; padding: 3px 8px; min-width: 130px; }");
+    QWidget row;
+    auto* lay = new QHBoxLayout(&row);
+    auto* combo = new QComboBox(&row);
+    combo->setStyleSheet(sheet);
+    combo->addItems({QStringLiteral("Small"), QStringLiteral("Purification Pill (X-Large)")});
+    combo->setCurrentIndex(1);
+    lay->addWidget(new QLabel(QStringLiteral("Buy"), &row), 1);
+    lay->addWidget(combo);
+    row.resize(160, 40);  // the row gives the combo only its minimum
+    keep_texts_fitting(&row);
+    row.show();
+    drain();
+    ASSERT_TRUE(clipped_texts(&row).empty()) << clipped_lines(clipped_texts(&row)).join(u'\n').toStdString();
+    const QString light = QString(sheet).replace(QStringLiteral("#0B1220"), QStringLiteral("#F8FAFC")).replace(
+        QStringLiteral("#CBD5E1"), QStringLiteral("#334155"));
+    for (const QString& again : {light, sheet}) {
+        combo->setStyleSheet(again);
+        drain();
+        row.resize(160, 40);  // as narrow as the window lets it again
+        drain();
+        EXPECT_TRUE(clipped_texts(&row).empty()) << clipped_lines(clipped_texts(&row)).join(u'\n').toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace orvex

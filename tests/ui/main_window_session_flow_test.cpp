@@ -122,7 +122,7 @@ TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
     qputenv("ORVEX_MANAGER_TELEMETRY_FILE", tele.filePath("bot.json").toUtf8());
     w.btn_bot_start->click();
     EXPECT_TRUE(w.is_bot_running);
-    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #15803D;");
+    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #166534;");
     w._tick_status_bar();
     EXPECT_TRUE(w.lbl_st_activity->text().contains("⚔️ Farm")) << w.lbl_st_activity->text().toStdString();
     const bool written = wait_until([&] { return read_all(tele.filePath("bot.json")).contains("\"bot_running\": true"); }, 5000);

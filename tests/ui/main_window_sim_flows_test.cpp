@@ -93,7 +93,7 @@ TEST_F(MainWindowInWorld, StartAndStopSetTheFlagStylesAndLines) {
     w._action_start_bot();  // a second start repeats every step
     EXPECT_TRUE(w.is_bot_running);
     EXPECT_TRUE(w.bot_engine->is_active());
-    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #15803D;");
+    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #166534;");
     EXPECT_EQ(w.btn_bot_stop->styleSheet(), "background-color: #9F1239; color: white;");
     EXPECT_EQ(log_text().count("[+] Bot başlatıldı! Otomatik avlanma, koruma ve rotasyon devrede."), 2);
     w._pending_teleport_walk = PendingTeleportWalk{};
@@ -120,7 +120,7 @@ TEST_F(MainWindowInWorld, TheRunningStateFollowsTheEngineWhenItStopsAndStartsIts
     EXPECT_FALSE(log_text().contains("koptuğu için bot motoru"));
     w.bot_engine->start();  // as the town loop does once it is done
     EXPECT_TRUE(w.is_bot_running);
-    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #15803D;");
+    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #166534;");
     w._tick_status_bar();
     EXPECT_TRUE(w.lbl_st_activity->text().contains("Farm")) << w.lbl_st_activity->text().toStdString();
 

@@ -381,10 +381,13 @@ QString raw_key_in(const QString& text) {
     return {};
 }
 
-// Rule 4: the text with the outside content taken out.
+// Rule 4: the text with the outside content taken out. Each piece taken
+// out leaves a one-letter word in its place, so that what stood beside it
+// does not read as a text of its own: the data's "Weapon Elixir", its
+// "Weapon" a name shown elsewhere, is no "Elixir" of ours.
 QString without_outside(QString text, const QStringList& outside_longest_first) {
     for (const QString& o : outside_longest_first)
-        if (!o.isEmpty()) text.remove(o);
+        if (!o.isEmpty()) text.replace(o, QStringLiteral("X"));
     return text;
 }
 
@@ -500,6 +503,36 @@ Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each) {
     return look;
 }
 
+namespace {
+
+// Rule 8's words: each the reader's language names in its own word.
+struct ForeignWord {
+    QRegularExpression word;
+    QStringList langs;
+    const char* why;
+    bool examples_aside = false;  // a field's example of what to type names the data's own items
+};
+
+const std::vector<ForeignWord>& foreign_words() {
+    static const QStringList others{QStringLiteral("es"), QStringLiteral("ar"), QStringLiteral("vi")};
+    static const QStringList arabic{QStringLiteral("ar")};
+    static const std::vector<ForeignWord> words = {
+        {QRegularExpression(QStringLiteral("\\bGold\\b")), others, "the English Gold"},
+        {QRegularExpression(QStringLiteral("\\bTaxi\\b")), arabic, "the English Taxi"},
+        // The alchemy words; a name of the data's, an item's or a place's
+        // ("Weapon Elixir", "Adv. Elixir", "White Tiger"), is a Latin word
+        // beside another and stays as the data writes it.
+        {QRegularExpression(QStringLiteral("(?<![A-Za-z.] )\\bElixir\\b")), arabic, "the English Elixir", true},
+        {QRegularExpression(QStringLiteral("(?<![A-Za-z] )\\b(?:Blue|White)\\b(?! [A-Z][a-z])")), arabic,
+         "the English Blue or White"},
+        // The window is mirrored: its lists stand on the right.
+        {QRegularExpression(QStringLiteral("اليسار")), arabic, "the left, where the mirrored list stands right"},
+    };
+    return words;
+}
+
+}  // namespace
+
 QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names,
                           bool with_popups) {
     QStringList out;
@@ -546,11 +579,12 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
         // 4: no Turkish letter left but the server's.
         if (lang != u"tr" && has_turkish_letter(bare))
             out << QStringLiteral("rule 4: ") + where + QStringLiteral(": ") + text;
-        // 8: the game's money in the reader's word, never the English one
-        // beside it.
-        static const QRegularExpression gold(QStringLiteral("\\bGold\\b"));
-        if ((lang == u"es" || lang == u"ar" || lang == u"vi") && bare.contains(gold))
-            out << QStringLiteral("rule 8: ") + where + QStringLiteral(": ") + text + QStringLiteral(" (the English Gold)");
+        // 8: the reader's own word, never the English one beside it.
+        for (const ForeignWord& f : foreign_words())
+            if (f.langs.contains(lang) && !(f.examples_aside && where.endsWith(QStringLiteral("[placeholder]"))) &&
+                bare.contains(f.word))
+                out << QStringLiteral("rule 8: ") + where + QStringLiteral(": ") + text + QStringLiteral(" (") +
+                           QLatin1String(f.why) + u')';
     }
     // 5 for rich text: every word of ours it shows is a kept text's.
     for (const auto& [where, text] : look.rich_untracked)

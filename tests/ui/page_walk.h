@@ -25,8 +25,12 @@
 //  7. in Arabic a pair of figures ("970 / 1,200", "(x, z)", "2/8") is
 //     one left-to-right isolate: never bare with blanks around its
 //     separator, never split into two isolates;
-//  8. in Spanish, Arabic and Vietnamese no text names the game's money
-//     with the English "Gold" (the outside content aside);
+//  8. no text uses the English word where the reader's language has its
+//     own: in Spanish, Arabic and Vietnamese the game's money ("Gold"); in
+//     Arabic the taxi, the alchemy's
+//     elixir and its blue and white stats (the items' and places' names
+//     aside), and no Arabic text points to the left, where the mirrored
+//     window's lists stand right (the outside content aside).
 //  9. in Arabic a word glued to a figure ("Lv.38", "1DG", "1 DG", "0/9",
 //     "Lv.?") is one left-to-right isolate with it: no isolate of the
 //     figure alone beside its word, no bare "?" after one.

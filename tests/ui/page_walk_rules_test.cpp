@@ -1,8 +1,9 @@
 // The page walk's rules on small widget trees: a kept text without its row
 // fails, a server's name never does (even one spelt like a key of the
 // table), a placeholder is read even on an editor that shows outside text,
-// a table of the server's is read for the program's own words, and in
-// Arabic a pair of figures must be one left-to-right isolate.
+// a table of the server's is read for the program's own words, a word of
+// ours is the reader's, never the English one, and in Arabic a pair of
+// figures must be one left-to-right isolate.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"missing_row", "es",
                  [](QWidget* h) { label(h, SourceText(QStringLiteral("Bu satirin cevirisi yok: {1}"), {plain("x")})); },
                  "(no row)"},
+        // Words of ours in the reader's language, never the English one
+        // where it has its own: the search field's example names the data's
+        // items ("Elixir, Magic Stone"), which a label of ours does not.
+        RuleCase{"english_elixir_in_arabic", "ar",
+                 [](QWidget* h) { label(h, SourceText(QStringLiteral("Örn: Elixir, Magic Stone, Seal of Star..."))); },
+                 "the English Elixir"},
+        RuleCase{"the_datas_example_names_in_arabic", "ar",
+                 [](QWidget* h) {
+                     auto* e = new QLineEdit(h);
+                     h->layout()->addWidget(e);
+                     set_source_text(e, SourceText(QStringLiteral("Örn: Elixir, Magic Stone, Seal of Star...")),
+                                     TextRole::Placeholder);
+                 },
+                 ""},
         // A placeholder that is only places needs no row; one with words does.
         RuleCase{"placeholder_of_places", "es",
                  [](QWidget* h) {

@@ -57,6 +57,7 @@
 #include "ui/tabs/skills/weapon_combo.h"
 #include "ui/widgets/elided_cells.h"
 #include "ui/widgets/eliding_label.h"
+#include "ui/widgets/text_fit.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -258,7 +259,8 @@ void show_page(QWidget& page) {
 }
 
 // The rankings page as a user meets it: a board whose names are hostile,
-// its name column cut, hovered.
+// each cut to a name's bound, its column narrow, hovered: the tip holds
+// the whole name.
 TEST(ServerTextPlain, TheRankingsNameColumnShowsEachNameAndItsTipAsPlainText) {
     set_language_code("tr");
     VavUvoWsClient ws;
@@ -277,7 +279,7 @@ TEST(ServerTextPlain, TheRankingsNameColumnShowsEachNameAndItsTipAsPlainText) {
     drain();
     for (int r = 0; r < tab.table->rowCount(); ++r) {
         const Hostile& h = names[std::size_t(r)];
-        expect_plain(tab.table->item(r, 1)->text(), h, "rankings cell");
+        expect_plain(tab.table->item(r, 1)->text(), h, "rankings cell", Surface::AsIs, text::SHOWN_NAME_CHARS);
         const QString tip = hovered_tip(tab.table->viewport(), tab.table->visualRect(tab.table->model()->index(r, 1)).center());
         ASSERT_FALSE(tip.isEmpty()) << h.what;
         expect_plain(tip, h, "rankings tip", Surface::Tip);
@@ -513,9 +515,9 @@ TEST(ServerTextPlain, ABagCellsShortLabelIsPlain) {
 
 // A column that holds one name a row keeps within its bound whatever the
 // name: the table fits the page, the cell is elided and its tip holds the
-// whole cell.
+// whole cell, or with `whole_tip` the whole name where the cell cut it.
 void expect_bounded_column(QAbstractItemView* view, int column, int row, int most_chars, const Hostile& h,
-                           const QString& before, const QString& after, const char* where) {
+                           const QString& before, const QString& after, const char* where, bool whole_tip = false) {
     QHeaderView* header = nullptr;
     if (auto* t = qobject_cast<QTableView*>(view)) header = t->horizontalHeader();
     if (auto* t = qobject_cast<QTreeView*>(view)) header = t->header();
@@ -529,7 +531,10 @@ void expect_bounded_column(QAbstractItemView* view, int column, int row, int mos
     if (view->fontMetrics().horizontalAdvance(cell) + 16 <= header->sectionSize(column)) return;
     const QString tip = hovered_tip(view->viewport(), view->visualRect(at).center());
     ASSERT_FALSE(tip.isEmpty()) << where << ", " << h.what;
-    expect_plain_within(tip, h, where, Surface::Tip, text::SHOWN_NAME_CHARS, before, after);
+    if (whole_tip && text::cut_when_shown(h.name))
+        expect_plain(tip, h, where, Surface::Tip);
+    else
+        expect_plain_within(tip, h, where, Surface::Tip, text::SHOWN_NAME_CHARS, before, after);
 }
 
 TEST(ServerTextPlain, TheRankingsDetailsColumnKeepsItsBoundAndTipsTheWhole) {
@@ -560,7 +565,7 @@ TEST(ServerTextPlain, PartyMatchsLeaderColumnKeepsItsBoundAndTipsTheWhole) {
         tab.update_party_match(bj::object{{"rows", std::move(rows)}});
         drain();
         ASSERT_EQ(tab.table_match->rowCount(), 1);
-        expect_bounded_column(tab.table_match, 2, 0, NAME_COLUMN_CHARS, h, QStringLiteral("👑 "), {}, "party match leader");
+        expect_bounded_column(tab.table_match, 2, 0, NAME_COLUMN_CHARS, h, QStringLiteral("👑 "), {}, "party match leader", true);
     }
 }
 
@@ -579,6 +584,127 @@ TEST(ServerTextPlain, TheBuffTableKeepsItsNameColumnWithinThePage) {
         EXPECT_LE(t->minimumSizeHint().width(), 900) << h.what;
         EXPECT_LE(t->minimumWidth(), 900) << h.what;
         EXPECT_LE(tab.minimumSizeHint().width(), 900) << h.what;
+    }
+}
+
+// A server's texts in the pages' tables as a user meets them: each page
+// built at a window's width and kept fitting as the window keeps its pages,
+// the text in every server field of one row (and the row selected). Each
+// cell shows it as one plain line within the cell's bound, a cut cell's tip
+// holds the whole (up to a tip's bound), and the page keeps the window's
+// width.
+struct ServerCells {
+    const char* where;
+    std::function<std::unique_ptr<QWidget>(VavUvoWsClient*)> page;
+    std::function<void(QWidget*, const std::string&)> fill;
+    std::function<QAbstractItemView*(QWidget*)> view;
+    std::vector<std::pair<int, qsizetype>> cells;  // column of row 0, its bound
+};
+
+constexpr int PAGE_WIDTH = 1000;
+
+GuildTab* guild(QWidget* p) { return static_cast<GuildTab*>(p); }
+
+std::unique_ptr<QWidget> guild_page(VavUvoWsClient* ws) { return std::make_unique<GuildTab>(ws); }
+
+// Ayla in a guild she leads, the other records given.
+void in_guild(QWidget* p, bj::object extra) {
+    bj::object state{{"guild", bj::object{{"id", 7}, {"name", "Ejderha"}, {"level", 3}, {"masterId", "c-ayla"}}},
+                     {"members", bj::array{bj::object{{"charId", "c-ayla"}, {"name", "Ayla"}, {"level", 40}}}},
+                     {"myPerms", 0xFFFF}};
+    for (auto& [k, v] : extra) state[k] = v;
+    guild(p)->update_guild_state(state);
+}
+
+std::vector<ServerCells> server_cell_sites() {
+    return {
+        {"guild directory", guild_page,
+         [](QWidget* p, const std::string& t) {
+             guild(p)->update_guild_directory(
+                 bj::object{{"guilds", bj::array{bj::object{{"id", 1}, {"name", t}, {"masterName", t}, {"intro", t},
+                                                            {"level", 3}, {"memberCount", 2}, {"memberCap", 15},
+                                                            {"open", true}}}},
+                            {"page", 0},
+                            {"total", 1}});
+             guild(p)->tbl_directory->selectRow(0);
+         },
+         [](QWidget* p) -> QAbstractItemView* { return guild(p)->tbl_directory; },
+         {{0, text::SHOWN_NAME_CHARS}, {3, text::SHOWN_NAME_CHARS}, {4, text::SHOWN_TEXT_CHARS}}},
+        {"guild own applications", guild_page,
+         [](QWidget* p, const std::string& t) {
+             guild(p)->noguild_tabs->setCurrentIndex(1);
+             guild(p)->update_my_applications(
+                 bj::object{{"mine", bj::array{bj::object{{"guildId", 1}, {"guildName", t}, {"message", t}}}}});
+             guild(p)->tbl_my_apps->selectRow(0);
+         },
+         [](QWidget* p) -> QAbstractItemView* { return guild(p)->tbl_my_apps; },
+         {{0, text::SHOWN_NAME_CHARS}, {1, text::SHOWN_TEXT_CHARS}}},
+        {"guild incoming applications", guild_page,
+         [](QWidget* p, const std::string& t) {
+             in_guild(p, bj::object{{"applications", bj::array{bj::object{{"charId", "c-x"}, {"name", t}, {"level", 30},
+                                                                            {"race", t}, {"message", t}}}}});
+             guild(p)->inner_tabs->setCurrentIndex(2);
+             guild(p)->tbl_inc_apps->selectRow(0);
+         },
+         [](QWidget* p) -> QAbstractItemView* { return guild(p)->tbl_inc_apps; },
+         {{0, text::SHOWN_NAME_CHARS}, {2, text::SHOWN_NAME_CHARS}, {3, text::SHOWN_TEXT_CHARS}}},
+        {"guild members", guild_page,
+         [](QWidget* p, const std::string& t) {
+             in_guild(p, bj::object{{"members", bj::array{bj::object{{"charId", "c-x"}, {"name", t}, {"rank", t},
+                                                                        {"level", 30}}}}});
+             guild(p)->inner_tabs->setCurrentIndex(1);
+             guild(p)->tbl_members->selectRow(0);
+         },
+         // The rank (column 4) shows the server's word title-cased.
+         [](QWidget* p) -> QAbstractItemView* { return guild(p)->tbl_members; },
+         {{1, text::SHOWN_NAME_CHARS}}},
+        {"guild log", guild_page,
+         [](QWidget* p, const std::string& t) {
+             in_guild(p, {});
+             guild(p)->inner_tabs->setCurrentIndex(3);
+             guild(p)->update_guild_log(
+                 bj::object{{"entries", bj::array{bj::object{{"at", t}, {"actorName", t}, {"action", t}}}}, {"page", 0}, {"total", 1}});
+         },
+         // The action (column 2) shows the server's key lower-cased.
+         [](QWidget* p) -> QAbstractItemView* { return guild(p)->tbl_log; },
+         {{0, text::SHOWN_NAME_CHARS}, {1, text::SHOWN_NAME_CHARS}}},
+        {"party applications", [](VavUvoWsClient* ws) -> std::unique_ptr<QWidget> { return std::make_unique<PartyTab>(ws); },
+         [](QWidget* p, const std::string& t) {
+             static_cast<PartyTab*>(p)->cmb_accept_who->setCurrentIndex(0);  // every player's kept for an answer
+             static_cast<PartyTab*>(p)->on_party_application_received(
+                 bj::object{{"applicantCharId", "c-x"}, {"name", t}, {"level", 30}, {"race", t}});
+         },
+         [](QWidget* p) -> QAbstractItemView* { return static_cast<PartyTab*>(p)->table_applications; },
+         {{0, text::SHOWN_NAME_CHARS}, {2, text::SHOWN_NAME_CHARS}}},
+    };
+}
+
+TEST(ServerTextPlain, EveryTableOfAServersTextsCutsItsCellsAndKeepsThePageWidth) {
+    set_language_code("tr");
+    for (const ServerCells& site : server_cell_sites()) {
+        for (const Hostile& h : hostile_names()) {
+            SCOPED_TRACE(std::string(site.where) + ", " + h.what);
+            VavUvoWsClient ws;
+            std::unique_ptr<QWidget> page = site.page(&ws);
+            page->resize(PAGE_WIDTH, 700);
+            keep_texts_fitting(page.get());
+            page->show();
+            drain();
+            site.fill(page.get(), h.name.toStdString());
+            drain();
+            QAbstractItemView* view = site.view(page.get());
+            ASSERT_TRUE(view->isVisible());
+            ASSERT_GT(view->model()->rowCount(), 0);
+            for (const auto& [column, cap] : site.cells) {
+                const QModelIndex at = view->model()->index(0, column);
+                expect_plain(at.data().toString(), h, site.where, Surface::AsIs, cap);
+                const QString tip = hovered_tip(view->viewport(), view->visualRect(at).center());
+                if (text::cut_when_shown(h.name, cap)) EXPECT_FALSE(tip.isEmpty()) << "column " << column;
+                if (!tip.isEmpty()) expect_plain(tip, h, site.where, Surface::Tip);
+            }
+            EXPECT_LE(page->minimumSizeHint().width(), PAGE_WIDTH);
+            EXPECT_LE(page->width(), PAGE_WIDTH);
+        }
     }
 }
 

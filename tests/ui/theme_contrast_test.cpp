@@ -43,13 +43,23 @@
 #include <optional>
 
 #include "tests/ui/contrast_probe.h"
+#include "tests/ui/page_walk.h"
 #include "ui/tabs/alchemy/alchemy_slot_button.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "tests/ui/scoped_language.h"
+#include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/friends/friends_tab.h"
+#include "ui/tabs/guild/guild_tab.h"
+#include "ui/tabs/pets/pets_tab.h"
+#include "ui/tabs/shop/shop_cards.h"
+#include "ui/tabs/taxi/taxi_tab.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
@@ -716,6 +726,77 @@ TEST_F(PageSheetStates, HoverAndPressedRulesOfEveryPageReadInBothLooks) {
     }
 }
 
+// The window started in the light look (the look saved from the last run,
+// or switched to before the pages were visited): each page is built when
+// first shown, in the light look, and every text of it, the captions and
+// each view's first row selected too, reads at 4.5:1 or more.
+class LightStart : public AcceleratedWorldTest {
+private:
+    ScopedLook look_;
+};
+
+TEST_F(LightStart, EveryPageBuiltInTheLightLookReadsInIt) {
+    build_real_pages_window();
+    w->_apply_theme_mode(QStringLiteral("light"), false);
+    drain();
+    QStringList faint;
+    int readings = 0;
+    visit_pages(
+        *w,
+        [&](const QString& where) {
+            drain();
+            const std::vector<TextReading> shown = read_window(&*w);
+            readings += int(shown.size());
+            for (const QString& f : faint_texts(shown, MIN_TEXT_CONTRAST, false)) faint << where + QStringLiteral(": ") + f;
+        },
+        true);
+    faint.removeDuplicates();
+    EXPECT_TRUE(faint.isEmpty()) << faint.size() << " faint texts:\n" << joined(faint).toStdString();
+    EXPECT_GT(readings, 1000);  // the walk read the pages, not an empty shell
+}
+
+// Every enabled push button of every page, in both looks: its caption's
+// colour reads at the drawn margin (DRAWN_TEXT_CONTRAST) on its face, as
+// the sheets give them to the button (its palette once polished): a page's
+// own coloured face (a green, a blue, a gold) included, where the screen's
+// anti-aliased strokes of an 11-pixel caption read well below the colours'
+// own contrast.
+TEST_F(PageSheetStates, EveryPagesButtonCaptionReadsOnItsFaceAtTheDrawnMargin) {
+    build_real_pages_window();
+    for (const bool light : {false, true}) {
+        w->_apply_theme_mode(light ? QStringLiteral("light") : QStringLiteral("dark"), false);
+        QStringList faint;
+        int read = 0;
+        visit_pages(
+            *w,
+            [&](const QString& where) {
+                drain();
+                for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                    if (!b->isVisible() || !b->isEnabled() || b->isFlat()) continue;
+                    const QString caption = b->text();
+                    if (std::none_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetterOrNumber(); })) continue;
+                    const QPalette& p = b->palette();
+                    // A gradient face or none of its own (a page's flat
+                    // buttons show the page behind): read as painted by the walks.
+                    const QBrush face = p.brush(QPalette::Active, QPalette::Button);
+                    if (face.style() != Qt::SolidPattern || face.color().alpha() < 255) continue;
+                    ++read;
+                    const QColor fg = p.color(QPalette::Active, QPalette::ButtonText);
+                    const QColor bg = p.color(QPalette::Active, QPalette::Button);
+                    const double ratio = contrast_ratio(rgb(fg), rgb(bg));
+                    if (ratio < DRAWN_TEXT_CONTRAST)
+                        faint << QStringLiteral("%1 %2 '%3': %4 on %5 = %6")
+                                     .arg(where, widget_path(b), caption, fg.name(), bg.name())
+                                     .arg(ratio, 0, 'f', 2);
+                }
+            },
+            true);
+        faint.removeDuplicates();
+        EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look, " << faint.size() << ":\n" << joined(faint).toStdString();
+        EXPECT_GT(read, 100) << look_name(light);
+    }
+}
+
 // The application sheets' own hover, pressed and selected rules in both
 // looks: push buttons of every class, menus and the menu bar, list and
 // table rows, tabs. (The probe's grab does not draw a button's hover or
@@ -891,6 +972,111 @@ TEST_F(ThemeContrast, TheRankingsSearchPlaceholderReadsInBothLooks) {
                              [search, text] { search->setPlaceholderText(text); }}});
         const QStringList faint = faint_texts(r, MIN_TEXT_CONTRAST, true);
         EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+using namespace orvex::test;
+
+// A page of the texts users found faint, as the window shows it.
+struct FaintPage {
+    const char* what;
+    std::function<std::unique_ptr<QWidget>(VavUvoWsClient*)> build;
+    std::function<void(QWidget*)> fill;  // once shown: the state the texts show in
+    std::vector<const char*> read;       // texts among those read (each must be)
+};
+
+std::vector<FaintPage> faint_pages() {
+    return {
+        {"alchemy", [](VavUvoWsClient* ws) -> std::unique_ptr<QWidget> { return std::make_unique<AlchemyTab>(ws); },
+         [](QWidget*) {}, {"Elixir", "Powder", "Blue Stats (0/9): —", "Elixir: "}},
+        {"guild directory", [](VavUvoWsClient* ws) -> std::unique_ptr<QWidget> { return std::make_unique<GuildTab>(ws); },
+         [](QWidget* p) {
+             static_cast<GuildTab*>(p)->update_guild_directory(
+                 boost::json::parse(R"({"guilds": [{"id": 1, "name": "Ejderha", "level": 3, "memberCount": 15, "memberCap": 15},
+                     {"id": 2, "name": "Kurt", "level": 12, "open": false}, {"id": 3, "name": "Tilki", "applied": true}],
+                     "page": 0, "total": 3})")
+                     .as_object());
+         },
+         {"Lv. 3", "Lv. 12", "Ejderha"}},
+        {"buffs", [](VavUvoWsClient* ws) -> std::unique_ptr<QWidget> { return std::make_unique<CharacterTab>(ws); },
+         [](QWidget* p) {
+             static_cast<CharacterTab*>(p)->update_active_buffs(boost::json::array{
+                 boost::json::object{{"groupId", "g1"}, {"remainingMs", 754000}, {"name", "Speed 105"}, {"level", 1}},
+                 boost::json::object{{"groupId", "g2"}, {"remainingMs", 30000}, {"name", "Ghost Walk"}, {"level", 3}}});
+         },
+         {"Speed 105", "12 min 34 s"}},
+        {"shop detail",
+         [](VavUvoWsClient*) -> std::unique_ptr<QWidget> {
+             auto host = std::make_unique<QWidget>();
+             auto* lay = new QVBoxLayout(host.get());
+             auto [panel, w] = shop::make_detail_panel(host.get(), {QStringLiteral("Gold"), QStringLiteral("#FACC15"),
+                                                                    QStringLiteral("#854D0E"), QStringLiteral("#713F12")},
+                                                       [] {}, [] {});
+             lay->addWidget(panel);
+             w.buy->setEnabled(true);  // as once an item is picked
+             return host;
+         },
+         [](QWidget*) {}, {"Qty:", "🛒 Buy"}},
+        {"taxi", [](VavUvoWsClient* ws) -> std::unique_ptr<QWidget> { return std::make_unique<TaxiTab>(ws); },
+         [](QWidget*) {}, {"+30 min", "+60 min"}},
+        {"pets", [](VavUvoWsClient* ws) -> std::unique_ptr<QWidget> { return std::make_unique<PetsTab>(ws); },
+         [](QWidget*) {}, {"Summon Now"}},
+        {"trade", [](VavUvoWsClient* ws) -> std::unique_ptr<QWidget> { return std::make_unique<CommerceTab>(ws); },
+         [](QWidget* p) {
+             auto* c = static_cast<CommerceTab*>(p);
+             c->tabs->setCurrentIndex(c->tabs->count() - 1);
+             c->btn_tr_approve->setEnabled(true);  // as in a trade
+         },
+         {"☑️ Approve"}},
+    };
+}
+
+// The pages users found faint texts on, each as a user meets it in both
+// looks (switched to at run time, and started in): the alchemy card's
+// material captions, counters and blue line, the guild directory's level
+// cells, the buff table's duration, the shop detail's labels, the
+// coloured buttons of the taxi, pets, trade and shop pages. Every text the
+// probe reads there, the captions and each view's first row selected too,
+// reads at 4.5:1 or more.
+TEST_F(ThemeContrast, ThePagesOfTheFaintTextsReadInBothLooks) {
+    const ScopedLanguage language;
+    set_language_code(QStringLiteral("en"));
+    for (const bool light : {false, true}) {
+        for (const bool started_in : {false, true}) {
+            if (!light && started_in) continue;  // the dark look is the start
+            for (const FaintPage& p : faint_pages()) {
+                SCOPED_TRACE(std::string(p.what) + " " + look_name(light) + (started_in ? " from the start" : ""));
+                if (started_in) start_in(true, nullptr);  // the look on before the page is built
+                VavUvoWsClient ws;
+                std::unique_ptr<QWidget> page = p.build(&ws);
+                apply_language(page.get(), QStringLiteral("en"));
+                page->resize(1220, 650);
+                page->show();
+                if (!started_in) start_in(light, page.get());
+                drain();
+                p.fill(page.get());
+                drain();
+                const std::vector<TextReading> r = read_window(page.get());
+                for (const char* t : p.read)
+                    EXPECT_TRUE(std::any_of(r.begin(), r.end(),
+                                            [&](const TextReading& x) { return x.text.contains(QString::fromUtf8(t)); }))
+                        << "not read: " << t;
+                // As drawn here a text's strokes reach its own colour: the
+                // drawn margin stands for the screen's anti-aliased ones
+                // (a disabled control's dimmer text keeps the plain bound).
+                std::vector<TextReading> enabled;
+                std::copy_if(r.begin(), r.end(), std::back_inserter(enabled), [](const TextReading& x) { return x.enabled; });
+                const QStringList faint = faint_texts(enabled, DRAWN_TEXT_CONTRAST) + faint_texts(r);
+                EXPECT_TRUE(faint.isEmpty()) << joined(faint).toStdString();
+                start_in(false, nullptr);
+            }
+        }
     }
 }
 

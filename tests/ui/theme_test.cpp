@@ -113,7 +113,7 @@ TEST_F(ThemeEngine, SetsPaletteAndApplicationSheet) {
     // The same in the three colour groups.
     const RoleCase roles[] = {
         {QPalette::Window, "#F4F6FA", "#0A0D14"},   {QPalette::Base, "#FFFFFF", "#070A10"},
-        {QPalette::AlternateBase, "#F8FAFC", "#0E121C"}, {QPalette::Highlight, "#0369A1", "#1E3A8A"},
+        {QPalette::AlternateBase, "#F8FAFC", "#0E121C"}, {QPalette::Highlight, "#075985", "#1E3A8A"},
         {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"}, {QPalette::ToolTipBase, "#0F172A", "#0E121C"},
         {QPalette::ToolTipText, "#F8FAFC", "#F8FAFC"}, {QPalette::PlaceholderText, "#4E5D73", "#8491A7"},
     };
@@ -339,7 +339,7 @@ TEST_F(ThemeEngine, TableCellsAreConvertedAndGetTheirOwnColoursBack) {
 
     for (int round = 0; round < 2; ++round) {
         apply_app_theme(qApp, &root, QStringLiteral("light"));
-        EXPECT_EQ(gold->foreground().color(), QColor(0x74, 0x5E, 0x04));
+        EXPECT_EQ(gold->foreground().color(), QColor(0x66, 0x52, 0x03));
         EXPECT_EQ(faint->foreground().color(), QColor(15, 23, 42));  // opaque
         EXPECT_EQ(bare->foreground().style(), Qt::NoBrush);
     }
@@ -357,7 +357,7 @@ TEST_F(ThemeEngine, TableCellsAreConvertedAndGetTheirOwnColoursBack) {
     apply_app_theme(qApp, &root, QStringLiteral("dark"));
     EXPECT_EQ(gold->foreground().color(), QColor(0x4A, 0xDE, 0x80));
     apply_app_theme(qApp, &root, QStringLiteral("light"));
-    EXPECT_EQ(gold->foreground().color(), QColor(0x13, 0x6F, 0x35));
+    EXPECT_EQ(gold->foreground().color(), QColor(0x11, 0x62, 0x2F));
 
     // The owner clears a converted cell and later sets, in the dark look, the
     // very colour the engine had given it: that is the owner's colour now.
@@ -431,7 +431,7 @@ TEST_F(ThemeEngine, TreeTopLevelCellsOnly) {
     child->setForeground(0, QColor(0x38, 0xBD, 0xF8));
 
     apply_app_theme(qApp, &root, QStringLiteral("light"));
-    EXPECT_EQ(top->foreground(0).color(), QColor(0x05, 0x67, 0x92));
+    EXPECT_EQ(top->foreground(0).color(), QColor(0x04, 0x59, 0x7F));
     EXPECT_EQ(top->foreground(1).color(), QColor(0x0F, 0x17, 0x2A));
     EXPECT_EQ(child->foreground(0).color(), QColor(0x38, 0xBD, 0xF8));
     apply_app_theme(qApp, &root, QStringLiteral("dark"));
@@ -505,7 +505,7 @@ TEST_F(ThemeEngine, DisabledButtonsOfEveryClassShowTheDisabledFace) {
     // A disabled button is known by its face and border, whatever its class.
     struct Case { const char* cls; bool enabled; const char* dark; const char* light; };
     const Case cases[] = {
-        {"green-btn", false, "#0B0E16", "#F1F5F9"}, {"green-btn", true, "#047857", "#047857"},
+        {"green-btn", false, "#0B0E16", "#F1F5F9"}, {"green-btn", true, "#097456", "#097456"},
         {"red-btn", false, "#0B0E16", "#F1F5F9"},   {"red-btn", true, "#991B1B", "#B91C1C"},
         {"action-btn", false, "#0B0E16", "#F1F5F9"}, {"subtab-btn", false, "#0B0E16", "#F1F5F9"},
         {"nav-btn", false, "#0B0E16", "#F1F5F9"},   {"", false, "#0B0E16", "#F1F5F9"},

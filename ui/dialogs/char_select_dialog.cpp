@@ -201,7 +201,7 @@ void CharacterSelectDialog::_populate_list() {
             // carries no data, so it cannot be entered.
             const bj::object* rec = characters[i].if_object();
             const QString given = record_text(rec, {"name"});
-            const SourceText name = given.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(text::plain_line(given));
+            const SourceText name = given.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(text::shown_line(given));
             qint64 level = record_int(rec, {"level"});
             if (level == 0) level = 1;
             const QString race_text = record_text(rec, {"race", "style"}).toLower();

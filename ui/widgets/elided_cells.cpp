@@ -3,20 +3,25 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QListWidgetItem>
 #include <QPointer>
 #include <QString>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTableWidgetItem>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
+#include <QTreeWidgetItem>
 #include <algorithm>
 
 #include "core/text.h"
 #include "ui/outside_tip.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -118,6 +123,8 @@ QString elided_cell_text(const QAbstractItemView* view, const QPoint& pos) {
     const QModelIndex index = view->indexAt(pos);
     if (!index.isValid()) return {};
     if (!index.data(Qt::ToolTipRole).toString().isEmpty()) return {};
+    // A server's text the cell shows cut: its whole, elided or not.
+    if (const QString whole = index.data(WHOLE_TEXT_ROLE).toString(); !whole.isEmpty()) return whole;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty()) return {};
     QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
@@ -135,6 +142,35 @@ QString elided_cell_text(const QAbstractItemView* view, const QPoint& pos) {
     return delegate->sizeHint(opt, index).width() > opt.rect.width()
                ? text::shown_line(text, text::SHOWN_TIP_CHARS)
                : QString();
+}
+
+QVariant whole_for_tip(const QString& text, qsizetype cap) {
+    if (!text::cut_when_shown(text, cap)) return {};
+    return text::shown_line(text, text::SHOWN_TIP_CHARS);
+}
+
+void set_outside_text(QTableWidgetItem* item, const QString& text, qsizetype cap) {
+    if (!item) return;
+    set_source_text(item, as_given(text::shown_line(text, cap)));
+    item->setData(WHOLE_TEXT_ROLE, whole_for_tip(text, cap));
+}
+
+void set_outside_text(QTreeWidgetItem* item, int column, const QString& text, qsizetype cap) {
+    if (!item || column < 0) return;
+    set_source_text(item, column, as_given(text::shown_line(text, cap)));
+    item->setData(column, WHOLE_TEXT_ROLE, whole_for_tip(text, cap));
+}
+
+void set_outside_text(QListWidgetItem* item, const QString& text, qsizetype cap) {
+    if (!item) return;
+    set_source_text(item, as_given(text::shown_line(text, cap)));
+    item->setData(WHOLE_TEXT_ROLE, whole_for_tip(text, cap));
+}
+
+void add_outside_item(QComboBox* combo, const QString& text, const QVariant& data, qsizetype cap) {
+    if (!combo) return;
+    add_source_item(combo, as_given(text::shown_line(text, cap)), data);
+    combo->setItemData(combo->count() - 1, whole_for_tip(text, cap), WHOLE_TEXT_ROLE);
 }
 
 void tip_elided_cells(QAbstractItemView* view) {

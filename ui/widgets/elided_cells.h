@@ -4,11 +4,21 @@
 // is drawn elided, and hovering it shows the whole text in a tool tip
 // (unless the cell has a tool tip of its own). So a table's columns can
 // take the table's width between them instead of scrolling it sideways.
-// Interface thread only.
+// A server's text in a cell, a row or a combo entry shows cut to a bound of
+// characters, its whole in the tip. Interface thread only.
+
+#include <QtGlobal>
+
+#include "core/text.h"
 
 class QAbstractItemView;
+class QComboBox;
+class QListWidgetItem;
 class QPoint;
 class QString;
+class QTableWidgetItem;
+class QTreeWidgetItem;
+class QVariant;
 class QWidget;
 
 namespace orvex {
@@ -34,8 +44,29 @@ inline constexpr int NAME_COLUMN_CHARS = 24;
 void fit_column_within(QAbstractItemView* view, int column, int most_chars = NAME_COLUMN_CHARS);
 
 // The whole text of the cell at `pos` (viewport coordinates) of `view`
-// when that cell shows it elided and has no tool tip of its own; else
-// empty.
+// when that cell shows it elided or cut (WHOLE_TEXT_ROLE) and has no tool
+// tip of its own; else empty.
 QString elided_cell_text(const QAbstractItemView* view, const QPoint& pos);
+
+// Where a cell that shows a server's text cut keeps the whole of it (one
+// plain line, at most a tip's bound): its tip shows that.
+inline constexpr int WHOLE_TEXT_ROLE = 0x0100 + 0x0E10;  // Qt::UserRole + 0x0E10
+
+// A server's text (a name, a message) in a cell, a tree row's column, a
+// list row or a combo entry, through the text path: one plain line of at
+// most `cap` characters (text::shown_line, "…" for the rest), so no text
+// widens its column, its view or the page however they are sized; where
+// that cuts it, the whole is kept for the tip (WHOLE_TEXT_ROLE). A name
+// takes a name's bound, a longer text (an introduction, a message) a
+// text's.
+void set_outside_text(QTableWidgetItem* item, const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS);
+void set_outside_text(QTreeWidgetItem* item, int column, const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS);
+void set_outside_text(QListWidgetItem* item, const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS);
+void add_outside_item(QComboBox* combo, const QString& text, const QVariant& data, qsizetype cap = text::SHOWN_NAME_CHARS);
+
+// What a cell keeps for its tip of a server's text it shows cut to `cap`:
+// the whole as one plain line of a tip's bound; nothing when it shows
+// whole. For cells whose text holds the cut name among words of ours.
+QVariant whole_for_tip(const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS);
 
 }  // namespace orvex

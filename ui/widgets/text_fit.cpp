@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QTimer>
 
 #include "ui/page_sight.h"
 #include "ui/widgets/elided_cells.h"
@@ -27,10 +28,40 @@ constexpr const char* FITTING_PROP = "_orvex_sections_fit";
 constexpr const char* FIT_MIN_PROP = "_orvex_fit_min";
 constexpr const char* CODE_MIN_PROP = "_orvex_code_min";
 
+void refit(QWidget* w);
+
+// Measures a fitted widget again once its style sheet is polished anew (a
+// sheet's min-width puts the sheet's own minimum back at each polish: the
+// light look's restyle after a page's first show would leave a combo
+// narrower than its longest item). Lives as the widget's child.
+class RefitOnRestyle : public QObject {
+public:
+    explicit RefitOnRestyle(QWidget* w) : QObject(w), widget_(w) { w->installEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget_ && e->type() == QEvent::StyleChange && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                if (widget_) refit(widget_);
+            });
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    bool pending_ = false;
+};
+
 // Sets `w`'s minimum width to `need`, or back to what the code had set when
-// that is more; a maximum below it is raised.
+// that is more; a maximum below it is raised. From the first fit on, a new
+// polish of its sheet measures it again.
 void fit_minimum_width(QWidget* w, int need) {
-    if (!w->property(CODE_MIN_PROP).isValid()) w->setProperty(CODE_MIN_PROP, w->minimumWidth());
+    if (!w->property(CODE_MIN_PROP).isValid()) {
+        w->setProperty(CODE_MIN_PROP, w->minimumWidth());
+        new RefitOnRestyle(w);
+    }
     const int want = qMax(need, w->property(CODE_MIN_PROP).toInt());
     if (w->maximumWidth() < want) w->setMaximumWidth(want);
     if (w->minimumWidth() != want) w->setMinimumWidth(want);
@@ -171,6 +202,25 @@ void fit_combo(QComboBox* c) {
         fit_minimum_width(c, need);
 }
 
+void fit_edit(QLineEdit* e) {
+    e->ensurePolished();
+    // The text, the edit's two pixels each side, its margins and frame.
+    const QMargins tm = e->textMargins();
+    const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    const QMargins cm = e->contentsMargins();
+    int need = e->fontMetrics().horizontalAdvance(e->placeholderText()) + 4 + tm.left() + tm.right() + 2 * frame +
+               cm.left() + cm.right();
+    for (QAction* a : e->actions())
+        if (a->isVisible()) need += e->sizeHint().height();
+    fit_minimum_width(e, e->placeholderText().isEmpty() ? 0 : need);
+}
+
+void refit(QWidget* w) {
+    if (styling_held(w)) return;  // measured at its page's first show
+    if (auto* c = qobject_cast<QComboBox*>(w)) fit_combo(c);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) fit_edit(e);
+}
+
 }  // namespace
 
 void fit_text_widths(QWidget* root) {
@@ -191,16 +241,7 @@ void fit_text_widths(QWidget* root) {
         if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
         if (e->placeholderText().isEmpty() && !e->property(FIT_MIN_PROP).isValid()) continue;
         if (styling_held(e)) continue;
-        e->ensurePolished();
-        // The text, the edit's two pixels each side, its margins and frame.
-        const QMargins tm = e->textMargins();
-        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
-        const QMargins cm = e->contentsMargins();
-        int need = e->fontMetrics().horizontalAdvance(e->placeholderText()) + 4 + tm.left() + tm.right() + 2 * frame +
-                   cm.left() + cm.right();
-        for (QAction* a : e->actions())
-            if (a->isVisible()) need += e->sizeHint().height();
-        fit_minimum_width(e, e->placeholderText().isEmpty() ? 0 : need);
+        fit_edit(e);
     }
 }
 

@@ -33,7 +33,11 @@ void follow_combo_contents(QWidget* root);
 // needs by the room its style leaves the text (a style sheet's padding may
 // leave less than the combo's own measure counts), and every button held
 // at a fixed height as tall as its caption needs. A size the code set is
-// raised when too small. Run again after a change of language or look.
+// raised when too small. Run again after a change of language or look; a
+// combo or edit fitted once is measured again by itself whenever its
+// style sheet is polished anew (a sheet's min-width would otherwise put
+// the sheet's own minimum back, as the light look's restyle of a page
+// shown the first time does).
 void fit_text_widths(QWidget* root);
 
 // All of the above for a window's widgets, and the whole text of every

@@ -197,8 +197,9 @@ TEST(I18nDict, SizesAndShape) {
     // window (the log's two lines, the notice's three), 5; a later world
     // entry's and another zone's words and the automatic start's line after
     // a later entry, 3; the stall closed with its session, 1; the channel
-    // kinds' own words, 4.
-    EXPECT_EQ(EXACT_DICT().size(), 3422);
+    // kinds' own words, 4; less the level header's copy of the English "Lv"
+    // (the headers read the row of "Sv"), -1.
+    EXPECT_EQ(EXACT_DICT().size(), 3421);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -495,6 +496,23 @@ TEST(I18nDict, WordsReadAsThePageMeansThem) {
         {"Yüzük", "Ring", "الخاتم", "Nhẫn", "Anillo"},
         {" Gold", " Gold", " ذهب", " vàng", " oro"},
         {"{1} Gift Silk", "{1} Gift Silk", "{1} Silk الهدية", "{1} Silk quà tặng", "{1} Silk de Regalo"},
+        // A level column's header, the taxi's log tag, the alchemy tiles'
+        // and counters' elixir, the preview's blue and white lines (the
+        // game's words Spanish and Vietnamese keep), the mall's avatar
+        // chip: each in the reader's word, as the row beside it (the
+        // powder, the stone) is.
+        {"Sv", "Lv", "المستوى", "Cấp", "Nv"},
+        {"[🚕 Taksi] {1}", "[🚕 Taxi] {1}", "[🚕 تاكسي] {1}", "[🚕 Taxi] {1}", "[🚕 Taxi] {1}"},
+        {"Elixir", "Elixir", "إكسير", "Elixir", "Elixir"},
+        {"Elixir: <b>{1}</b>  ·  ✨ Toz: <b>{2}</b>  ·  💎 Taş: <b>{3}</b>",
+         "Elixir: <b>{1}</b>  ·  ✨ Powder: <b>{2}</b>  ·  💎 Stone: <b>{3}</b>",
+         "إكسير: <b>{1}</b>  ·  ✨ مسحوق: <b>{2}</b>  ·  💎 حجر: <b>{3}</b>",
+         "Elixir: <b>{1}</b>  ·  ✨ Bột: <b>{2}</b>  ·  💎 Đá: <b>{3}</b>",
+         "Elixir: <b>{1}</b>  ·  ✨ Polvo: <b>{2}</b>  ·  💎 Piedra: <b>{3}</b>"},
+        {"💎 Blue ({1}/9): {2}", "💎 Blue ({1}/9): {2}", "💎 الإحصاءات الزرقاء ({1}/9): {2}", "💎 Blue ({1}/9): {2}",
+         "💎 Blue ({1}/9): {2}"},
+        {"📊 White: {1}", "📊 White: {1}", "📊 الإحصاءات البيضاء: {1}", "📊 White: {1}", "📊 White: {1}"},
+        {"Avatarlar", "Avatars", "الأفاتارات", "Trang phục avatar", "Avatares"},
     };
     for (const Case& c : cases) {
         const SourceText t{QString::fromUtf8(c.key)};
@@ -503,6 +521,21 @@ TEST(I18nDict, WordsReadAsThePageMeansThem) {
         EXPECT_EQ(render(t, QStringLiteral("vi")), QString::fromUtf8(c.vi)) << c.key;
         EXPECT_EQ(render(t, QStringLiteral("es")), QString::fromUtf8(c.es)) << c.key;
     }
+}
+
+// The Arabic window is mirrored: its lists stand on the right, so no
+// Arabic text sends the reader to the left ("على اليسار"); the left mouse
+// button ("الأيسر") is another word.
+TEST(I18nDict, ArabicTextsPointToTheMirroredSide) {
+    const TranslationTable* tables[] = {&EXACT_DICT(), &PHRASE_DICT()};
+    int right = 0;
+    for (const TranslationTable* t : tables)
+        for (qsizetype i = 0; i < t->size(); ++i) {
+            const QString& ar = t->row_at(i)[1];
+            EXPECT_FALSE(ar.contains(QStringLiteral("اليسار"))) << t->key_at(i).toStdString() << ": " << ar.toStdString();
+            right += ar.contains(QStringLiteral("اليمين")) ? 1 : 0;
+        }
+    EXPECT_GE(right, 11);  // the alchemy, shop and skill pages' pointers
 }
 
 // Log lines are translated like every other text: a fixed line is one

@@ -94,13 +94,14 @@ TEST(ThemeColors, ConvertForLightFollowsTheRoleRules) {
         {"#E2E8F0", "text", "#0F172A"}, {"#FFFFFF", "text", "#0F172A"}, {"#CBD5E1", "text", "#334155"},
         {"#B0B0B0", "text", "#334155"}, {"#ADADAD", "text", "#475569"}, {"#94A3B8", "text", "#475569"},
         // Text: bright accents deepened in their own hue, then darker still
-        // where that would not read at 4.5:1 on the light grounds.
-        {"#FACC15", "text", "#745E04"}, {"#FEF3C7", "text", "#745E04"}, {"#4ADE80", "text", "#136F35"},
-        {"#38BDF8", "text", "#056792"}, {"#A78BFA", "text", "#3408B9"}, {"#F472B6", "text", "#B30E64"},
-        {"#F1F5F9", "text", "#21609F"},
+        // where that would not read at the drawn margin (5.5:1) on the
+        // light grounds.
+        {"#FACC15", "text", "#665203"}, {"#FEF3C7", "text", "#665203"}, {"#4ADE80", "text", "#11622F"},
+        {"#38BDF8", "text", "#04597F"}, {"#A78BFA", "text", "#3408B9"}, {"#F472B6", "text", "#A40C5C"},
+        {"#F1F5F9", "text", "#1D558E"},
         // Text the rules keep: as it is when it reads, else darker in its hue.
-        {"#FF0000", "text", "#C60000"}, {"#808080", "text", "#616161"}, {"#64748B", "text", "#556276"},
-        {"#0284C7", "text", "#016599"}, {"#000000", "text", "#000000"}, {"#334155", "text", "#334155"},
+        {"#FF0000", "text", "#AD0000"}, {"#808080", "text", "#545454"}, {"#64748B", "text", "#4A5667"},
+        {"#0284C7", "text", "#015885"}, {"#000000", "text", "#000000"}, {"#334155", "text", "#334155"},
         // Unknown roles (exact comparison) keep every colour.
         {"#0A0D14", "other", "#0A0D14"}, {"#E2E8F0", "Text", "#E2E8F0"}, {"#1E293B", "BG", "#1E293B"},
     };
@@ -126,13 +127,14 @@ TEST(ThemeColors, ContrastRatioFollowsRelativeLuminance) {
 
 TEST(ThemeColors, LightTextReadsOnEveryLightGroundInItsOwnHue) {
     // Every text colour the conversion gives reads on the darkest light
-    // ground (and so on white); a lifted one keeps its hue.
+    // ground (and so on white) at the drawn margin, so that the screen's
+    // anti-aliased strokes still read at 4.5:1; a lifted one keeps its hue.
     for (int r = 0; r < 256; r += 17) {
         for (int g = 0; g < 256; g += 17) {
             for (int b = 0; b < 256; b += 17) {
                 const Rgb out = _convert_color_for_light(r, g, b, u"text");
-                ASSERT_GE(contrast_ratio(out, LIGHT_TEXT_GROUND), MIN_TEXT_CONTRAST) << r << ',' << g << ',' << b;
-                ASSERT_GE(contrast_ratio(out, Rgb{255, 255, 255}), MIN_TEXT_CONTRAST);
+                ASSERT_GE(contrast_ratio(out, LIGHT_TEXT_GROUND), DRAWN_TEXT_CONTRAST) << r << ',' << g << ',' << b;
+                ASSERT_GE(contrast_ratio(out, Rgb{255, 255, 255}), DRAWN_TEXT_CONTRAST);
             }
         }
     }
@@ -246,11 +248,11 @@ TEST_F(ThemeState, LightLookMapsPublicColours) {
     EXPECT_EQ(adapt_hex(QStringLiteral("#E2E8F0")), "#0F172A");  // the default role is text
 
     const QColor gold = adapt_qcolor("#FACC15");
-    EXPECT_EQ(gold, QColor(0x74, 0x5E, 0x04));
+    EXPECT_EQ(gold, QColor(0x66, 0x52, 0x03));
     EXPECT_EQ(gold.alpha(), 255);
-    EXPECT_EQ(adapt_qcolor(QStringLiteral("#4ADE80")), QColor(0x13, 0x6F, 0x35));
+    EXPECT_EQ(adapt_qcolor(QStringLiteral("#4ADE80")), QColor(0x11, 0x62, 0x2F));
     const QColor half_red = adapt_qcolor(QColor(255, 0, 0, 128));
-    EXPECT_EQ(half_red, QColor(0xC6, 0, 0, 128));
+    EXPECT_EQ(half_red, QColor(0xAD, 0, 0, 128));
     // Alpha survives a conversion that changes the channels.
     EXPECT_EQ(adapt_qcolor(QColor(0xE2, 0xE8, 0xF0, 40)), QColor(15, 23, 42, 40));
     EXPECT_FALSE(adapt_qcolor(QColor()).isValid());

@@ -67,7 +67,7 @@ TEST(ThemeRewrite, RichText) {
         {"<span style='color:#E2E8F0'>x</span>", "<span style='color:#0F172A'>x</span>"},
         // Three digits come back as six upper-case digits; blanks around the colon stay.
         {"<b style=\"color : #fff\">x</b>", "<b style=\"color : #0F172A\">x</b>"},
-        {"<span style='COLOR:#facc15;'>gold</span>", "<span style='COLOR:#745E04;'>gold</span>"},
+        {"<span style='COLOR:#facc15;'>gold</span>", "<span style='COLOR:#665203;'>gold</span>"},
         // Backgrounds are mapped as text colours too.
         {"<td style='background-color:#FFFFFF'>", "<td style='background-color:#0F172A'>"},
         // Four- and eight-digit colours, rgb(), names and "=" attributes stay.
@@ -78,7 +78,7 @@ TEST(ThemeRewrite, RichText) {
         {"<font color=#E2E8F0>x</font>", "<font color=#E2E8F0>x</font>"},
         // Several colours in one fragment.
         {"<span style='color:#4ADE80'>+</span> <span style='color:#38BDF8'>i</span>",
-         "<span style='color:#136F35'>+</span> <span style='color:#056792'>i</span>"},
+         "<span style='color:#11622F'>+</span> <span style='color:#04597F'>i</span>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(_transform_html_text_to_light(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;

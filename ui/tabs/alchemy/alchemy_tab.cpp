@@ -30,6 +30,7 @@
 #include "core/theme/theme_colors.h"
 #include "ui/kept_lines_view.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
+#include "ui/theme.h"
 #include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
@@ -41,7 +42,9 @@ namespace {
 
 QString button_sheet(const char* bg, const char* border, int radius, bool bold, const char* hover,
                      const char* extra = "") {
-    return QStringLiteral("QPushButton { background:%1; border:1px solid %2; border-radius:%3px;%4%5 } "
+    // White on the coloured face: the page's own text colour reads below
+    // the drawn margin on it.
+    return QStringLiteral("QPushButton { background:%1; color:#FFFFFF; border:1px solid %2; border-radius:%3px;%4%5 } "
                           "QPushButton:hover { background:%6; }")
         .arg(QLatin1String(bg), QLatin1String(border), QString::number(radius),
              bold ? QStringLiteral(" font-weight:bold;") : QString(), QLatin1String(extra), QLatin1String(hover));
@@ -77,7 +80,7 @@ QCheckBox* check(const QString& text, bool on, QWidget* parent) {
 // The counters bar's texts.
 PlainArg n(int v) { return plain(QString::number(v)); }
 SourceText ok_text(int v) { return SourceText(QStringLiteral("🟢 Başarılı: <b style='color:#22C55E;'>{1}</b>"), {n(v)}); }
-SourceText fail_text(int v) { return SourceText(QStringLiteral("🔴 Başarısız: <b style='color:#EF4444;'>{1}</b>"), {n(v)}); }
+SourceText fail_text(int v) { return SourceText(QStringLiteral("🔴 Başarısız: <b style='color:#F87171;'>{1}</b>"), {n(v)}); }
 SourceText used_text(int e, int p, int s) {
     return SourceText(QStringLiteral("⚗️ Elixir: <b>{1}</b>  ·  ✨ Toz: <b>{2}</b>  ·  💎 Taş: <b>{3}</b>"), {n(e), n(p), n(s)});
 }
@@ -279,7 +282,10 @@ QWidget* AlchemyTab::_create_forge_panel() {
         *field = tile;
         auto* cap = new QLabel(QString::fromLatin1(caption), card);
         cap->setAlignment(Qt::AlignCenter);
-        cap->setStyleSheet(QStringLiteral("font-size:10px; color:#94A3B8; border:none; background:transparent;"));
+        // Its own box, not the card's rounded one, as tall as the font's
+        // whole line: "Bột" keeps the marks stacked on its vowel.
+        cap->setStyleSheet(QStringLiteral("font-size:10px; color:#94A3B8; border:none; border-radius:0px; background:transparent;"));
+        hold_full_line_height(cap);
         col->addWidget(tile);
         col->addWidget(cap);
         cl->addLayout(col);

@@ -142,7 +142,7 @@ void CommerceTab::refresh_nearby_players() {
         const QString nr = QString::number(id);
         add_source_item(cmb_trade_players,
                         name.isEmpty() ? SourceText(QStringLiteral("Oyuncu #{1} (#{2})"), {plain(nr), plain(nr)})
-                                       : SourceText(QStringLiteral("{1} (#{2})"), {plain(name), plain(nr)}),
+                                       : SourceText(QStringLiteral("{1} (#{2})"), {plain(text::shown_line(name)), plain(nr)}),
                         qlonglong(id));
     }
 }

@@ -37,7 +37,7 @@ const char* const TAB_QSS =
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
     "QLineEdit, QComboBox, QSpinBox { background: #0B1220; color: #E2E8F0; border: 1px solid #334155;"
     " border-radius: 4px; padding: 3px 6px; }"
-    "QPushButton { background: #1E293B; color: #E2E8F0; border: 1px solid #334155; border-radius: 4px;"
+    "QPushButton { background: #1E293B; color: #FFFFFF; border: 1px solid #334155; border-radius: 4px;"
     " padding: 5px 10px; }"
     "QPushButton:disabled { color: #8491A7; }"
     "QTableWidget { background: #0B1220; alternate-background-color: #111827; color: #E2E8F0;"

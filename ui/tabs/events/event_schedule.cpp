@@ -5,6 +5,7 @@
 
 #include "core/i18n/units.h"
 #include "core/row_cap.h"
+#include "core/text.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/world/qjson.h"
@@ -43,7 +44,7 @@ const DefaultUnique DEFAULT_UNIQUES[8] = {
 SourceText event_name_text(const QString& id, const QString& name) {
     for (const DefaultEvent& d : DEFAULT_EVENTS)
         if (id == QLatin1String(d.id) && name == QString::fromUtf8(d.name)) return SourceText(name);
-    return as_given(name);
+    return as_given(text::shown_line(name));
 }
 
 namespace {
@@ -522,7 +523,8 @@ DamageBoard damage_board(const bj::object& data, const QString& own_name) {
         const QString name = player_of(*o);
         const QString low = name.trimmed().toLower();
         r.own = (!own_name.isEmpty() && low == own_name) || low == u"you";
-        r.player = r.own ? SourceText(QStringLiteral("★ {1} (Sen)"), {plain(name)}) : as_given(name);
+        const QString shown = text::shown_line(name);
+        r.player = r.own ? SourceText(QStringLiteral("★ {1} (Sen)"), {plain(shown)}) : as_given(shown);
         const double dmg = damage_of(*o);
         r.damage = fmt_damage(dmg) + QStringLiteral("  (") + grouped(dmg) + QLatin1Char(')');
         const double share = b.total > 0 ? dmg / b.total * 100.0 : 0.0;

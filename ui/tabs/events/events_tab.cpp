@@ -34,6 +34,7 @@
 #include "ui/kept_lines_view.h"
 #include "ui/page_sight.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/number_box.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
@@ -214,9 +215,11 @@ QGridLayout* ai_group(PageFrame& f, const char* title, std::initializer_list<QCh
     return grid;
 }
 
+// A cell of the server's text or a figure: one plain line of a name's
+// bound, the whole of a cut text in its tip.
 QTableWidgetItem* text_cell(const QString& text, bool centred = false) {
-    auto* it = new QTableWidgetItem(text);
-    it->setData(I18N_CELL_ROLE, QString());  // server text or a number: not translated
+    auto* it = new QTableWidgetItem;
+    set_outside_text(it, text);
     if (centred) it->setTextAlignment(Qt::AlignCenter);
     return it;
 }
@@ -918,7 +921,9 @@ void EventsTab::_render_events_table() {
         const QString word = e.state.isEmpty() ? QStringLiteral("waiting") : e.state.toLower();
         const events::StateLook look = events::state_look(word);
         QTableWidgetItem* name_cell = text_cell(QString());
-        set_source_text(name_cell, events::event_name_text(id, e.name.isEmpty() ? id : e.name));
+        const QString name = e.name.isEmpty() ? id : e.name;
+        set_source_text(name_cell, events::event_name_text(id, name));
+        name_cell->setData(WHOLE_TEXT_ROLE, whole_for_tip(name));
         table_events->setItem(row, 0, name_cell);
         table_events->setItem(row, 1, source_cell(SourceText(QString::fromUtf8(look.label)), look.colour));
         table_events->setItem(row, 2, source_cell(events::event_countdown_text(e.nextAt, word, t), nullptr));

@@ -14,6 +14,7 @@
 #include "ui/tabs/friends/social_rows.h"
 #include "ui/tabs/friends/social_widgets.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
@@ -58,7 +59,7 @@ void BlockListTab::_init_ui() {
                                      " padding:3px 8px; font-size:11px; color:#FFFFFF; }"
                                      " QPushButton:hover { background:#0F766E; }"));
     connect(unblock, &RowActionDelegate::triggered, this, [this](int row, int) {
-        if (const QTableWidgetItem* name = table->item(row, 0)) _action_unblock(name->text());
+        if (const QTableWidgetItem* name = table->item(row, 0)) _action_unblock(name->data(Qt::UserRole).toString());
     });
     root->addWidget(table, 1);
     lbl_cut = make_cut_label(this);
@@ -84,7 +85,8 @@ void BlockListTab::_render() {
     for (int i = 0; i < int(names.size()); ++i) {
         const QString name = names[i];
         auto* cell = new QTableWidgetItem();
-        set_source_text(cell, as_given(name));
+        set_outside_text(cell, name);
+        cell->setData(Qt::UserRole, name);  // the name itself: the cell may show it cut
         table->setItem(i, 0, cell);
         set_row_action(table, i, 1, SourceText("✔ Engeli Kaldır"), true, QStringLiteral("unblock"));
     }

@@ -16,9 +16,8 @@
 #include "core/world/qjson.h"
 #include "ui/tabs/friends/social_rows.h"
 #include "ui/tabs/friends/social_widgets.h"
-#include "core/outside_words.h"
-#include "ui/outside_tip.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
@@ -86,7 +85,7 @@ void FriendsTab::_init_ui() {
     connect(actions, &RowActionDelegate::triggered, this, [this](int row, int button) {
         const QTableWidgetItem* name = table->item(row, 0);
         if (!name) return;
-        const QString nm = name->text();
+        const QString nm = name->data(Qt::UserRole).toString();  // the name itself: the cell may show it cut
         if (button == PM) _action_whisper(nm);
         if (button == PARTY) _action_party_invite(nm);
         if (button == REMOVE) _action_remove(nm);
@@ -115,9 +114,8 @@ void FriendsTab::_render() {
     for (int i = 0; i < int(rows.size()); ++i) {
         const social::FriendRow& r = rows[size_t(i)];
         auto* name = new QTableWidgetItem();
-        set_source_text(name, as_given(r.name));
-        // A long name elides: the tip holds it as one plain line, never as markup.
-        set_source_text(name, plain_tip_text(tip_line(r.name)), TextRole::ToolTip);
+        set_outside_text(name, r.name);
+        name->setData(Qt::UserRole, r.name);
         table->setItem(i, 0, name);
         auto* state = new QTableWidgetItem();
         set_source_text(state, SourceText(r.online ? QStringLiteral("🟢 Çevrimiçi") : QStringLiteral("⚪ Çevrimdışı")));
@@ -125,8 +123,7 @@ void FriendsTab::_render() {
         state->setTextAlignment(Qt::AlignCenter);
         table->setItem(i, 1, state);
         auto* detail = new QTableWidgetItem();
-        set_source_text(detail, as_given(r.detail));
-        set_source_text(detail, plain_tip_text(tip_line(r.detail)), TextRole::ToolTip);
+        set_outside_text(detail, r.detail, text::SHOWN_TEXT_CHARS);
         table->setItem(i, 2, detail);
 
         // Whispers and invitations need her online; removing works always.

@@ -21,6 +21,7 @@
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -73,8 +74,11 @@ QWidget* GuildTab::_build_incoming_apps_subtab() {
     tbl_inc_apps->setAlternatingRowColors(true);
     tbl_inc_apps->verticalHeader()->setVisible(false);
     QHeaderView* h = tbl_inc_apps->horizontalHeader();
-    for (int c = 0; c < 3; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(3, QHeaderView::Stretch);
+    // The applicant's name and class are the server's: each column keeps
+    // within a name column's bound.
+    for (int c : {0, 2}) fit_column_within(tbl_inc_apps, c);
     lay->addWidget(tbl_inc_apps, 1);
     lbl_inc_apps_cut = make_cut_label(page);
     lay->addWidget(lbl_inc_apps_cut);
@@ -121,10 +125,15 @@ void GuildTab::_populate_incoming_apps_table() {
             const guild::IncomingApplicationRow texts = guild::incoming_application_row(app);
             auto* name = kept_cell(texts.name);
             name->setData(Qt::UserRole, row);  // the index into the held list
+            name->setData(WHOLE_TEXT_ROLE, texts.name_whole);
             tbl_inc_apps->setItem(row, 0, name);
             tbl_inc_apps->setItem(row, 1, kept_cell(as_given(texts.level), true));
-            tbl_inc_apps->setItem(row, 2, kept_cell(as_given(texts.origin)));
-            tbl_inc_apps->setItem(row, 3, kept_cell(texts.message));
+            auto* origin = kept_cell(as_given(texts.origin));
+            origin->setData(WHOLE_TEXT_ROLE, texts.origin_whole);
+            tbl_inc_apps->setItem(row, 2, origin);
+            auto* message = kept_cell(texts.message);
+            message->setData(WHOLE_TEXT_ROLE, texts.message_whole);
+            tbl_inc_apps->setItem(row, 3, message);
         }
     }
     _selected_inc_app.reset();

@@ -17,6 +17,7 @@
 #include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -41,8 +42,10 @@ QWidget* GuildTab::_build_log_subtab() {
     tbl_log->setAlternatingRowColors(true);
     tbl_log->verticalHeader()->setVisible(false);
     QHeaderView* h = tbl_log->horizontalHeader();
-    for (int c = 0; c < 3; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(3, QHeaderView::Stretch);
+    // The time, the actor and the action may each be the server's text as
+    // given: each column keeps within a name column's bound.
+    for (int c = 0; c < 3; ++c) fit_column_within(tbl_log, c);
     lay->addWidget(tbl_log, 1);
     lbl_log_cut = make_cut_label(page);
     lay->addWidget(lbl_log_cut);
@@ -101,11 +104,16 @@ void GuildTab::update_guild_log(const bj::object& data) {
     for (const bj::value& e : entries) {
         const guild::GuildLogRow row = guild::guild_log_row(e);
         const SourceText cells[] = {as_given(row.time), row.actor, row.action, row.details};
-        for (int c = 0; c < 4; ++c) tbl_log->setItem(r, c, kept_cell(cells[c]));
+        const QVariant wholes[] = {row.time_whole, row.actor_whole, row.action_whole, QVariant()};
+        for (int c = 0; c < 4; ++c) {
+            QTableWidgetItem* cell = kept_cell(cells[c]);
+            cell->setData(WHOLE_TEXT_ROLE, wholes[c]);
+            tbl_log->setItem(r, c, cell);
+        }
         ++r;
     }
 
-    const int pages = guild::guild_log_page_count(_log_total, _log_page_size);
+    const int pages = int(guild::page_count(_log_total, _log_page_size, _log_page));
     set_source_text(lbl_log_page, guild::guild_log_page_label(_log_page, pages, _log_total));
     btn_log_prev->setEnabled(_log_page > 0);
     btn_log_next->setEnabled(_log_page + 1 < pages);

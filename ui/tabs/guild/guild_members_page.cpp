@@ -21,6 +21,8 @@
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/theme.h"
+#include "ui/widgets/elided_cells.h"
+#include "ui/widgets/eliding_label.h"
 #include "ui/widgets/row_select.h"
 #include "ui/window_translator.h"
 
@@ -39,9 +41,18 @@ QString race_text(const QString& race) {
     return race.isEmpty() ? QStringLiteral("—") : QStringLiteral("CH");
 }
 
-// A member's name is the server's: shown as given; ours when it has none.
+// A member's name is the server's: one plain line of a name's bound; ours
+// when it has none.
 SourceText shown_name(const guild::GuildMember& m) {
-    return m.name.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(m.name);
+    return m.name.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(text::shown_line(m.name));
+}
+
+// A rank the panel knows in the reader's words; another as the server
+// wrote it (title-cased), one plain line of a name's bound.
+SourceText shown_rank(const QString& rank) {
+    const auto label = guild::RANK_LABELS_TR.find(rank);
+    return label != guild::RANK_LABELS_TR.end() ? SourceText(label->second)
+                                                : as_given(text::shown_line(guild::rank_title(rank)));
 }
 
 }  // namespace
@@ -69,8 +80,9 @@ QWidget* GuildTab::_build_members_subtab() {
     h->setSectionResizeMode(ColName, QHeaderView::Stretch);
     h->setSectionResizeMode(ColLevel, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(ColRace, QHeaderView::ResizeToContents);
-    h->setSectionResizeMode(ColRank, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(ColPerms, QHeaderView::Stretch);
+    // A rank the panel does not know is the server's text.
+    fit_column_within(tbl_members, ColRank);
     // Sized by the rows in view: a big guild's list is not measured whole.
     h->setResizeContentsPrecision(0);
     connect(tbl_members, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_member_selected);
@@ -85,8 +97,9 @@ QWidget* GuildTab::_build_members_subtab() {
 
     auto* top = new QHBoxLayout();
     top->setSpacing(8);
-    lbl_sel_member = new QLabel(idle_text(), box);
-    lbl_sel_member->setTextFormat(Qt::PlainText);  // the member's name as given
+    // The member's name as given, elided where the box is narrower.
+    lbl_sel_member = new ElidingLabel(idle_text(), box);
+    lbl_sel_member->setTextFormat(Qt::PlainText);
     lbl_sel_member->setObjectName(QStringLiteral("lbl_sel_member"));
     lbl_sel_member->setStyleSheet(
         QStringLiteral("color: #CBD5E1; font-size: 11px; font-weight: 700; background: transparent;"));
@@ -154,7 +167,7 @@ void GuildTab::_populate_members_table() {
         // Columns sized to their contents would be measured again over every
         // row at each cell written: sized once, after the fill.
         QHeaderView* header = tbl_members->horizontalHeader();
-        for (int c : {ColStatus, ColLevel, ColRace, ColRank}) header->setSectionResizeMode(c, QHeaderView::Interactive);
+        for (int c : {ColStatus, ColLevel, ColRace}) header->setSectionResizeMode(c, QHeaderView::Interactive);
         tbl_members->setRowCount(int(order.size()));
         // Items are reused across fills: a big guild's state arrives often.
         const auto cell = [this](int r, int c) {
@@ -174,10 +187,13 @@ void GuildTab::_populate_members_table() {
             status->setData(Qt::UserRole, QVariant::fromValue(_members[order[std::size_t(r)]].get_object()));
             QTableWidgetItem* name = cell(r, ColName);
             set_source_text(name, shown_name(m));
+            name->setData(WHOLE_TEXT_ROLE, whole_for_tip(m.name));
             name->setForeground(m.online ? online_name : offline_name);
             set_source_text(cell(r, ColLevel), as_given(QStringLiteral("Lv. ") + QString::number(m.level)));
             set_source_text(cell(r, ColRace), as_given(race_text(m.race)));
-            set_source_text(cell(r, ColRank), SourceText(guild::rank_title(m.rank)));
+            QTableWidgetItem* rank = cell(r, ColRank);
+            set_source_text(rank, shown_rank(m.rank));
+            rank->setData(WHOLE_TEXT_ROLE, whole_for_tip(guild::rank_title(m.rank)));
             set_source_text(cell(r, ColPerms), guild::shown_perms_badges(m.perms, m.rank == QStringLiteral("master")));
             if (!prev_sel_id.isEmpty() && m.char_id_text == prev_sel_id) restored_row = r;
         }
@@ -185,7 +201,7 @@ void GuildTab::_populate_members_table() {
         // member while the box is idle, and clicking it again would select
         // nothing: the table's selection follows `_selected_member`.
         if (restored_row < 0) tbl_members->clearSelection();
-        for (int c : {ColStatus, ColLevel, ColRace, ColRank}) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        for (int c : {ColStatus, ColLevel, ColRace}) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         tbl_members->setUpdatesEnabled(true);
     }
     if (restored_row >= 0) {
@@ -227,8 +243,9 @@ void GuildTab::_update_member_action_buttons() {
     const auto label = guild::RANK_LABELS_TR.find(m.rank);
     set_source_text(lbl_sel_member,
                     SourceText(QStringLiteral("Seçili: {1}  •  {2}  •  Lv. {3}"),
-                               {plain(m.name),
-                                label != guild::RANK_LABELS_TR.end() ? SourceText(label->second) : as_given(m.rank),
+                               {plain(text::shown_line(m.name)),
+                                label != guild::RANK_LABELS_TR.end() ? SourceText(label->second)
+                                                                     : as_given(text::shown_line(m.rank)),
                                 plain(QString::number(m.level))}));
     guild::OwnStanding me;
     me.char_id = _my_char_id();

@@ -28,6 +28,8 @@
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
+#include "ui/widgets/elided_cells.h"
+#include "ui/widgets/eliding_label.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -56,6 +58,14 @@ QLabel* make_label(const QString& text, const char* name, const char* qss, QWidg
 
 QTableWidgetItem* plain_cell(const QString& text, bool centred = false) {
     return GuildTab::kept_cell(as_given(text), centred);
+}
+
+// A cell of the server's text (a name; a longer text at a text's bound):
+// cut, its whole in the tip.
+QTableWidgetItem* outside_cell(const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS) {
+    auto* it = new QTableWidgetItem;
+    set_outside_text(it, text, cap);
+    return it;
 }
 
 // The record of `held` whose index the first cell of `row` keeps; none
@@ -153,11 +163,14 @@ QWidget* GuildTab::_build_find_guild_subtab() {
     connect(btn_reload, &QPushButton::clicked, this, [this] { _load_directory(_dir_page); });
 
     tbl_directory = make_record_table(page, "tbl_directory",
-                                      {QStringLiteral("Lonca Adı"), QStringLiteral("Lv"), QStringLiteral("Üye"),
+                                      {QStringLiteral("Lonca Adı"), QStringLiteral("Sv"), QStringLiteral("Üye"),
                                        QStringLiteral("Lider"), QStringLiteral("Tanıtım"), QStringLiteral("Durum")});
     QHeaderView* hh = tbl_directory->horizontalHeader();
-    for (int c : {0, 1, 2, 3, 5}) hh->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    for (int c : {1, 2, 5}) hh->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     hh->setSectionResizeMode(4, QHeaderView::Stretch);
+    // The guild's and the leader's names are the server's: each column
+    // keeps within a name column's bound, a longer name elided.
+    for (int c : {0, 3}) fit_column_within(tbl_directory, c);
     connect(tbl_directory, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_dir_selected);
     lay->addWidget(tbl_directory, 1);
     lbl_dir_cut = make_cut_label(page);
@@ -170,10 +183,12 @@ QWidget* GuildTab::_build_find_guild_subtab() {
     auto* card_row = new QHBoxLayout(card);
     card_row->setContentsMargins(10, 8, 10, 8);
     card_row->setSpacing(8);
-    lbl_dir_sel = make_label(kPickPrompt, "lbl_dir_sel",
-                             "color: #CBD5E1; font-size: 11px; font-weight: 700; background: transparent; border: none;",
-                             card);
-    // The selected guild's name is the server's.
+    // The selected guild's name is the server's: drawn elided where the
+    // card is narrower, whole in the tip.
+    lbl_dir_sel = new ElidingLabel(kPickPrompt, card);
+    lbl_dir_sel->setObjectName(QStringLiteral("lbl_dir_sel"));
+    lbl_dir_sel->setStyleSheet(
+        QStringLiteral("color: #CBD5E1; font-size: 11px; font-weight: 700; background: transparent; border: none;"));
     lbl_dir_sel->setTextFormat(Qt::PlainText);
     card_row->addWidget(lbl_dir_sel);
     txt_apply_msg = new QLineEdit(card);
@@ -234,7 +249,7 @@ QWidget* GuildTab::_build_my_apps_subtab() {
         page, "tbl_my_apps",
         {QStringLiteral("Lonca Adı"), QStringLiteral("Gönderilen Mesaj"), QStringLiteral("Durum / Kalan Süre")});
     QHeaderView* hh = tbl_my_apps->horizontalHeader();
-    hh->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    fit_column_within(tbl_my_apps, 0);  // the server's guild names
     hh->setSectionResizeMode(1, QHeaderView::Stretch);
     hh->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     connect(tbl_my_apps, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_my_app_selected);
@@ -330,14 +345,14 @@ void GuildTab::update_guild_directory(const bj::object& data) {
         for (int row = 0; row < int(_dir_guilds.size()); ++row) {
             const bj::object& entry = _dir_guilds[std::size_t(row)].get_object();  // records only, as read
             const guild::GuildDirectoryRow r = guild::read_directory_row(entry);
-            auto* name = plain_cell(r.name);
+            auto* name = outside_cell(r.name);
             name->setData(Qt::UserRole, row);  // the index into the held list, not a copy
             tbl_directory->setItem(row, 0, name);
             tbl_directory->setItem(row, 1, plain_cell(QStringLiteral("Lv. ") + QString::number(r.level), true));
             tbl_directory->setItem(
                 row, 2, plain_cell(QString::number(r.member_count) + QLatin1Char('/') + QString::number(r.member_cap), true));
-            tbl_directory->setItem(row, 3, plain_cell(r.master_name));
-            tbl_directory->setItem(row, 4, plain_cell(r.intro));
+            tbl_directory->setItem(row, 3, outside_cell(r.master_name));
+            tbl_directory->setItem(row, 4, outside_cell(r.intro, text::SHOWN_TEXT_CHARS));
             auto* status = kept_cell(SourceText(r.status), true);
             status->setData(Qt::UserRole, r.status_hex);
             status->setForeground(QColor(adapt_hex(r.status_hex)));
@@ -350,7 +365,7 @@ void GuildTab::update_guild_directory(const bj::object& data) {
     _selected_dir_guild.reset();
     _on_dir_selected();
 
-    const qint64 pages = guild::directory_page_count(_dir_total, _dir_page_size);
+    const qint64 pages = guild::page_count(_dir_total, _dir_page_size, _dir_page);
     if (_dir_guilds.empty())
         set_source_text(lbl_dir_page, QStringLiteral("Lonca bulunamadı."));
     else
@@ -376,7 +391,7 @@ void GuildTab::_on_dir_selected() {
     }
     const guild::GuildDirectoryChoice choice = guild::read_directory_choice(*_selected_dir_guild);
     const bool penalty = !guild::format_remaining_penalty(_penalty_until, wall_now()).is_empty();
-    set_source_text(lbl_dir_sel, SourceText(QStringLiteral("Seçili: {1}"), {plain(choice.name)}));
+    set_source_text(lbl_dir_sel, SourceText(QStringLiteral("Seçili: {1}"), {plain(text::shown_line(choice.name))}));
     btn_send_apply->setEnabled(choice.can_apply && !penalty);
 }
 
@@ -436,10 +451,10 @@ void GuildTab::update_my_applications(const bj::object& data) {
             const SourceText waiting(QStringLiteral("Lider onayı bekleniyor"));
             const SourceText state =
                 r.time_left.is_empty() ? waiting : SourceText(QStringLiteral("{1} • {2}"), {waiting, r.time_left});
-            auto* name = plain_cell(r.guild_name);
+            auto* name = outside_cell(r.guild_name);
             name->setData(Qt::UserRole, row);
             tbl_my_apps->setItem(row, 0, name);
-            tbl_my_apps->setItem(row, 1, plain_cell(r.message));
+            tbl_my_apps->setItem(row, 1, outside_cell(r.message, text::SHOWN_TEXT_CHARS));
             tbl_my_apps->setItem(row, 2, kept_cell(state));
         }
     }

@@ -20,6 +20,7 @@
 #include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -133,11 +134,13 @@ void GuildTab::_apply_rankings_filter(const QString&) {
             const guild::GuildRankingRow& g = rows[std::size_t(r)];
             auto* place = kept_cell(as_given(g.place), true);
             t->setItem(r, 0, place);
-            auto* name = kept_cell(as_given(g.name));
+            auto* name = new QTableWidgetItem;
+            set_outside_text(name, g.name);
             if (g.own) name->setForeground(sky);
             t->setItem(r, 1, name);
             t->setItem(r, 2, kept_cell(g.level_members, true));
-            auto* points = kept_cell(as_given(g.points));
+            auto* points = new QTableWidgetItem;
+            set_outside_text(points, g.points);  // a value that is no number shows as the server wrote it
             points->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             points->setForeground(amber);
             t->setItem(r, 3, points);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 #include "core/i18n/joined_text.h"
 #include "core/i18n/i18n.h"
@@ -10,6 +11,7 @@
 #include "core/text.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/guild/guild_rules.h"
+#include "ui/widgets/elided_cells.h"
 
 namespace orvex::guild {
 
@@ -230,10 +232,11 @@ GuildDirectoryChoice read_directory_choice(const bj::object& entry) {
 
 const bj::value* directory_guild_id(const bj::object& entry) { return json::first_not_null(entry, {"id", "guildId"}); }
 
-qint64 directory_page_count(qint64 total, qint64 page_size) {
-    if (total <= 0 || page_size <= 0) return 1;
+qint64 page_count(qint64 total, qint64 page_size, qint64 page) {
     // Rounded up without the sum that could overflow.
-    return total / page_size + (total % page_size != 0 ? 1 : 0);
+    const qint64 counted = total <= 0 || page_size <= 0 ? 1 : total / page_size + (total % page_size != 0 ? 1 : 0);
+    // The page the reply holds exists (bounded so that its successor is a number).
+    return std::max(counted, std::clamp(page, qint64(0), std::numeric_limits<qint64>::max() - 1) + 1);
 }
 
 GuildOwnApplications read_own_applications(const bj::object& data) {
@@ -349,12 +352,15 @@ int bounded_figure(qint64 n) { return int(std::clamp(n, -LOG_FIGURE_BOUND, LOG_F
 IncomingApplicationRow incoming_application_row(const bj::object& app) {
     IncomingApplicationRow r;
     const QString name = text_of_first(app, {"name", "charName"});
-    r.name = name.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(name);
+    r.name = name.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(text::shown_line(name));
+    r.name_whole = whole_for_tip(name);
     r.level = QStringLiteral("Lv. ") + QString::number(nonzero_int_or(json::get(app, "level"), 1));
-    r.origin = text_of_first(app, {"className", "cls", "race"});
-    if (r.origin.isEmpty()) r.origin = QStringLiteral("—");
+    const QString origin = text_of_first(app, {"className", "cls", "race"});
+    r.origin = origin.isEmpty() ? QStringLiteral("—") : text::shown_line(origin);
+    r.origin_whole = whole_for_tip(origin);
     const QString message = text_of_first(app, {"message"});
-    r.message = message.isEmpty() ? SourceText(QStringLiteral("Mesaj yok")) : as_given(message);
+    r.message = message.isEmpty() ? SourceText(QStringLiteral("Mesaj yok")) : as_given(text::shown_line(message, text::SHOWN_TEXT_CHARS));
+    r.message_whole = whole_for_tip(message, text::SHOWN_TEXT_CHARS);
     return r;
 }
 
@@ -377,11 +383,6 @@ GuildLogPageInfo guild_log_page_info(const bj::object& data, std::size_t entries
     const bj::value* total = json::get(data, "total");
     info.total = bounded_figure(total ? int_or(total, 0) : qint64(std::min<std::size_t>(entries, LOG_FIGURE_BOUND)));
     return info;
-}
-
-int guild_log_page_count(int total, int page_size) {
-    if (total <= 0 || page_size <= 0) return 1;
-    return std::max(1, (total + page_size - 1) / page_size);
 }
 
 SourceText guild_log_page_label(int page, int pages, int total) {
@@ -412,16 +413,20 @@ GuildLogRow guild_log_row(const bj::value& entry) {
     const bj::object* e = entry.if_object();
     if (!e) return {};
     GuildLogRow r;
-    r.time = format_timestamp(json::get(*e, "at"));
+    const QString time = format_timestamp(json::get(*e, "at"));  // a text that is no time: as given
+    r.time = text::shown_line(time);
+    r.time_whole = whole_for_tip(time);
     const QString actor = text_of_first(*e, {"actorName", "name"});
-    r.actor = actor.isEmpty() ? SourceText(QStringLiteral("Sistem")) : as_given(actor);
+    r.actor = actor.isEmpty() ? SourceText(QStringLiteral("Sistem")) : as_given(text::shown_line(actor));
+    r.actor_whole = whole_for_tip(actor);
     const QString key = text_of_first(*e, {"action"}).toLower();
     if (key.isEmpty()) {
         r.action = SourceText(QStringLiteral("İşlem"));
     } else if (const auto it = LOG_ACTION_TR.find(key); it != LOG_ACTION_TR.end()) {
         r.action = SourceText(it->second);
     } else {
-        r.action = as_given(key);  // a key the panel does not know, as the server wrote it
+        r.action = as_given(text::shown_line(key));  // a key the panel does not know, as the server wrote it
+        r.action_whole = whole_for_tip(key);
     }
     r.details = guild_log_details(*e, key);
     return r;

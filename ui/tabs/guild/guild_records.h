@@ -7,6 +7,7 @@
 // One block per record family. Any thread (no state).
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -146,8 +147,12 @@ GuildDirectoryChoice read_directory_choice(const boost::json::object& entry);
 // "guildId"; null when neither gives one.
 const boost::json::value* directory_guild_id(const boost::json::object& entry);
 
-// Pages of `total` guilds at `page_size` a page; at least 1.
-qint64 directory_page_count(qint64 total, qint64 page_size);
+// The page count a paged list (the directory, the guild log) shows: pages
+// of `total` records at `page_size` a page, at least 1, and never fewer
+// than the page the reply numbers (`page`, from 0) holds: a reply of a
+// page past what its total counts at the size learned (a server's smaller
+// pages, a total that shrank) reads "page 2 / 2", never "page 2 / 1".
+qint64 page_count(qint64 total, qint64 page_size, qint64 page);
 
 // One "guild.applications" record: the own applications.
 struct GuildOwnApplications {
@@ -229,11 +234,17 @@ std::vector<std::size_t> member_order(const std::vector<GuildMember>& members);
 // out of the window's language pass: their cells hold other players' names).
 
 // One application to the own guild, as its table row shows it.
+// The applicant's texts are the server's: each one plain line of its bound
+// (a name's, the message a text's), the whole of a cut one kept for the
+// cell's tip (ui/widgets/elided_cells.h, WHOLE_TEXT_ROLE).
 struct IncomingApplicationRow {
-    SourceText name;     // "name", else "charName" (as given); "Bilinmeyen"
+    SourceText name;     // "name", else "charName"; "Bilinmeyen"
+    QVariant name_whole;
     QString level;       // "Lv. 45"; level 1 when missing, zero or not a whole number
     QString origin;      // "className", else "cls", else "race"; "—"
-    SourceText message;  // as given; "Mesaj yok" when missing or empty
+    QVariant origin_whole;
+    SourceText message;  // "Mesaj yok" when missing or empty
+    QVariant message_whole;
 };
 IncomingApplicationRow incoming_application_row(const boost::json::object& app);
 // The character an answer goes to: "charId" unless it is missing or null,
@@ -252,17 +263,20 @@ struct GuildLogPageInfo {
     int total = 0;
 };
 GuildLogPageInfo guild_log_page_info(const boost::json::object& data, std::size_t entries);
-// Pages of `page_size` entries needed for `total` entries; at least 1.
-int guild_log_page_count(int total, int page_size);
 // "Sayfa <page + 1> / <pages> (<total> kayıt)".
 SourceText guild_log_page_label(int page, int pages, int total);
 
 // One log entry as its row shows it; an entry that is not a record gives
 // four empty texts.
+// The server's texts of a row each one plain line of a name's bound, the
+// whole of a cut one kept for the cell's tip (WHOLE_TEXT_ROLE).
 struct GuildLogRow {
     QString time;
-    SourceText actor;   // the server's name as given; "Sistem" without one
-    SourceText action;  // a known action's label; an unknown key as given
+    QVariant time_whole;
+    SourceText actor;   // the server's name; "Sistem" without one
+    QVariant actor_whole;
+    SourceText action;  // a known action's label; an unknown key as the server wrote it
+    QVariant action_whole;
     SourceText details;
 };
 GuildLogRow guild_log_row(const boost::json::value& entry);

@@ -155,9 +155,9 @@ const char* const BTN_QSS =
     " QPushButton:disabled { background-color: #0A101E; color: #7C8BA1; border-color: #172033; }";
 
 const char* const GREEN_BTN_QSS =
-    "QPushButton { background-color: #15803D; color: #FFFFFF; border: 1px solid #22C55E; border-radius: 5px;"
+    "QPushButton { background-color: #166534; color: #FFFFFF; border: 1px solid #22C55E; border-radius: 5px;"
     " font-size: 11px; font-weight: 700; padding: 5px 14px; }"
-    " QPushButton:hover { background-color: #15803D; }"
+    " QPushButton:hover { background-color: #166534; }"
     " QPushButton:disabled { background-color: #0D2618; color: #6FAE8A; border-color: #14532D; }";
 
 const char* const DANGER_BTN_QSS =

@@ -31,8 +31,8 @@ const char* const RUNNING_SHEET =
     "font-size: 12px; font-weight: 800; padding: 8px 18px; }QPushButton:hover { background-color: #B91C1C; "
     "border-color: #F87171; }";
 const char* const STOPPED_SHEET =
-    "QPushButton { background-color: #15803D; color: #FFFFFF; border: 1px solid #22C55E; border-radius: 8px; "
-    "font-size: 12px; font-weight: 800; padding: 8px 18px; }QPushButton:hover { background-color: #15803D; "
+    "QPushButton { background-color: #166534; color: #FFFFFF; border: 1px solid #22C55E; border-radius: 8px; "
+    "font-size: 12px; font-weight: 800; padding: 8px 18px; }QPushButton:hover { background-color: #166534; "
     "border-color: #4ADE80; }";
 
 constexpr double RESUME_DROP_RADIUS_M = 60.0;

@@ -108,7 +108,7 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     nb->addWidget(cmb_map_scene);
 
     btn_focus = action_button("🎯 Odak", nav_bar);
-    btn_focus->setStyleSheet(QStringLiteral("background-color: #0E7490; color: #F8FAFC; border: 1px solid #38BDF8; "
+    btn_focus->setStyleSheet(QStringLiteral("background-color: #155E75; color: #F8FAFC; border: 1px solid #38BDF8; "
                                             "font-weight: 700; padding: 4px 10px;"));
     btn_focus->setToolTip(QStringLiteral("Harita kamerasını karakterinize odaklar"));
     connect(btn_focus, &QPushButton::clicked, this, [this] {
@@ -164,7 +164,7 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
 
     nb->add_stretch();
     btn_stop = action_button("Dur", nav_bar);
-    btn_stop->setStyleSheet(QStringLiteral("background-color: #881337; color: #FDA4AF; border-color: #BE123C;"));
+    btn_stop->setStyleSheet(QStringLiteral("background-color: #881337; color: #FECDD3; border-color: #BE123C;"));
     connect(btn_stop, &QPushButton::clicked, this, [this] {
         if (hooks_._action_nav_stop) hooks_._action_nav_stop();
     });

@@ -16,8 +16,10 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_writer.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/party/party_answers.h"
@@ -30,8 +32,8 @@ namespace bj = boost::json;
 namespace {
 
 const char* const ACCEPT_STYLE =
-    "QPushButton { background: #15803D; color: #FFFFFF; border: none; border-radius: 4px; padding: 2px 8px; "
-    "font-weight: bold; font-size: 10.5px; }QPushButton:hover { background: #15803D; }";
+    "QPushButton { background: #166534; color: #FFFFFF; border: none; border-radius: 4px; padding: 2px 8px; "
+    "font-weight: bold; font-size: 10.5px; }QPushButton:hover { background: #166534; }";
 const char* const REJECT_STYLE =
     "QPushButton { background: #DC2626; color: #FFFFFF; border: none; border-radius: 4px; padding: 2px 8px; "
     "font-weight: bold; font-size: 10.5px; }QPushButton:hover { background: #B91C1C; }";
@@ -216,18 +218,21 @@ void PartyTab::put_application_row(int r) {
     const bj::object& e = pending_apps_[std::size_t(r)].get_object();
     const QString id = qtext_of(e.if_contains("applicantCharId"));
     const qint64 level = e.at("level").to_number<qint64>();
-    auto put = [this, r](int c, const SourceText& text) {
+    auto put = [this, r](int c, const SourceText& text, const QVariant& whole = {}) {
         auto* it = new QTableWidgetItem();
         set_source_text(it, text);
+        it->setData(WHOLE_TEXT_ROLE, whole);
         table_applications->setItem(r, c, it);
     };
-    put(0, as_given(qtext_of(e.if_contains("name"))));
+    const QString name = qtext_of(e.if_contains("name"));
+    put(0, as_given(text::shown_line(name)), whole_for_tip(name));
     put(1, level > 0 ? SourceText(QStringLiteral("Lv. {1}"), {plain(QString::number(level))})
                      : as_given(QStringLiteral("-")));
     // "Çin" and "Avrupa" are ours; any other race is the applicant's text.
     const QString race = qtext_of(e.if_contains("race"));
     const QString shown = party::race_cell(race);
-    put(2, shown == race ? as_given(shown) : SourceText(shown));
+    if (shown == race) put(2, as_given(text::shown_line(race)), whole_for_tip(race));
+    else put(2, SourceText(shown));
     set_row_actions(table_applications, r, 3, 0b11U);
 }
 

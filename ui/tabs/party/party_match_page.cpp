@@ -57,11 +57,15 @@ QPushButton* styled(QPushButton* b, const char* name, const char* style) {
 }
 
 // The cell values of one entry at position p (counted from 1).
+// The advert's texts are the server's: each one plain line of its bound (a
+// name's; the title a text's), the whole of a cut one kept for its tip.
 struct MatchCells {
     QString id;
     double id_sort = 0.0;
     SourceText title;  // the advert's own title, or ours for one without
+    QVariant title_whole;
     SourceText::Arg leader = plain(QString());
+    QVariant leader_whole;
     qint64 count = 1;
     qint64 max = 8;
     QString min_lvl;
@@ -80,7 +84,7 @@ SourceText purpose_label(const QString& p) {
     if (p == QLatin1String("quest")) return SourceText("Görev (Quest)");
     if (p == QLatin1String("trade")) return SourceText("Kervan (Trade)");
     if (p == QLatin1String("pvp")) return SourceText("PvP / Kale");
-    return as_given(p.isEmpty() ? p : p.left(1).toUpper() + p.mid(1).toLower());
+    return as_given(text::shown_line(p.isEmpty() ? p : p.left(1).toUpper() + p.mid(1).toLower()));
 }
 
 MatchCells cells_of(const bj::object& e, int p) {
@@ -90,14 +94,18 @@ MatchCells cells_of(const bj::object& e, int p) {
         c.id = QString::number(p);
         c.id_sort = p;
     } else {
-        c.id = qtext_of(id);
-        c.id_sort = text::is_digits(QStringView(c.id)) ? c.id.toDouble() : double(p);
+        const QString given = qtext_of(id);
+        c.id_sort = text::is_digits(QStringView(given)) ? given.toDouble() : double(p);
+        c.id = text::shown_line(given);
     }
     const bj::value* title = json::get(e, "title");
-    c.title = title && !title->is_null() ? as_given(qtext_of(title))
+    const QString title_text = title && !title->is_null() ? qtext_of(title) : QString();
+    c.title = title && !title->is_null() ? as_given(text::shown_line(title_text, text::SHOWN_TEXT_CHARS))
                                          : SourceText(QStringLiteral("Parti #{1}"), {plain(c.id)});
+    c.title_whole = whole_for_tip(title_text, text::SHOWN_TEXT_CHARS);
     const bj::value* leader = json::first_present(e, {"leader", "leaderName"});
     c.leader = leader ? SourceText::Arg(plain(text::shown_line(qtext_of(leader)))) : SourceText::Arg(SourceText("Bilinmeyen"));
+    if (leader) c.leader_whole = whole_for_tip(qtext_of(leader));
     c.count = party::whole_number(json::first_present(e, {"membersCount", "count"})).value_or(1);
     const bj::value* es = json::get(e, "expShare");
     c.exp = !es || json::truthy(es);
@@ -107,8 +115,8 @@ MatchCells cells_of(const bj::object& e, int p) {
     c.max = party::whole_number(max).value_or(c.exp ? 8 : 4);
     const bj::value* lo = json::first_present(e, {"minLvl", "minLevel"});
     const bj::value* hi = json::first_present(e, {"maxLevel", "maxLvl"});
-    c.min_lvl = lo ? qtext_of(lo) : QStringLiteral("1");
-    c.max_lvl = hi ? qtext_of(hi) : QStringLiteral("80");
+    c.min_lvl = lo ? text::shown_line(qtext_of(lo)) : QStringLiteral("1");
+    c.max_lvl = hi ? text::shown_line(qtext_of(hi)) : QStringLiteral("80");
     c.min_sort = double(party::whole_number(lo).value_or(1));
     const bj::value* pur = json::get(e, "purpose");
     c.purpose = pur && !pur->is_null() ? qtext_of(pur) : QStringLiteral("hunt");
@@ -209,9 +217,9 @@ QWidget* PartyTab::_create_party_match_page() {
                                "solid #38BDF8; padding: 5px 12px; border-radius: 4px; } QPushButton:hover { "
                                "background: #0369A1; color: white; }");
     btn_match_join = styled(new QPushButton(QStringLiteral("Partiye Katıl / Başvur"), filters), "btn_match_join",
-                            "QPushButton { background: #2563EB; color: white; font-weight: bold; border: 1px solid "
+                            "QPushButton { background: #1D4ED8; color: white; font-weight: bold; border: 1px solid "
                             "#3B82F6; padding: 5px 14px; border-radius: 4px; } QPushButton:hover { background: "
-                            "#1D4ED8; }");
+                            "#1E40AF; }");
     btn_match_register = styled(new QPushButton(QStringLiteral("+ İlan Aç (Party Match)"), filters),
                                 "btn_match_register",
                                 "QPushButton { background: #097456; color: white; font-weight: bold; border: 1px "
@@ -435,8 +443,9 @@ void PartyTab::_render_match_table() {
                 if (const bj::value* v = e.if_contains(k)) rec.insert(QLatin1String(k), v->is_null() ? QVariant() : QVariant(qtext_of(v)));
             rec.insert(QStringLiteral("_pos"), p);
             no->setData(Qt::UserRole, rec);
-            put(r, 1, c.title, std::nullopt, {}, "#38BDF8");
-            put(r, 2, SourceText(QStringLiteral("👑 {1}"), {c.leader}), std::nullopt, {}, "#FCD34D");
+            put(r, 1, c.title, std::nullopt, {}, "#38BDF8")->setData(WHOLE_TEXT_ROLE, c.title_whole);
+            put(r, 2, SourceText(QStringLiteral("👑 {1}"), {c.leader}), std::nullopt, {}, "#FCD34D")
+                ->setData(WHOLE_TEXT_ROLE, c.leader_whole);
             put(r, 3, SourceText(QStringLiteral("{1} / {2}"), {plain(QString::number(c.count)), plain(QString::number(c.max))}),
                 double(c.count), Qt::AlignCenter, nullptr)
                 ->setForeground(QColor(QString::fromLatin1(full ? "#EF4444" : "#10B981")));

@@ -31,6 +31,7 @@
 #include "ui/tabs/party/match_board.h"
 #include "ui/tabs/party/numeric_table_item.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -288,7 +289,9 @@ void PartyTab::_render_members_table() {
         const bj::object& m = members_[std::size_t(r)].get_object();
         const bool leader = is_leader(m, lid);
         cell(r, ColNo, as_given(QString::number(r + 1)), double(r + 1));
-        cell(r, ColName, SourceText(leader ? QStringLiteral("👑 {1}") : QStringLiteral("{1}"), {plain(member_name(m))}));
+        const QString name = member_name(m);
+        cell(r, ColName, SourceText(leader ? QStringLiteral("👑 {1}") : QStringLiteral("{1}"), {plain(text::shown_line(name))}));
+        table_members->item(r, ColName)->setData(WHOLE_TEXT_ROLE, whole_for_tip(name));
         const MemberFigures f = member_figures(m, own_stats(m, me));
         cell(r, ColLevel, as_given(f.level ? QString::number(*f.level) : QStringLiteral("-")),
              f.level ? double(*f.level) : 0.0);

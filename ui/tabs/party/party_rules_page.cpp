@@ -23,6 +23,7 @@
 #include "core/i18n/units.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -185,7 +186,7 @@ QWidget* PartyTab::_create_party_rules_page() {
         "QListWidget::item:selected { background: #2563EB; color: white; }"));
     al->addWidget(lst_allowed_players, 1);
     auto* list_row = new QHBoxLayout();
-    QPushButton* remove = button(QStringLiteral("✕ Seçiliyi Kaldır"), allowed, "#F87171");
+    QPushButton* remove = button(QStringLiteral("✕ Seçiliyi Kaldır"), allowed, "#FCA5A5");
     connect(remove, &QPushButton::clicked, this, &PartyTab::_action_remove_selected_allowed);
     QPushButton* clear = button(QStringLiteral("Temizle"), allowed);
     connect(clear, &QPushButton::clicked, lst_allowed_players, &QListWidget::clear);
@@ -283,12 +284,13 @@ void PartyTab::_refresh_nearby_players_combo() {
         const QString low = nm.toLower();
         if (nm.isEmpty() || low == own || seen.contains(low)) continue;
         seen << low;
-        add_source_item(cmb_nearby_players, as_given(nm));
+        add_outside_item(cmb_nearby_players, nm, nm);
     }
 }
 
 void PartyTab::_action_add_nearby_allowed() {
-    const QString name = cmb_nearby_players->currentText().trimmed();
+    // The name itself: the entry may show it cut.
+    const QString name = cmb_nearby_players->currentData().toString().trimmed();
     if (!name.isEmpty()) _add_allowed_entry(name);
 }
 

@@ -132,8 +132,8 @@ void ProtectionTab::_create_return_page(QWidget* page) {
         name(new QPushButton(QStringLiteral("▶️ Şehir Döngüsünü Şimdi Başlat"), loop), "btn_start_town_loop");
     ui.btn_start_town_loop->setFixedHeight(30);
     ui.btn_start_town_loop->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #15803D; color: #FFFFFF; border: 1px solid #22C55E; border-radius: 5px;"
-        " padding: 4px 14px; font-weight: bold; font-size: 11.5px; } QPushButton:hover { background-color: #15803D; }"));
+        "QPushButton { background-color: #166534; color: #FFFFFF; border: 1px solid #22C55E; border-radius: 5px;"
+        " padding: 4px 14px; font-weight: bold; font-size: 11.5px; } QPushButton:hover { background-color: #166534; }"));
     connect(ui.btn_start_town_loop, &QPushButton::clicked, this, [this] { _on_start_button(); });
     buttons->addWidget(ui.btn_start_town_loop);
     ui.btn_stop_town_loop = name(new QPushButton(QStringLiteral("⏹️ Durdur"), loop), "btn_stop_town_loop");

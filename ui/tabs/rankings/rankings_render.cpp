@@ -11,9 +11,11 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "ui/row_cap.h"
 #include "ui/tabs/rankings/rankings_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/updates_held.h"
 #include "ui/window_translator.h"
 
@@ -87,6 +89,7 @@ void RankingsTab::_render_current() {
         SourceText cells[4];
         bool own;
         int rank;
+        QVariant name_whole;  // the whole name for the tip of a cut one
     };
     std::vector<Row> shown;
     shown.reserve(rows.size());
@@ -107,12 +110,15 @@ void RankingsTab::_render_current() {
             own_row = with_own_level(*row);
             row = &own_row;
         }
-        // Names are the server's: shown as given, never taken as a source.
+        // Names are the server's: one plain line of a name's bound (the
+        // whole in the cell's tip), never taken as a source.
+        const QString name = text::shown_line(nm);
         shown.push_back({{as_given(rankings::rank_text(rk)),
-                          own ? SourceText(QStringLiteral("★ {1} ({2})"), {plain(nm), own_mark}) : as_given(nm),
+                          own ? SourceText(QStringLiteral("★ {1} ({2})"), {plain(name), own_mark}) : as_given(name),
                           rankings::detail_text(*row, key), rankings::extract_value(*row, key)},
                          own,
-                         rk});
+                         rk,
+                         whole_for_tip(nm)});
     }
 
     {
@@ -156,6 +162,7 @@ void RankingsTab::_render_current() {
                 for (int c = 0; c < 4; ++c) {
                     auto* item = look_of(c, colour, strong).clone();
                     set_source_text(item, row.cells[c]);
+                    if (c == 1 && row.name_whole.isValid()) item->setData(WHOLE_TEXT_ROLE, row.name_whole);
                     table->setItem(r, c, item);
                 }
             }

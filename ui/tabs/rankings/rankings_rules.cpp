@@ -138,7 +138,7 @@ QString text_of(const bj::value* v) { return QString::fromStdString(json::text_o
 QString fmt_num(const bj::value* v) {
     if (const std::optional<double> d = json::try_float(v)) return format_double(*d);
     if (empty(v)) return QStringLiteral("0");
-    return text_of(v);
+    return text::shown_line(text_of(v));  // the server's text that is no figure: one plain line of a name's bound
 }
 
 SourceText extract_value(const bj::object& row, const QString& key) {
@@ -157,14 +157,15 @@ SourceText extract_value(const bj::object& row, const QString& key) {
         if (const bj::value* lv = given(row, "level")) {
             const bj::value* pts = first_contained({"points", "score", "value"});
             if (pts && !pts->is_null())
-                return as_given(QStringLiteral("Lv.") + text_of(lv) + QStringLiteral(" (") + fmt_num(pts) + QLatin1Char(')'));
-            return as_given(QStringLiteral("Lv.") + text_of(lv));
+                return as_given(QStringLiteral("Lv.") + text::shown_line(text_of(lv)) + QStringLiteral(" (") + fmt_num(pts) +
+                                QLatin1Char(')'));
+            return as_given(QStringLiteral("Lv.") + text::shown_line(text_of(lv)));
         }
     } else if (key == QLatin1String("rich")) {
         static const bj::value zero(0);
         const bj::value* amount = first_contained({"amount", "value", "gold", "silk"});
         const bj::value* unit_v = json::get(row, "unit");
-        const QString unit = !empty(unit_v)         ? text_of(unit_v)
+        const QString unit = !empty(unit_v)         ? text::shown_line(text_of(unit_v))
                              : row.contains("silk") ? QStringLiteral("Silk")
                                                     : QStringLiteral("Gold");
         const QString figure = fmt_num(amount ? amount : &zero);
@@ -221,7 +222,8 @@ SourceText detail_text(const bj::object& row, const QString& key) {
     // Server texts shown as given; only the member count carries a word.
     std::vector<SourceText::Arg> parts;
     if (key != QLatin1String("player"))
-        if (const bj::value* lv = given(row, "level")) parts.emplace_back(plain(QStringLiteral("Lv.") + text_of(lv)));
+        if (const bj::value* lv = given(row, "level"))
+            parts.emplace_back(plain(QStringLiteral("Lv.") + text::shown_line(text_of(lv))));
     // The race is a word of the game's where it is one, else the server's
     // words: one plain line, cut to a name's bound; the guild's name too.
     if (const bj::value* race = json::get(row, "race"); !empty(race))
@@ -230,10 +232,11 @@ SourceText detail_text(const bj::object& row, const QString& key) {
         parts.emplace_back(plain(QLatin1Char('[') + text::shown_line(text_of(g)) + QLatin1Char(']')));
     if (guild)
         if (const bj::value* m = given(row, "memberCount"))
-            parts.emplace_back(SourceText(QStringLiteral("{1} üye"), {plain(text_of(m))}));
+            parts.emplace_back(SourceText(QStringLiteral("{1} üye"), {plain(text::shown_line(text_of(m)))}));
     if (const bj::value* w = given(row, "wins")) {
         const bj::value* l = given(row, "losses");
-        parts.emplace_back(plain(text_of(w) + QStringLiteral("W/") + (l ? text_of(l) : QStringLiteral("0")) + QLatin1Char('L')));
+        parts.emplace_back(plain(text::shown_line(text_of(w)) + QStringLiteral("W/") +
+                                 (l ? text::shown_line(text_of(l)) : QStringLiteral("0")) + QLatin1Char('L')));
     }
     if (parts.empty()) return as_given(QStringLiteral("—"));
     return joined(std::move(parts), QStringLiteral(" · "));

@@ -171,7 +171,7 @@ QWidget* ShopTab::_build_npc_shop_page() {
     npc_scroll->setWidget(host);
     body->addWidget(npc_scroll, 3);
     auto [panel, det] = shop::make_detail_panel(
-        page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#A16207"), QStringLiteral("#854D0E")},
+        page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#854D0E"), QStringLiteral("#713F12")},
         [this] { _action_buy_npc_item(); }, [this] { _refresh_npc_detail(); });
     _npc_det = det;
     _npc_det.qty->setRange(1, 10000);

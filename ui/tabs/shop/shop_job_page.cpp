@@ -71,7 +71,7 @@ QWidget* ShopTab::_build_job_shop_page() {
     f.v->addLayout(buttons_and_search(_job_cat_layout, txt_job_search));
 
     auto [panel, det] = shop::make_detail_panel(
-        f.page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#A16207"), QStringLiteral("#854D0E")},
+        f.page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#854D0E"), QStringLiteral("#713F12")},
         [this] { _action_buy_job_shop(); }, [this] { _refresh_job_detail(); });
     _job_det = det;
     _job_det.qty->setRange(1, 50);

@@ -94,7 +94,7 @@ QWidget* ShopTab::_build_silk_mall_page() {
     v->addWidget(mall_sub_frame);
 
     auto [panel, det] = shop::make_detail_panel(
-        page, {QStringLiteral("Silk"), QStringLiteral("#F59E0B"), QStringLiteral("#B45309"), QStringLiteral("#92400E")},
+        page, {QStringLiteral("Silk"), QStringLiteral("#F59E0B"), QStringLiteral("#92400E"), QStringLiteral("#78350F")},
         [this] { _action_buy_silk_mall(); }, [this] { _refresh_mall_detail(); });
     _mall_det = det;
     mall_grid = add_body(f, panel);

@@ -205,11 +205,11 @@ void MonsterPrefWidget::_init_ui() {
 
     auto* action_row = new QHBoxLayout;
     btn_add_pref = button(rules, "Tercihlere Ekle", "btn_add_pref",
-                          "QPushButton { background-color: #15803D; color: #F8FAFC; border-radius: 4px; padding: 0 10px; }"
-                          "QPushButton:hover { background-color: #15803D; }");
+                          "QPushButton { background-color: #166534; color: #F8FAFC; border-radius: 4px; padding: 0 10px; }"
+                          "QPushButton:hover { background-color: #166534; }");
     btn_add_ignore = button(rules, "Yoksayılanlara Ekle", "btn_add_ignore",
-                            "QPushButton { background-color: #DC2626; color: #F8FAFC; border-radius: 4px; padding: 0 10px; }"
-                            "QPushButton:hover { background-color: #B91C1C; }");
+                            "QPushButton { background-color: #B91C1C; color: #F8FAFC; border-radius: 4px; padding: 0 10px; }"
+                            "QPushButton:hover { background-color: #991B1B; }");
     connect(btn_add_pref, &QPushButton::clicked, this, [this] { _on_add_preferred(); });
     connect(btn_add_ignore, &QPushButton::clicked, this, [this] { _on_add_ignored(); });
     auto* hint = new QLabel(QStringLiteral("💡 Kaldırmak için alttaki listeden çift tıklayın"), rules);

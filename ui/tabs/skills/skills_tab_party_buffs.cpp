@@ -18,10 +18,12 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/units.h"
+#include "core/text.h"
 #include "ui/tabs/skills/party_buff_catalog_model.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/party_candidates.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
@@ -295,7 +297,10 @@ void SkillsTab::_on_pb_skill_selected(int row) {
                                                         {plain(label), plain(QString::number(members.size()))}));
     pb.lbl_pb_selected_info->setStyleSheet(QStringLiteral("color: #38BDF8; font-size: 11px; font-weight: bold;"));
     for (const QString& name : members) {
-        auto* item = new QListWidgetItem(QStringLiteral("👤  ") + name, pb.list_pb_assigned_members);
+        // A member's name is the server's: one plain line of a name's bound.
+        auto* item = new QListWidgetItem(pb.list_pb_assigned_members);
+        set_source_text(item, SourceText(QStringLiteral("👤  {1}"), {plain(text::shown_line(name))}));
+        item->setData(WHOLE_TEXT_ROLE, whole_for_tip(name));
         item->setData(100, name);
     }
 }

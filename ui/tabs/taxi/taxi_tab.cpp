@@ -35,6 +35,7 @@
 #include "ui/kept_lines_view.h"
 #include "ui/page_sight.h"
 #include "ui/tabs/party/match_board.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/number_box.h"
 #include "ui/widgets/row_select.h"
 #include "ui/widgets/wrapping_check_box.h"
@@ -216,7 +217,7 @@ void TaxiTab::_init_ui() {
     vl_c->setSpacing(6);
     table_customers = new QTableWidget(0, 5, gb_cust);
     table_customers->setObjectName(QStringLiteral("table_customers"));
-    table_customers->setHorizontalHeaderLabels({QStringLiteral("Oyuncu"), QStringLiteral("Lv"), QStringLiteral("Durum"),
+    table_customers->setHorizontalHeaderLabels({QStringLiteral("Oyuncu"), QStringLiteral("Sv"), QStringLiteral("Durum"),
                                                 QStringLiteral("Kalan Süre"), QStringLiteral("Ödenen Gold")});
     table_customers->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_customers->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -326,7 +327,7 @@ void TaxiTab::_taxi_log(const SourceText& msg) {
     log_view_->append(LogLine{QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
                                   QStringLiteral("] "),
                               msg});
-    if (ws_) ws_->log(SourceText(QStringLiteral("[🚕 Taxi] {1}"), {msg}));
+    if (ws_) ws_->log(SourceText(QStringLiteral("[🚕 Taksi] {1}"), {msg}));
 }
 
 void TaxiTab::_announce_party(const QString& msg) {
@@ -728,8 +729,9 @@ void TaxiTab::_kick_selected_customer() {
 QString TaxiTab::_get_selected_customer_name() const {
     const int row = table_customers->currentRow();
     if (row < 0) return {};
+    // The name as the book holds it: the cell may show it cut.
     const QTableWidgetItem* it = table_customers->item(row, 0);
-    return it ? it->text().trimmed() : QString();
+    return it ? it->data(Qt::UserRole).toString() : QString();
 }
 
 void TaxiTab::_render_customers_table() {
@@ -757,7 +759,9 @@ void TaxiTab::_render_customers_table() {
     for (int i = 0; i < static_cast<int>(customers.size()); ++i) {
         const taxi::TaxiCustomer& c = customers[static_cast<size_t>(i)];
         const taxi::CustomerStatus s = taxi::customer_status(c, t);
-        put(i, 0, as_given(c.name));
+        put(i, 0, as_given(text::shown_line(c.name)));
+        table_customers->item(i, 0)->setData(Qt::UserRole, c.name);
+        table_customers->item(i, 0)->setData(WHOLE_TEXT_ROLE, whole_for_tip(c.name));
         put(i, 1, as_given(c.level > 0 ? QString::number(c.level) : QStringLiteral("-")));
         put(i, 2, s.text, QColor(adapt_hex(QString::fromLatin1(s.colour))));
         put(i, 3, s.remaining);

@@ -170,9 +170,9 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
         "QPushButton#btn_cancel { background-color: #1E293B; color: #CBD5E1; border: 1px solid #334155; border-radius: 4px; "
         "padding: 4px 14px; font-size: 11px; font-weight: bold; }"
         "QPushButton#btn_cancel:hover { background-color: #334155; color: #FFFFFF; }"
-        "QPushButton#btn_sell_sel { background-color: #B45309; color: #FEF3C7; border: 1px solid #F59E0B; border-radius: 4px; "
+        "QPushButton#btn_sell_sel { background-color: #92400E; color: #FEF3C7; border: 1px solid #F59E0B; border-radius: 4px; "
         "padding: 4px 14px; font-size: 11px; font-weight: bold; }"
-        "QPushButton#btn_sell_sel:hover { background-color: #92400E; color: #FFFFFF; }"
+        "QPushButton#btn_sell_sel:hover { background-color: #78350F; color: #FFFFFF; }"
         "QPushButton#btn_sell_all { background-color: #14532D; color: #DCFCE7; border: 1px solid #22C55E; border-radius: 4px; "
         "padding: 4px 14px; font-size: 11px; font-weight: bold; }"
         "QPushButton#btn_sell_all:hover { background-color: #166534; color: #FFFFFF; }"));

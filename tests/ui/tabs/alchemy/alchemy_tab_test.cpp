@@ -930,7 +930,7 @@ TEST_F(AlchemyTabTest, CountersStateAndLogFollowALanguageSwitch) {
 
     apply_language(tab.get(), "en");
     EXPECT_EQ(tab->tabs->tabText(2), "📜 Alchemy Log");
-    EXPECT_EQ(tab->lbl_alc_fail->text(), "🔴 Failed: <b style='color:#EF4444;'>1</b>");
+    EXPECT_EQ(tab->lbl_alc_fail->text(), "🔴 Failed: <b style='color:#F87171;'>1</b>");
     EXPECT_TRUE(tab->lbl_alc_state->text().startsWith("Status: ")) << tab->lbl_alc_state->text().toStdString();
     const QStringList en = log_lines();
     ASSERT_FALSE(en.isEmpty());

@@ -15,6 +15,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/kept_text_check.h"
@@ -23,6 +24,7 @@
 #include "ui/window_translator.h"
 #include "ui/tabs/friends/block_list_tab.h"
 #include "ui/tabs/friends/friends_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "tests/ui/row_action_cells.h"
 
 using namespace orvex;
@@ -296,7 +298,10 @@ TEST_F(FriendsTabTest, RowButtonsFitInEveryLanguageAndALongNameElides) {
         EXPECT_EQ(clipped_lines(clipped_texts(tab.get()), QString::fromLatin1(lang)), QStringList());
         EXPECT_EQ(tab->width(), 1037);
     }
-    EXPECT_EQ(tab->table->item(0, 0)->toolTip(), "<p>" + name + "</p>");
+    // The cell shows a name's bound of it; hovering shows the whole.
+    QTableWidget* t = tab->table;
+    EXPECT_EQ(t->item(0, 0)->text(), QString(text::SHOWN_NAME_CHARS, u'W') + QChar(0x2026));
+    EXPECT_EQ(elided_cell_text(t, t->visualRect(t->model()->index(0, 0)).center()), name);
 }
 
 }  // namespace

@@ -126,14 +126,19 @@ TEST(GuildDirectoryRecords, SelectionRuleAndId) {
     }
 }
 
+// The count of the total's pages, never short of the page a reply holds
+// (page 1 of 18 guilds at 20 a page is the second of two).
 TEST(GuildDirectoryRecords, PageCount) {
     struct Case {
-        qint64 total, size, pages;
+        qint64 total, size, page, pages;
     };
-    const Case cases[] = {{0, 20, 1},  {5, 20, 1},  {20, 20, 1}, {21, 20, 2},
-                          {41, 20, 3}, {41, 25, 2}, {-3, 20, 1}, {INT64_MAX, 20, INT64_MAX / 20 + 1},
-                          {7, 0, 1}};
-    for (const Case& c : cases) EXPECT_EQ(guild::directory_page_count(c.total, c.size), c.pages) << c.total << "/" << c.size;
+    const Case cases[] = {{0, 20, 0, 1},          {5, 20, 0, 1},          {20, 20, 0, 1},
+                          {21, 20, 1, 2},         {41, 20, 2, 3},         {41, 25, 0, 2},
+                          {-3, 20, 0, 1},         {INT64_MAX, 20, 0, INT64_MAX / 20 + 1},
+                          {7, 0, 0, 1},           {18, 20, 1, 2},         {2, 20, 3, 4},
+                          {41, 20, -2, 3},        {1, 20, INT64_MAX, INT64_MAX}};
+    for (const Case& c : cases)
+        EXPECT_EQ(guild::page_count(c.total, c.size, c.page), c.pages) << c.total << "/" << c.size << " page " << c.page;
 }
 
 TEST(GuildDirectoryRecords, OwnApplicationsListAndLimit) {

@@ -117,20 +117,23 @@ TEST_F(GuildLogsPagesTest, SubPagesAtStart) {
     EXPECT_EQ(search()->placeholderText(), "🔍 Lonca ara...");
     EXPECT_EQ(ranking_table()->rowCount(), 0);
 
-    // Read-only tables of whole rows; only the name or message column stretches.
+    // Read-only tables of whole rows; only the name or message column
+    // stretches, and a column of the server's names or words keeps within a
+    // name column's bound (sized by the page, never by its longest text).
+    using M = QHeaderView::ResizeMode;
     struct TableCase {
         QTableWidget* t;
-        int stretch;
-    } tables[] = {{tab->tbl_inc_apps, 3}, {tab->tbl_log, 3}, {ranking_table(), 1}};
+        M modes[4];
+    } tables[] = {{tab->tbl_inc_apps, {M::Interactive, M::ResizeToContents, M::Interactive, M::Stretch}},
+                  {tab->tbl_log, {M::Interactive, M::Interactive, M::Interactive, M::Stretch}},
+                  {ranking_table(), {M::ResizeToContents, M::Stretch, M::ResizeToContents, M::ResizeToContents}}};
     for (const TableCase& c : tables) {
         SCOPED_TRACE(c.t->objectName().toStdString());
         EXPECT_EQ(c.t->columnCount(), 4);
         EXPECT_EQ(c.t->editTriggers(), QAbstractItemView::NoEditTriggers);
         EXPECT_EQ(c.t->selectionBehavior(), QAbstractItemView::SelectRows);
         EXPECT_FALSE(c.t->verticalHeader()->isVisible());
-        for (int col = 0; col < 4; ++col)
-            EXPECT_EQ(c.t->horizontalHeader()->sectionResizeMode(col),
-                      col == c.stretch ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        for (int col = 0; col < 4; ++col) EXPECT_EQ(c.t->horizontalHeader()->sectionResizeMode(col), c.modes[col]) << col;
     }
     EXPECT_EQ(tab->tbl_inc_apps->selectionMode(), QAbstractItemView::SingleSelection);
 }
@@ -494,7 +497,7 @@ TEST_F(GuildLogsPagesTest, DirectoryPageFiguresBeyondIntStayBounded) {
     };
     const Case cases[] = {
         {R"({"guilds":[{"name":"A"}],"page":99999999999999,"total":99999999999999})",
-         "Sayfa 1000000001 / 50000000 (1000000000 lonca)", true, false},
+         "Sayfa 1000000001 / 1000000001 (1000000000 lonca)", true, false},
         {R"({"guilds":[{"name":"A"}],"page":-7,"total":-3})", "Sayfa 1 / 1 (0 lonca)", false, false},
         {R"({"guilds":[{"name":"A"}],"page":1e300,"total":41})", "Sayfa 1 / 3 (41 lonca)", false, true},
     };

@@ -176,13 +176,20 @@ TEST_F(NoGuildPage, PagingFollowsTheReplies) {
         for (int i = 0; i < 20; ++i) s += std::string(i ? "," : "") + "{}";
         return s + R"(], "page": 2, "total": 41})";
     }();
+    const std::string eighteen_on_page_one = [] {
+        std::string s = R"({"guilds": [)";
+        for (int i = 0; i < 18; ++i) s += std::string(i ? "," : "") + "{}";
+        return s + R"(], "page": 1, "total": 18})";
+    }();
     const Case cases[] = {
         {"no total counts the entries", 0, {R"({"guilds": [{}, {}, {}, {}, {}], "total": 0})"}, "Sayfa 1 / 1 (5 lonca)",
          false, false},
         {"the last of three pages", 0, {twenty.c_str()}, "Sayfa 3 / 3 (41 lonca)", true, false},
         {"a long page grows the page size", 0,
          {twenty_five.c_str(), R"({"guilds": [{}], "page": 0, "total": 41})"}, "Sayfa 1 / 2 (41 lonca)", false, true},
-        {"no page keeps the one asked for", 3, {R"({"guilds": [{}, {}]})"}, "Sayfa 4 / 1 (2 lonca)", true, false},
+        {"no page keeps the one asked for", 3, {R"({"guilds": [{}, {}]})"}, "Sayfa 4 / 4 (2 lonca)", true, false},
+        // Page 1 of 18 guilds at the 20 a page learned: the second of two.
+        {"a page past what its total counts", 0, {eighteen_on_page_one.c_str()}, "Sayfa 2 / 2 (18 lonca)", true, false},
         {"an empty page past the end", 2, {R"({"guilds": []})"}, "Lonca bulunamadı.", true, false},
         {"a list that is no list", 0, {R"({"guilds": "x", "rows": 5, "page": "p"})"}, "Lonca bulunamadı.", false,
          false},
@@ -438,7 +445,7 @@ TEST_F(NoGuildPage, EveryTextIsTranslated) {
     directory(THREE_GUILDS);
     applications(R"({"mine": [{"guildName": "Ejderha"}]})");
     QWidget* page = tab->stack->widget(0);
-    EXPECT_EQ(untranslated_sources(page, {QStringLiteral("Lv")}), QStringList());
+    EXPECT_EQ(untranslated_sources(page), QStringList());
     // Texts written outside the window's pass: cells, the selection, the
     // hint, the boxes, the page counts.
     for (const char* s : {"📨 Başvuruldu", "Dolu", "✅ Açık", "Uygun Değil", "Kapalı", "Lider onayı bekleniyor",

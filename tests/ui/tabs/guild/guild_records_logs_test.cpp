@@ -114,15 +114,15 @@ TEST(GuildLogPages, PageFiguresAndLabel) {
         {R"({"page":"iki","total":"çok"})", 3, 20, "Sayfa 1 / 1 (0 kayıt)"},
         {R"({"page":null,"total":null})", 3, 20, "Sayfa 1 / 1 (0 kayıt)"},
         {R"({"page":"1","total":"21"})", 1, 20, "Sayfa 2 / 2 (21 kayıt)"},
+        // A page past what the total counts at the size learned is a page.
+        {R"({"page":1,"total":18})", 8, 20, "Sayfa 2 / 2 (18 kayıt)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         const GuildLogPageInfo info = guild_log_page_info(js(c.data).as_object(), c.entries);
-        const std::int64_t pages = guild_log_page_count(info.total, c.page_size);
-        EXPECT_EQ(guild_log_page_label(info.page, pages, info.total).turkish(), QString::fromUtf8(c.label));
+        const std::int64_t pages = page_count(info.total, c.page_size, info.page);
+        EXPECT_EQ(guild_log_page_label(info.page, int(pages), info.total).turkish(), QString::fromUtf8(c.label));
     }
-    EXPECT_EQ(guild_log_page_count(-5, 20), 1);
-    EXPECT_EQ(guild_log_page_count(10, 0), 1);
 }
 
 TEST_F(GuildLogRows, ActorActionAndDetails) {

@@ -196,7 +196,7 @@ TEST(CaravanControl, StartAndStopByTheButton) {
         EXPECT_EQ(r.window.calls, QStringList{"nav_stop"});
         EXPECT_EQ(tab.btn_auto_caravan->text(), STOPPED_TEXT);
         EXPECT_TRUE(tab.btn_auto_caravan->styleSheet().startsWith(
-            QStringLiteral("QPushButton { background-color: #15803D;")));
+            QStringLiteral("QPushButton { background-color: #166534;")));
         EXPECT_EQ(tab.lbl_caravan_route->text(), QStringLiteral("Durum: <b style='color:#FBBF24;'>Durduruldu.</b>"));
         EXPECT_EQ(r.log.count(QStringLiteral("[🐪 Oto Kervan] Durduruldu.")), 1);
     }
@@ -544,7 +544,7 @@ TEST(CaravanControl, TheRunButtonLooksRightInBothThemes) {
     JobTab tab(nullptr);
     tab._job_timer->stop();
     const QString dark_stopped = tab.btn_auto_caravan->styleSheet();
-    ASSERT_TRUE(dark_stopped.contains(QStringLiteral("#15803D")));
+    ASSERT_TRUE(dark_stopped.contains(QStringLiteral("#166534")));
     apply_app_theme(nullptr, &tab, QStringLiteral("light"));
     tab.show_caravan_button(true);
     const QString light_running = tab.btn_auto_caravan->styleSheet();

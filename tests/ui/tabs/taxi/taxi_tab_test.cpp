@@ -95,7 +95,7 @@ TEST_F(TaxiTabTest, AFreshPageAndItsSettingsRecord) {
         "auto_trade_gold":true,"auto_kick_expired":true,"party_chat_announce":true,"auto_invite_payer":true,
         "vip_list":"","auto_ad":false,"ad_msg":"TAXI ACILDI! 1 Saat 5M | PM veya Trade atin!","ad_interval":5,
         "book_char_id":"","book":[],"revenue":0})"));
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("Lv")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get()), QStringList());
 
     // Missing keys keep their widgets, a bad value costs only its key, a
     // stored number out of range is clamped, the text "false" is off.
@@ -534,7 +534,7 @@ TEST_F(TaxiTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
 
     EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
               QStringList());
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("Lv")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get()), QStringList());
     apply_language(tab.get(), QStringLiteral("en"));
     EXPECT_EQ(tab->btn_toggle_taxi->text(), "⏹️ Stop Taxi Engine");
     EXPECT_TRUE(tab->lbl_taxi_status->text().startsWith("Status: ")) << tab->lbl_taxi_status->text().toStdString();
