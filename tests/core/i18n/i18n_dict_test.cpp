@@ -197,9 +197,10 @@ TEST(I18nDict, SizesAndShape) {
     // window (the log's two lines, the notice's three), 5; a later world
     // entry's and another zone's words and the automatic start's line after
     // a later entry, 3; the stall closed with its session, 1; the channel
-    // kinds' own words, 4; less the level header's copy of the English "Lv"
-    // (the headers read the row of "Sv"), -1.
-    EXPECT_EQ(EXACT_DICT().size(), 3421);
+    // kinds' own words and the forms of the channel list's items and
+    // status, 7; less the level header's copy of the English "Lv" (the
+    // headers read the row of "Sv"), -1.
+    EXPECT_EQ(EXACT_DICT().size(), 3424);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -121,8 +121,8 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     cmb_map_channel = new QComboBox(nav_bar);
     cmb_map_channel->setFixedWidth(185);
     cmb_map_channel->setStyleSheet(QString::fromLatin1(COMBO_STYLE));
-    // Filled with the server's channel names.
-    cmb_map_channel->setProperty("_orvex_no_i18n", true);
+    // Its items go through the text path: the program's words translated,
+    // the server's channel names as given.
     nb->addWidget(cmb_map_channel);
 
     // "Geç" alone is also "skip": the button keeps the longer source.
