@@ -144,11 +144,6 @@ QString elided_cell_text(const QAbstractItemView* view, const QPoint& pos) {
                : QString();
 }
 
-QVariant whole_for_tip(const QString& text, qsizetype cap) {
-    if (!text::cut_when_shown(text, cap)) return {};
-    return text::shown_line(text, text::SHOWN_TIP_CHARS);
-}
-
 void set_outside_text(QTableWidgetItem* item, const QString& text, qsizetype cap) {
     if (!item) return;
     set_source_text(item, as_given(text::shown_line(text, cap)));

@@ -7,6 +7,8 @@
 // A server's text in a cell, a row or a combo entry shows cut to a bound of
 // characters, its whole in the tip. Interface thread only.
 
+#include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include "core/text.h"
@@ -15,10 +17,8 @@ class QAbstractItemView;
 class QComboBox;
 class QListWidgetItem;
 class QPoint;
-class QString;
 class QTableWidgetItem;
 class QTreeWidgetItem;
-class QVariant;
 class QWidget;
 
 namespace orvex {
@@ -67,6 +67,10 @@ void add_outside_item(QComboBox* combo, const QString& text, const QVariant& dat
 // What a cell keeps for its tip of a server's text it shows cut to `cap`:
 // the whole as one plain line of a tip's bound; nothing when it shows
 // whole. For cells whose text holds the cut name among words of ours.
-QVariant whole_for_tip(const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS);
+// Widget-free (the record readers built without widgets use it too).
+inline QVariant whole_for_tip(const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS) {
+    if (!text::cut_when_shown(text, cap)) return {};
+    return text::shown_line(text, text::SHOWN_TIP_CHARS);
+}
 
 }  // namespace orvex
