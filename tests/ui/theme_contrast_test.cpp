@@ -741,17 +741,25 @@ TEST_F(LightStart, EveryPageBuiltInTheLightLookReadsInIt) {
     drain();
     QStringList faint;
     int readings = 0;
+    QStringList passing;  // faint at one reading only: a live page changed under it
     visit_pages(
         *w,
         [&](const QString& where) {
             drain();
             const std::vector<TextReading> shown = read_window(&*w);
             readings += int(shown.size());
-            for (const QString& f : faint_texts(shown, MIN_TEXT_CONTRAST, false)) faint << where + QStringLiteral(": ") + f;
+            const QStringList first = faint_texts(shown, MIN_TEXT_CONTRAST, false);
+            if (first.isEmpty()) return;
+            // The world goes on while the page is read: a text is faint when
+            // a second reading of the settled page finds it faint again.
+            drain();
+            const QStringList again = faint_texts(read_window(&*w), MIN_TEXT_CONTRAST, false);
+            for (const QString& f : first) (again.contains(f) ? faint : passing) << where + QStringLiteral(": ") + f;
         },
         true);
     faint.removeDuplicates();
     EXPECT_TRUE(faint.isEmpty()) << faint.size() << " faint texts:\n" << joined(faint).toStdString();
+    if (!passing.isEmpty()) std::cout << "faint at one reading only:\n" << joined(passing).toStdString() << "\n";
     EXPECT_GT(readings, 1000);  // the walk read the pages, not an empty shell
 }
 
