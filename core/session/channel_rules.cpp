@@ -107,8 +107,6 @@ SourceText channel_item_shown(const bj::object& rec, qint64 cid) {
                        plain(QString::number(channel_int_member(rec, "hardCap", 400))), plain(icon)});
 }
 
-QString channel_item_text(const bj::object& rec, qint64 cid) { return channel_item_shown(rec, cid).turkish(); }
-
 ChannelItems channel_items(const bj::array& channels) {
     ChannelItems out;
     qint64 idx = 0;
@@ -127,9 +125,7 @@ ChannelItems channel_items(const bj::array& channels) {
             }
             cid = *n;
         }
-        SourceText shown = channel_item_shown(*rec, cid);
-        QString text = shown.turkish();
-        out.items.push_back({cid, std::move(text), std::move(shown)});
+        out.items.push_back({cid, channel_item_shown(*rec, cid)});
     }
     return out;
 }
@@ -180,7 +176,6 @@ SourceText channel_status_shown(const bj::array& channels, qint64 cid) {
     return SourceText(QStringLiteral("CH {1} ({2})"), {plain(QString::number(cid)), channel_role_shown(channels, cid)});
 }
 
-QString channel_status_text(const bj::array& channels, qint64 cid) { return channel_status_shown(channels, cid).turkish(); }
 
 std::optional<qint64> switch_target_channel(const QVariant& target) {
     std::optional<qint64> n;

@@ -39,9 +39,8 @@ QString channel_role(const boost::json::object& rec);
 // ---- the channel combo ----
 
 struct ChannelItem {
-    qint64 id = 0;  // the item data: always an integer
-    QString text;   // "CH 2: Kervan (35/400) 🐪"
-    SourceText shown;  // the same through the text path (the program's words translated)
+    qint64 id = 0;     // the item data: always an integer
+    SourceText shown;  // "CH 2: Kervan (35/400) 🐪" through the text path
 };
 struct ChannelItems {
     std::vector<ChannelItem> items;  // in list order
@@ -56,7 +55,6 @@ ChannelItems channel_items(const boost::json::array& channels);
 // program's words through the text path, a server's name as given) and in
 // the source language.
 SourceText channel_item_shown(const boost::json::object& rec, qint64 cid);
-QString channel_item_text(const boost::json::object& rec, qint64 cid);
 // The one log line for the records a fill left out; empty when none.
 SourceText skipped_channels_line(const QStringList& skipped_ids);
 
@@ -73,7 +71,6 @@ QString channel_role_label(const boost::json::array& channels, qint64 cid);
 // The same as shown: the program's words through the text path.
 SourceText channel_role_shown(const boost::json::array& channels, qint64 cid);
 // "CH 3 (Mob)": the status bar's channel text after its caption.
-QString channel_status_text(const boost::json::array& channels, qint64 cid);
 SourceText channel_status_shown(const boost::json::array& channels, qint64 cid);
 
 // ---- ids handed in ----

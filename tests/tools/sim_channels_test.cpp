@@ -55,13 +55,13 @@ TEST_F(SimChannels, TheDemoListHoldsEveryKindOfChannel) {
     start();
     const bj::array list = api->get_channels();
     QStringList texts;
-    for (const ChannelItem& item : channel_items(list).items) texts << item.text;
+    for (const ChannelItem& item : channel_items(list).items) texts << item.shown.turkish();
     EXPECT_EQ(texts, (QStringList{"CH 1: Activity (12/400) 🏆", "CH 2: Kervan (40/400) 🐪", "CH 3: Mob (120/400) 👾",
                                   "CH 4: Jangan (25/400) 🏰", "CH 5: Mob (60/400) 👾"}));
     EXPECT_EQ(trader_channel_id(list), 2);
     // The town channel's item drops the "Spot" of its name.
-    EXPECT_EQ(channel_status_text(list, 4), "CH 4 (Jangan Spot)");
-    EXPECT_EQ(channel_status_text(list, 5), "CH 5 (Mob)");
+    EXPECT_EQ(channel_status_shown(list, 4).turkish(), "CH 4 (Jangan Spot)");
+    EXPECT_EQ(channel_status_shown(list, 5).turkish(), "CH 5 (Mob)");
 }
 
 TEST_F(SimChannels, TheLoadFollowsTheCharactersInTheWorld) {

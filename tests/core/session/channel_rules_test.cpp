@@ -38,7 +38,7 @@ TEST(ChannelRules, ItemTexts) {
         {R"({"name": null, "population": "many", "hardCap": true, "role": 5})", 3, "CH 3: Kanal (0/400) 🏰"},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(channel_item_text(json::parse(k.record).as_object(), k.cid), QString::fromUtf8(k.want)) << k.record;
+        EXPECT_EQ(channel_item_shown(json::parse(k.record).as_object(), k.cid).turkish(), QString::fromUtf8(k.want)) << k.record;
 }
 
 TEST(ChannelRules, TheProgramsOwnWordsReadInTheReadersLanguage) {
@@ -87,8 +87,8 @@ TEST(ChannelRules, RoleLabels) {
     EXPECT_EQ(channel_role_label(none, 2), "Trader / Kervan");
     EXPECT_EQ(channel_role_label(none, 1), "Activity");
     EXPECT_EQ(channel_role_label(none, 9), "Mob");
-    EXPECT_EQ(channel_status_text(channels, 3), "CH 3 (Mob)");
-    EXPECT_EQ(channel_status_text(list(R"([{"id": 4, "name": "Line\nbreak"}])"), 4), "CH 4 (Line break)");
+    EXPECT_EQ(channel_status_shown(channels, 3).turkish(), "CH 3 (Mob)");
+    EXPECT_EQ(channel_status_shown(list(R"([{"id": 4, "name": "Line\nbreak"}])"), 4).turkish(), "CH 4 (Line break)");
 }
 
 TEST(ChannelRules, CaravanChannel) {
