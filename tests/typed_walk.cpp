@@ -14,6 +14,7 @@
 
 #include "core/i18n/source_text.h"
 #include "core/text.h"
+#include "tests/test_support.h"
 
 namespace orvex::test {
 
@@ -104,6 +105,13 @@ QString refusal_line(const QAbstractSpinBox* box, const QString& typed) {
 void type_into(QAbstractSpinBox* box, const QString& text, bool paste) {
     if (QWidget* top = box->window(); QApplication::activeWindow() != top) {
         QApplication::setActiveWindow(top);
+        settle();
+    }
+    // A Tab always comes from another widget: a box that holds the focus
+    // already (a page switch gives it to the first field) is left first,
+    // so the box selects its text as a Tab into it does.
+    if (box->hasFocus()) {
+        box->clearFocus();
         settle();
     }
     box->setFocus(Qt::TabFocusReason);
@@ -295,8 +303,9 @@ QList<QAbstractSpinBox*> TypedWalk::take_whole(const std::function<void(QAbstrac
         bring_to_sight(it.key());
         const int acted = a->acted();
         a->press();
-        settle();
-        const bool did = a->acted() != acted;
+        // A request is counted where the world hears it, over the socket:
+        // on a loaded machine that is later than the window's own turns.
+        const bool did = wait_until([&] { return a->acted() != acted; }, 8000);
         if (!did) failures << it->where + QStringLiteral(": the action did not act on '%1'").arg(shown_text(it.key()));
         used[it.key()] = used[it.key()] || did;
         if (!a->name.isEmpty()) pressed[a->name] = did;
