@@ -292,6 +292,11 @@ QWidget* AlchemyTab::_create_forge_panel() {
     }
     lay->addWidget(card, 0);
     tabs = new QTabWidget(panel);
+    // The strip asks for all of its tabs: the splitter then never gives the
+    // forge less (the light look's tabs are wider, and a strip that
+    // scrolled hid the first one's start behind its arrows).
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideNone);
     tabs->addTab(_create_enhance_page(), QStringLiteral("⚗️ Oto Artı (+1 → +10)"));
     tabs->addTab(_create_stone_page(), QStringLiteral("💎 Taş & Adv. Elixir"));
     tabs->addTab(_create_log_page(), QStringLiteral("📜 Simya Günlüğü"));
