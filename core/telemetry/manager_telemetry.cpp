@@ -47,7 +47,7 @@ QByteArray manager_telemetry_bytes(const ManagerTelemetry& r) {
     figure("mp", r.mp);
     figure("max_mp", r.max_mp);
     figure("exp_pct", r.exp_pct);
-    o["kills"] = r.kills;
+    figure("kills", r.kills);
     o["pid"] = r.pid;
     o["updated_at"] = r.updated_at;
     if (!r.end_reason.isEmpty()) {

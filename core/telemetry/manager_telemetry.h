@@ -38,7 +38,7 @@ struct ManagerTelemetry {
     qint64 pid = 0;
     qint64 updated_at = 0;  // wall-clock seconds since the epoch
     // The character's figures (zone, level, deaths, gold, silk, gift silk,
-    // SP, HP, MP, experience) are known: false for a record written before
+    // SP, HP, MP, experience, kills) are known: false for a record written before
     // the character was in the world, which leaves them out, so a reader
     // shows them as unknown rather than as zeros (the manager keeps the
     // death count it last had).

@@ -172,11 +172,12 @@ TEST(CharacterCard, ARecordBeforeTheWorldShowsItsFiguresAsUnknown) {
     // No count known: unknown, not a 0 (the window gives the card the
     // count last known, ManagerWindow.TheDeathsShownNeverFallAtAStart).
     EXPECT_EQ(c.lbl_deaths->text(), QStringLiteral("Ölüm: —"));
+    EXPECT_TRUE(c.lbl_exp->text().endsWith(QStringLiteral("Kesilen: —"))) << c.lbl_exp->text().toStdString();
     const ProfileNames names{QStringLiteral("Demo 1"), QStringLiteral("demo1"), QStringLiteral("Ayla")};
     for (const auto& [k, v] : stats_rows(names, before, QStringLiteral("en"))) {
         if (k == QLatin1String("stat_money")) EXPECT_EQ(v, QStringLiteral("— Gold  •  — Silk  •  — SP"));
         if (k == QLatin1String("stat_hp_mp")) EXPECT_EQ(v, QStringLiteral("— / —   |   — / —"));
-        if (k == QLatin1String("stat_kills")) EXPECT_EQ(v, QStringLiteral("0  /  —"));  // its kills are known
+        if (k == QLatin1String("stat_kills")) EXPECT_EQ(v, QStringLiteral("—  /  —"));
     }
 
     r.figures_known = true;

@@ -1146,7 +1146,7 @@ TEST(ManagerWindow, TheDeathsShownNeverFallAtAStart) {
     EXPECT_EQ(w->card(uid)->lbl_conn->text(), QStringLiteral("Starting..."));
     EXPECT_EQ(w->card(uid)->lbl_lvl->text(), QStringLiteral("Level: —"));
     EXPECT_EQ(deaths(), QStringLiteral("Deaths: 2"));
-    EXPECT_EQ(dialog_counts(), QStringLiteral("0  /  2"));
+    EXPECT_EQ(dialog_counts(), QStringLiteral("—  /  2"));
     // Another profile's edit builds every card anew.
     BotProfile other = ps[1];
     other.note = QStringLiteral("edited");

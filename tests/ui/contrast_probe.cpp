@@ -24,7 +24,9 @@
 #include <QWidget>
 #include <cmath>
 
+#include "core/i18n/i18n.h"
 #include "ui/widgets/row_action_delegate.h"
+#include "ui/window_translator.h"
 
 namespace orvex::test {
 
@@ -463,6 +465,51 @@ std::vector<TextReading> read_selected_rows(QWidget* window) {
     return out;
 }
 
+std::vector<TextReading> read_in_language(QWidget* window, const QString& lang) {
+    struct Shown {
+        QWidget* widget;
+        QString where, was, other;
+        std::function<void(const QString&)> set;
+    };
+    std::vector<Shown> items;
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.prepend(window);
+    for (QWidget* w : all) {
+        if (!w->isVisible() || (w->visibleRegion().boundingRect() & w->rect()).isEmpty()) continue;
+        const SourceText source = kept_source(w);
+        if (source.is_empty()) continue;
+        const QString other = render(source, lang);
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            // A rich label's colours are the look's conversion of its markup:
+            // its runs are read in the language shown (read_rich_runs).
+            if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()) || Qt::mightBeRichText(other))
+                continue;
+            if (other == label->text() || !has_words(other)) continue;
+            items.push_back({w, widget_path(w), label->text(), other, [label](const QString& t) { label->setText(t); }});
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (other == button->text() || !has_words(other)) continue;
+            items.push_back({w, widget_path(w), button->text(), other, [button](const QString& t) { button->setText(t); }});
+        }
+    }
+    std::vector<TextReading> out;
+    if (items.empty()) return out;
+    for (const Shown& i : items) i.set(i.other);
+    const QImage with = render(window);
+    for (const Shown& i : items) i.set(QString());
+    const QImage without = render(window);
+    for (const Shown& i : items) i.set(i.was);
+    out.reserve(items.size());
+    for (const Shown& i : items) {
+        const QRect area = i.widget->visibleRegion().boundingRect() & i.widget->rect();
+        TextReading t = read_glyphs(with, without, on_image(window, i.widget, area, with));
+        t.where = i.where + QStringLiteral(" [") + lang + u']';
+        t.text = i.other;
+        t.enabled = i.widget->isEnabled();
+        out.push_back(t);
+    }
+    return out;
+}
+
 std::vector<TextReading> read_window(QWidget* window) {
     std::vector<TextReading> out;
     const QImage image = render(window);
@@ -479,6 +526,12 @@ std::vector<TextReading> read_window(QWidget* window) {
     out.insert(out.end(), texts.begin(), texts.end());
     const std::vector<TextReading> selected = read_selected_rows(window);
     out.insert(out.end(), selected.begin(), selected.end());
+    // Each language draws its own strokes ("Adet:" reads, "Cái:" may not).
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+        if (get_language() == QLatin1String(lang)) continue;
+        const std::vector<TextReading> other = read_in_language(window, QString::fromLatin1(lang));
+        out.insert(out.end(), other.begin(), other.end());
+    }
     return out;
 }
 

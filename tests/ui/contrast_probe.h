@@ -92,9 +92,17 @@ std::vector<TextReading> read_captions(QWidget* window, const QImage& image);
 // where "path [row r col c] selected".
 std::vector<TextReading> read_selected_rows(QWidget* window);
 
+// The visible plain labels and buttons of `window` whose kept text
+// (ui/window_translator.h, kept_source) reads otherwise in `lang`, read as
+// drawn showing that text in their place (then put back); where
+// "path [lang]". A language's letters have strokes of their own: a label
+// that reads in one may be faint in another.
+std::vector<TextReading> read_in_language(QWidget* window, const QString& lang);
+
 // All of the above for the visible widgets of `window`: labels, buttons,
 // captions, the cells of every item view, each view's first row selected,
-// and the runs of rich text.
+// the runs of rich text, and the labels and buttons in each of the other
+// four languages (read_in_language).
 std::vector<TextReading> read_window(QWidget* window);
 
 // The object path of a widget below its window, for messages.

@@ -126,6 +126,33 @@ TEST_P(LayoutFit, AfterAFlowWroteTheStatusLinesNoPageScrollsSideways) {
 
 INSTANTIATE_TEST_SUITE_P(FiveLanguages, LayoutFit, ::testing::Values("tr", "en", "ar", "vi", "es"));
 
+// The light look's sheets give tabs and group boxes their own padding and
+// weight: in it, at the default size and at 1280 x 720 in English, no page
+// cuts a text and no tab strip scrolls (its first tabs behind its arrows).
+class LightLayoutFit : public AcceleratedWorldTest {};
+
+TEST_F(LightLayoutFit, EveryPageInTheLightLookCutsNoTextAndScrollsNoTabStrip) {
+    install_font_substitutions();
+    test::ScopedLook look;
+    set_application_look(qApp, false);
+    MainWindowOptions o = accelerated_options();
+    o.page_factories.clear();
+    o.hosted_page_factories.clear();
+    w.emplace(std::move(o));
+    w->show();
+    w->_apply_language_mode(QStringLiteral("en"), false);
+    w->_apply_theme_mode(QStringLiteral("light"), false);
+    drain();
+    QStringList cut;
+    for (const QSize size : {QSize(1220, 650), QSize(1280, 720)}) {
+        w->resize(size);
+        drain();
+        cut << cut_or_sideways(*w, QStringLiteral("en light %1x%2").arg(size.width()).arg(size.height()));
+    }
+    cut.removeDuplicates();
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace orvex
 

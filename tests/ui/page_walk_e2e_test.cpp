@@ -14,8 +14,8 @@
 // other languages' pages, the alchemy line's figures with their words); and no pop-up cuts a text
 // (tests/ui/layout_check.h) at the default size, nor any page, sub-page or
 // tab with its live data at the default size in the five languages and at
-// 1280 x 720 in English and Español, nor scrolls sideways at the default
-// size. A second walk, in English, reads
+// 1280 x 720 in English and Español (at the default size in the light look
+// in English too), nor scrolls sideways at the default size. A second walk, in English, reads
 // every label, button and shown table row of every page in the dark and
 // the light look as painted (tests/ui/contrast_probe.h): each at 4.5:1 or
 // more on what it is drawn on.
@@ -386,8 +386,8 @@ TEST_F(PageWalkEndToEnd, EveryPageInArabicAndTheLightThemeKeepsTheSixRules) {
 }
 
 // With the live data in: every page fits at both sizes in English and
-// Spanish, and at the default size in the other three languages; ctest
-// runs it under both test font sets.
+// Spanish, and at the default size in the other three languages and in
+// the light look in English; ctest runs it under both test font sets.
 TEST_F(PageWalkEndToEnd, EveryPageFitsInFiveLanguages) {
     install_font_substitutions();  // the faces the program's start-up picks
     set_application_look(qApp, false);  // and its look (the fixture restores the one before)
@@ -398,6 +398,11 @@ TEST_F(PageWalkEndToEnd, EveryPageFitsInFiveLanguages) {
         cut << cut_at(DEFAULT_SIZE);
         if (QByteArray(lang) == "en" || QByteArray(lang) == "es") cut << cut_at(QSize(1280, 720));
     }
+    // The light look's tabs are wider: English at the default size in it too.
+    w->_apply_theme_mode(QStringLiteral("light"), false);
+    w->_apply_language_mode(QStringLiteral("en"), false);
+    cut << cut_at(DEFAULT_SIZE);
+    w->_apply_theme_mode(QStringLiteral("dark"), false);
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
 }

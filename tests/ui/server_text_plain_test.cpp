@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -40,10 +41,18 @@
 #include "core/i18n/i18n.h"
 #include "core/i18n/joined_text.h"
 #include "core/text.h"
+#include "tests/ui/page_walk.h"
+#include "tests/ui/scoped_look.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "core/world/character_stats.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/job/job_tab.h"
+#include "ui/tabs/skills/party_buff_catalog.h"
+#include "ui/tabs/skills/skills_tab.h"
 #include "ui/main_window.h"
+#include "ui/theme.h"
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/rankings/rankings_tab.h"
@@ -55,6 +64,7 @@
 #include "ui/tabs/skills/skill_slot_widget.h"
 #include "ui/tabs/skills/skill_tree_rules.h"
 #include "ui/tabs/skills/weapon_combo.h"
+#include "ui/outside_tip.h"
 #include "ui/widgets/elided_cells.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/text_fit.h"
@@ -725,6 +735,136 @@ TEST(ServerTextPlain, TheGuildInvitationsBannerNamesAMissingSenderInTheReadersLa
         EXPECT_EQ(d.images + d.links, 0) << h.what;
         EXPECT_FALSE(d.text.contains(QChar(0x202E)) || d.text.contains(QChar(0x2028)) || d.text.contains(u'\n')) << h.what;
         EXPECT_LT(d.text.size(), 200) << h.what;
+    }
+    set_language_code("tr");
+}
+
+
+// A server's names on the window's pages as a user meets them, in the
+// window at its default size and in its own look: the own-guild chip, the
+// incoming trade request, the Party Buff members' combo, the Job page's
+// cargo names and the guild directory under a reply whose total is short
+// of its rows. Each name shows as one plain line within its site's bound,
+// its whole (to a tip's bound) in the tip where that cut it, and no page
+// scrolls sideways.
+class ServerTextInTheWindow : public AcceleratedWorldTest {
+protected:
+    ServerTextInTheWindow() : AcceleratedWorldTest(4.0, false) {}
+};
+
+// What a site shows of a name: the text, how it is drawn, its tip.
+struct SeenName {
+    QString text;
+    Surface surface = Surface::AsIs;
+    QString tip;
+    qsizetype cap = text::SHOWN_NAME_CHARS;
+};
+
+struct WindowSite {
+    const char* where;
+    std::function<SeenName(OrvexMainWindow&, const QString&)> show;
+};
+
+GuildTab* guild_of(OrvexMainWindow& w) {
+    auto* chr = dynamic_cast<CharacterTab*>(w.page_char);
+    return chr ? dynamic_cast<GuildTab*>(chr->guild_tab()) : nullptr;
+}
+
+std::vector<WindowSite> window_sites() {
+    return {
+        {"the own-guild chip",
+         [](OrvexMainWindow& w, const QString& n) {
+             auto* chr = dynamic_cast<CharacterTab*>(w.page_char);
+             bring_forward(chr->btn_sub_char);
+             guild_of(w)->update_guild_state(
+                 bj::object{{"guild", bj::object{{"id", 7}, {"name", n.toStdString()}, {"level", 3}, {"masterId", "c-ayla"}}},
+                            {"members", bj::array{bj::object{{"charId", "c-ayla"}, {"name", "Ayla"}, {"level", 40}}}},
+                            {"myPerms", 0xFFFF}});
+             return SeenName{chr->btn_sub_guild->text(), Surface::AsIs, chr->btn_sub_guild->toolTip(), CHIP_NAME_CHARS};
+         }},
+        {"the incoming trade request",
+         [](OrvexMainWindow& w, const QString& n) {
+             auto* c = dynamic_cast<CommerceTab*>(w.page_commerce);
+             bring_forward(c->lbl_trade_status);
+             c->on_p2p_trade_event(QStringLiteral("trade.incoming"), bj::value(bj::object{{"fromName", n.toStdString()}}));
+             return SeenName{c->lbl_trade_status->text(), label_surface(*c->lbl_trade_status), c->lbl_trade_status->toolTip()};
+         }},
+        {"the Party Buff members",
+         [](OrvexMainWindow& w, const QString& n) {
+             auto* s = dynamic_cast<SkillsTab*>(w.page_skills);
+             QComboBox* box = s->pb.cmb_pb_member_input;
+             bring_forward(box);
+             s->update_party(bj::object{{"members", bj::array{bj::object{{"name", n.toStdString()}}}}});
+             EXPECT_EQ(box->count(), 2);  // the whole party, then the member
+             EXPECT_EQ(box->itemData(1).toString(), n);  // the name a pick adds
+             const QString whole = box->itemData(1, WHOLE_TEXT_ROLE).toString();
+             return SeenName{box->itemText(1), Surface::AsIs, whole.isEmpty() ? QString() : plain_tip(whole),
+                             skills::MAX_MEMBER_NAME};
+         }},
+        {"the Job page's cargo",
+         [](OrvexMainWindow& w, const QString& n) {
+             auto* j = dynamic_cast<JobTab*>(w.page_job);
+             bring_forward(j->tbl_pet_bag);
+             w.ws->stats.mount_bag = {CargoSlot{bj::value(1), n, 3}};
+             j->update_stats(w.ws->stats);
+             drain();
+             const QModelIndex at = j->tbl_pet_bag->model()->index(0, 1);
+             return SeenName{at.data().toString(), Surface::AsIs,
+                             hovered_tip(j->tbl_pet_bag->viewport(), j->tbl_pet_bag->visualRect(at).center())};
+         }},
+        {"the guild directory under a negative total",
+         [](OrvexMainWindow& w, const QString& n) {
+             GuildTab* g = guild_of(w);
+             bring_forward(g->tbl_directory);
+             bj::array guilds;
+             for (int i = 0; i < 20; ++i)
+                 guilds.push_back(bj::object{{"id", i + 1}, {"name", n.toStdString()}, {"masterName", "Ayla"}, {"level", 3}});
+             g->update_guild_directory(bj::object{{"guilds", std::move(guilds)}, {"page", 0}, {"total", -5}});
+             drain();
+             EXPECT_EQ(g->lbl_dir_page->text(),
+                       orvex::render(SourceText(QStringLiteral("Sayfa {1} / {2} ({3} lonca)"),
+                                                {plain(QStringLiteral("1")), plain(QStringLiteral("1")), plain(QStringLiteral("20"))})));
+             const QModelIndex at = g->tbl_directory->model()->index(0, 0);
+             return SeenName{at.data().toString(), Surface::AsIs,
+                             hovered_tip(g->tbl_directory->viewport(), g->tbl_directory->visualRect(at).center())};
+         }},
+    };
+}
+
+TEST_F(ServerTextInTheWindow, EachNameIsCutToItsBoundWithItsWholeInTheTipAndNoPageScrollsSideways) {
+    test::ScopedLook look;
+    set_application_look(qApp, false);
+    for (const char* lang : {"en", "ar"})
+    for (const WindowSite& site : window_sites()) {
+        MainWindowOptions o = accelerated_options();
+        o.page_factories.clear();
+        o.hosted_page_factories.clear();
+        w.emplace(std::move(o));
+        w->resize(1220, 650);
+        w->show();
+        w->_apply_language_mode(QString::fromLatin1(lang), false);
+        drain();
+        for (const Hostile& h : hostile_names()) {
+            SCOPED_TRACE(std::string(lang) + ", " + site.where + ", " + h.what);
+            const SeenName seen = site.show(*w, h.name);
+            drain();
+            const Drawn d = as_drawn(seen.text, seen.surface);
+            EXPECT_TRUE(d.text.simplified().contains(text::shown_line(h.name, seen.cap).simplified()))
+                << d.text.left(200).toStdString();
+            EXPECT_LE(d.text.size(), seen.cap + 40) << d.text.left(200).toStdString();
+            EXPECT_EQ(d.images + d.links, 0);
+            EXPECT_FALSE(d.text.contains(QChar(0x202E)) || d.text.contains(QChar(0x2028)) || d.text.contains(u'\n'));
+            if (text::cut_when_shown(h.name, seen.cap)) {
+                EXPECT_FALSE(seen.tip.isEmpty());
+                const Drawn t = as_drawn(seen.tip, Surface::Tip);
+                EXPECT_TRUE(t.text.simplified().contains(text::shown_line(h.name, text::SHOWN_TIP_CHARS).simplified()))
+                    << t.text.left(200).toStdString();
+                EXPECT_EQ(t.images + t.links, 0);
+            }
+            EXPECT_EQ(sideways_lines(*w, QString::fromUtf8(site.where)), QStringList());
+            EXPECT_EQ(w->size(), QSize(1220, 650));
+        }
+        stop();
     }
     set_language_code("tr");
 }

@@ -168,6 +168,47 @@ void add_outside_item(QComboBox* combo, const QString& text, const QVariant& dat
     combo->setItemData(combo->count() - 1, whole_for_tip(text, cap), WHOLE_TEXT_ROLE);
 }
 
+namespace {
+
+// Set on a widget whose tool tip set_outside_line wrote: only that tip goes
+// when its text shows whole again.
+constexpr const char* OUTSIDE_TIP_PROP = "_orvex_outside_tip";
+
+// `text` with each outside word one plain line of at most `cap`
+// characters; `cut` tells whether that left part of one out.
+SourceText outside_words_within(const SourceText& text, qsizetype cap, bool& cut) {
+    if (!text.has_args()) return text;
+    std::vector<SourceText::Arg> args;
+    args.reserve(text.args().size());
+    for (const SourceText::Arg& a : text.args()) {
+        if (a.is_markup()) {
+            args.push_back(a);
+        } else if (a.is_plain()) {
+            cut = cut || text::cut_when_shown(a.plain_text(), cap);
+            args.emplace_back(plain(text::shown_line(a.plain_text(), cap)));
+        } else {
+            args.emplace_back(outside_words_within(a.nested(), cap, cut));
+        }
+    }
+    return text.with_args(std::move(args));
+}
+
+}  // namespace
+
+void set_outside_line(QObject* target, const SourceText& text, qsizetype cap) {
+    if (!target) return;
+    bool cut = false;
+    set_source_text(target, outside_words_within(text, cap, cut));
+    if (cut) {
+        bool whole_cut = false;
+        set_source_text(target, outside_words_within(text, text::SHOWN_TIP_CHARS, whole_cut), TextRole::ToolTip);
+        target->setProperty(OUTSIDE_TIP_PROP, true);
+    } else if (target->property(OUTSIDE_TIP_PROP).toBool()) {
+        set_source_text(target, SourceText(), TextRole::ToolTip);
+        target->setProperty(OUTSIDE_TIP_PROP, QVariant());
+    }
+}
+
 void tip_elided_cells(QAbstractItemView* view) {
     if (!view || view->property(TIPPED_PROP).toBool()) return;
     view->setProperty(TIPPED_PROP, true);

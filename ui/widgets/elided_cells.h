@@ -4,18 +4,21 @@
 // is drawn elided, and hovering it shows the whole text in a tool tip
 // (unless the cell has a tool tip of its own). So a table's columns can
 // take the table's width between them instead of scrolling it sideways.
-// A server's text in a cell, a row or a combo entry shows cut to a bound of
-// characters, its whole in the tip. Interface thread only.
+// A server's text in a cell, a row, a combo entry, a label or a button
+// shows cut to a bound of characters, its whole in the tip. Interface
+// thread only.
 
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
 
+#include "core/i18n/source_text.h"
 #include "core/text.h"
 
 class QAbstractItemView;
 class QComboBox;
 class QListWidgetItem;
+class QObject;
 class QPoint;
 class QTableWidgetItem;
 class QTreeWidgetItem;
@@ -63,6 +66,21 @@ void set_outside_text(QTableWidgetItem* item, const QString& text, qsizetype cap
 void set_outside_text(QTreeWidgetItem* item, int column, const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS);
 void set_outside_text(QListWidgetItem* item, const QString& text, qsizetype cap = text::SHOWN_NAME_CHARS);
 void add_outside_item(QComboBox* combo, const QString& text, const QVariant& data, qsizetype cap = text::SHOWN_NAME_CHARS);
+
+// A server's text in a label, a button (a chip), a menu's entry, a group's
+// or a window's title or a status line, alone (as_given) or among our words: `text`
+// through the text path with each of its outside words (plain arguments,
+// nested ones too) one plain line of at most `cap` characters, drawn as
+// text (a label reads no markup in them). Where that cuts one, the
+// widget's tool tip holds the whole text, each outside word one plain
+// line of a tip's bound; a tip it set so goes once nothing is cut. The
+// template's own words follow the language as any kept text.
+void set_outside_line(QObject* target, const SourceText& text, qsizetype cap = text::SHOWN_NAME_CHARS);
+
+// The bound of a server's name on a chip or button that stands in a row
+// with others (the character page's own-guild chip): the row keeps the
+// window's width with the name at its bound in the widest letters.
+inline constexpr qsizetype CHIP_NAME_CHARS = 24;
 
 // What a cell keeps for its tip of a server's text it shows cut to `cap`:
 // the whole as one plain line of a tip's bound; nothing when it shows

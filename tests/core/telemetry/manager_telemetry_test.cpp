@@ -37,8 +37,8 @@ TEST(ManagerTelemetry, GoldenBytesForAFreshRecord) {
 }
 
 // Before the world the figures are unknown and left out (a reader shows
-// them as unknown, not as zeros), the death count with them (a manager
-// keeps the count it last read); the kill count and the end reason stay.
+// them as unknown, not as zeros), the death and kill counts with them (a
+// manager keeps the death count it last read); the end reason stays.
 TEST(ManagerTelemetry, GoldenBytesForARecordBeforeTheWorldLeaveTheFiguresOut) {
     ManagerTelemetry r;
     r.name = QStringLiteral("Ayla");
@@ -46,6 +46,7 @@ TEST(ManagerTelemetry, GoldenBytesForARecordBeforeTheWorldLeaveTheFiguresOut) {
     r.gold = 5;  // what an empty record holds: never written
     r.max_hp = 1;
     r.deaths = 3;
+    r.kills = 4;
     r.pid = 4242;
     r.updated_at = 1700000000;
     r.end_reason = QString::fromLatin1(END_PROFILE_HELD);
@@ -53,7 +54,7 @@ TEST(ManagerTelemetry, GoldenBytesForARecordBeforeTheWorldLeaveTheFiguresOut) {
     r.held_by_pid = 7;
     EXPECT_EQ(manager_telemetry_bytes(r),
               QByteArray("{\"name\": \"Ayla\", \"portrait_icon\": \"\", \"online\": false, \"bot_running\": false, "
-                         "\"activity\": \"\", \"kills\": 0, \"pid\": 4242, \"updated_at\": 1700000000, "
+                         "\"activity\": \"\", \"pid\": 4242, \"updated_at\": 1700000000, "
                          "\"end_reason\": \"profile_held\", \"held_by_app\": \"ORVEX\", \"held_by_pid\": 7}"));
 }
 

@@ -1,6 +1,7 @@
 // Cells sharing their table's width: an elided cell shows its whole text in
 // a tool tip, a cell shown whole or with a tip of its own keeps its own,
-// in either layout direction.
+// in either layout direction. A server's text in a label or a button: cut
+// to its bound, its whole in the tip.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolTip>
 
@@ -16,6 +19,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/outside_tip.h"
 #include "ui/widgets/elided_cells.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -23,6 +27,43 @@ using namespace orvex::test;
 namespace {
 
 const QString LONG = QStringLiteral("Store in the storage automatically the items of this list");
+
+// A label and a button holding a server's name among our words: the name
+// cut to the bound given, the whole line in the tip (the name escaped
+// where it looks like markup); shown whole again, the tip it set goes and
+// a tip of the widget's own stays. The words around follow the language.
+TEST(ElidedCells, AnOutsideLineIsCutToItsBoundWithItsWholeInTheTip) {
+    ScopedLanguage language;
+    set_language_code(QStringLiteral("tr"));
+    const QString name = QStringLiteral("<b>Ayla</b>") + QString(60, u'W');
+    const auto line = [](const QString& n) { return SourceText(QStringLiteral("📩 Gelen Takas İsteği: {1}"), {plain(n)}); };
+    QWidget top;
+    auto* label = new QLabel(&top);
+    auto* button = new QPushButton(&top);
+    for (QWidget* w : std::initializer_list<QWidget*>{label, button}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        set_outside_line(w, line(name), 20);
+        const QString shown = label == w ? label->text() : button->text();
+        EXPECT_EQ(shown, QStringLiteral("📩 Gelen Takas İsteği: ") + text::shown_line(name, 20));
+        if (w == label) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(w->toolTip().contains(name.toHtmlEscaped())) << w->toolTip().toStdString();
+        EXPECT_FALSE(w->toolTip().contains(QStringLiteral("<b>A"))) << w->toolTip().toStdString();
+        // The reader's language: our words translated, the name as it was.
+        apply_language(&top, QStringLiteral("en"));
+        const QString english = label == w ? label->text() : button->text();
+        EXPECT_EQ(english, QStringLiteral("📩 Incoming Trade Request: ") + text::shown_line(name, 20));
+        EXPECT_TRUE(w->toolTip().startsWith(QStringLiteral("<p")) && w->toolTip().contains(QStringLiteral("Incoming")))
+            << w->toolTip().toStdString();
+        apply_language(&top, QStringLiteral("tr"));
+        // Whole again: no tip.
+        set_outside_line(w, line(QStringLiteral("Ayla")), 20);
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->toolTip().toStdString();
+        // A tip of the widget's own is not set_outside_line's to take.
+        set_source_text(w, SourceText(QStringLiteral("İptal")), TextRole::ToolTip);
+        set_outside_line(w, line(QStringLiteral("Kaan")), 20);
+        EXPECT_EQ(w->toolTip(), QStringLiteral("İptal"));
+    }
+}
 
 TEST(ElidedCells, AnElidedCellShowsItsWholeTextInItsTip) {
     struct Case {

@@ -201,7 +201,8 @@ QWidget* AlchemyTab::_create_inventory_panel() {
     grid_box(QStringLiteral("⚔️ Ekipmanlar (Giyili + Çanta)"), gb_equip_inv, h1, _equip_container, _equip_grid);
     lbl_equip_count = new QLabel(gb_equip_inv);
     set_source_text(lbl_equip_count, QStringLiteral("0 Ekipman — seçmek için tıkla"));
-    lbl_equip_count->setStyleSheet(QStringLiteral("color:#94A3B8; font-size:10px; background:transparent; border:none;"));
+    lbl_equip_count->setStyleSheet(
+        QStringLiteral("color:#94A3B8; font-size:10px; font-weight:600; background:transparent; border:none;"));
     lbl_equip_count->setWordWrap(true);
     btn_refresh = new QPushButton(QStringLiteral("🔄 Yenile"), gb_equip_inv);
     btn_refresh->setFixedHeight(22);
@@ -284,7 +285,8 @@ QWidget* AlchemyTab::_create_forge_panel() {
         cap->setAlignment(Qt::AlignCenter);
         // Its own box, not the card's rounded one, as tall as the font's
         // whole line: "Bột" keeps the marks stacked on its vowel.
-        cap->setStyleSheet(QStringLiteral("font-size:10px; color:#94A3B8; border:none; border-radius:0px; background:transparent;"));
+        cap->setStyleSheet(QStringLiteral(
+            "font-size:10px; font-weight:600; color:#94A3B8; border:none; border-radius:0px; background:transparent;"));
         hold_full_line_height(cap);
         col->addWidget(tile);
         col->addWidget(cap);
@@ -292,6 +294,11 @@ QWidget* AlchemyTab::_create_forge_panel() {
     }
     lay->addWidget(card, 0);
     tabs = new QTabWidget(panel);
+    // The strip asks for all of its tabs: the splitter then never gives the
+    // forge less (the light look's tabs are wider, and a strip that
+    // scrolled hid the first one's start behind its arrows).
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideNone);
     tabs->addTab(_create_enhance_page(), QStringLiteral("⚗️ Oto Artı (+1 → +10)"));
     tabs->addTab(_create_stone_page(), QStringLiteral("💎 Taş & Adv. Elixir"));
     tabs->addTab(_create_log_page(), QStringLiteral("📜 Simya Günlüğü"));

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "ui/tabs/character/buff_names.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -129,7 +130,7 @@ void CharacterTab::_on_buff_context_menu(const QPoint& pos) {
     QMenu menu(this);
     menu.setStyleSheet(QString::fromLatin1(MENU_QSS));
     QAction* cancel = menu.addAction(QString());
-    set_source_text(cancel, SourceText(QStringLiteral("❌ Buff'ı Kapat — {1}"), {plain(name)}));
+    set_outside_line(cancel, SourceText(QStringLiteral("❌ Buff'ı Kapat — {1}"), {plain(name)}));
     QAction* chosen = menu_runner_ ? menu_runner_(menu, cancel) : menu.exec(global);
     if (chosen != cancel || !ws_) return;
     if (!ws_->cancel_buff(bj::value(bj::string(gid.toStdString())), name)) {

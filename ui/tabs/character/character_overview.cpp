@@ -334,9 +334,10 @@ void CharacterTab::build_overview(QWidget* page) {
     hdr->setStretchLastSection(false);
     hdr->setSectionResizeMode(0, QHeaderView::Stretch);
     hdr->setSectionResizeMode(1, QHeaderView::Fixed);
-    hdr->setSectionResizeMode(2, QHeaderView::Fixed);
     tree_active_buffs->setColumnWidth(1, 90);
-    tree_active_buffs->setColumnWidth(2, 90);
+    // The time left takes its text's width in every language ("17 phút 34
+    // giây" outgrows a column sized for "17 min 34 s").
+    hdr->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     tree_active_buffs->setStyleSheet(QString::fromLatin1(TREE_QSS));
     vl_bf->addWidget(tree_active_buffs);
     root_vl->addWidget(gb_buffs, 1);

@@ -17,6 +17,7 @@
 #include "ui/page_registry.h"
 #include "ui/tabs/character/stat_format.h"
 #include "ui/unavailable_page.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -180,10 +181,10 @@ void CharacterTab::on_social_event(const QString& pkt_type, const bj::value& /*d
 
 void CharacterTab::_on_guild_membership_changed(bool has_guild, const QString& guild_name) {
     if (has_guild && !guild_name.isEmpty()) {
-        // The guild's name is the server's: shown as given.
-        set_source_text(btn_sub_guild, SourceText(QStringLiteral("🛡️ Guild • {1}"), {plain(guild_name)}));
+        // The guild's name is the server's: cut to a chip's bound, whole in the tip.
+        set_outside_line(btn_sub_guild, SourceText(QStringLiteral("🛡️ Guild • {1}"), {plain(guild_name)}), CHIP_NAME_CHARS);
     } else {
-        set_source_text(btn_sub_guild, QStringLiteral("🛡️ Guild (Lonca Yok)"));
+        set_outside_line(btn_sub_guild, SourceText(QStringLiteral("🛡️ Guild (Lonca Yok)")));
     }
 }
 

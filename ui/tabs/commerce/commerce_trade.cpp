@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/number_box.h"
 #include "ui/widgets/typed_amount.h"
@@ -304,7 +305,8 @@ void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& v
     if (!data || last_characters_reports_) return;
     if (pkt_type == QLatin1String("trade.incoming")) {
         const QString pname = commerce::incoming_name(*data);
-        set_source_text(lbl_trade_status, SourceText(QStringLiteral("📩 Gelen Takas İsteği: {1}"), {plain(pname)}));
+        // The sender's name is the server's: cut to a name's bound, whole in the tip.
+        set_outside_line(lbl_trade_status, SourceText(QStringLiteral("📩 Gelen Takas İsteği: {1}"), {plain(pname)}));
         lbl_trade_status->setStyleSheet(QStringLiteral("color:#FACC15; font-weight:bold;"));
         btn_trade_accept->show();
         btn_trade_decline->show();
@@ -327,8 +329,8 @@ void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& v
         if (!u.rev_ok)
             log(QStringLiteral("[!] Takas: revizyon numarası okunamadı, otomatik onay yapılmadı."));
         if (!u.gold_ok) log(QStringLiteral("[!] Takas: karşı tarafın gold değeri okunamadı, 0 gösteriliyor."));
-        set_source_text(lbl_trade_status, SourceText(QStringLiteral("🤝 Aktif Takas: {1} (rev {2})"),
-                                                     {plain(trade_.partner), plain(QString::number(trade_.rev))}));
+        set_outside_line(lbl_trade_status, SourceText(QStringLiteral("🤝 Aktif Takas: {1} (rev {2})"),
+                                                      {plain(trade_.partner), plain(QString::number(trade_.rev))}));
         lbl_trade_status->setStyleSheet(QStringLiteral("color:#4ADE80; font-weight:bold;"));
         set_source_text(lbl_tr_other_gold,
                         SourceText(QStringLiteral("💰 Karşı Gold: {1}"), {plain(text::grouped(u.other_gold))}));
@@ -360,7 +362,7 @@ void CommerceTab::show_trade_ended(const SourceText& status) {
     btn_trade_decline->hide();
     tbl_tr_mine->setRowCount(0);
     tbl_tr_other->setRowCount(0);
-    set_source_text(lbl_trade_status, status);
+    set_outside_line(lbl_trade_status, status);  // a reason the server wrote among our words
     lbl_trade_status->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
 }
 

@@ -285,7 +285,7 @@ QString EventsTab::picked(QComboBox* EventsTab::*combo) const {
 
 void EventsTab::put_live_state(const SourceText& text) {
     live_state_ = text;
-    if (lbl_event_live_state) set_source_text(lbl_event_live_state, text);
+    if (lbl_event_live_state) set_outside_line(lbl_event_live_state, text);  // an event's name is the server's
 }
 
 void EventsTab::bind_page(QWidget* page) {
@@ -316,7 +316,7 @@ void EventsTab::bind_page(QWidget* page) {
             });
         }
     }
-    if (lbl_event_live_state && page->isAncestorOf(lbl_event_live_state)) set_source_text(lbl_event_live_state, live_state_);
+    if (lbl_event_live_state && page->isAncestorOf(lbl_event_live_state)) set_outside_line(lbl_event_live_state, live_state_);
     if (lbl_pvp_state && pvp_state_ && page->isAncestorOf(lbl_pvp_state)) set_source_text(lbl_pvp_state, *pvp_state_);
 }
 
@@ -1249,7 +1249,7 @@ void EventsTab::_action_go_selected_unique() {
     _action_go_unique(QString(), SourceText(QStringLiteral("Unique Etkinliği")));
 }
 void EventsTab::set_damage_waiting() {
-    set_source_text(lbl_unique_dmg_status, QStringLiteral("⏳ Aktif Unique savaşı bekleniyor (unique.damage)..."));
+    set_outside_line(lbl_unique_dmg_status, SourceText(QStringLiteral("⏳ Aktif Unique savaşı bekleniyor (unique.damage)...")));
     lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
 }
 
@@ -1303,19 +1303,19 @@ void EventsTab::draw_damage() {
             table_unique_damage->setItem(i, c, it);
         }
     }
-    // The status line holds a server name (plain text): a plain argument.
+    // The status line holds a server name (plain text): cut to a name's bound, whole in the tip.
     const QString listed = QString::number(b.listed);
     const QString total = events::fmt_damage(b.total);
     if (b.final) {
-        set_source_text(lbl_unique_dmg_status,
-                        SourceText(QStringLiteral("🏁 FİNAL HASAR — {1} ({2} oyuncu · Toplam: {3})"),
-                                   {plain(b.unique_name), plain(listed), plain(total)}));
+        set_outside_line(lbl_unique_dmg_status,
+                         SourceText(QStringLiteral("🏁 FİNAL HASAR — {1} ({2} oyuncu · Toplam: {3})"),
+                                    {plain(b.unique_name), plain(listed), plain(total)}));
         lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px; font-weight: bold;"));
     } else {
-        set_source_text(lbl_unique_dmg_status,
-                        SourceText(QStringLiteral("🔥 CANLI HASAR — {1} ({2} oyuncu · Toplam: {3})"),
-                                   {plain(b.unique_name.isEmpty() ? QStringLiteral("Unique Boss") : b.unique_name),
-                                    plain(listed), plain(total)}));
+        set_outside_line(lbl_unique_dmg_status,
+                         SourceText(QStringLiteral("🔥 CANLI HASAR — {1} ({2} oyuncu · Toplam: {3})"),
+                                    {plain(b.unique_name.isEmpty() ? QStringLiteral("Unique Boss") : b.unique_name),
+                                     plain(listed), plain(total)}));
         lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #FDBA74; font-size: 11px; font-weight: bold;"));
     }
 }

@@ -15,6 +15,7 @@
 #include "ui/tabs/follow/follow_lookups.h"
 #include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -39,9 +40,9 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
 
     if ((diff_zone || far_same_zone) && chk_follow_teleport->isChecked()) {
         if (!follow::spaced(now, _last_tp_ts, follow::TELEPORT_SPACING_S)) {
-            set_source_text(lbl_target_info,
-                            SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} (Işınlanma bekleniyor...)</b>"),
-                                       {plain(name)}));
+            set_outside_line(lbl_target_info,
+                             SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} (Işınlanma bekleniyor...)</b>"),
+                                        {plain(name)}));
             return true;
         }
         const QString into = place.zone.isEmpty() ? own_zone : place.zone;
@@ -61,9 +62,9 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
                 requests_.teleport_to_preset(pick->id);
             else
                 ws_->teleport_to_preset(pick->id);
-            set_source_text(lbl_target_info,
-                            SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → {2} ışınlanılıyor...</b>"),
-                                       {plain(name), plain(pick->label)}));
+            set_outside_line(lbl_target_info,
+                             SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → {2} ışınlanılıyor...</b>"),
+                                        {plain(name), plain(pick->label)}));
             log(SourceText(QStringLiteral("[🌀 Oto Takip Teleport] '{1}' ışınlandı ({2}) → '{3}' ({4}) noktasına gidiliyor!"),
                            {plain(text::plain_line(tgt_name)), plain(text::plain_line(into)), plain(pick->label),
                             plain(pick->id)}));
@@ -75,8 +76,8 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
     if (diff_zone || !known) return false;
     const double tx = *place.x, tz = *place.z;
     const double dist = std::hypot(tx - x, tz - z);
-    set_source_text(lbl_target_info,
-                    SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>{1} (Yetişiliyor)</b>"), {plain(name)}));
+    set_outside_line(lbl_target_info,
+                     SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>{1} (Yetişiliyor)</b>"), {plain(name)}));
     show_distance_and_place(dist, tx, tz);
     if (dist > spn_dist->value() && follow::spaced(now, _last_move_ts, follow::MOVE_SPACING_S))
         walk_towards(x, z, tx, tz, dist, follow::catchup_step_length(dist), now);

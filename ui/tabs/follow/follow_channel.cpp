@@ -11,6 +11,7 @@
 #include "ui/tabs/follow/follow_lookups.h"
 #include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -25,15 +26,15 @@ bool FollowTab::_try_follow_channel_switch(const QString& tgt_name, double now) 
     const QString& name = tgt_name;  // a plain argument: escaped inside the markup
     const QString ch = QString::number(leader_ch);
     if (!follow::spaced(now, _last_ch_switch_ts, follow::CHANNEL_SPACING_S)) {
-        set_source_text(lbl_target_info,
-                        SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} (CH {2} geçiş bekleniyor...)</b>"),
-                                   {plain(name), plain(ch)}));
+        set_outside_line(lbl_target_info,
+                         SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} (CH {2} geçiş bekleniyor...)</b>"),
+                                    {plain(name), plain(ch)}));
         return true;
     }
     _last_ch_switch_ts = now;
     if (engine_) engine_->clear_follow_target();
-    set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → CH {2} geçiliyor...</b>"),
-                                                {plain(name), plain(ch)}));
+    set_outside_line(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → CH {2} geçiliyor...</b>"),
+                                                 {plain(name), plain(ch)}));
     log(SourceText(QStringLiteral("[🔀 Oto Takip Kanal] '{1}' CH {2} kanalında (Mevcut: CH {3}) — otomatik aynı kanala geçiliyor!"),
                    {plain(text::plain_line(tgt_name)), plain(ch), plain(QString::number(current))}));
     // Its result is not looked at: a switch that does not take effect is

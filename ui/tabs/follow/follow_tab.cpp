@@ -22,6 +22,7 @@
 #include "ui/refused_start.h"
 #include "ui/tabs/follow/follow_lookups.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -229,8 +230,8 @@ bool FollowTab::start_follow() {
     const SourceText::Arg shown_name = name.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Parti Lideri")))
                                                       : SourceText::Arg(plain(name));
     if (name.isEmpty()) name = QStringLiteral("Parti Lideri");
-    set_source_text(lbl_target_info,
-                    SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1} (Aktif)</b>"), {shown_name}));
+    set_outside_line(lbl_target_info,
+                     SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1} (Aktif)</b>"), {shown_name}));
     if (!was_on && ws_)
         log(SourceText(QStringLiteral("[🧭 Oto Takip] '{1}' takibi başlatıldı."), {plain(text::plain_line(name))}));
     return true;
@@ -243,9 +244,9 @@ void FollowTab::refuse_start() {
     const SourceText line(QStringLiteral("[-] Takip başlamadı: karakteri şu an {1} yönetiyor"), {who});
     log(line);
     show_refused_start(this, line);
-    set_source_text(lbl_target_info,
-                    SourceText(QStringLiteral("Hedef: <b style='color:#EF4444;'>Başlamadı — karakteri {1} yönetiyor</b>"),
-                               {who}));
+    set_outside_line(lbl_target_info,
+                     SourceText(QStringLiteral("Hedef: <b style='color:#EF4444;'>Başlamadı — karakteri {1} yönetiyor</b>"),
+                                {who}));
     if (chk_enable_follow->isChecked()) {
         const QSignalBlocker block(chk_enable_follow);
         chk_enable_follow->setChecked(false);
@@ -262,7 +263,7 @@ void FollowTab::stop_follow() {
         chk_enable_follow->setChecked(false);
         settings_changed();
     }
-    set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#94A3B8;'>Durduruldu</b>")));
+    set_outside_line(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#94A3B8;'>Durduruldu</b>")));
     set_source_text(lbl_target_dist, SourceText(QStringLiteral("Mesafe: <b>-</b>")));
 }
 

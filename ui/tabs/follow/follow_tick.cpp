@@ -13,6 +13,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -50,20 +51,20 @@ void FollowTab::tick_at(double now) {
     bool visible = false;
     double tx = 0.0, tz = 0.0, leader_dist = 0.0;
     if (tgt_name.isEmpty()) {
-        set_source_text(lbl_target_info,
-                        SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>Parti lideri bekleniyor...</b>")));
+        set_outside_line(lbl_target_info,
+                         SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>Parti lideri bekleniyor...</b>")));
     } else if (const Entity* leader = _find_target_entity(tgt_name)) {
         visible = true;
         tx = double(leader->position.x);
         tz = double(leader->position.z);
         leader_dist = std::hypot(tx - double(stats.position.x), tz - double(stats.position.z));
-        set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1}</b>"),
-                                                    {plain(leader->name)}));
+        set_outside_line(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1}</b>"),
+                                                     {plain(leader->name)}));
         show_distance_and_place(leader_dist, tx, tz);
     } else {
         if (_try_follow_teleport_or_catchup(tgt_name, stats, now)) return;
-        set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>{1} (Görüş dışında)</b>"),
-                                                    {plain(tgt_name)}));
+        set_outside_line(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>{1} (Görüş dışında)</b>"),
+                                                     {plain(tgt_name)}));
         set_source_text(lbl_target_dist, SourceText(QStringLiteral("Mesafe: <b>-</b>")));
     }
 

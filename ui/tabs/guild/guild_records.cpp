@@ -188,7 +188,9 @@ GuildDirectoryPage read_directory_page(const bj::object& data) {
     out.guilds = read_record_rows(data, {"guilds", "rows", "list"});
     if (const bj::value* p = json::get(data, "page")) out.page = int_or(p, 0);
     const qint64 sent = qint64(out.guilds.kept.size()) + out.guilds.cut;
-    out.total = nonzero_int(json::get(data, "total")).value_or(sent);
+    // Never short of the rows the reply holds (a server may send a
+    // negative or a small total).
+    out.total = std::max(nonzero_int(json::get(data, "total")).value_or(sent), sent);
     if (const bj::value* m = json::get(data, "maxPending"); m && !m->is_null()) {
         if (const std::optional<std::int64_t> n = json::try_int(m)) out.max_pending = qint64(*n);
     }
@@ -381,7 +383,9 @@ GuildLogPageInfo guild_log_page_info(const bj::object& data, std::size_t entries
     GuildLogPageInfo info;
     info.page = bounded_figure(int_or(json::get(data, "page"), 0));
     const bj::value* total = json::get(data, "total");
-    info.total = bounded_figure(total ? int_or(total, 0) : qint64(std::min<std::size_t>(entries, LOG_FIGURE_BOUND)));
+    // Never short of the entries the reply holds.
+    const qint64 held = qint64(std::min<std::size_t>(entries, LOG_FIGURE_BOUND));
+    info.total = bounded_figure(std::max(total ? int_or(total, 0) : held, held));
     return info;
 }
 

@@ -28,6 +28,7 @@
 #include "ui/message_box.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -354,9 +355,10 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     const QString& own_rank = member_summary_->own_rank;
     // A rank the panel does not know: its key with each word capitalised.
     const QString rank_label = guild::rank_title(own_rank);
+    // The leader's name and an unknown rank are the server's.
     const auto meta = [this](const char* key, const SourceText& text) {
         auto it = _meta_labels.find(QString::fromLatin1(key));
-        if (it != _meta_labels.end()) set_source_text(it->second, text);
+        if (it != _meta_labels.end()) set_outside_line(it->second, text);
     };
     meta("master", as_given(master_name));
     meta("online", as_given(QString::number(online) + QStringLiteral(" / ") + QString::number(count)));

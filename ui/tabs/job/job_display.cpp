@@ -14,6 +14,7 @@
 #include "ui/page_sight.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/job/job_texts.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -70,8 +71,9 @@ void JobTab::update_stats(const CharacterStats& st) {
         return;
     }
     display_stale_ = false;
-    set_source_text(lbl_job_type_val, job::job_type_line(st));
-    set_source_text(lbl_job_alias, job::job_alias_line(st));
+    // The job's word, the alias and the pet's name are the server's.
+    set_outside_line(lbl_job_type_val, job::job_type_line(st));
+    set_outside_line(lbl_job_alias, job::job_alias_line(st));
     set_source_text(lbl_job_level, job::job_level_line(st));
     set_source_text(btn_job_change,
                     SourceText(_has_job ? QStringLiteral("🔄 Meslek Değiştir...") : QStringLiteral("📝 Mesleğe Kaydol...")));
@@ -86,7 +88,7 @@ void JobTab::update_stats(const CharacterStats& st) {
     _refresh_pet_lock_and_pots(st);
 
     set_enabled(btn_mount_ride_toggle, st.mount_active);
-    set_source_text(lbl_mount_status, job::pet_status_line(st));
+    set_outside_line(lbl_mount_status, job::pet_status_line(st));
     set_source_text(btn_pet_summon_toggle,
                     SourceText(st.mount_active ? QStringLiteral("❌ Peti İptal Et") : QStringLiteral("🐪 Peti Çağır")));
     set_sheet(btn_pet_summon_toggle, st.mount_active ? red_sheet() : green_sheet());
@@ -122,10 +124,6 @@ void JobTab::refresh_cargo_table(const CharacterStats& st) {
     if (tbl_pet_bag->rowCount() != rows) tbl_pet_bag->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
         const CargoSlot& c = st.mount_bag[std::size_t(r)];
-        // The goods' names are the server's; only the fallback is ours.
-        const SourceText cells[3] = {as_given(slot_text(c.slot, r)),
-                                     c.name.isEmpty() ? SourceText(QStringLiteral("Kervan Malı")) : as_given(c.name),
-                                     as_given(QString::number(c.count))};
         for (int col = 0; col < 3; ++col) {
             QTableWidgetItem* item = tbl_pet_bag->item(r, col);
             if (!item) {
@@ -133,7 +131,16 @@ void JobTab::refresh_cargo_table(const CharacterStats& st) {
                 tbl_pet_bag->setItem(r, col, item);
                 ++cargo_items_made_;
             }
-            set_source_text(item, cells[col]);
+            // The goods' names are the server's: cut to a name's bound,
+            // whole in the tip. Only the fallback is ours.
+            if (col == 1 && !c.name.isEmpty()) {
+                set_outside_text(item, c.name);
+            } else if (col == 1) {
+                set_source_text(item, SourceText(QStringLiteral("Kervan Malı")));
+                item->setData(WHOLE_TEXT_ROLE, QVariant());
+            } else {
+                set_source_text(item, as_given(col == 0 ? slot_text(c.slot, r) : QString::number(c.count)));
+            }
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_caravan_port.h"
 #include "ui/tabs/job/job_texts.h"
+#include "ui/widgets/elided_cells.h"
 #include "ui/tabs/job/trade_channel.h"
 #include "ui/tabs/job/trade_lookups.h"
 #include "ui/widgets/number_box.h"
@@ -290,7 +291,7 @@ void JobTab::_refresh_pet_lock_and_pots(const CharacterStats& st) {
                                                  {plain(pill.name), plain(text::grouped(pill.total_qty))})
                                     : SourceText(QStringLiteral("💊 <b style='color:#F87171;'>Hap Yok (x0)</b>")));
     }
-    set_source_text(lbl_abnormal_status, job::status_names_line(st.mount_statuses));
+    set_outside_line(lbl_abnormal_status, job::status_names_line(st.mount_statuses));  // the server's names
 }
 
 }  // namespace orvex

@@ -129,7 +129,7 @@ QCheckBox* make_check(const QString& text, bool on, const QString& tip = {}) {
     return c;
 }
 
-const char* const FIELD_LABEL_QSS = "color: #94A3B8; font-size: 11px;";
+const char* const FIELD_LABEL_QSS = "color: #94A3B8; font-size: 11px; font-weight: 600;";
 const char* const PILL_QSS =
     "background-color: #0B1120; color: #94A3B8; border: 1px solid #1E293B; border-radius: 12px; "
     "padding: 3px 10px; font-size: 11px;";

@@ -54,7 +54,7 @@ void ProtectionTab::_create_pots_page(QWidget* page) {
         field = name(new QLabel(parent), obj);
         field->setTextFormat(Qt::PlainText);
         field->setStyleSheet(bold_green ? QStringLiteral("color: #4ADE80; font-size: 10.5px; font-weight: bold;")
-                                        : QStringLiteral("color: #94A3B8; font-size: 10.5px;"));
+                                        : QStringLiteral("color: #94A3B8; font-size: 10.5px; font-weight: 600;"));
         return field;
     };
 

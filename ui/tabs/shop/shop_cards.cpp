@@ -398,7 +398,7 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
     v->addWidget(w.desc);
     auto grey = [panel](const QString& t) {
         auto* l = new QLabel(t, panel);
-        l->setStyleSheet(QStringLiteral("color: #94A3B8;"));
+        l->setStyleSheet(QStringLiteral("color: #94A3B8; font-weight: 600;"));
         return l;
     };
     auto* price_row = new QHBoxLayout();

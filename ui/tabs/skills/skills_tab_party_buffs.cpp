@@ -166,7 +166,8 @@ QWidget* SkillsTab::_create_party_buff_tab() {
     pb.cmb_pb_member_input->setEditable(true);
     pb.cmb_pb_member_input->setFixedHeight(27);
     pb.cmb_pb_member_input->setInsertPolicy(QComboBox::NoInsert);
-    pb.cmb_pb_member_input->setProperty("_orvex_no_i18n", true);
+    // Its entries go through the text path: ours in the reader's language,
+    // the members' names as given.
     if (QLineEdit* le = pb.cmb_pb_member_input->lineEdit())
         le->setPlaceholderText(QStringLiteral("Parti üyesi seçin veya isim yazın..."));
     pb.btn_pb_refresh = make_button(mem_card, "btn_pb_refresh", QStringLiteral("🔄"), QStringLiteral("#1E293B"));
@@ -323,7 +324,13 @@ void SkillsTab::_refresh_pb_candidate_members() {
         c ? &c->entities : nullptr);
     const QSignalBlocker block(box);
     box->clear();
-    box->addItems(candidates);
+    // The whole party is our entry; the names are the server's: each cut
+    // to a member name's bound, the whole in its tip. Each entry keeps what
+    // a pick adds as its data.
+    for (const QString& name : candidates) {
+        if (name == skills::WHOLE_PARTY) add_source_item(box, SourceText(name), name);
+        else add_outside_item(box, name, name, skills::MAX_MEMBER_NAME);
+    }
     box->setEditText(typed);
 }
 
@@ -333,7 +340,12 @@ void SkillsTab::_on_pb_add_member() {
         show_feedback(QStringLiteral("⚠️ Lütfen orta listeden bir Parti Buff becerisi seçin!"));
         return;
     }
-    const QString name = pb.cmb_pb_member_input->currentText().trimmed();
+    QComboBox* box = pb.cmb_pb_member_input;
+    // An entry picked is the name it keeps; a name typed is the text.
+    const int picked = box->currentIndex();
+    const QString name = picked >= 0 && box->itemText(picked) == box->currentText()
+                             ? box->itemData(picked).toString().trimmed()
+                             : box->currentText().trimmed();
     if (name.isEmpty()) {
         show_feedback(QStringLiteral("⚠️ Lütfen eklenecek parti üyesinin adını seçin veya yazın!"));
         return;

@@ -19,7 +19,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolTip>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
@@ -515,6 +518,35 @@ TEST_F(CharTab, AHundredThousandLetterBuffNameKeepsThePageWithinTheWindow) {
     EXPECT_LE(tab->sizeHint().width(), 1000);
     EXPECT_LE(tab->minimumSizeHint().width(), 1000);
     EXPECT_LE(tab->width(), 1000);
+}
+
+// The time left of a buff shows whole in every language at the window's
+// wider size: its column takes its text's width ("17 phút 34 giây").
+TEST_F(CharTab, ABuffsTimeLeftShowsWholeInEveryLanguage) {
+    st().entity_id = 500011;
+    render();
+    tab->resize(1280, 720);
+    tab->show();
+    h->ws->active_buffs_at = h->clock;
+    tab->update_active_buffs(J(R"([{"groupId": "g1", "remainingMs": 1054000, "name": "Speed 105", "level": 1}])").as_array());
+    QTreeWidget* t = tab->tree_active_buffs;
+    ASSERT_EQ(t->topLevelItemCount(), 1);
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+        SCOPED_TRACE(lang);
+        apply_language(tab.get(), QString::fromLatin1(lang));
+        QCoreApplication::processEvents();
+        const QModelIndex at = t->model()->index(0, 2);
+        const QString left = at.data().toString();
+        ASSERT_FALSE(left.isEmpty());
+        QStyleOptionViewItem opt;
+        opt.initFrom(t->viewport());
+        opt.font = t->font();
+        opt.fontMetrics = t->fontMetrics();
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        const int need = t->itemDelegateForIndex(at)->sizeHint(opt, at).width();
+        EXPECT_GE(t->header()->sectionSize(2), need) << left.toStdString();
+        EXPECT_LE(tab->minimumSizeHint().width(), 1280);
+    }
 }
 
 TEST_F(CharTab, BuffRowsCountDownOnTheClientsClockAndLeaveWhenRunOut) {

@@ -31,6 +31,9 @@ TEST(GuildDirectoryRecords, PageListTotalAndLimit) {
         {R"({"guilds": [], "rows": [{}, {}], "list": [{}]})", 2, std::nullopt, 2, std::nullopt},
         {R"({"guilds": [{}, 3, {}, {}, {}], "total": 0})", 4, std::nullopt, 4, std::nullopt},
         {R"({"guilds": {"a": 1}, "page": 2, "total": 41})", 0, 2, 41, std::nullopt},
+        // A total short of the rows the reply holds (negative, small) counts them.
+        {R"({"guilds": [{}, {}, {}], "total": -5})", 3, std::nullopt, 3, std::nullopt},
+        {R"({"guilds": [{}, {}, {}], "total": 2})", 3, std::nullopt, 3, std::nullopt},
         // A page present but null, empty or unreadable is 0; absent keeps the shown one.
         {R"({"list": [{}], "page": null, "total": "x"})", 1, 0, 1, std::nullopt},
         {R"({"page": "", "total": "12", "maxPending": "4"})", 0, 0, 12, 4},

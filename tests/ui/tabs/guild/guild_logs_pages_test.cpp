@@ -257,7 +257,10 @@ TEST_F(GuildLogsPagesTest, LogPagingFollowsTheCounts) {
         {R"({"entries":[],"page":0,"total":0})", "Sayfa 1 / 1 (0 kayıt)", false, false},
         {R"({"entries":[{"action":"join"}],"page":2,"total":45})", "Sayfa 3 / 3 (45 kayıt)", true, false},
         {R"({"entries":[{"action":"join"}],"page":1,"total":45})", "Sayfa 2 / 3 (45 kayıt)", true, true},
-        {R"({"entries":[{"action":"join"},{"action":"leave"}],"page":0,"total":0})", "Sayfa 1 / 1 (0 kayıt)", false,
+        // A total short of the entries the reply holds counts them.
+        {R"({"entries":[{"action":"join"},{"action":"leave"}],"page":0,"total":0})", "Sayfa 1 / 1 (2 kayıt)", false,
+         false},
+        {R"({"entries":[{"action":"join"},{"action":"leave"}],"page":0,"total":-9})", "Sayfa 1 / 1 (2 kayıt)", false,
          false},
     };
     for (const Case& c : cases) {
@@ -498,7 +501,8 @@ TEST_F(GuildLogsPagesTest, DirectoryPageFiguresBeyondIntStayBounded) {
     const Case cases[] = {
         {R"({"guilds":[{"name":"A"}],"page":99999999999999,"total":99999999999999})",
          "Sayfa 1000000001 / 1000000001 (1000000000 lonca)", true, false},
-        {R"({"guilds":[{"name":"A"}],"page":-7,"total":-3})", "Sayfa 1 / 1 (0 lonca)", false, false},
+        // A negative total counts the rows the reply holds.
+        {R"({"guilds":[{"name":"A"}],"page":-7,"total":-3})", "Sayfa 1 / 1 (1 lonca)", false, false},
         {R"({"guilds":[{"name":"A"}],"page":1e300,"total":41})", "Sayfa 1 / 3 (41 lonca)", false, true},
     };
     for (const Case& c : cases) {

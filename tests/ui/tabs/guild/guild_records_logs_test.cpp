@@ -110,9 +110,12 @@ TEST(GuildLogPages, PageFiguresAndLabel) {
         {R"({"page":0,"total":41})", 20, 20, "Sayfa 1 / 3 (41 kayıt)"},
         // No "total": the entries of this page count.
         {R"({"page":0})", 7, 20, "Sayfa 1 / 1 (7 kayıt)"},
-        // Values that do not read count 0.
-        {R"({"page":"iki","total":"çok"})", 3, 20, "Sayfa 1 / 1 (0 kayıt)"},
-        {R"({"page":null,"total":null})", 3, 20, "Sayfa 1 / 1 (0 kayıt)"},
+        // A total never counts fewer than the entries the reply holds: one
+        // that does not read, a negative one, a small one.
+        {R"({"page":"iki","total":"çok"})", 3, 20, "Sayfa 1 / 1 (3 kayıt)"},
+        {R"({"page":null,"total":null})", 3, 20, "Sayfa 1 / 1 (3 kayıt)"},
+        {R"({"page":0,"total":-5})", 10, 20, "Sayfa 1 / 1 (10 kayıt)"},
+        {R"({"page":0,"total":4})", 10, 20, "Sayfa 1 / 1 (10 kayıt)"},
         {R"({"page":"1","total":"21"})", 1, 20, "Sayfa 2 / 2 (21 kayıt)"},
         // A page past what the total counts at the size learned is a page.
         {R"({"page":1,"total":18})", 8, 20, "Sayfa 2 / 2 (18 kayıt)"},

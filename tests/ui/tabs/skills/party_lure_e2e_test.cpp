@@ -72,7 +72,7 @@ protected:
             if (m->index(i, 0).data(100).toString() == QLatin1String(key)) row = i;
         ASSERT_GE(row, 0) << key;
         tab->pb.list_pb_skills->setCurrentIndex(m->index(row, 0));
-        const int offered = tab->pb.cmb_pb_member_input->findText(member);
+        const int offered = tab->pb.cmb_pb_member_input->findData(member);  // the entry that adds `member`
         ASSERT_GE(offered, 0) << member.toStdString();
         tab->pb.cmb_pb_member_input->setCurrentIndex(offered);
         tab->_on_pb_add_member();
