@@ -34,6 +34,7 @@ namespace {
 // is to end.
 class RejectShownModals final : public QObject {
 public:
+    explicit RejectShownModals(QObject* parent = nullptr) : QObject(parent) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show)
             if (auto* dlg = qobject_cast<QDialog*>(watched); dlg && dlg->isModal())
@@ -43,6 +44,13 @@ public:
 };
 
 }  // namespace
+
+void reject_modals_from_now_on(QObject* owner) {
+    bool watching = false;
+    for (QObject* child : owner->children()) watching = watching || dynamic_cast<RejectShownModals*>(child);
+    if (!watching && qApp) qApp->installEventFilter(new RejectShownModals(owner));
+    reject_open_modals();
+}
 
 struct StartupTermination::State {
     bool requested = false;
