@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <atomic>
+#include <memory>
 
 #include "core/platform/regular_file.h"
 #include "ui/memory_resource.h"

@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
-#include <memory>
 #include <optional>
 #include <vector>
 

@@ -54,7 +54,7 @@ void reject_modals_from_now_on(QObject* owner) {
 
 struct StartupTermination::State {
     bool requested = false;
-    std::unique_ptr<QObject> later_ones;  // the filter, once asked
+    QObject watch;  // the filter's owner, once asked
 };
 
 StartupTermination::StartupTermination() : state_(std::make_shared<State>()) { arm(); }
@@ -67,11 +67,7 @@ void StartupTermination::arm() {
     set_termination_handler([state = state_](TerminationRequest r) {
         if (r != TerminationRequest::Close) return;
         state->requested = true;
-        if (!state->later_ones && qApp) {
-            state->later_ones = std::make_unique<RejectShownModals>();
-            qApp->installEventFilter(state->later_ones.get());
-        }
-        reject_open_modals();
+        reject_modals_from_now_on(&state->watch);
     });
 }
 
