@@ -14,6 +14,7 @@
 #include "manager/manager_texts.h"
 #include "manager/manager_window.h"
 #include "ui/loose_icon.h"
+#include "ui/qt_conf.h"
 #include "ui/message_box.h"
 #include "ui/modal_close.h"
 #include "ui/startup.h"
@@ -61,6 +62,8 @@ ManagerStartupDeps default_manager_startup_deps() {
 }
 
 int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
+    // Qt's settings from the resources, never a file beside the program.
+    use_compiled_qt_conf();
     static int s_argc;  // the application object keeps a reference
     s_argc = argc;
     const QString title = QStringLiteral("ORVEX Manager");

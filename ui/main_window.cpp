@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -188,11 +189,13 @@ void OrvexMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void OrvexMainWindow::request_close_from_signal() {
-    if (closing_) return;
-    closing_ = true;
-    // Menus and modal boxes first: their own loops would otherwise hold the close.
-    reject_open_modals();
-    QTimer::singleShot(0, this, [this] { close(); });
+    // A close already under way (a refused profile's, its box open) is
+    // not asked twice, but its box ends too.
+    const bool under_way = std::exchange(closing_, true);
+    // Menus and modal boxes first, and each one shown from now on: their
+    // own loops would otherwise hold the close.
+    reject_modals_from_now_on(this);
+    if (!under_way) QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void OrvexMainWindow::route_termination_requests() {

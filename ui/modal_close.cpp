@@ -34,6 +34,7 @@ namespace {
 // is to end.
 class RejectShownModals final : public QObject {
 public:
+    explicit RejectShownModals(QObject* parent = nullptr) : QObject(parent) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show)
             if (auto* dlg = qobject_cast<QDialog*>(watched); dlg && dlg->isModal())
@@ -44,9 +45,16 @@ public:
 
 }  // namespace
 
+void reject_modals_from_now_on(QObject* owner) {
+    bool watching = false;
+    for (QObject* child : owner->children()) watching = watching || dynamic_cast<RejectShownModals*>(child);
+    if (!watching && qApp) qApp->installEventFilter(new RejectShownModals(owner));
+    reject_open_modals();
+}
+
 struct StartupTermination::State {
     bool requested = false;
-    std::unique_ptr<QObject> later_ones;  // the filter, once asked
+    QObject watch;  // the filter's owner, once asked
 };
 
 StartupTermination::StartupTermination() : state_(std::make_shared<State>()) { arm(); }
@@ -59,11 +67,7 @@ void StartupTermination::arm() {
     set_termination_handler([state = state_](TerminationRequest r) {
         if (r != TerminationRequest::Close) return;
         state->requested = true;
-        if (!state->later_ones && qApp) {
-            state->later_ones = std::make_unique<RejectShownModals>();
-            qApp->installEventFilter(state->later_ones.get());
-        }
-        reject_open_modals();
+        reject_modals_from_now_on(&state->watch);
     });
 }
 

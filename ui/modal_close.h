@@ -10,11 +10,19 @@
 
 #include <memory>
 
+class QObject;
+
 namespace orvex {
 
 // Closes the open menus and rejects every open modal box and dialog,
 // innermost first.
 void reject_open_modals();
+
+// Rejects what is open (`reject_open_modals`) and, while `owner` lives,
+// every modal box or dialog as it shows: none waits once a close was asked
+// (a window's, whose close may already be under way with a box of its
+// own open). Asked again, it rejects what is open.
+void reject_modals_from_now_on(QObject* owner);
 
 // A start-up's termination handler, from its making until a window routes
 // the requests (`set_termination_handler`) or the object goes: a request

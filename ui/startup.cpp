@@ -23,6 +23,7 @@
 #include "core/platform/heap_settings.h"
 #include "core/platform/termination_signals.h"
 #include "ui/loose_icon.h"
+#include "ui/qt_conf.h"
 #include "ui/main_window.h"
 #include "ui/modal_close.h"
 #include "ui/orvex_application.h"
@@ -110,6 +111,8 @@ StartupDeps default_startup_deps() {
 }
 
 int bot_main(int argc, char** argv, StartupDeps deps) {
+    // Qt's settings from the resources, never a file beside the program.
+    use_compiled_qt_conf();
     // The allocator's thresholds and the matcher's mode, while this is
     // the only thread.
     fix_heap_thresholds();

@@ -522,7 +522,18 @@ TEST(MainWindowShell, TerminationSignalClosesAModalBoxAndTheWindowAndRaiseBrings
     EXPECT_TRUE(box_ended);
     EXPECT_TRUE(wait_until([&] { return !w.isVisible(); }, 2000));
     EXPECT_TRUE(w.closing());
-    // A second close request while closing is ignored.
+    // A box shown after the request (the close path's own, say) ends as it
+    // shows; the safety net ends a box that waits.
+    {
+        QDialog later(&w);
+        later.setModal(true);
+        QTimer net;
+        net.setSingleShot(true);
+        QObject::connect(&net, &QTimer::timeout, &later, [&later] { later.done(7); });
+        net.start(3000);
+        EXPECT_EQ(later.exec(), int(QDialog::Rejected));
+    }
+    // A second close request while closing asks for no second close.
     w.request_close_from_signal();
     set_termination_handler({});
 }

@@ -1,7 +1,8 @@
 // The real program with odd files in its data folder and beside it, as a
 // user may leave them: a FIFO at the settings file, at a character's
-// profile, at the settings' short lock or at a loose icon, a sparse lock
-// file of gigabytes, a folder at the short lock's turn. Each start reaches
+// profile, at the settings' short lock, at a loose icon or at Qt's own
+// settings file, a sparse lock file of gigabytes, a folder at the short
+// lock's turn. Each start reaches
 // the world within its bound and writes its settings, its memory stays
 // small, and SIGTERM ends it (a read waiting in the kernel on a FIFO never
 // let it end).
@@ -67,6 +68,10 @@ TEST(OddDataFilesEndToEnd, EachStartReachesTheWorldAndEndsOnSigterm) {
          }},
         {"a FIFO at the loose window icon beside the program", "ui/icons/orvex_icon.png", fifo},
         {"a FIFO at the loose .ico beside the program", "ui/icons/orvex_icon.ico", fifo},
+        // Qt's own settings, looked for beside the program while the
+        // application object is made, before a termination request is heard.
+        {"a FIFO at Qt's settings file beside the program", "qt.conf", fifo},
+        {"a FIFO at Qt's versioned settings file beside the program", "qt6.conf", fifo},
     };
     sim::GameSimulator sim;
     ASSERT_TRUE(sim.listen());

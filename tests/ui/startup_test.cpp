@@ -362,15 +362,19 @@ TEST(Startup, AStartupErrorShowsItsBoxBeforeTheProgramEnds) {
 
 // A box the start shows before the window's loop (the update question, a
 // failed start's box) ends on SIGTERM, as the manager and the system's
-// shutdown send it, and so does the start: no window's loop follows.
+// shutdown send it, and so does the start: no window's loop follows. So
+// does the box of a second program whose profile another holds, shown
+// while the window's close is already under way.
 TEST(Startup, ABoxOfTheStartEndsOnSigterm) {
     const struct {
         const char* what;
         const char* fail;  // the step that throws, or none
+        const char* held;  // the profile another program holds, or none
         int code;
     } cases[] = {
-        {"the update question", nullptr, 0},
-        {"a failed start's box", "window", 1},
+        {"the update question", nullptr, nullptr, 0},
+        {"a failed start's box", "window", nullptr, 1},
+        {"the box of a profile in use", nullptr, "Ayla", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,6 +384,7 @@ TEST(Startup, ABoxOfTheStartEndsOnSigterm) {
         env.insert("ORVEX_PROBE_USER_DIR", home.path());
         env.insert("ORVEX_PROBE_REAL_BOXES", "1");
         if (c.fail) env.insert("ORVEX_PROBE_FAIL", c.fail);
+        if (c.held) env.insert("ORVEX_PROBE_HELD_PROFILE", c.held);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
         env.remove("ORVEX_MANAGER_TELEMETRY_FILE");
@@ -394,7 +399,9 @@ TEST(Startup, ABoxOfTheStartEndsOnSigterm) {
         }
         EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(probe.exitCode(), c.code) << out.toStdString();
-        EXPECT_FALSE(out.contains("LOOP")) << out.toStdString();
+        // The held profile's box is the window's, in its loop.
+        EXPECT_EQ(out.contains("LOOP"), c.held != nullptr) << out.toStdString();
+        if (c.held) EXPECT_TRUE(out.contains("BOX-SHOWN|Profile in use")) << out.toStdString();
     }
 }
 

@@ -158,8 +158,8 @@ public:
 
     // How many times the cost preview ran (the build runs it once).
     int cost_preview_runs() const { return cost_preview_runs_; }
-    // The arrow rule for the combo boxes, from `icons_dir`; empty when the
-    // image is not there.
+    // The arrow rule for the combo boxes, naming the image of `icons_dir` as
+    // read now (ui/loose_icon.h); empty when the image is not there.
     static QString down_arrow_rule(const QString& icons_dir);
 
     // ---- State (names as the rest of the program knows them; the run's own

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +23,7 @@
 #include "ui/theme.h"
 #include "core/i18n/units.h"
 #include "ui/tabs/job/caravan_tables.h"
+#include "ui/loose_icon.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/number_box.h"
@@ -139,11 +139,12 @@ const char* const SMALL_BOX_QSS =
 }  // namespace
 
 QString JobTab::down_arrow_rule(const QString& icons_dir) {
-    const QString path = QDir(icons_dir).filePath(QStringLiteral("chevron_down.svg"));
-    if (!QFileInfo::exists(path)) return {};
-    QString url = QDir::fromNativeSeparators(path);
-    url.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QStringLiteral("QComboBox::down-arrow { image: url(") + url +
+    // The sheet names the bytes read through the one reader, never the
+    // path: Qt would open a FIFO standing there when a box is drawn.
+    const std::optional<QString> url =
+        loose_sheet_url(QDir(icons_dir).filePath(QStringLiteral("chevron_down.svg")));
+    if (!url) return {};
+    return QStringLiteral("QComboBox::down-arrow { image: url(") + *url +
            QStringLiteral("); width: 11px; height: 11px; }");
 }
 

@@ -11,6 +11,10 @@
 #include <QStackedWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,12 +24,15 @@
 #include <QTimer>
 #include <boost/json.hpp>
 #include <memory>
+#include <sys/stat.h>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/world/character_stats.h"
+#include "tests/fifo_release.h"
+#include "tests/timed_figure.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
@@ -118,9 +125,40 @@ TEST_F(JobTabTest, ArrowRuleWithAndWithoutTheIcon) {
     const QString rule = JobTab::down_arrow_rule(dir.path());
     EXPECT_TRUE(rule.startsWith(QStringLiteral("QComboBox::down-arrow { image: url(")));
     EXPECT_FALSE(rule.contains(QLatin1Char('\\')));
+    // The sheet names the bytes read, never the file's path.
+    EXPECT_FALSE(rule.contains(dir.path())) << rule.toStdString();
+    const QString url = rule.section(QStringLiteral("url("), 1).section(QLatin1Char(')'), 0, 0);
+    QFile named(url);
+    ASSERT_TRUE(named.open(QIODevice::ReadOnly)) << url.toStdString();
+    EXPECT_EQ(named.readAll(), QByteArray("<svg/>"));
     JobTab with(nullptr, {}, nullptr, dir.path());
     EXPECT_EQ(with.styleSheet().count(QStringLiteral("QComboBox::down-arrow")), 1);
     EXPECT_EQ(with.cost_preview_runs(), 1);
+}
+
+// A FIFO at the arrow's image: the page is built, shown and drawn within a
+// moment (Qt drew the arrow from a path it opened, waiting on the FIFO for
+// ever, so the page never drew and no termination request was heard).
+TEST_F(JobTabTest, AFifoAtTheArrowImageNeverHoldsThePage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("chevron_down.svg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A reader waiting on the FIFO is let go after 3 s.
+    const test::FifoRelease release(fifo);
+    QElapsedTimer t;
+    t.start();
+    JobTab page(nullptr, {}, nullptr, dir.path());
+    page.resize(1200, 900);
+    page.show();
+    const QImage drawn = page.grab().toImage();
+    QCoreApplication::processEvents();
+    // A margin: a moment when quiet.
+    EXPECT_LT(test::timed_figure("job page with a FIFO at its arrow", t.elapsed()), 2500);
+    EXPECT_FALSE(drawn.isNull());
+    // Something stands there: the rule names it, as a file that gives no image.
+    EXPECT_EQ(page.styleSheet().count(QStringLiteral("QComboBox::down-arrow")), 1);
+    EXPECT_FALSE(page.findChildren<QComboBox*>().isEmpty());
 }
 
 TEST_F(JobTabTest, SafeOneStarFixesTheQuantity) {
