@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,7 +144,9 @@ QString JobTab::down_arrow_rule(const QString& icons_dir) {
     // path: Qt would open a FIFO standing there when a box is drawn.
     const std::optional<QString> url =
         loose_sheet_url(QDir(icons_dir).filePath(QStringLiteral("chevron_down.svg")));
-    if (!url) return {};
+    // An image this Qt cannot draw (no SVG plugin, a file that gave no
+    // bytes) would leave the boxes without an arrow: the look's own stays.
+    if (!url || !QImageReader(*url).canRead()) return {};
     return QStringLiteral("QComboBox::down-arrow { image: url(") + *url +
            QStringLiteral("); width: 11px; height: 11px; }");
 }

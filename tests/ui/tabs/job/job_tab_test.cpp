@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QStackedWidget>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -118,10 +119,21 @@ TEST_F(JobTabTest, ArrowRuleWithAndWithoutTheIcon) {
     EXPECT_EQ(JobTab::down_arrow_rule(dir.path()), QString());
     JobTab without(nullptr, {}, nullptr, dir.path());
     EXPECT_FALSE(without.styleSheet().contains(QStringLiteral("down-arrow")));
-    QFile f(dir.filePath(QStringLiteral("chevron_down.svg")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<svg/>");
-    f.close();
+    const auto put = [&](const QByteArray& bytes) {
+        QFile f(dir.filePath(QStringLiteral("chevron_down.svg")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    // Bytes no image reader of this Qt takes: the look's arrow stays.
+    put("not an image");
+    EXPECT_EQ(JobTab::down_arrow_rule(dir.path()), QString());
+    QImage dot(4, 4, QImage::Format_ARGB32);
+    dot.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(dot.save(&buffer, "PNG"));
+    put(png);
     const QString rule = JobTab::down_arrow_rule(dir.path());
     EXPECT_TRUE(rule.startsWith(QStringLiteral("QComboBox::down-arrow { image: url(")));
     EXPECT_FALSE(rule.contains(QLatin1Char('\\')));
@@ -130,7 +142,7 @@ TEST_F(JobTabTest, ArrowRuleWithAndWithoutTheIcon) {
     const QString url = rule.section(QStringLiteral("url("), 1).section(QLatin1Char(')'), 0, 0);
     QFile named(url);
     ASSERT_TRUE(named.open(QIODevice::ReadOnly)) << url.toStdString();
-    EXPECT_EQ(named.readAll(), QByteArray("<svg/>"));
+    EXPECT_EQ(named.readAll(), png);
     JobTab with(nullptr, {}, nullptr, dir.path());
     EXPECT_EQ(with.styleSheet().count(QStringLiteral("QComboBox::down-arrow")), 1);
     EXPECT_EQ(with.cost_preview_runs(), 1);
@@ -156,8 +168,8 @@ TEST_F(JobTabTest, AFifoAtTheArrowImageNeverHoldsThePage) {
     // A margin: a moment when quiet.
     EXPECT_LT(test::timed_figure("job page with a FIFO at its arrow", t.elapsed()), 2500);
     EXPECT_FALSE(drawn.isNull());
-    // Something stands there: the rule names it, as a file that gives no image.
-    EXPECT_EQ(page.styleSheet().count(QStringLiteral("QComboBox::down-arrow")), 1);
+    // It gives no image: the look's own arrow stays.
+    EXPECT_EQ(page.styleSheet().count(QStringLiteral("QComboBox::down-arrow")), 0);
     EXPECT_FALSE(page.findChildren<QComboBox*>().isEmpty());
 }
 
