@@ -135,7 +135,9 @@ std::optional<VavUvoWsClient::NpcJobPlace> VavUvoWsClient::find_job_piece(const 
     if (piece.empty()) return NpcJobPlace{piece.slot, 0};
     const std::optional<items::FoundPiece> at = items::locate(json::get(inventory, area), piece);
     if (!at) return std::nullopt;
-    return NpcJobPlace{at->slot, at->record ? items::quantity(*at->record) : 0};
+    // A record that states no count says nothing of how many it holds.
+    const bool counted = at->record && json::first_present(*at->record, items::QTY_KEYS);
+    return NpcJobPlace{at->slot, counted ? items::quantity(*at->record) : 0};
 }
 
 Task<VavUvoWsClient::NpcAnswer> VavUvoWsClient::await_npc_answer(std::function<bool()> served,

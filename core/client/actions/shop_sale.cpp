@@ -116,7 +116,7 @@ Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
         if (!at) {
             end_npc_job(NpcJobEnd::NothingMoved,
                         SourceText(QStringLiteral("[!] {1} bırakıldı: {2} artık {3} içinde yok; hiçbir şey taşınmadı."),
-                                   {request, sold, SourceText(QStringLiteral("çanta"))}));
+                                   {request, sold, SourceText(QStringLiteral("Çanta"))}));
             return false;
         }
         slot = at->slot;

@@ -210,7 +210,7 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
             end_npc_job(NpcJobEnd::NothingMoved,
                         SourceText(QStringLiteral("[!] {1} bırakıldı: {2} artık {3} içinde yok; hiçbir şey taşınmadı."),
                                    {storage_request(op.is_guild), moved,
-                                    area == "bag" ? SourceText(QStringLiteral("çanta")) : storage_name(op.is_guild)}));
+                                    area == "bag" ? SourceText(QStringLiteral("Çanta")) : storage_name(op.is_guild)}));
             return false;
         }
         op.payload[slot_key] = at->slot;
