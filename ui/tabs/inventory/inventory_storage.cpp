@@ -121,6 +121,12 @@ NpcJobReport InventoryTab::storage_report(bool guild) {
 
 void InventoryTab::show_storage_end(const NpcJobOutcome& outcome, bool guild) {
     if (outcome.line.is_empty()) return;
+    // The job's end takes the place of an earlier refusal (a job may end
+    // inside its own start, before the start is shown).
+    if (storage_refused_) {
+        clear_refused_start(this, *storage_refused_);
+        storage_refused_.reset();
+    }
     const bool moved_nothing = outcome.end != NpcJobEnd::Served;
     // A job that moved nothing is shown where the user looks after a press,
     // as a refused start is: its line says what to do.
