@@ -20,7 +20,8 @@
 // the balances. Another character starts them empty (`CharacterChange`);
 // the stall and the trade window of a session end with it (the server
 // closes both), so a new connection's world entry shows the stall closed,
-// and the automatic reopen, when ticked, opens the same list again.
+// and the automatic reopen, when ticked, opens what is left of the list
+// (what the stall sold comes off it, stall_list.h).
 
 #include <QPixmap>
 #include <QSet>
