@@ -118,4 +118,39 @@ Task<std::vector<std::pair<double, double>>> fixed_route(std::vector<std::pair<d
     co_return route;
 }
 
+NpcAnswers::NpcAnswers(ActionHarness& h) : h_(h), before_(h.ws->send_tap) {
+    h.ws->send_tap = [this](std::string_view type, const std::optional<boost::json::value>& d) {
+        if (before_) before_(type, d);
+        if (!h_.ws->requests_reach_server()) return;
+        const bool storage = type.starts_with("bank.") ||
+                             (type == "guild.bank" && d && json::text_of(json::get(*d, "op")) != "open");
+        // The report's own line ("... Güncellendi") is the dispatcher's,
+        // not the job's: it is taken out again.
+        const std::size_t lines = h_.logs.size();
+        if (storage) {
+            ++answered;
+            // The storage as the client holds it: the report answers, it
+            // moves nothing in the test's world.
+            const bool guild = type == "guild.bank";
+            bj::array listed;
+            if (const bj::object* kept = json::as_object(json::get(h_.ws->inventory, guild ? "guild_storage" : "storage")))
+                for (const auto& kv : *kept) {
+                    if (!kv.value().is_object()) continue;
+                    bj::object r = kv.value().get_object();
+                    r["slot"] = std::stoll(std::string(kv.key()));
+                    listed.push_back(std::move(r));
+                }
+            h_.ws->_dispatch_msg(bj::object{{"t", guild ? "guild.bankState" : "bank.items"},
+                                            {"d", bj::object{{"items", std::move(listed)}}}});
+        } else if (type == "shop.sell" && d) {
+            ++answered;
+            const std::string slot = std::to_string(json::try_int(json::get(*d, "bagSlot")).value_or(-1));
+            h_.ws->_dispatch_msg(js((R"({"t": "inv.update", "d": {"bag": {")" + slot + R"(": null}}})").c_str()));
+        }
+        if (h_.logs.size() > lines) h_.logs.resize(lines);
+    };
+}
+
+NpcAnswers::~NpcAnswers() { h_.ws->send_tap = before_; }
+
 }  // namespace orvex::test

@@ -86,4 +86,23 @@ boost::json::value js(const char* text);
 // A route finder's answer as the awaitable `path_finder` hook gives it.
 Task<std::vector<std::pair<double, double>>> fixed_route(std::vector<std::pair<double, double>> route);
 
+// A keeper and a shop that answer the jobs behind an NPC walk: a storage
+// request (an item or gold, never an open) with a report of the storage as
+// the client holds it (nothing moves in the test's world), a sale
+// with its stack leaving the bag, each dispatched as its frame goes out
+// (the gate open). A tap set before still sees every frame; the one it
+// replaced is put back when it goes.
+class NpcAnswers {
+public:
+    explicit NpcAnswers(ActionHarness& h);
+    ~NpcAnswers();
+    NpcAnswers(const NpcAnswers&) = delete;
+    NpcAnswers& operator=(const NpcAnswers&) = delete;
+    int answered = 0;
+
+private:
+    ActionHarness& h_;
+    std::function<void(std::string_view, const std::optional<boost::json::value>&)> before_;
+};
+
 }  // namespace orvex::test

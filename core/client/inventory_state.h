@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <boost/json/object.hpp>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,9 @@ struct InventoryState {
     std::optional<std::pair<QString, double>> _last_equip_error;  // (code, time)
     double _silk_units = 0.0;
     double _silk_locked_units = 0.0;
+    // Storage and guild storage reports handled so far: a storage request
+    // waiting for its answer sees the one that follows it.
+    std::uint64_t _storage_reports = 0;
     // The top level of the last "alchemy.rates" data; absent until one came.
     std::optional<boost::json::object> alchemy_rates;
 

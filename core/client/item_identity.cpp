@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "core/client/item_records.h"
@@ -80,6 +81,35 @@ bool same_piece(const bj::object& a, const bj::object& b) {
 }
 
 PieceRef PieceRef::of(int slot, const bj::object& rec) { return PieceRef{rec, slot, quantity(rec)}; }
+
+SlotRecords slot_records(const bj::value* area) {
+    SlotRecords out;
+    if (!area) return out;
+    if (const bj::array* list = area->if_array()) {
+        out.reserve(list->size());
+        for (std::size_t i = 0; i < list->size() && i <= std::size_t(std::numeric_limits<int>::max()); ++i)
+            if ((*list)[i].is_object()) out.emplace_back(int(i), &(*list)[i].get_object());
+        return out;
+    }
+    const bj::object* rec = area->if_object();
+    if (!rec) return out;
+    out.reserve(rec->size());
+    for (const auto& kv : *rec) {
+        if (!kv.value().is_object()) continue;
+        const bj::value key(kv.key());
+        const auto slot = json::try_int(&key);
+        if (!slot || *slot < std::numeric_limits<int>::min() || *slot > std::numeric_limits<int>::max()) continue;
+        out.emplace_back(int(*slot), &kv.value().get_object());
+    }
+    return out;
+}
+
+std::optional<FoundPiece> locate(const bj::value* area, const PieceRef& ref) {
+    const SlotRecords records = slot_records(area);
+    const std::optional<int> slot = find_piece(records, ref);
+    if (!slot) return std::nullopt;
+    return FoundPiece{*slot, record_at(records, *slot)};
+}
 
 const bj::object* record_at(const SlotRecords& items, int slot) {
     for (const auto& [s, rec] : items)

@@ -39,10 +39,24 @@ struct PieceRef {
 
     static PieceRef of(int slot, const boost::json::object& rec);
     bool empty() const { return record.empty(); }
+    bool operator==(const PieceRef&) const = default;
 };
 
 // (slot, record) pairs in bag or storage order.
 using SlotRecords = std::vector<std::pair<int, const boost::json::object*>>;
+
+// The records of a bag or storage as the client keeps it (a list by
+// position, or a record keyed by slot numbers; other keys and non-records
+// skipped), in the order the area holds them. The pointers live as long as `area` is unchanged.
+SlotRecords slot_records(const boost::json::value* area);
+
+// The remembered piece in `area` now: the slot that holds it and its record
+// there; none when no slot does (see find_piece).
+struct FoundPiece {
+    int slot = -1;
+    const boost::json::object* record = nullptr;
+};
+std::optional<FoundPiece> locate(const boost::json::value* area, const PieceRef& ref);
 
 // The slot that holds the remembered piece now: its own slot when that
 // still holds it, else the first in order that does; none when no slot

@@ -54,6 +54,7 @@
 #include "core/client/event_state.h"
 #include "core/client/guild_state.h"
 #include "core/client/inventory_state.h"
+#include "core/client/item_identity.h"
 #include "core/client/job_trade_state.h"
 #include "core/client/npc_walk_start.h"
 #include "core/client/party_state.h"
@@ -521,14 +522,39 @@ public:
     // Each operation walks to the keeper when allowed and out of range, then
     // "exch.open", the operation, "exch.close". Operations of a session run
     // one at a time in the order asked; stop and the session's end cancel
-    // them. Nothing is queued while requests cannot reach the server, and a
-    // frame refused on the way ends the operation and drops the ones queued
-    // after it. `target_slot` is accepted and not sent.
+    // them (with one line for what was left). Nothing is queued while
+    // requests cannot reach the server, and a frame refused on the way ends
+    // the operation and drops the ones queued after it. `target_slot` is
+    // accepted and not sent.
+    //
+    // An item operation knows its item by what it is (`items::PieceRef`:
+    // the record it was chosen by, the slot and the stack seen then; the
+    // slot forms take it from the bag or storage as it is at the call). It
+    // looks for that piece again before its walk, after it and just before
+    // its request, and sends for the slot that holds it then, never more
+    // than its stack holds; not found, the job is dropped with one line
+    // saying nothing was moved. A slot that held nothing at the call is
+    // sent as given (the server decides). From the exchange's open until
+    // the request's answer (a storage report, a refusal of the storage's
+    // family, or ANSWER_CHECKS checks) the claim holds her still: the hunt
+    // does not even answer a hit by a step. `report` hears how the job
+    // ended, with the line it logged.
     NpcWalkStart deposit_to_storage(int bag_slot, qint64 qty = 1, std::optional<int> target_slot = std::nullopt,
                                     bool is_guild = false, bool allow_walk = true);
     NpcWalkStart withdraw_from_storage(int bank_slot, qint64 qty = 1, bool is_guild = false, bool allow_walk = true);
-    NpcWalkStart deposit_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
-    NpcWalkStart withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
+    NpcWalkStart deposit_piece(const items::PieceRef& piece, qint64 qty, bool is_guild = false, bool allow_walk = true,
+                               NpcJobReport report = {});
+    NpcWalkStart withdraw_piece(const items::PieceRef& piece, qint64 qty, bool is_guild = false,
+                                bool allow_walk = true, NpcJobReport report = {});
+    NpcWalkStart deposit_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true,
+                                      NpcJobReport report = {});
+    NpcWalkStart withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true,
+                                       NpcJobReport report = {});
+    // The answer a job waits for after its request: ANSWER_CHECKS checks,
+    // the first AFTER_REQUEST_S after the request, then ANSWER_CHECK_S apart.
+    static constexpr double AFTER_REQUEST_S = 0.3;
+    static constexpr double ANSWER_CHECK_S = 0.25;
+    static constexpr int ANSWER_CHECKS = 20;
     NpcWalkStart open_storage(bool is_guild = false);
     // A walk to a town NPC (a storage operation or a shop sale) is under
     // way: it steers the character until it ends (each walk has its bound).
@@ -783,8 +809,13 @@ public:
     // out of range and allowed (`npc_id` given: no walk). Refused at once
     // offline or for a sealed stack; runs in the NPC-walk queue with the
     // storage operations, one walk at a time. The sale is sent after the
-    // walk whether or not the character arrived.
+    // walk whether or not the character arrived, for the slot that holds
+    // the stack chosen then (found by what it is, as the storage jobs do;
+    // gone: dropped with one line), and the claim holds her still until its
+    // answer (the stack leaving its slot, a shop's refusal, or the bound).
     NpcWalkStart sell_at_shop_npc(int bag_slot, qint64 qty = 1, const QString& npc_id = {}, bool allow_walk = true);
+    NpcWalkStart sell_piece_at_shop_npc(const items::PieceRef& piece, qint64 qty, const QString& npc_id = {},
+                                        bool allow_walk = true, NpcJobReport report = {});
 
     // Job requests (job_requests.cpp).
     // Starts the local suit cast, then a task: "move.stop" and 0.25 s while
@@ -1103,15 +1134,21 @@ private:
         JsonObject payload;
         bool is_guild = false;
         bool allow_walk = false;
+        // The item moved (in the bag for a deposit, in the storage for a
+        // withdrawal) and its quantity; no piece for gold or an open.
+        items::PieceRef piece;
+        qint64 qty = 0;
+        NpcJobReport report;
     };
     // False when one of its frames could not reach the server.
     Task<bool> _execute_storage_op(StorageOp op);
     // One sale at the nearest shop NPC (see `sell_at_shop_npc`).
     struct ShopSaleOp {
-        int bag_slot = 0;
+        items::PieceRef piece;  // its slot is the bag slot sold (the record may be empty: sent as given)
         qint64 qty = 1;
         QString npc_id;
         bool allow_walk = true;
+        NpcJobReport report;
     };
     // False when one of its frames could not reach the server.
     Task<bool> _execute_shop_sell(ShopSaleOp op);
@@ -1130,6 +1167,42 @@ private:
     // A click older than this without an answer was lost or refused.
     static constexpr double CLICK_ANSWER_S = 1.5;
     std::deque<NpcWalkJob> npc_walk_queue_;
+    // What the queue's jobs share (npc_walk.cpp): where the job's piece
+    // stands now in `area` ("bag", "storage", "guild_storage"; a job that
+    // knows only its slot: that slot), the end of the job under way (its
+    // line logged, its report told), and the answer awaited after a request.
+    struct NpcJobPlace {
+        int slot = -1;
+        qint64 held = 0;  // what its stack holds now (0: not known)
+    };
+    std::optional<NpcJobPlace> find_job_piece(const items::PieceRef& piece, std::string_view area) const;
+    // `logged`: the line was written already (the sale's sent line).
+    void end_npc_job(NpcJobEnd end, const SourceText& line, bool logged = false);
+    static NpcJobReport take_report(NpcWalkJob& job);
+    // The job under way holds her still beside its NPC until it ends: the
+    // claim stops counting her as standing there (the hunt's defence would
+    // step).
+    void hold_still_at_npc();
+    enum class NpcAnswer { Served, Refused, None };
+    // `served` tells whether the request was answered by a report; a
+    // refusal numbered above `refusals_before` of the job's family
+    // (`sale`: a shop's, else the storage's) answers it too (its code or
+    // key in `refusal`).
+    Task<NpcAnswer> await_npc_answer(std::function<bool()> served, std::uint64_t refusals_before, bool sale,
+                                     QString* refusal);
+    // What is left of the queue when the session ends: one line, and every
+    // job's report told (interface thread; called by the runner's guard).
+    void drop_npc_jobs_at_end();
+    // Set while a job's request is out and its answer awaited: a job cut
+    // off then may have moved something, its line says so.
+    bool npc_request_out_ = false;
+    // Cleared by the runner itself when it ends by its own steps: its guard
+    // then knows a cut (the session's end, a zone change) from an end.
+    bool npc_walk_cut_ = false;
+    // The report of the job under way (moved out of the queue), and whether
+    // one is under way.
+    NpcJobReport npc_job_report_;
+    bool npc_job_open_ = false;
     // The queue's runner is under way (set by the runner itself).
     bool npc_walk_running_ = false;
     // How the runner last ended (set by the runner itself): what a start

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "core/client/actions/action_support.h"
+#include "core/client/actions/npc_job_lines.h"
 #include "core/client/actions/request_support.h"
 #include "core/text.h"
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/client/item_records.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
@@ -87,22 +89,49 @@ VavUvoWsClient::StorageDistance VavUvoWsClient::check_shop_npc_distance() const 
 }
 
 NpcWalkStart VavUvoWsClient::sell_at_shop_npc(int bag_slot, qint64 qty, const QString& npc_id, bool allow_walk) {
+    items::PieceRef piece;
+    piece.slot = bag_slot;
+    if (const JsonObject* rec = bag_record_at(bag_slot)) piece = items::PieceRef::of(bag_slot, *rec);
+    return sell_piece_at_shop_npc(piece, qty, npc_id, allow_walk);
+}
+
+NpcWalkStart VavUvoWsClient::sell_piece_at_shop_npc(const items::PieceRef& piece, qint64 qty, const QString& npc_id,
+                                                    bool allow_walk, NpcJobReport report) {
     if (refuse_off_owner("sell_at_shop_npc")) return NpcWalkStart::Unreachable;
     if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olmadan eşya satılamaz.")))
         return NpcWalkStart::Unreachable;
     // A sealed stack is refused with its own line before anything starts.
-    if (refuse_sealed_sale(bag_slot, {}, bag_record_at(bag_slot))) return NpcWalkStart::Done;
-    return enqueue_npc_walk(ShopSaleOp{bag_slot, qty, npc_id, allow_walk});
+    if (refuse_sealed_sale(piece.slot, {}, bag_record_at(piece.slot))) return NpcWalkStart::Done;
+    return enqueue_npc_walk(ShopSaleOp{piece, qty, npc_id, allow_walk, std::move(report)});
 }
 
 Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
+    const SourceText request(QStringLiteral("Satış isteği"));
+    const SourceText sold = actions::piece_text(op.piece, op.qty);
+    // The stack looked for again: gone, nothing is sold in its place.
+    int slot = op.piece.slot;
+    qint64 held = 0;
+    const auto still_there = [&]() -> bool {
+        const std::optional<NpcJobPlace> at = find_job_piece(op.piece, "bag");
+        if (!at) {
+            end_npc_job(NpcJobEnd::NothingMoved,
+                        SourceText(QStringLiteral("[!] {1} bırakıldı: {2} artık {3} içinde yok; hiçbir şey taşınmadı."),
+                                   {request, sold, SourceText(QStringLiteral("Çanta"))}));
+            return false;
+        }
+        slot = at->slot;
+        held = at->held;
+        return true;
+    };
+    if (!still_there()) co_return true;
     const StorageDistance k = check_shop_npc_distance();
     QString target = op.npc_id.isEmpty() ? k.npc_id : op.npc_id;
     QString name = k.npc_name;
     if (!k.is_in_range && op.npc_id.isEmpty()) {
         if (!op.allow_walk) {
-            log(SourceText(QStringLiteral("[!] Satış iptal edildi: En yakın dükkan NPC'si ({1}) {2}m uzakta."),
-                           {plain(text::plain_line(name)), plain(metres(k.dist))}));
+            end_npc_job(NpcJobEnd::NothingMoved,
+                        SourceText(QStringLiteral("[!] Satış iptal edildi: En yakın dükkan NPC'si ({1}) {2}m uzakta."),
+                                   {plain(text::plain_line(name)), plain(metres(k.dist))}));
             co_return true;
         }
         if (!requests_reach_server()) co_return false;
@@ -126,16 +155,50 @@ Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
         if (!after.npc_id.isEmpty()) target = after.npc_id;
         if (!after.npc_name.isEmpty()) name = after.npc_name;
         // The bag may have changed during the walk.
-        if (refuse_sealed_sale(op.bag_slot, {}, bag_record_at(op.bag_slot))) co_return true;
+        if (!still_there()) co_return true;
+        if (refuse_sealed_sale(slot, {}, bag_record_at(slot))) {
+            end_npc_job(NpcJobEnd::NothingMoved, SourceText());
+            co_return true;
+        }
     }
+    const qint64 qty = held > 0 ? std::min<qint64>(std::max<qint64>(1, op.qty), held) : std::max<qint64>(1, op.qty);
     bj::object data;
     data["npcId"] = to_json_string(target);
-    data["bagSlot"] = op.bag_slot;
-    data["qty"] = std::max<qint64>(1, op.qty);
-    co_return requests::request(*this, "shop.sell", std::move(data),
-                                SourceText(QStringLiteral("[💰 Satış] Slot {1} (x{2}) -> {3} ({4}) satışı gönderildi (shop.sell)."),
-                                           {plain(QString::number(op.bag_slot)), plain(QString::number(op.qty)),
-                                            plain(text::plain_line(name)), plain(target)}));
+    data["bagSlot"] = slot;
+    data["qty"] = qty;
+    hold_still_at_npc();
+    const std::uint64_t refusals_before = _err_seq;
+    const SourceText sent_line(QStringLiteral("[💰 Satış] Slot {1} (x{2}) -> {3} ({4}) satışı gönderildi (shop.sell)."),
+                               {plain(QString::number(slot)), plain(QString::number(qty)),
+                                plain(text::plain_line(name)), plain(target)});
+    if (!requests::request(*this, "shop.sell", std::move(data), sent_line)) co_return false;
+    // A sale known only by its slot has no stack to watch: its line said it
+    // went out, and that is all that is known.
+    if (op.piece.empty()) {
+        end_npc_job(NpcJobEnd::Served, sent_line, true);
+        co_return true;
+    }
+    // Served once the stack left its slot or holds fewer than before.
+    const auto served = [this, record = op.piece.record, slot, held] {
+        const JsonObject* now = bag_record_at(slot);
+        return !now || !items::same_piece(*now, record) || items::quantity(*now) < held;
+    };
+    QString refusal;
+    npc_request_out_ = true;
+    const NpcAnswer answer = co_await await_npc_answer(served, refusals_before, true, &refusal);
+    npc_request_out_ = false;
+    switch (answer) {
+    case NpcAnswer::Served:
+        end_npc_job(NpcJobEnd::Served, sent_line, true);
+        break;
+    case NpcAnswer::Refused:
+        end_npc_job(NpcJobEnd::Refused, actions::npc_refusal_line(request, refusal));
+        break;
+    case NpcAnswer::None:
+        end_npc_job(NpcJobEnd::NoAnswer, actions::npc_silence_line(request));
+        break;
+    }
+    co_return true;
 }
 
 }  // namespace orvex

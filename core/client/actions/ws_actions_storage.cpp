@@ -7,6 +7,8 @@
 
 #include "core/json/json_read.h"
 #include "core/client/actions/action_support.h"
+#include "core/client/actions/npc_job_lines.h"
+#include "core/text.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/world/qjson.h"
 
@@ -24,7 +26,6 @@ constexpr double STRAIGHT_SPEED = 4.0;  // metres per second the wait assumes
 constexpr double STRAIGHT_WAIT_MARGIN = 1.5;
 constexpr int STRAIGHT_MAX_CHECKS = 250;
 constexpr double AFTER_OPEN_S = 0.4;
-constexpr double AFTER_OP_S = 0.3;
 
 QString metres(double d) { return QString::number(std::nearbyint(d), 'f', 0); }
 
@@ -94,31 +95,61 @@ VavUvoWsClient::StorageDistance VavUvoWsClient::check_storage_npc_distance() con
 
 // ---- Requests ------------------------------------------------------------------------------
 
+namespace {
+
+// The piece a slot form names: the record there now, or only the slot when
+// it holds nothing (sent as given).
+items::PieceRef piece_at(const bj::value* area, int slot) {
+    for (const auto& [s, rec] : items::slot_records(area))
+        if (s == slot && rec) return items::PieceRef::of(slot, *rec);
+    items::PieceRef ref;
+    ref.slot = slot;
+    return ref;
+}
+
+const char* storage_area(bool is_guild) { return is_guild ? "guild_storage" : "storage"; }
+
+}  // namespace
+
 NpcWalkStart VavUvoWsClient::deposit_to_storage(int bag_slot, qint64 qty, std::optional<int>, bool is_guild,
                                                 bool allow_walk) {
-    if (refuse_off_owner("deposit_to_storage") || !requests_reach_server()) return NpcWalkStart::Unreachable;
-    return enqueue_npc_walk(StorageOp{QStringLiteral("depositItem"),
-                                   bj::object{{"bagSlot", bag_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild,
-                                   allow_walk});
+    return deposit_piece(piece_at(json::get(inventory, "bag"), bag_slot), qty, is_guild, allow_walk);
 }
 
 NpcWalkStart VavUvoWsClient::withdraw_from_storage(int bank_slot, qint64 qty, bool is_guild, bool allow_walk) {
+    return withdraw_piece(piece_at(json::get(inventory, storage_area(is_guild)), bank_slot), qty, is_guild,
+                          allow_walk);
+}
+
+NpcWalkStart VavUvoWsClient::deposit_piece(const items::PieceRef& piece, qint64 qty, bool is_guild, bool allow_walk,
+                                           NpcJobReport report) {
+    if (refuse_off_owner("deposit_to_storage") || !requests_reach_server()) return NpcWalkStart::Unreachable;
+    const qint64 n = std::max<qint64>(1, qty);
+    return enqueue_npc_walk(StorageOp{QStringLiteral("depositItem"), bj::object{{"bagSlot", piece.slot}, {"qty", n}},
+                                      is_guild, allow_walk, piece, n, std::move(report)});
+}
+
+NpcWalkStart VavUvoWsClient::withdraw_piece(const items::PieceRef& piece, qint64 qty, bool is_guild, bool allow_walk,
+                                            NpcJobReport report) {
     if (refuse_off_owner("withdraw_from_storage") || !requests_reach_server()) return NpcWalkStart::Unreachable;
-    return enqueue_npc_walk(StorageOp{QStringLiteral("withdrawItem"),
-                                   bj::object{{"bankSlot", bank_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild,
-                                   allow_walk});
+    const qint64 n = std::max<qint64>(1, qty);
+    return enqueue_npc_walk(StorageOp{QStringLiteral("withdrawItem"), bj::object{{"bankSlot", piece.slot}, {"qty", n}},
+                                      is_guild, allow_walk, piece, n, std::move(report)});
 }
 
-NpcWalkStart VavUvoWsClient::deposit_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
+NpcWalkStart VavUvoWsClient::deposit_storage_gold(qint64 amount, bool is_guild, bool allow_walk, NpcJobReport report) {
     if (refuse_off_owner("deposit_storage_gold") || !requests_reach_server()) return NpcWalkStart::Unreachable;
-    return enqueue_npc_walk(StorageOp{
-        QStringLiteral("depositGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
+    const qint64 n = std::max<qint64>(1, amount);
+    return enqueue_npc_walk(StorageOp{QStringLiteral("depositGold"), bj::object{{"amount", n}}, is_guild, allow_walk,
+                                      {}, n, std::move(report)});
 }
 
-NpcWalkStart VavUvoWsClient::withdraw_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
+NpcWalkStart VavUvoWsClient::withdraw_storage_gold(qint64 amount, bool is_guild, bool allow_walk,
+                                                   NpcJobReport report) {
     if (refuse_off_owner("withdraw_storage_gold") || !requests_reach_server()) return NpcWalkStart::Unreachable;
-    return enqueue_npc_walk(StorageOp{
-        QStringLiteral("withdrawGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
+    const qint64 n = std::max<qint64>(1, amount);
+    return enqueue_npc_walk(StorageOp{QStringLiteral("withdrawGold"), bj::object{{"amount", n}}, is_guild, allow_walk,
+                                      {}, n, std::move(report)});
 }
 
 NpcWalkStart VavUvoWsClient::open_storage(bool is_guild) {
@@ -127,6 +158,34 @@ NpcWalkStart VavUvoWsClient::open_storage(bool is_guild) {
 }
 
 // ---- One operation --------------------------------------------------------------------------
+
+namespace {
+
+SourceText storage_name(bool is_guild) {
+    return SourceText(is_guild ? QStringLiteral("Guild Depo") : QStringLiteral("Depo"));
+}
+
+SourceText storage_request(bool is_guild) {
+    return SourceText(is_guild ? QStringLiteral("Guild Depo isteği") : QStringLiteral("Depo isteği"));
+}
+
+// What the job moves, as its lines name it: the item and its quantity, or
+// the gold.
+SourceText moved_text(const QString& op, const items::PieceRef& piece, qint64 qty) {
+    if (op.endsWith(QLatin1String("Gold"))) return SourceText(QStringLiteral("{1} Gold"), {plain(text::grouped(qty))});
+    return actions::piece_text(piece, qty);
+}
+
+SourceText served_line(const QString& op, bool is_guild, const SourceText& moved) {
+    const bool in = op.startsWith(QLatin1String("deposit"));
+    if (op.endsWith(QLatin1String("Gold")))
+        return SourceText(in ? QStringLiteral("[+] {2} {1} içine yatırıldı.") : QStringLiteral("[+] {2} {1} içinden çekildi."),
+                          {storage_name(is_guild), moved});
+    return SourceText(in ? QStringLiteral("[+] {2} {1} içine kondu.") : QStringLiteral("[+] {2} {1} içinden çantaya çekildi."),
+                      {storage_name(is_guild), moved});
+}
+
+}  // namespace
 
 Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
     if (op.op_name.isEmpty()) {
@@ -138,13 +197,36 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
             co_return false;
         co_return true;
     }
+    const bool item_op = op.op_name.endsWith(QLatin1String("Item"));
+    const std::string_view area = op.op_name == QLatin1String("depositItem") ? std::string_view("bag")
+                                                                             : std::string_view(storage_area(op.is_guild));
+    const std::string_view slot_key = op.op_name == QLatin1String("depositItem") ? "bagSlot" : "bankSlot";
+    const SourceText moved = moved_text(op.op_name, op.piece, op.qty);
+    // The item looked for again: gone, the job ends here with its line.
+    const auto still_there = [&]() -> bool {
+        if (!item_op) return true;
+        const std::optional<NpcJobPlace> at = find_job_piece(op.piece, area);
+        if (!at) {
+            end_npc_job(NpcJobEnd::NothingMoved,
+                        SourceText(QStringLiteral("[!] {1} bırakıldı: {2} artık {3} içinde yok; hiçbir şey taşınmadı."),
+                                   {storage_request(op.is_guild), moved,
+                                    area == "bag" ? SourceText(QStringLiteral("Çanta")) : storage_name(op.is_guild)}));
+            return false;
+        }
+        op.payload[slot_key] = at->slot;
+        // Never more than the stack holds now (part of it used meanwhile).
+        if (at->held > 0) op.payload["qty"] = std::min<qint64>(op.qty, at->held);
+        return true;
+    };
+    if (!still_there()) co_return true;
     const StorageDistance k = check_storage_npc_distance();
     op.payload["npcId"] = to_json_string(k.npc_id);
 
     if (!k.is_in_range) {
         if (!op.allow_walk) {
-            log(SourceText(QStringLiteral("[!] Depo işlemi iptal edildi: {1} yanına gidilmedi (Mesafe: {2}m)."),
-                           {plain(text::plain_line(k.npc_name)), plain(metres(k.dist))}));
+            end_npc_job(NpcJobEnd::NothingMoved,
+                        SourceText(QStringLiteral("[!] Depo işlemi iptal edildi: {1} yanına gidilmedi (Mesafe: {2}m)."),
+                                   {plain(text::plain_line(k.npc_name)), plain(metres(k.dist))}));
             co_return true;
         }
         auto route = co_await plan_npc_route(k.wx, k.wz);
@@ -169,14 +251,22 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
         if (!co_await walk_to_npc(std::move(route), walk, std::move(announce))) co_return false;
         const double left = ground_distance(stats.position.x, stats.position.z, k.wx, k.wz);
         if (!(left <= k.rng)) {
-            log(SourceText(QStringLiteral("[!] Depo işlemi durduruldu: {1} yanına henüz ulaşılamadı (Kalan mesafe: {2}m)."),
-                           {plain(text::plain_line(k.npc_name)),
-                            plain(QString::number(std::isfinite(left) ? std::trunc(left) : 0.0, 'f', 0))}));
+            end_npc_job(NpcJobEnd::NothingMoved,
+                        SourceText(QStringLiteral("[!] Depo işlemi durduruldu: {1} yanına henüz ulaşılamadı (Kalan mesafe: {2}m)."),
+                                   {plain(text::plain_line(k.npc_name)),
+                                    plain(QString::number(std::isfinite(left) ? std::trunc(left) : 0.0, 'f', 0))}));
             co_return true;
         }
+        if (!still_there()) co_return true;
     }
+    // From the open to the answer she stays beside the keeper: the hunt's
+    // answer to a hit would step her out of its reach between the two.
+    hold_still_at_npc();
     if (!_send_msg("exch.open", Json(bj::object()))) co_return false;
     co_await pause_for(AFTER_OPEN_S);
+    if (!still_there()) co_return _send_msg("exch.close", Json(bj::object()));
+    const std::uint64_t refusals_before = _err_seq;
+    const std::uint64_t reports_before = _storage_reports;
     bool sent = false;
     if (op.is_guild) {
         bj::object data = op.payload;
@@ -186,7 +276,23 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
         sent = _send_msg("bank." + op.op_name.toStdString(), Json(op.payload));
     }
     if (!sent) co_return false;
-    co_await pause_for(AFTER_OP_S);
+    QString refusal;
+    npc_request_out_ = true;
+    const NpcAnswer answer = co_await await_npc_answer([this, reports_before] { return _storage_reports > reports_before; },
+                                                       refusals_before, false, &refusal);
+    npc_request_out_ = false;
+    const SourceText sent_moved = moved_text(op.op_name, op.piece, json::try_int(json::get(op.payload, "qty")).value_or(op.qty));
+    switch (answer) {
+    case NpcAnswer::Served:
+        end_npc_job(NpcJobEnd::Served, served_line(op.op_name, op.is_guild, sent_moved));
+        break;
+    case NpcAnswer::Refused:
+        end_npc_job(NpcJobEnd::Refused, actions::npc_refusal_line(storage_request(op.is_guild), refusal));
+        break;
+    case NpcAnswer::None:
+        end_npc_job(NpcJobEnd::NoAnswer, actions::npc_silence_line(storage_request(op.is_guild)));
+        break;
+    }
     co_return _send_msg("exch.close", Json(bj::object()));
 }
 

@@ -100,6 +100,7 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         const std::size_t used = storage.size();
         const std::int64_t capacity =
             dispatch::put_storage(inventory, "guild_storage", std::move(storage), "guild_capacity", stated, 50);
+        ++_storage_reports;
         log(SourceText(QStringLiteral("[+] Guild Depo Güncellendi ({1}/{2} bölme dolu)."),
                        {orvex::plain(QString::number(used)), orvex::plain(QString::number(capacity))}));
         const auto guild_gold = [&]() -> std::int64_t {

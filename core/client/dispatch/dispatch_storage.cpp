@@ -118,6 +118,7 @@ void VavUvoWsClient::dispatch_storage(std::string_view t, const Json& d) {
     const std::size_t used = storage.size();
     const std::int64_t capacity =
         dispatch::put_storage(inventory, "storage", std::move(storage), "storage_capacity", stated, 100);
+    ++_storage_reports;
     log(SourceText(QStringLiteral("[+] Depo Güncellendi ({1}/{2} bölme dolu)."),
                    {orvex::plain(QString::number(used)), orvex::plain(QString::number(capacity))}));
     // The storage's own gold is newer than the exchange's: the storage trip

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/client/item_identity.h"
 #include "core/json/json_read.h"
 
@@ -74,6 +76,33 @@ TEST(ItemIdentity, FindsTheRememberedPieceWhereverItStandsNow) {
     };
     for (const Case& c : cases) EXPECT_EQ(items::find_piece(c.bag, ref), c.want) << c.what;
     EXPECT_EQ(items::find_piece({{1, &vest5}}, items::PieceRef{}), std::nullopt);
+}
+
+// A bag or storage as the client keeps it, a list by position or a record
+// keyed by slot numbers: the piece is located in either, non-records and
+// other keys skipped.
+TEST(ItemIdentity, LocatesThePieceInEitherFormOfAnArea) {
+    const items::PieceRef ref = items::PieceRef::of(2, obj(R"({"itemId": "vest", "plus": 5, "count": 1})"));
+    struct Case {
+        const char* what;
+        const char* area;
+        std::optional<int> want;
+    };
+    const Case cases[] = {
+        {"a list, in its own place", R"([null, {"itemId": "hp_grain"}, {"itemId": "vest", "plus": 5}])", 2},
+        {"a list, moved", R"([{"itemId": "vest", "plus": 5}, 7, {"itemId": "hp_grain"}])", 0},
+        {"slot keys, moved", R"({"bag_capacity": 5, "x": {"itemId": "vest", "plus": 5},
+                                 "4": {"itemId": "vest", "plus": 5, "count": 1}})", 4},
+        {"slot keys, only a copy of another plus", R"({"2": {"itemId": "vest", "plus": 4}})", std::nullopt},
+        {"no records at all", R"("bag")", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const bj::value area = json::parse(c.area);
+        const std::optional<items::FoundPiece> at = items::locate(&area, ref);
+        EXPECT_EQ(at ? std::optional<int>(at->slot) : std::nullopt, c.want) << c.what;
+        if (at) EXPECT_TRUE(at->record && items::same_piece(*at->record, ref.record)) << c.what;
+    }
+    EXPECT_FALSE(items::locate(nullptr, ref).has_value());
 }
 
 }  // namespace

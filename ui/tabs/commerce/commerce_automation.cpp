@@ -51,6 +51,7 @@ AutomationPass CommerceAutomation::pass(const AutomationInputs& in) {
                 s.currency = in.currency.isEmpty() ? QStringLiteral("gold") : in.currency;
                 s.qty = bag_quantity(*item);
                 s.item_id = stall_item_id(*item);
+                s.piece = items::PieceRef::of(int(slot), *item);
                 sale_.offered.insert(slot);
                 sale_.pending = s;
                 out.sale = s;
@@ -96,9 +97,8 @@ std::optional<QString> CommerceAutomation::note_refusal() {
 
 std::optional<QString> CommerceAutomation::on_mine_reply(const bj::value* bag) {
     if (!sale_.pending) return std::nullopt;
-    const bj::object* rec = bag_entry(bag, sale_.pending->slot);
-    const bool still_there = rec && stall_item_id(*rec) == sale_.pending->item_id &&
-                             bag_quantity(*rec) >= sale_.pending->qty;
+    const std::optional<items::FoundPiece> at = items::locate(bag, sale_.pending->piece);
+    const bool still_there = at && at->record && bag_quantity(*at->record) >= sale_.pending->qty;
     if (still_there) return note_refusal();
     sale_.pending.reset();
     sale_.refused_in_row = 0;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/client/item_identity.h"
 #include "ui/tabs/commerce/item_presentation.h"
 
 namespace orvex::commerce {
@@ -55,6 +56,9 @@ struct AutomationSale {
     QString currency;
     std::int64_t qty = 1;
     QString item_id;
+    // The stack listed, by what it is: still in the bag whole after the
+    // listings' reply (wherever a sort moved it), the sale was refused.
+    items::PieceRef piece;
 };
 
 struct AutomationPass {

@@ -1,16 +1,21 @@
 // The three bag tables (market sale, stall, trade) and the balance line,
-// rewritten only when the bag changed; the current row is kept by bag slot
-// and item id across a refresh, and the updates of one event-loop turn give
-// one refresh. Out of sight (ui/page_sight.h) an update only marks them
-// stale and the next show refreshes them once: the automation reads the bag
-// itself, never the tables. The trade partner list of nearby players.
+// rewritten only when the bag changed; the current row is kept by the piece
+// it shows (items::same_piece, wherever a sort moved it) across a refresh,
+// and the updates of one event-loop turn give one refresh. A piece that
+// left the bag loses its row's choice at once, seen or not, so the next
+// pick-up into its slot is never chosen in its place. Out of sight
+// (ui/page_sight.h) an update only marks them stale and the next show
+// refreshes them once: the automation reads the bag itself, never the
+// tables. The trade partner list of nearby players.
 
 #include <QComboBox>
 #include <QLabel>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTimer>
+#include <limits>
 
+#include "core/client/item_identity.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -30,9 +35,28 @@ namespace {
 constexpr int SLOT_ROLE = Qt::UserRole + 2;
 constexpr int ID_ROLE = Qt::UserRole + 3;
 
+// The piece the table's current row was drawn from; none without a row.
+std::optional<items::PieceRef> chosen_piece(const QTableWidget* t) {
+    const QTableWidgetItem* c0 = t->currentRow() >= 0 ? t->item(t->currentRow(), 0) : nullptr;
+    if (!c0) return std::nullopt;
+    boost::system::error_code ec;
+    bj::value rec = bj::parse(c0->data(Qt::UserRole).toString().toStdString(), ec);
+    if (ec || !rec.is_object()) return std::nullopt;
+    return items::PieceRef::of(int(c0->data(SLOT_ROLE).toLongLong()), rec.get_object());
+}
+
 }  // namespace
 
 void CommerceTab::refresh_bag_tables() {
+    follow_stall_list();
+    // A chosen piece gone from the bag (sold whole, stored, used up) is no
+    // longer chosen, also out of sight.
+    if (ws_) {
+        const items::SlotRecords now = items::slot_records(bag());
+        for (QTableWidget* t : {tbl_mk_bag, tbl_stall_bag, tbl_tr_bag})
+            if (const std::optional<items::PieceRef> piece = chosen_piece(t); piece && !items::find_piece(now, *piece))
+                t->setCurrentItem(nullptr);
+    }
     if (!in_sight(this)) {
         bag_tables_stale_ = true;
         return;
@@ -64,11 +88,11 @@ void CommerceTab::refresh_bag_tables_now() {
     force_bag_redraw_ = false;
     ++bag_refreshes_;
     const auto pairs = commerce::bag_pairs(raw);
+    const items::SlotRecords records = items::slot_records(raw);
     for (QTableWidget* t : {tbl_mk_bag, tbl_stall_bag, tbl_tr_bag}) {
-        // The row the user chose, by slot and item id.
-        std::optional<std::pair<qint64, QString>> kept;
-        if (QTableWidgetItem* cur = t->currentRow() >= 0 ? t->item(t->currentRow(), 0) : nullptr)
-            kept = std::make_pair(cur->data(SLOT_ROLE).toLongLong(), cur->data(ID_ROLE).toString());
+        // The row the user chose, by the piece it shows, wherever it is now.
+        std::optional<int> kept;
+        if (const std::optional<items::PieceRef> piece = chosen_piece(t)) kept = items::find_piece(records, *piece);
         t->setUpdatesEnabled(false);
         t->setRowCount(0);
         int keep_row = -1;
@@ -99,7 +123,7 @@ void CommerceTab::refresh_bag_tables_now() {
                 c3->setTextAlignment(Qt::AlignCenter);
                 c3->setForeground(adapt_qcolor("#4ADE80"));
             }
-            if (kept && kept->first == slot && kept->second == iid) keep_row = r;
+            if (kept && *kept == slot) keep_row = r;
         }
         if (keep_row >= 0)
             t->setCurrentCell(keep_row, 0);
@@ -119,13 +143,18 @@ std::optional<CommerceTab::ChosenItem> CommerceTab::chosen_bag_item(QTableWidget
     if (row < 0) return std::nullopt;
     const QTableWidgetItem* c0 = table->item(row, 0);
     if (!c0) return std::nullopt;
+    // The piece the row was drawn from, where it stands now.
+    const std::optional<items::PieceRef> piece = chosen_piece(table);
+    if (!piece) return std::nullopt;
+    const items::SlotRecords records = items::slot_records(bag());
+    const std::optional<int> at = items::find_piece(records, *piece);
+    if (!at) return std::nullopt;
+    const bj::object* now_there = items::record_at(records, *at);
     ChosenItem c;
-    c.slot = c0->data(SLOT_ROLE).toLongLong();
-    c.item_id = c0->data(ID_ROLE).toString();
-    // The slot must still hold the item the row was drawn from.
-    const bj::object* now_there = commerce::bag_entry(bag(), c.slot);
-    if (!now_there || commerce::stall_item_id(*now_there) != c.item_id) return std::nullopt;
+    c.slot = *at;
+    c.item_id = commerce::stall_item_id(*now_there);
     c.stack = commerce::bag_quantity(*now_there);
+    c.record = *now_there;
     return c;
 }
 

@@ -1,6 +1,6 @@
 // The own stall: its page, the list of bag items to offer, the open, update
-// and close requests (each entry checked against the bag first), and the
-// stall events of the own stall.
+// and close requests (each entry checked against the bag first), the stall
+// events of the own stall, and the list kept by what the stall sold.
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -136,10 +136,12 @@ void CommerceTab::_action_stall_add_item() {
     if (const std::optional<ChosenItem> chosen = chosen_bag_item(tbl_stall_bag);
         chosen && past_held(QStringLiteral("Tezgâh"), spn_stall_qty, chosen->stack, TakenFrom::pieces))
         return;
-    const QTableWidgetItem* c0 = tbl_stall_bag->item(row, 0);
+    const std::optional<ChosenItem> chosen = chosen_bag_item(tbl_stall_bag);
+    if (!chosen) return;
     commerce::StallItem e;
-    e.bagSlot = c0->data(Qt::UserRole + 2).toLongLong();
-    e.itemId = c0->data(Qt::UserRole + 3).toString();
+    e.bagSlot = chosen->slot;
+    e.itemId = chosen->item_id;
+    e.piece = items::PieceRef::of(int(chosen->slot), chosen->record);
     e.name = tbl_stall_bag->item(row, 1) ? tbl_stall_bag->item(row, 1)->text() : QString();
     e.qty = spn_stall_qty->value();
     e.price = spn_stall_price->value();
@@ -199,8 +201,29 @@ bool CommerceTab::send_stall(bool modify, bool user) {
     }
     std::vector<VavUvoWsClient::StallItem> items;
     for (const commerce::StallItem& e : _stall_items) items.push_back({e.bagSlot, e.qty, e.price});
-    return modify ? ws_->stall_modify(txt_stall_title->text(), items, txt_stall_notice->text())
-                  : ws_->stall_open(txt_stall_title->text(), items, txt_stall_notice->text());
+    const bool sent = modify ? ws_->stall_modify(txt_stall_title->text(), items, txt_stall_notice->text())
+                             : ws_->stall_open(txt_stall_title->text(), items, txt_stall_notice->text());
+    // What the stall offers from now on: its sales are counted against it.
+    if (sent) commerce::mark_offered(_stall_items);
+    return sent;
+}
+
+void CommerceTab::follow_stall_list() {
+    if (_stall_items.empty() || !ws_) return;
+    const std::vector<commerce::StallItem> before = _stall_items;
+    if (stall_active_) {
+        tell_stall_sales(commerce::take_bag_sales(_stall_items, bag()));
+    } else {
+        for (std::int64_t slot : commerce::follow_bag(_stall_items, bag())) log(commerce::stall_dropped_line(slot));
+    }
+    if (_stall_items != before) _render_stall_list();
+}
+
+void CommerceTab::tell_stall_sales(const std::vector<commerce::StallSale>& sales) {
+    if (sales.empty()) return;
+    for (const commerce::StallSale& sale : sales) log(commerce::stall_sale_line(sale));
+    commerce::drop_sold_out(_stall_items);
+    _render_stall_list();
 }
 
 void CommerceTab::_action_stall_open() {
@@ -237,6 +260,10 @@ void CommerceTab::on_stall_event(const QString& pkt_type, const bj::value& value
         else
             open = json::truthy(json::get(*data, "items")) && json::get(*data, "items")->is_array();
         stall_active_ = open;
+        // What the open stall still offers: the rest was sold.
+        if (const bj::array* offered = json::as_array(json::get(*data, "items")); open && offered)
+            tell_stall_sales(commerce::take_reported_sales(_stall_items, *offered));
+        if (!open) commerce::end_offer(_stall_items);
         if (data->contains("earned")) {
             const bj::value* e = json::get(*data, "earned");
             if (json::is_empty(e))
@@ -250,6 +277,7 @@ void CommerceTab::on_stall_event(const QString& pkt_type, const bj::value& value
     }
     if (pkt_type == QLatin1String("stall.close") && (!has_owner || own)) {
         stall_active_ = false;
+        commerce::end_offer(_stall_items);
         show_stall_state();
     }
 }

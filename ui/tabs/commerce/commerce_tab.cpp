@@ -166,6 +166,7 @@ void CommerceTab::on_world_entered() {
     // were opened in.
     if (stall_active_) log(SourceText(QStringLiteral("[⛺ Tezgâh] Oturum bittiği için tezgâh kapandı.")));
     stall_active_ = false;
+    commerce::end_offer(_stall_items);
     show_stall_state();
     trade_ = {};
     show_trade_ended(SourceText(QStringLiteral("Durum: Aktif takas yok")));

@@ -20,7 +20,8 @@
 // the balances. Another character starts them empty (`CharacterChange`);
 // the stall and the trade window of a session end with it (the server
 // closes both), so a new connection's world entry shows the stall closed,
-// and the automatic reopen, when ticked, opens the same list again.
+// and the automatic reopen, when ticked, opens what is left of the list
+// (what the stall sold comes off it, stall_list.h).
 
 #include <QPixmap>
 #include <QSet>
@@ -127,12 +128,15 @@ public:
     void refresh_bag_tables_now();
     void refresh_nearby_players();
     // The item of the current row of a bag table, checked against the bag:
-    // its slot, item id and the stack (none when the row is gone or the
-    // slot holds another item now).
+    // the piece the row was drawn from, wherever it stands now (its slot,
+    // item id, stack and record; none when the row is gone or no slot holds
+    // that piece any more: another item, or a copy of another plus, in its
+    // slot is never taken for it).
     struct ChosenItem {
         std::int64_t slot = 0;
         QString item_id;
         std::int64_t stack = 1;
+        boost::json::object record;  // as the bag holds it now
     };
     std::optional<ChosenItem> chosen_bag_item(QTableWidget* table) const;
     int bag_refreshes() const { return bag_refreshes_; }
@@ -147,6 +151,12 @@ public:
     void _action_stall_close();
     // The state line from `_stall_active()` and `_stall_earned`.
     void show_stall_state();
+    // At every bag update: while the stall is open its pieces that left
+    // their slot count as sold; while it is closed each entry follows its
+    // piece, one no longer in the bag leaving the list (stall_list.h).
+    void follow_stall_list();
+    // Each sale's line; sold-out entries leave the list.
+    void tell_stall_sales(const std::vector<commerce::StallSale>& sales);
 
     // ---- Trade (commerce_trade.cpp) ---------------------------------------------------
     QSet<QString> _whitelist_set() const;

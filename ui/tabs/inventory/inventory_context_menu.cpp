@@ -103,20 +103,28 @@ void InventoryTab::_on_slot_right_clicked(int slot_id, const QString& slot_type,
     translate_new(&menu);
     QAction* chosen = menu.exec(global_pos);
     if (!chosen) return;
-    if (chosen == use) {
-        _on_slot_double_clicked(slot_id, QStringLiteral("bag"));
-    } else if (chosen == split) {
-        _on_split_bag_item(slot_id, item);
-    } else if (chosen == deposit) {
-        _send_bag_item_to_storage(slot_id, false);
-    } else if (chosen == guild_deposit) {
-        _send_bag_item_to_storage(slot_id, true);
-    } else if (chosen == sell) {
-        if (!sealed) _on_sell_bag_item(slot_id, item);
-    } else if (chosen == unequip) {
+    if (chosen == unequip) {
         _on_slot_double_clicked(slot_id, QStringLiteral("equip"));
+        return;
+    }
+    // The menu ran its own event loop: a sort or the server may have moved
+    // the item meanwhile. Each action goes on with the piece the menu was
+    // opened on, where it stands now, or not at all.
+    if (chosen == split || chosen == sell) {
+        if (chosen == split) _on_split_bag_item(slot_id, item);
+        if (chosen == sell && !sealed) _on_sell_bag_item(slot_id, item);
+        return;
+    }
+    const std::optional<int> at = slot_of_chosen(slot_id, slot_type, item, 1);
+    if (!at) return;
+    if (chosen == use) {
+        _on_slot_double_clicked(*at, QStringLiteral("bag"));
+    } else if (chosen == deposit) {
+        _send_bag_item_to_storage(*at, false);
+    } else if (chosen == guild_deposit) {
+        _send_bag_item_to_storage(*at, true);
     } else if (chosen == withdraw) {
-        _on_slot_double_clicked(slot_id, slot_type);
+        _on_slot_double_clicked(*at, slot_type);
     }
 }
 
@@ -139,8 +147,9 @@ void InventoryTab::_on_sell_bag_item(int slot_id, const bj::object& it) {
 
     SellConfirmDialog dlg(name, id, max_qty, unit_price, {}, this);
     if (dlg.exec() != QDialog::Accepted || dlg.sell_qty <= 0) return;
-    if (!still_holds(slot_id, QStringLiteral("bag"), item, dlg.sell_qty)) return;
-    ws_->sell_inventory_item(slot_id, dlg.sell_qty, id, plus);
+    const std::optional<int> at = slot_of_chosen(slot_id, QStringLiteral("bag"), item, dlg.sell_qty);
+    if (!at) return;
+    ws_->sell_inventory_item(*at, dlg.sell_qty, id, plus);
 }
 
 void InventoryTab::_on_split_bag_item(int slot_id, const bj::object& it) {
@@ -157,8 +166,9 @@ void InventoryTab::_on_split_bag_item(int slot_id, const bj::object& it) {
     SplitConfirmDialog dlg(dialog_name(id, item), id, bj::value(quantity), this);
     if (dlg.exec() != QDialog::Accepted || dlg.split_qty <= 0 || dlg.split_qty >= quantity) return;
     // The stack must still hold more than the pieces split off.
-    if (!still_holds(slot_id, QStringLiteral("bag"), item, qint64(dlg.split_qty) + 1)) return;
-    ws_->split_inventory_item(slot_id, dlg.split_qty, id);
+    const std::optional<int> at = slot_of_chosen(slot_id, QStringLiteral("bag"), item, qint64(dlg.split_qty) + 1);
+    if (!at) return;
+    ws_->split_inventory_item(*at, dlg.split_qty, id);
 }
 
 }  // namespace orvex

@@ -12,6 +12,7 @@
 #include <array>
 #include <span>
 
+#include "core/client/item_identity.h"
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
@@ -84,14 +85,27 @@ const bj::object* InventoryTab::item_at(int slot_id, const QString& slot_type) c
     return cell ? cell->item_data() : nullptr;
 }
 
-bool InventoryTab::still_holds(int slot_id, const QString& slot_type, const bj::object& chosen, qint64 qty) {
-    const bj::object* now = item_at(slot_id, slot_type);
-    if (now && id_text(*now, BAG_ID_KEYS) == id_text(chosen, BAG_ID_KEYS) && stored_quantity(*now) >= qty)
-        return true;
-    if (ws_)
+std::optional<int> InventoryTab::slot_of_chosen(int slot_id, const QString& slot_type, const bj::object& chosen,
+                                                qint64 qty) {
+    const ItemRecordMap* records = slot_type == QLatin1String("storage") ? &raw_storage_items_
+                                   : slot_type == QLatin1String("guild") ? &raw_guild_items_
+                                   : slot_type == QLatin1String("bag")   ? &raw_bag_items_
+                                                                         : nullptr;
+    std::optional<int> at;
+    if (records) {
+        items::SlotRecords area;
+        for (const auto& [slot, rec] : *records) area.emplace_back(slot, &rec);
+        // The chosen record's own slot (a cell drawn before its map entry
+        // came) counts as the piece's place too.
+        if (!records->count(slot_id))
+            if (const bj::object* shown = item_at(slot_id, slot_type)) area.emplace_back(slot_id, shown);
+        at = items::find_piece(area, items::PieceRef::of(slot_id, chosen));
+        if (at && stored_quantity(*items::record_at(area, *at)) < qty) at.reset();
+    }
+    if (!at && ws_)
         ws_->log(SourceText(QStringLiteral("[!] Eşya değişti, işlem iptal edildi: [{1} {2}]"),
                             {SourceText(area_label(slot_type)), plain(QString::number(slot_id))}));
-    return false;
+    return at;
 }
 
 void InventoryTab::show_equip(int ui_slot) {
@@ -241,12 +255,14 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
     if (!_confirm_storage_npc_proximity(SourceText(QStringLiteral("Çantaya çekilecek: {1} (x{2})"),
                                                    {item_name_text(text::plain_line(name)), plain(QString::number(qty))})))
         return;
-    if (!still_holds(slot_id, slot_type, item, qty)) return;
+    const std::optional<int> at = slot_of_chosen(slot_id, slot_type, item, qty);
+    if (!at) return;
     show_storage_start(
-        ws_->withdraw_from_storage(slot_id, qty, guild, true),
+        ws_->withdraw_piece(items::PieceRef::of(*at, *item_at(*at, slot_type)), qty, guild, true, storage_report(guild)),
         SourceText(guild ? QStringLiteral("[*] Guild Depo Eşyası Çantaya Çekiliyor: [Guild Depo {1}] {2} (x{3})")
                          : QStringLiteral("[*] Depo Eşyası Çantaya Çekiliyor: [Depo {1}] {2} (x{3})"),
-                   {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(QString::number(qty))}));
+                   {plain(QString::number(*at)), item_name_text(text::plain_line(name)), plain(QString::number(qty))}),
+        guild);
 }
 
 }  // namespace orvex

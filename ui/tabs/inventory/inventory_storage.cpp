@@ -7,10 +7,12 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpinBox>
 #include <algorithm>
 #include <array>
 
+#include "core/client/item_identity.h"
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
@@ -90,12 +92,17 @@ void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
     if (!_confirm_storage_npc_proximity(SourceText(QStringLiteral("Gönderilecek: {1} (x{2})"),
                                                    {item_name_text(text::plain_line(name)), plain(QString::number(*qty))})))
         return;
-    if (!still_holds(slot_id, QStringLiteral("bag"), item, *qty)) return;
+    // The piece chosen, wherever it stands now; the job looks for it again
+    // before it sends.
+    const std::optional<int> at = slot_of_chosen(slot_id, QStringLiteral("bag"), item, *qty);
+    if (!at) return;
     show_storage_start(
-        ws_->deposit_to_storage(slot_id, *qty, free, is_guild, true),
+        ws_->deposit_piece(items::PieceRef::of(*at, *item_at(*at, QStringLiteral("bag"))), *qty, is_guild, true,
+                           storage_report(is_guild)),
         SourceText(is_guild ? QStringLiteral("[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})")
                             : QStringLiteral("[*] Eşya Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})"),
-                   {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(QString::number(*qty))}));
+                   {plain(QString::number(*at)), item_name_text(text::plain_line(name)), plain(QString::number(*qty))}),
+        is_guild);
 }
 
 void InventoryTab::_on_tab_changed(int idx) {
@@ -103,10 +110,36 @@ void InventoryTab::_on_tab_changed(int idx) {
     if ((idx != 1 && idx != 2) || !ws_->requests_reach_server()) return;
     // Opening takes the character's claim too: a refusal shows on the page.
     // It needs no walk, so it is mostly done before the call returns.
-    show_storage_start(ws_->open_storage(idx == 2), SourceText());
+    show_storage_start(ws_->open_storage(idx == 2), SourceText(), idx == 2);
 }
 
-void InventoryTab::show_storage_start(NpcWalkStart start, const SourceText& under_way) {
+NpcJobReport InventoryTab::storage_report(bool guild) {
+    return [self = QPointer<InventoryTab>(this), guild](const NpcJobOutcome& outcome) {
+        if (self) self->show_storage_end(outcome, guild);
+    };
+}
+
+void InventoryTab::show_storage_end(const NpcJobOutcome& outcome, bool guild) {
+    if (outcome.line.is_empty()) return;
+    // The job's end takes the place of an earlier refusal (a job may end
+    // inside its own start, before the start is shown).
+    if (storage_refused_) {
+        clear_refused_start(this, *storage_refused_);
+        storage_refused_.reset();
+    }
+    const bool moved_nothing = outcome.end != NpcJobEnd::Served;
+    // A job that moved nothing is shown where the user looks after a press,
+    // as a refused start is: its line says what to do.
+    if (moved_nothing) show_refused_start(this, outcome.line);
+    QLabel* note = storage_note(guild);
+    if (!note) return;
+    set_source_text(note, outcome.line);
+    note->setStyleSheet(moved_nothing ? QStringLiteral("font-size: 12px; color: #F87171; font-weight: bold;")
+                                      : QStringLiteral("font-size: 12px;"));
+    note->show();
+}
+
+void InventoryTab::show_storage_start(NpcWalkStart start, const SourceText& under_way, bool guild) {
     std::optional<SourceText> refused;
     switch (start) {
     case NpcWalkStart::Queued:
@@ -133,16 +166,17 @@ void InventoryTab::show_storage_start(NpcWalkStart start, const SourceText& unde
     }
     const bool was_refused = storage_refused_.has_value();
     storage_refused_ = refused;
-    if (!lbl_storage_note) return;
+    QLabel* note = storage_note(guild);
+    if (!note) return;
     if (refused || (start == NpcWalkStart::Queued && !under_way.is_empty())) {
-        set_source_text(lbl_storage_note, refused ? *refused : under_way);
-        lbl_storage_note->setStyleSheet(refused ? QStringLiteral("font-size: 12px; color: #F87171; font-weight: bold;")
-                                                : QStringLiteral("font-size: 12px;"));
-        lbl_storage_note->show();
+        set_source_text(note, refused ? *refused : under_way);
+        note->setStyleSheet(refused ? QStringLiteral("font-size: 12px; color: #F87171; font-weight: bold;")
+                                    : QStringLiteral("font-size: 12px;"));
+        note->show();
     } else if (was_refused) {
-        set_source_text(lbl_storage_note, SourceText());
-        lbl_storage_note->setStyleSheet(QStringLiteral("font-size: 12px;"));
-        lbl_storage_note->hide();
+        set_source_text(note, SourceText());
+        note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+        note->hide();
     }
 }
 
@@ -167,10 +201,10 @@ void InventoryTab::move_storage_gold(bool deposit) {
         return;
     if (storage_gold_refused(deposit, amount)) return;  // the gold may have moved while the question was open
     if (deposit) {
-        show_storage_start(ws_->deposit_storage_gold(amount, false, true),
+        show_storage_start(ws_->deposit_storage_gold(amount, false, true, storage_report(false)),
                            SourceText(QStringLiteral("[*] Depoya {1} Gold yatırılıyor..."), {plain(text::grouped(amount))}));
     } else {
-        show_storage_start(ws_->withdraw_storage_gold(amount, false, true),
+        show_storage_start(ws_->withdraw_storage_gold(amount, false, true, storage_report(false)),
                            SourceText(QStringLiteral("[*] Depodan {1} Gold çekiliyor..."), {plain(text::grouped(amount))}));
     }
 }

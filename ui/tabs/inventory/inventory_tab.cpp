@@ -70,6 +70,17 @@ QFrame* sunken_line(QWidget* parent) {
 
 constexpr const char* COUNT_STYLE = "color: #38BDF8; font-size: 12px; font-weight: bold;";
 
+// A storage page's line: the request under way, how it ended or why it was
+// refused; plain text, hidden until it has one.
+QLabel* make_storage_note(QWidget* page) {
+    auto* note = new QLabel(page);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    note->hide();
+    return note;
+}
+
 }  // namespace
 
 InventoryTab::InventoryTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
@@ -309,11 +320,7 @@ QWidget* InventoryTab::_create_storage_page() {
     gold->addWidget(btn_st_withdraw);
     top->addLayout(counts, 1);
     top->addLayout(gold);
-    lbl_storage_note = new QLabel(page);
-    lbl_storage_note->setTextFormat(Qt::PlainText);
-    lbl_storage_note->setWordWrap(true);
-    lbl_storage_note->setStyleSheet(QStringLiteral("font-size: 12px;"));
-    lbl_storage_note->hide();
+    lbl_storage_note = make_storage_note(page);
     lay->addWidget(lbl_storage_note);
 
     gl_storage = add_grid_at_first_show(page, lay, storage_slots, QStringLiteral("storage"), 100, 12, raw_storage_items_);
@@ -336,6 +343,8 @@ QWidget* InventoryTab::_create_guild_storage_page() {
     top->addWidget(lbl_guild_gold);
     top->addStretch();
     lay->addLayout(top);
+    lbl_guild_note = make_storage_note(page);
+    lay->addWidget(lbl_guild_note);
 
     gl_guild = add_grid_at_first_show(page, lay, guild_slots, QStringLiteral("guild"), 50, 10, raw_guild_items_);
     return page;

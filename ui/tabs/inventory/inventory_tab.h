@@ -170,6 +170,8 @@ public:
     // The storage page's line: the last storage request under way, or why
     // it was refused (plain text).
     QLabel* lbl_storage_note = nullptr;
+    // The guild storage page's line, as the storage page's.
+    QLabel* lbl_guild_note = nullptr;
     QLabel* lbl_guild_count = nullptr;
     QLabel* lbl_guild_gold = nullptr;
     QGridLayout* gl_guild = nullptr;
@@ -186,10 +188,13 @@ private:
     // The record of `slot_id` in the area `slot_type` names (its map, else
     // its cell); null when none or empty.
     const boost::json::object* item_at(int slot_id, const QString& slot_type) const;
-    // Just before a request that follows a dialog: the slot still holds an
-    // item with the chosen record's id and at least `qty` pieces; otherwise
-    // the cancel line is logged and nothing may be sent.
-    bool still_holds(int slot_id, const QString& slot_type, const boost::json::object& chosen, qint64 qty);
+    // Just before a request that follows a dialog or the menu: the slot
+    // that holds the chosen piece now (known by what it is, never by the
+    // slot: its own slot first, else wherever a sort moved it) with at
+    // least `qty` pieces; none, after the cancel line, when no slot of the
+    // area does, and nothing may be sent.
+    std::optional<int> slot_of_chosen(int slot_id, const QString& slot_type, const boost::json::object& chosen,
+                                      qint64 qty);
     void connect_slot(ItemSlotWidget* s);
     void show_equip(int ui_slot);
     void show_bag(int slot);
@@ -205,7 +210,13 @@ private:
     // steers, whose line the client logged, or nothing could reach the
     // server), the refusal on the page's line and the status bar. A start
     // that went takes an earlier refusal off both.
-    void show_storage_start(NpcWalkStart start, const SourceText& under_way);
+    void show_storage_start(NpcWalkStart start, const SourceText& under_way, bool guild = false);
+    // The job's end on the line of the storage it concerns (and, when it
+    // moved nothing, on the status bar): the page never keeps saying a job
+    // is under way that ended. The report outlives no page (guarded).
+    NpcJobReport storage_report(bool guild);
+    void show_storage_end(const NpcJobOutcome& outcome, bool guild);
+    QLabel* storage_note(bool guild) const { return guild ? lbl_guild_note : lbl_storage_note; }
     // The refusal the page's line shows, if any.
     std::optional<SourceText> storage_refused_;
     std::optional<qint64> storage_gold_reported_;

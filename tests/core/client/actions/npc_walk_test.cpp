@@ -20,6 +20,9 @@ namespace bj = boost::json;
 using test::js;
 using test::zone_object;
 
+const QString CUT_ONE =
+    QStringLiteral("[-] Bağlantı kapandı: bekleyen 1 NPC işi gönderilmeden bırakıldı; hiçbir şey taşınmadı.");
+
 class NpcWalk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,7 +75,8 @@ TEST_F(NpcWalk, AWalkWhoseFirstClickIsRefusedIsNeverAnnounced) {
         EXPECT_TRUE(h.tasks_done());
         EXPECT_EQ(handed, std::vector<std::string>{"move.click"});
         EXPECT_TRUE(h.pauses.empty());
-        EXPECT_EQ(h.take_logs(), std::vector<QString>{});
+        // Not announced; the job cut off says it moved nothing.
+        EXPECT_EQ(h.take_logs(), std::vector<QString>{CUT_ONE});
         reopen();
         refuse.clear();
         EXPECT_TRUE(h.sent().empty());
@@ -97,7 +101,9 @@ TEST_F(NpcWalk, ARefusedClickEndsTheJobAndDropsTheOnesQueuedAfterIt) {
     EXPECT_EQ(handed, (std::vector<std::string>{"move.click", "move.click"}));
     EXPECT_EQ(h.pauses, std::vector<double>{0.2});
     EXPECT_EQ(h.take_logs(),
-              std::vector<QString>{QStringLiteral("[*] Dükkan NPC'sine yürünüyor (Blacksmith Soboi, 100m, 2 adım)...")});
+              (std::vector<QString>{QStringLiteral("[*] Dükkan NPC'sine yürünüyor (Blacksmith Soboi, 100m, 2 adım)..."),
+                                    QStringLiteral("[-] Bağlantı kapandı: bekleyen 3 NPC işi gönderilmeden bırakıldı; "
+                                                   "hiçbir şey taşınmadı.")}));
     reopen();
     refuse.clear();
     ASSERT_EQ(h.sent().size(), 1u);  // the first click only: no sale, no storage

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 
+#include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "tests/test_support.h"
 

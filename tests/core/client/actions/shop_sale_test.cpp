@@ -102,16 +102,20 @@ protected:
 };
 
 TEST_F(ShopSale, InRangeSellsAtOnce) {
+    test::NpcAnswers answers(h);
     h.ws->sell_at_shop_npc(3, 0);
     const auto f = run();
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].type, QStringLiteral("shop.sell"));
     EXPECT_EQ(test::ordered(f[0].data), test::ordered(js(R"({"npcId": "npc_kt_smith", "bagSlot": 3, "qty": 1})")));
-    EXPECT_TRUE(h.pauses.empty());
-    EXPECT_EQ(h.take_logs(), std::vector<QString>{sale_line("3 (x0)", "Blacksmith Soboi", "npc_kt_smith")});
+    // No walk; one check finds the stack gone: the sale was served.
+    EXPECT_EQ(h.pauses, std::vector<double>{VavUvoWsClient::AFTER_REQUEST_S});
+    // The line names what went out.
+    EXPECT_EQ(h.take_logs(), std::vector<QString>{sale_line("3 (x1)", "Blacksmith Soboi", "npc_kt_smith")});
 }
 
 TEST_F(ShopSale, AGivenNpcSkipsTheWalk) {
+    test::NpcAnswers answers(h);
     h.ws->stats.position = Vector3{900, 0, 900};
     h.ws->sell_at_shop_npc(3, 2, QStringLiteral("npc_kt_armor"));
     const auto f = run();
@@ -147,13 +151,14 @@ TEST_F(ShopSale, AlongARouteThenSells) {
     h.on_pause = [&](double) {  // the character reaches each clicked point
         if (clicked) h.ws->stats.position = Vector3{clicked->first, 0, clicked->second};
     };
+    test::NpcAnswers answers(h);
     h.ws->sell_at_shop_npc(3, 5);
     const auto f = run();
     ASSERT_EQ(f.size(), 3u);  // the third waypoint is never needed: the NPC is in range
     EXPECT_EQ(test::ordered(f[0].data), test::ordered(js(R"({"x": 140.12, "z": 100.0})")));
     EXPECT_EQ(test::ordered(f[1].data), test::ordered(js(R"({"x": 112.46, "z": 100.0})")));
     EXPECT_EQ(f[2].type, QStringLiteral("shop.sell"));
-    EXPECT_EQ(h.pauses, (std::vector<double>{0.2, 0.2}));
+    EXPECT_EQ(h.pauses, (std::vector<double>{0.2, 0.2, VavUvoWsClient::AFTER_REQUEST_S}));
     EXPECT_EQ(h.take_logs(), (std::vector<QString>{
                                  QStringLiteral("[*] Dükkan NPC'sine yürünüyor (Blacksmith Soboi, 60m, 3 adım)..."),
                                  sale_line("3 (x5)", "Blacksmith Soboi", "npc_kt_smith")}));
@@ -166,12 +171,15 @@ TEST_F(ShopSale, StraightWhenThereIsNoRouteAndSellsEvenShortOfIt) {
     };
     h.ws->entities.clear();
     h.ws->entities.insert_or_assign(zone_object(1, "npc", "Blacksmith Soboi", "npc_kt_smith", 100.123, 100.456));
+    test::NpcAnswers answers(h);
     h.ws->sell_at_shop_npc(3);
     const auto f = run();
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(test::ordered(f[0].data), test::ordered(js(R"({"x": 100.123, "z": 100.456})")));
     EXPECT_EQ(f[1].type, QStringLiteral("shop.sell"));
-    EXPECT_EQ(h.pauses, std::vector<double>(60, 0.25));
+    std::vector<double> pauses(60, 0.25);
+    pauses.push_back(VavUvoWsClient::AFTER_REQUEST_S);
+    EXPECT_EQ(h.pauses, pauses);
     EXPECT_EQ(h.take_logs(),
               (std::vector<QString>{QStringLiteral("[*] Doğrudan dükkan NPC'sine yürünüyor (Blacksmith Soboi, 100m)..."),
                                     sale_line("3 (x1)", "Blacksmith Soboi", "npc_kt_smith")}));
@@ -198,24 +206,26 @@ TEST_F(ShopSale, ASealedItemThatCameIntoTheSlotDuringTheWalkIsNotSold) {
     const auto f = run();
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].type, QStringLiteral("move.click"));
-    EXPECT_EQ(h.take_logs().back(), QStringLiteral("[🛡️ Koruma] Seal (SOS/SOM/SUN) eşya (ring_sos) NPC'ye satılamaz — "
-                                                   "satış iptal edildi!"));
+    // Another item in the stack's slot: the sale is dropped, nothing sold.
+    EXPECT_EQ(h.take_logs().back(), QStringLiteral("[!] Satış isteği bırakıldı: wolf_pelt (x1) artık Çanta içinde yok; "
+                                                   "hiçbir şey taşınmadı."));
 }
 
 TEST_F(ShopSale, OneWalkAtATimeWithTheStorageAndEndedWithTheSession) {
     h.ws->entities.insert_or_assign(zone_object(2, "npc", "Storage-Keeper Auisan", "npc_kt_warehouse", 115, 100));
     h.ws->stats.position = Vector3{200, 0, 100};
     test::Timeline tl(h);
+    test::NpcAnswers answers(h);
     int pauses = 0;
     h.on_pause = [&](double s) {
         tl.events.push_back(QStringLiteral("pause ") + QString::number(s));
         if (++pauses == 3) h.ws->stats.position = Vector3{108, 0, 100};  // arrived
     };
     h.ws->sell_at_shop_npc(3);
-    h.ws->deposit_to_storage(3);  // waits for the sale's walk
+    h.ws->deposit_to_storage(4);  // waits for the sale's walk and its answer
     ASSERT_TRUE(h.tasks_done());
     EXPECT_EQ(tl.events, (std::vector<QString>{"move.click", "pause 0.25", "pause 0.25", "pause 0.25", "shop.sell",
-                                               "exch.open", "pause 0.4", "bank.depositItem", "pause 0.3",
+                                               "pause 0.3", "exch.open", "pause 0.4", "bank.depositItem", "pause 0.3",
                                                "exch.close"}));
 
     // The session ends during a walk: no click, no sale afterwards.

@@ -5,6 +5,7 @@
 #include "core/json/json_read.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "tests/action_harness.h"
+#include "tests/core/client/actions/request_cases.h"
 
 namespace orvex {
 namespace {
@@ -70,6 +71,7 @@ protected:
 };
 
 TEST_F(Storage, InRangeDepositIsFramedByTheExchange) {
+    test::NpcAnswers answers(h);
     h.ws->deposit_to_storage(5);
     auto f = run();
     ASSERT_EQ(types(f), (std::vector<QString>{"exch.open", "bank.depositItem", "exch.close"}));
@@ -77,7 +79,9 @@ TEST_F(Storage, InRangeDepositIsFramedByTheExchange) {
     EXPECT_EQ(f[1].data, js(R"({"bagSlot": 5, "qty": 1, "npcId": "npc_ch_warehouse"})"));
     EXPECT_EQ(f[2].data, js("{}"));
     EXPECT_EQ(h.pauses, (std::vector<double>{0.4, 0.3}));
-    EXPECT_TRUE(h.take_logs().empty());
+    // The keeper's report answered: the line says what was moved. (The bag
+    // slot held nothing here: the job knows only the slot.)
+    EXPECT_EQ(h.take_logs(), std::vector<QString>{QStringLiteral("[+] Slot 5 (x1) Depo içine kondu.")});
 
     h.ws->deposit_to_storage(5, 0, 17, true);
     h.ws->withdraw_from_storage(8, -2);
@@ -237,6 +241,7 @@ TEST_F(Storage, RouteWalkLeavesTheRouteOnceInRange) {
     h.ws->stats.position = Vector3{200, 0, 100};
     const std::vector<std::pair<double, double>> route = {{150.004, 100}, {110, 100}, {105, 100}, {102, 100}, {100, 100}};
     h.ws->path_finder = [&](double, double, double, double, double) { return test::fixed_route(route); };
+    test::NpcAnswers answers(h);
     int step = 0;
     h.on_pause = [&](double) {
         const auto& [x, z] = route[std::size_t(std::min(step++, 4))];
@@ -249,9 +254,10 @@ TEST_F(Storage, RouteWalkLeavesTheRouteOnceInRange) {
     EXPECT_EQ(f[1].data, js(R"({"x": 110.0, "z": 100.0})"));
     EXPECT_EQ(f[3].data, js(R"({"bagSlot": 2, "qty": 3, "npcId": "npc_ch_warehouse"})"));
     const auto logs = h.take_logs();
-    ASSERT_EQ(logs.size(), 1u);
+    ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0], QStringLiteral("[*] NavMesh güvenli rota devrede (5 adım): Storage-Keeper Wangu yanına yürünüyor "
                                       "(Mesafe: 100m)..."));
+    EXPECT_EQ(logs[1], QStringLiteral("[+] Slot 2 (x3) Depo içine kondu."));
 }
 
 // A turning point is left within the waypoint radius only when the next

@@ -297,7 +297,8 @@ TEST_F(CommerceFlows, TheStallSellsReopensAndDropsTheSoldEntry) {
     const bj::array& items = opens[0].message.at("d").at("items").as_array();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].at("bagSlot"), 0);
-    EXPECT_TRUE(log_text().contains(QStringLiteral("slot 2 artık aynı eşyayı tutmuyor")));
+    // The ring was sold whole: it left the list with its line.
+    EXPECT_TRUE(log_text().contains(QStringLiteral("1 adet satıldı; hepsi satıldı, listeden çıkarıldı.")));
 }
 
 TEST_F(CommerceFlows, AWhitelistedTradeIsApprovedAndConfirmedOnce) {

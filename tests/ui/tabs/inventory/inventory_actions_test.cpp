@@ -172,7 +172,9 @@ TEST(InventoryActions, WithdrawAsksHowManyAndChecksTheSlotBeforeSending) {
         p.double_click(p.tab->storage_slots[0]);
         EXPECT_EQ(answers.seen, QStringList{"orvex::StorageQtyDialog"});
         EXPECT_EQ(frame_data(p.sent(), "bank.withdrawItem"), js(R"({"bankSlot": 0, "qty": 7, "npcId": "npc_ch_warehouse"})"));
-        EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Depo Eşyası Çantaya Çekiliyor: [Depo 0] t_stone (x7)"}));
+        // Under way, then what the keeper's report answered.
+        EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Depo Eşyası Çantaya Çekiliyor: [Depo 0] t_stone (x7)",
+                                                  "[+] t_stone (x7) Depo içinden çantaya çekildi."}));
     }
     // A single piece goes without a dialog.
     p.double_click(p.tab->storage_slots[1]);
@@ -295,7 +297,8 @@ TEST(InventoryActions, AStorageStartShowsARefusalOnlyForARefusalAndTheNextStartT
             open_tab();
         EXPECT_EQ(p.types(), deposit ? (std::vector<QString>{"exch.open", "bank.depositGold", "exch.close"})
                                      : std::vector<QString>{"exch.open"});
-        EXPECT_EQ(note(), deposit ? QStringLiteral("[*] Depoya 1,000 Gold yatırılıyor...") : QString());
+        // The job's end replaces its line under way.
+        EXPECT_EQ(note(), deposit ? QStringLiteral("[+] 1,000 Gold Depo içine yatırıldı.") : QString());
         EXPECT_FALSE(red());
         EXPECT_EQ(bar->currentMessage(), QString());
         (void)p.logs();
@@ -326,7 +329,8 @@ TEST(InventoryActions, StorageDepositsGoldAndPages) {
         p.tab->_send_bag_item_to_storage(0, true);
         EXPECT_TRUE(p.types().empty());
     }
-    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Eşya Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)"}));
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Eşya Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)",
+                                              "[+] t_elixir (x7) Depo içine kondu."}));
 
     // Far from the keeper: the question, rounded; "No" sends nothing.
     p.ws()->stats.gold = 135000;
@@ -347,7 +351,8 @@ TEST(InventoryActions, StorageDepositsGoldAndPages) {
     p.ws()->stats.position = Vector3{105, 0, 100};
     QTest::mouseClick(p.tab->btn_st_deposit, Qt::LeftButton);
     EXPECT_EQ(frame_data(p.sent(), "bank.depositGold").at("amount"), bj::value(100000));
-    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Depoya 100,000 Gold yatırılıyor..."}));
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Depoya 100,000 Gold yatırılıyor...",
+                                              "[+] 100,000 Gold Depo içine yatırıldı."}));
 
     // Only the usable slots count: 10 of a capacity of 10 are taken.
     std::string full = R"({"storage_capacity": 10, "storage_full": true, "storage": {)";
@@ -476,4 +481,102 @@ TEST(InventoryActions, TheirTextsSpeakEveryLanguage) {
             for (QChar c : turkish) EXPECT_FALSE(shown.contains(c)) << lang << ": " << shown.toStdString();
         }
     }
+}
+
+// The context menu runs its own event loop: a sort while it is open moves
+// the item it was opened on. Use, wear and withdraw act on that piece where
+// it stands now; gone (used up, another item in its slot), nothing is sent
+// and one line says so.
+TEST(InventoryActions, TheMenuActsOnThePieceItWasOpenedOnWhereverItStandsNow) {
+    // The bag and the storage after a sort: each piece of AYLA moved on.
+    constexpr const char* SORTED = R"({"full": true,
+        "equip": {"ringL": {"itemId": "t_ring_a", "type": "accessory"}, "chest": {"itemId": "t_chest", "type": "armor"}},
+        "bag": {
+          "0": {"itemId": "t_elixir", "count": 10, "sellPrice": 7},
+          "1": {"itemId": "t_robe", "type": "armor", "race": "European"},
+          "8": {"itemId": "t_ring_b", "type": "ring1"},
+          "9": {"itemId": "t_hp_pot", "count": 30}},
+        "storage": {"0": {"itemId": "t_one"}, "5": {"itemId": "t_stone", "count": 20}}})";
+    constexpr const char* USED_UP = R"({"full": true, "bag": {"0": {"itemId": "t_elixir", "count": 10}}})";
+    struct Case {
+        const char* name;
+        const char* area;  // "bag" or "storage"
+        int slot;          // the cell the menu opens on
+        const char* pick;  // the entry chosen
+        const char* meanwhile;
+        const char* frame;  // what goes out; null: nothing
+        const char* want;   // its data (or the cancel line)
+    };
+    const Case cases[] = {
+        {"use after a sort", "bag", 0, "Kullan", SORTED, "inv.use", R"({"slot": 9, "bagSlot": 9})"},
+        {"wear after a sort", "bag", 1, "Kuşan", SORTED, "inv.move",
+         R"({"from": {"c": "bag", "i": 8}, "to": {"c": "equip", "i": 14}})"},
+        {"withdraw after a sort", "storage", 0, "Çantaya Çek", SORTED, "bank.withdrawItem",
+         R"({"bankSlot": 5, "qty": 20, "npcId": "npc_ch_warehouse"})"},
+        {"use of a stack used up, another item in its slot", "bag", 0, "Kullan", USED_UP, nullptr,
+         "[!] Eşya değişti, işlem iptal edildi: [Çanta 0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryPage p;
+        p.fill(AYLA);
+        (void)p.logs();
+        ModalAnswers answers;
+        answers.then([&](QWidget* w) {
+            auto* m = qobject_cast<QMenu*>(w);
+            ASSERT_NE(m, nullptr);
+            p.fill(c.meanwhile);
+            for (QAction* a : m->actions())
+                if (!a->isSeparator() && a->text().startsWith(QString::fromUtf8(c.pick))) m->setActiveAction(a);
+            QTest::keyClick(m, Qt::Key_Return);
+        });
+        // The withdrawal of the whole stack of 20.
+        answers.quantity(20);
+        const bool bag = QLatin1String(c.area) == QLatin1String("bag");
+        p.right_click(bag ? p.tab->bag_slots[std::size_t(c.slot)] : p.tab->storage_slots[std::size_t(c.slot)]);
+        const std::vector<SentFrame> sent = p.sent();
+        const std::vector<QString> lines = p.logs();
+        if (!c.frame) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_NE(std::find(lines.begin(), lines.end(), QString::fromUtf8(c.want)), lines.end());
+            continue;
+        }
+        EXPECT_EQ(frame_data(sent, c.frame), js(c.want)) << "the piece the menu was opened on";
+    }
+}
+
+// The server refuses a guild storage withdrawal (she is not near the
+// keeper): the refusal shows on the guild storage page, where the user
+// pressed, and on the status bar, with what to do, and says nothing moved.
+TEST(InventoryActions, AStorageRefusalShowsOnThePageWithWhatToDo) {
+    InventoryPage p;
+    p.fill(R"({"guild_storage": {"3": {"itemId": "t_one"}}, "guild_storage_full": true})");
+    QMainWindow window;
+    window.setCentralWidget(p.tab.get());
+    window.show();
+    p.answers.reset();
+    p.ws()->send_tap = [&](std::string_view type, const std::optional<bj::value>& d) {
+        if (type == "guild.bank" && d && d->at("op") == "withdrawItem")
+            p.ws()->_dispatch_msg(js(R"({"t": "err", "d": {"code": "ERR_NOT_NEAR", "key": "err.bank.not_near"}})"));
+    };
+    p.double_click(p.tab->guild_slots[3]);
+    EXPECT_TRUE(p.h->tasks_done());
+    p.ws()->send_tap = nullptr;
+    const QString refusal = QStringLiteral(
+        "[!] Guild Depo isteği reddedildi (err.bank.not_near); hiçbir şey taşınmadı. Karakteri NPC'nin yanına getirip "
+        "yeniden deneyin.");
+    ASSERT_NE(p.tab->lbl_guild_note, nullptr);
+    EXPECT_FALSE(p.tab->lbl_guild_note->isHidden()) << "shown on its page";
+    EXPECT_EQ(kept_source(p.tab->lbl_guild_note).turkish(), refusal);
+    EXPECT_TRUE(p.tab->lbl_guild_note->styleSheet().contains(QLatin1String("#F87171")));
+    EXPECT_EQ(window.statusBar()->currentMessage(), refusal);
+    const std::vector<QString> lines = p.logs();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), refusal), 1);
+    // In the user's language too.
+    apply_language(&window, QStringLiteral("en"));
+    EXPECT_EQ(p.tab->lbl_guild_note->text(),
+              QStringLiteral("[!] Guild storage request refused (err.bank.not_near); nothing was moved. Bring the "
+                             "character beside the NPC and try again."));
+    apply_language(&window, QStringLiteral("tr"));
+    window.takeCentralWidget();
 }

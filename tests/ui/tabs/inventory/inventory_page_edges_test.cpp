@@ -214,7 +214,8 @@ TEST(InventoryPageEdges, StorageQuantitiesTheGuildAndTheKeepersReach) {
     EXPECT_EQ(from_guild->data.as_object().at("bankSlot"), bj::value(3));
     EXPECT_EQ(from_guild->data.as_object().at("qty"), bj::value(7));
     EXPECT_FALSE(sent_type(g, "bank.withdrawItem"));
-    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Guild Depo Eşyası Çantaya Çekiliyor: [Guild Depo 3] t_stone (x7)"}));
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Guild Depo Eşyası Çantaya Çekiliyor: [Guild Depo 3] t_stone (x7)",
+                                              "[+] t_stone (x7) Guild Depo içinden çantaya çekildi."}));
 
     // 22.5 m from a keeper who serves within 22 m: out of reach, both shown
     // rounded to 22.

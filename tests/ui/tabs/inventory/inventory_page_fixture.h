@@ -23,6 +23,8 @@
 
 namespace orvex::test {
 
+namespace bj = boost::json;
+
 inline boost::json::object rec(std::string_view t) { return boost::json::parse(t).as_object(); }
 
 // Runs one step for each modal window or menu that opens, in order. A
@@ -124,6 +126,8 @@ struct InventoryPage {
             h->ws->stats.position = Vector3{105, 0, 100};
             h->ws->stats.max_hp = 100;
             h->ws->stats.current_hp = 100;
+            // The keeper answers each storage request with its report.
+            answers = std::make_unique<NpcAnswers>(*h);
         }
         tab = std::make_unique<InventoryTab>(h ? h->ws.get() : nullptr);
         tab->set_resync_delay_ms(60);
@@ -133,7 +137,22 @@ struct InventoryPage {
         tab->build_grids();
     }
     VavUvoWsClient* ws() const { return h ? h->ws.get() : nullptr; }
-    void fill(std::string_view record) { tab->update_inventory(rec(record)); }
+    // The record reaches the client as the server's update would (a job
+    // behind a walk finds its item there), then the page; the client's own
+    // line about it is not the page's and is left out.
+    void fill(std::string_view record) {
+        if (h) {
+            const std::size_t lines = h->logs.size();
+            bj::object update{{"t", "inv.update"}, {"d", rec(record)}};
+            h->ws->_dispatch_msg(bj::value(std::move(update)));
+            h->logs.resize(std::min(lines, h->logs.size()));
+            // The guild storage comes in a message of its own.
+            const bj::object r = rec(record);
+            if (const bj::value* guild = r.if_contains("guild_storage"); guild && guild->is_object())
+                h->ws->inventory["guild_storage"] = *guild;
+        }
+        tab->update_inventory(rec(record));
+    }
     // What the client sent since the last call (types, or whole frames).
     std::vector<SentFrame> sent() {
         if (!h) return {};
@@ -151,6 +170,7 @@ struct InventoryPage {
     void right_click(ItemSlotWidget* cell) { QTest::mouseClick(cell, Qt::RightButton); }
 
     std::unique_ptr<ActionHarness> h;
+    std::unique_ptr<NpcAnswers> answers;
     std::unique_ptr<InventoryTab> tab;
 };
 
