@@ -429,7 +429,7 @@ void Tick::recover_drop() {
 
 void Tick::check_suit() {
     if (!job::is_trader_job(st.job_type)) {
-        stop(QStringLiteral("İptal: Oto kervan için Tüccar (Trader) mesleği gerekli."));
+        stop(job::no_trader_job_reason());
         return;
     }
     if (!st.job_active) {
