@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 
@@ -139,6 +140,22 @@ void InventoryTab::show_storage_start(NpcWalkStart start, const SourceText& unde
         lbl_storage_note->setStyleSheet(refused ? QStringLiteral("font-size: 12px; color: #F87171; font-weight: bold;")
                                                 : QStringLiteral("font-size: 12px;"));
         lbl_storage_note->show();
+        if (refused) {
+            if (storage_walk_timer_) storage_walk_timer_->stop();
+            return;
+        }
+        // The line says it is under way only while it is.
+        if (!storage_walk_timer_) {
+            storage_walk_timer_ = new QTimer(this);
+            storage_walk_timer_->setInterval(STORAGE_WALK_LOOK_MS);
+            connect(storage_walk_timer_, &QTimer::timeout, this, [this] {
+                if (ws_ && ws_->npc_walk_under_way()) return;
+                storage_walk_timer_->stop();
+                set_source_text(lbl_storage_note, SourceText());
+                lbl_storage_note->hide();
+            });
+        }
+        storage_walk_timer_->start();
     } else if (was_refused) {
         set_source_text(lbl_storage_note, SourceText());
         lbl_storage_note->setStyleSheet(QStringLiteral("font-size: 12px;"));

@@ -208,6 +208,11 @@ private:
     void show_storage_start(NpcWalkStart start, const SourceText& under_way);
     // The refusal the page's line shows, if any.
     std::optional<SourceText> storage_refused_;
+    // While the line says a request is under way: looks at the walks to the
+    // keeper every STORAGE_WALK_LOOK_MS and takes the line away once none
+    // is under way any more (each walk has its bound).
+    QTimer* storage_walk_timer_ = nullptr;
+    static constexpr int STORAGE_WALK_LOOK_MS = 250;
     std::optional<qint64> storage_gold_reported_;
     void forget_storage_gold();
     void forget_guild_gold();

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "tests/test_support.h"
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
 #include "ui/window_translator.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
@@ -247,7 +248,7 @@ TEST(InventoryActions, StorageGoldBeyondWhatIsThereIsRefusedBeforeTheQuestionAnd
 // page is done inside its call (no walk) and shows nothing; a start that
 // another owner refuses shows the owner's line in red on the page and the
 // status bar; the next start that goes takes the refusal off both (a
-// deposit puts its own line in its place).
+// deposit puts its own line in its place, until the deposit is done).
 TEST(InventoryActions, AStorageStartShowsARefusalOnlyForARefusalAndTheNextStartTakesItAway) {
     InventoryPage p;
     p.fill(AYLA);
@@ -300,6 +301,8 @@ TEST(InventoryActions, AStorageStartShowsARefusalOnlyForARefusalAndTheNextStartT
         EXPECT_EQ(bar->currentMessage(), QString());
         (void)p.logs();
     }
+    // The deposit's line says it is under way only while it is.
+    EXPECT_TRUE(wait_until([&] { return !p.ws()->npc_walk_under_way() && note().isEmpty(); }, 5000)) << note().toStdString();
     // A message that took the refusal's place on the status bar stays.
     SteeringToken event = p.ws()->claim_steering(SteeringKind::Event);
     open_tab();
