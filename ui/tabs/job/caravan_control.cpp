@@ -81,8 +81,7 @@ void JobTab::_on_toggle_auto_caravan() {
     if (const CharacterStats* st = current_stats(); !why && !(st && job::is_trader_job(st->job_type)))
         why = job::no_trader_job_reason();
     if (why) {
-        set_source_text(lbl_caravan_route, job::caravan_status_line(*why));
-        if (ws_) ws_->log(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {*why}));
+        caravan_.refuse_start(*why);
         return;
     }
     _user_stopped_caravan = false;

@@ -794,6 +794,12 @@ bool CaravanMachine::start(const CaravanOptions& opt, double now) {
     return true;
 }
 
+void CaravanMachine::refuse_start(const SourceText& why) {
+    s_.last_stop_reason = why;
+    port_.set_status_line(job::caravan_status_line(why));
+    port_.start_refused(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {why}));
+}
+
 void CaravanMachine::stop(const SourceText& reason, const CharacterStats* st) {
     s_._auto_caravan_running = false;
     s_._switching_to_trade_ch = false;

@@ -697,6 +697,8 @@ TEST_F(CharacterSwitchFlows, AnotherCharacterWithoutAJobHasNoneOfTheLastOnesJob)
     EXPECT_TRUE(kept_console_text(*w).contains(refused)) << kept_console_text(*w).toStdString();
     run_for(3.0);
     EXPECT_FALSE(job->_auto_caravan_running());
+    // The line stays beside the idle status through the statistics' redraws.
+    EXPECT_TRUE(src(job->lbl_caravan_route).contains(refused)) << src(job->lbl_caravan_route).toStdString();
     EXPECT_EQ(w->api->current_channel(), channel);
     std::vector<QString> asked;
     for (const auto& f : sim_->frames()) {
