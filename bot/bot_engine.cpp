@@ -186,6 +186,13 @@ bool BotEngine::guarded(const char* step, F&& f) {
     return false;
 }
 
+void BotEngine::start_for_another_character() {
+    const bool had_target = current_target_id.has_value();
+    static_cast<EngineCharacterState&>(*this) = EngineCharacterState{};
+    if (had_target) Q_EMIT target_changed(0);
+    if (page_protect) guarded("update_revive_scroll_used", [&] { page_protect->update_revive_scroll_used(0); });
+}
+
 void BotEngine::_bot_tick() {
     // Each step has its own guard; this one catches what the order itself
     // might raise.

@@ -249,7 +249,6 @@ const std::vector<BridgeRow>& bridge_rows() {
                   GuildPage, Pages),
         ORVEX_ROW(stats_signal, "page_shop", "", ShopView, update_balances, Always, Pages),
         ORVEX_ROW(stats_signal, "page_item_logs", "", StatsView, update_stats, PageHasIt, Pages),
-        ORVEX_ROW(stats_signal, "page_quests", "", StatsView, update_stats, PageHasIt, Pages),
         ORVEX_ROW(stats_signal, "page_party", "", StatsView, update_stats, PageHasIt, Pages),
         ORVEX_ROW(stats_signal, "page_rankings", "", StatsView, update_stats, PageHasIt, Pages),
         ORVEX_ROW(stats_signal, "page_alchemy", "", StatsView, update_stats, PageHasIt, Pages),

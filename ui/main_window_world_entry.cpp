@@ -1,14 +1,16 @@
 // World entry of the window: prepares the client's live record for the
-// chosen character, picks the channel and runs the world-entry worker on
-// the window's pool. The worker asks for the ticket; the start of the
-// client happens back on the interface thread, in the same step as the
-// last test of the entry number, so only the newest entry starts it.
+// chosen character (from its defaults for another one), picks the channel
+// and runs the world-entry worker on the window's pool. The worker asks
+// for the ticket; the start of the client happens back on the interface
+// thread, in the same step as the last test of the entry number, so only
+// the newest entry starts it.
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QTimer>
 
+#include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/session/char_choice_rules.h"
@@ -78,20 +80,16 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
     // Two programs on one profile overwrite each other's settings. Asked
     // before the live record changes: a refused switch leaves the window's
     // character as it was.
-    const QString name = session::read_character_record(rec).name;
-    if (const auto holder = profile_lock_.take(name)) {
-        refuse_held_profile(name, *holder);
+    const session::CharacterRecord chosen = session::read_character_record(rec);
+    if (const auto holder = profile_lock_.take(chosen.name)) {
+        refuse_held_profile(chosen.name, *holder);
         return;
     }
-    // Preparing the live record: server data never throws here.
-    const session::PreparedCharacter prep = session::prepare_live_record(rec, ws->stats);
-    for (const QString& line : prep.lines) _append_log(line);
-    // No lock could be made, and nobody holds one: the entry goes on, told.
-    if (!profile_lock_.unheld_why().is_empty()) _append_log(profile_lock_.unheld_why());
     // Another character's session figures, run, party and bag slots are not
     // this one's; a relogin or a reconnect of the same character keeps them.
-    const bool another =
-        session::another_character(selected_char_id, _last_entered_char_name, prep.record.id, prep.record.name);
+    // The pages end what they keep first, while her session still carries
+    // what they send (the alchemy wears her piece again).
+    const bool another = session::another_character(selected_char_id, _last_entered_char_name, chosen.id, chosen.name);
     if (another) {
         for (QWidget* page : built_pages())
             if (auto* change = dynamic_cast<CharacterChange*>(page)) change->start_for_another_character();
@@ -100,13 +98,25 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
     }
     // The entry ends the running session below: what it stops says why.
     if (ws->is_running.load()) entry_end_ = EntryEnd{ws->session_generation(), another};
+    // The client's and the engine's record of the character: nothing of
+    // the last one's stays (nor of a session before the run's first entry),
+    // and her session is retired with it; the same one again keeps them.
+    if (!session::same_character(selected_char_id, _last_entered_char_name, chosen.id, chosen.name)) {
+        ws->start_for_another_character();
+        if (bot_engine) bot_engine->start_for_another_character();
+    }
+    // Preparing the live record: server data never throws here.
+    const session::PreparedCharacter prep = session::prepare_live_record(rec, ws->stats);
+    for (const QString& line : prep.lines) _append_log(line);
+    // No lock could be made, and nobody holds one: the entry goes on, told.
+    if (!profile_lock_.unheld_why().is_empty()) _append_log(profile_lock_.unheld_why());
     selected_char_id = prep.record.id;
     _last_entered_char_name = prep.record.name;
     if (prep.fill_auto_char)
         if (auto* page = qobject_cast<LoginPage*>(page_login); page && page->txt_auto_char)
             page->txt_auto_char->setText(prep.record.name);
-    // The chosen character's skills replace the previous one's: the client
-    // keeps the highest level per key and never drops one.
+    // The account's record of her skills replaces what the client held: it
+    // keeps the highest level per key and never drops one (a relogin too).
     ws->stats.masteries.clear();
     ws->stats.skills.clear();
     if (const boost::json::value* skills = session::known_skills_of(rec)) ws->_ingest_skills(*skills);

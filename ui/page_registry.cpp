@@ -152,7 +152,7 @@ const std::vector<PageRow>& page_rows() {
              return new QuestsTab(w.ws.get(), std::move(h), page_parent(w));
          },
          {},
-         {ORVEX_MUST(QuestsView), ORVEX_MAY(StatsView), ORVEX_MAY(WorldEntryHook)}},
+         {ORVEX_MUST(QuestsView), ORVEX_MAY(WorldEntryHook), ORVEX_MAY(CharacterChange)}},
         {11, "page_alchemy", "🧪 Simya", 14,
          [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, page_parent(w)); }, {},
          {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook), ORVEX_MAY(WorldEntryHook),

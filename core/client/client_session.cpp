@@ -154,6 +154,14 @@ void ClientSession::mark_kicked_elsewhere(std::uint64_t gen) { kicked_elsewhere_
 
 bool ClientSession::kicked_elsewhere(std::uint64_t gen) const { return gen != 0 && kicked_elsewhere_in_.load() == gen; }
 
+void ClientSession::retire() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_through_.store(generation_.load());
+    }
+    end_tasks();
+}
+
 void ClientSession::close(double timeout_s) {
     std::shared_ptr<Socket> socket;
     {

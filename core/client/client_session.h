@@ -107,6 +107,12 @@ public:
     void mark_kicked_elsewhere(std::uint64_t gen);
     bool kicked_elsewhere(std::uint64_t gen) const;
 
+    // The current session no longer speaks for the character (another
+    // one's entry is under way): from now on none of its reports counts
+    // but its end, nothing more is sent on it and its routines are
+    // cancelled, as at the start of `close`; whoever retired it ends it.
+    // Owner thread.
+    void retire();
     // Ends the current session and any start still on its way to the owner:
     // its routines are cancelled, "world.logout" is sent and the socket
     // closed, then waits for the socket thread (each wait at most

@@ -23,6 +23,8 @@ public:
         return true;
     }
 
+    bool operator==(const LineBudget&) const = default;
+
 private:
     int lines_;
     double span_;

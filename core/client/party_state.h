@@ -25,20 +25,41 @@ namespace orvex {
 struct PendingTradeRequest {
     QString partner;  // the requester's name as the request gave it
     double at = 0.0;  // `ws.now()` when it came
+
+    bool operator==(const PendingTradeRequest&) const = default;
 };
 
-struct PartyState {
+// What the party state holds: everything but the read-only view of its
+// member index (`PartyState::party_members`), so it can be assigned whole
+// while the view keeps reading the same object.
+struct PartyRecord {
+    bool in_party = false;
+    boost::json::object party_data;
+    double _last_match_board_log = 0.0;
+    std::optional<PendingTradeRequest> pending_trade_request;
+
+    bool operator==(const PartyRecord&) const = default;
+
+protected:
+    boost::json::object members_by_id_;
+    std::vector<std::pair<QString, double>> kicked_;
+    LineBudget party_cut_lines_{5, 60.0};
+    bool match_subscribed_ = false;
+};
+
+struct PartyState : PartyRecord {
     PartyState() = default;
     PartyState(const PartyState&) = delete;
     PartyState& operator=(const PartyState&) = delete;
+    // Takes the other's record; the view stays this object's own.
+    PartyState& operator=(PartyState&& other) {
+        PartyRecord::operator=(std::move(static_cast<PartyRecord&>(other)));
+        return *this;
+    }
 
-    bool in_party = false;
-    boost::json::object party_data;
     // Character id (text of a truthy "charId", else of a truthy "id") ->
     // member record; a later member with the same id replaces an earlier one.
     const boost::json::object& party_members = members_by_id_;
-    double _last_match_board_log = 0.0;
-    std::optional<PendingTradeRequest> pending_trade_request;
 
     // A new party record: in a party when it lists members. The record is
     // kept with at most the game's party size of members (the first
@@ -86,10 +107,6 @@ struct PartyState {
 
 private:
     void reindex();
-    boost::json::object members_by_id_;
-    std::vector<std::pair<QString, double>> kicked_;
-    LineBudget party_cut_lines_{5, 60.0};
-    bool match_subscribed_ = false;
 };
 
 }  // namespace orvex

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the town supply trip and the town NPC look-up keep on the client
-// (`ws._town_loop_running`, `ws._orig_map_npc_cache`, ...), and the stamp
-// of the last server error of any kind, which the trip pairs with its
-// requests by time. Owner (interface) thread; the trip, the engine and the
-// main window read these as plain fields.
+// (`ws._town_loop_running`, `ws._orig_map_npc_cache`, ...), the stamp of
+// the last server error of any kind, which the trip pairs with its
+// requests by time, and apart from them what the trips leave for the
+// character (`TownTripOutcome`). Owner (interface) thread; the trip, the
+// engine and the main window read these as plain fields.
 
 #include <QHash>
 #include <QString>
@@ -58,10 +59,11 @@ struct TownTripHandover {
 // reports it; the training page shows it while it holds.
 SourceText walk_back_given_up_status(double left_m, bool in_town);
 
-struct TownSupplyState {
-    // A trip runs: set by `start_town_loop`, cleared by `stop_town_loop`
-    // and by the running trip's clean-up.
-    bool _town_loop_running = false;
+// What the character's trips leave behind them and hand to the next: the
+// hand-shakes of a trip and how the last one ended (the status bar and the
+// training page show it). The character's own: another one's entry starts
+// it from its defaults (core/client/character_states.h).
+struct TownTripOutcome {
     // The pre-walk buff hand-shake with the main window: none = no answer
     // yet (the trip writes none before each request), true = buffs are
     // still being cast, false = done or nothing to cast.
@@ -85,6 +87,12 @@ struct TownSupplyState {
     // training page say so while the bot hunts after it; cleared by the
     // next trip and when the engine stops (the user's stop, a town return).
     std::optional<double> _town_trip_walk_gave_up;
+};
+
+struct TownSupplyState {
+    // A trip runs: set by `start_town_loop`, cleared by `stop_town_loop`
+    // and by the running trip's clean-up (a trip is a task of its session).
+    bool _town_loop_running = false;
     // The shop labels of the map file: town name -> label name -> (x, z),
     // both names trimmed and lower case. Absent until the first coordinate
     // look-up; then kept (empty when the file gave nothing) for the life of

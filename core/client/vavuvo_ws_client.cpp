@@ -222,6 +222,19 @@ void VavUvoWsClient::begin_session(std::uint64_t gen, const QString& new_ticket,
     }
 }
 
+void VavUvoWsClient::start_for_another_character() {
+    session_.retire();
+    // Its readers tell a new entry by a change of this count: back to 0 it
+    // could meet the last character's figure.
+    const std::uint64_t entries_read = stats.zone_entries;
+    CharacterStates::start_afresh();
+    stats.zone_entries = entries_read;
+    auto_stat_sent_.reset();
+    if (on_stats_update) on_stats_update(stats);
+    if (on_entities_update) on_entities_update(entities);
+    if (on_buffs_update) on_buffs_update(active_buffs);
+}
+
 void VavUvoWsClient::stop(double timeout) {
     _manual_stop.store(true);
     is_running.store(false);

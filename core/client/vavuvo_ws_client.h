@@ -46,22 +46,14 @@
 #include "core/async/automation_clock.h"
 #include "core/client/answer_rate_book.h"
 #include "core/client/client_session.h"
-#include "core/client/character_world_state.h"
+#include "core/client/character_states.h"
 #include "core/client/chat_lines.h"
 #include "core/client/client_slots.h"
-#include "core/client/combat_state.h"
 #include "core/client/log_line.h"
-#include "core/client/event_state.h"
-#include "core/client/guild_state.h"
-#include "core/client/inventory_state.h"
 #include "core/client/item_identity.h"
-#include "core/client/job_trade_state.h"
 #include "core/client/npc_walk_start.h"
-#include "core/client/party_state.h"
 #include "core/client/protection_settings.h"
-#include "core/client/recovery_state.h"
 #include "core/client/seen_types.h"
-#include "core/client/social_lists.h"
 #include "core/client/steering_claim.h"
 #include "core/net/api_routes.h"
 #include "core/client/actions/potion_class_cache.h"
@@ -83,18 +75,11 @@ class WsOwnerLink;
 }  // namespace net
 
 // The client's state lives in the domain structs it is made of, so every
-// name stays `ws.<name>`; docs/net-and-client.md lists domain, header and owners.
+// name stays `ws.<name>`; those that are the character's own are grouped in
+// `CharacterStates`. docs/net-and-client.md lists domain, header and owners.
 class VavUvoWsClient : public ClientSlots,
-                       public CharacterWorldState,
-                       public InventoryState,
-                       public PartyState,
-                       public GuildState,
-                       public SocialLists,
-                       public EventState,
-                       public CombatState,
-                       public RecoveryState,
+                       public CharacterStates,
                        public TownSupplyState,
-                       public JobTradeState,
                        public ProtectionSettings {
 public:
     using Json = boost::json::value;
@@ -159,6 +144,16 @@ public:
     std::uint64_t session_generation() const { return session_.generation(); }
     // The socket thread of the last session is still running (any thread).
     bool thread_alive() const;
+    // Another character enters (or the run's first): the client's record of
+    // the character starts from its defaults (`CharacterStates`, whole, and
+    // the last automatic stat allocation), but for the count of zone entries
+    // read, which only rises. The session under way is retired first: it is
+    // the last character's, so none of its messages reaches the fresh
+    // record and nothing more goes out on it (the entry ends it). The
+    // stats, entities and buffs slots then hand the fresh record on. A
+    // relogin or a reconnect of the same character keeps the record (the
+    // entry's messages overwrite what they name). Owner thread.
+    void start_for_another_character();
 
     // ---- Receive path (owner thread) -----------------------------------------
 

@@ -78,19 +78,25 @@ void add_outside_words(const SourceText& text, QString& out) {
     }
 }
 
+// A record without an id carries "None" (char_record.h): no id.
+QString known_id(const QString& v) {
+    const QString t = v.trimmed();
+    return t == QLatin1String("None") ? QString() : t;
+}
+
 }  // namespace
 
 bool another_character(const QString& held_id, const QString& held_name, const QString& id, const QString& name) {
-    // A record without an id carries "None" (char_record.h): no id.
-    const auto known = [](const QString& v) {
-        const QString t = v.trimmed();
-        return t == QLatin1String("None") ? QString() : t;
-    };
-    const QString hid = known(held_id), nid = known(id);
+    const QString hid = known_id(held_id), nid = known_id(id);
     const QString hname = held_name.trimmed(), nname = name.trimmed();
     if (hid.isEmpty() && hname.isEmpty()) return false;
     if (!hid.isEmpty() && !nid.isEmpty()) return hid != nid;
     return hname.compare(nname, Qt::CaseInsensitive) != 0;
+}
+
+bool same_character(const QString& held_id, const QString& held_name, const QString& id, const QString& name) {
+    if (known_id(held_id).isEmpty() && held_name.trimmed().isEmpty()) return false;
+    return !another_character(held_id, held_name, id, name);
 }
 
 int choose_entry_channel(bool job_active, int trade_ch, std::optional<std::int64_t> candidate,

@@ -51,6 +51,9 @@ int choose_entry_channel(bool job_active, int trade_ch, std::optional<std::int64
 // else the names, case and surrounding blanks aside. A relogin or a
 // reconnect of the same character is none.
 bool another_character(const QString& held_id, const QString& held_name, const QString& id, const QString& name);
+// Whether it is the held one again (a relogin, a reconnect): false before
+// the first entry too, when none is held.
+bool same_character(const QString& held_id, const QString& held_name, const QString& id, const QString& name);
 
 // The redirect channel a refusal names ("redirect": <digits>), 0 when it
 // names none, names 0, or a channel outside 1..9999 (digits that overflow

@@ -4,8 +4,10 @@
 // small records it holds: a cargo slot of the transport and a trade-goods
 // drop lying on the ground.
 //
-// Created once by the client and never replaced; every field starts at its
-// initial value. A plain value type: copy it to hand it to another thread.
+// Created once by the client; every field starts at its initial value, and
+// again when another character enters (core/client/character_states.h),
+// `zone_entries` aside. A plain value type: copy it to hand it to another
+// thread.
 
 #include <QMetaType>
 #include <QString>
@@ -58,6 +60,7 @@ struct CharacterStats {
     int stat_points = 0;
     // The zone entries read so far: a record whose count moved is the
     // server's own statement of the figures, no change the session earned.
+    // It only rises, so another character's entry keeps it.
     std::uint64_t zone_entries = 0;
     int str_stat = 20;
     int int_stat = 20;
@@ -181,9 +184,6 @@ struct CharacterStats {
         current_hp = hp;
         vitals_known = true;
     }
-
-    // Back to a fresh record (another character entered the world).
-    void reset_for_new_character() { *this = CharacterStats{}; }
 
     bool operator==(const CharacterStats&) const = default;
 };

@@ -282,7 +282,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
           "CharacterChange"}},
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
         {"page_events", {"!EventsView", "TabEnterHook", "WorldEntryHook", "CharacterChange"}},
-        {"page_quests", {"!QuestsView", "StatsView", "WorldEntryHook"}},
+        {"page_quests", {"!QuestsView", "WorldEntryHook", "CharacterChange"}},
         {"page_alchemy",
          {"!AlchemyView", "AlchemyModeView", "BotStopHook", "WorldEntryHook", "CharacterChange", "StatsView"}},
         {"page_chat", {"!ChatView", "WhisperTarget"}},

@@ -126,8 +126,6 @@ TEST(CharacterStats, DeathNeedsReportedVitals) {
     EXPECT_FALSE(s.is_dead());
     s.name = "x";
     s.skills[QStringLiteral("a")] = 1;
-    s.reset_for_new_character();
-    EXPECT_EQ(s, CharacterStats{});
     const QVariant v = QVariant::fromValue(s);
     EXPECT_EQ(v.value<CharacterStats>(), s);
 }

@@ -2,6 +2,7 @@
 // loop timer, the steps carried out over the client and the answers.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "ui/refused_start.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/widgets/typed_amount.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -528,6 +530,10 @@ void AlchemyTab::start_for_another_character() {
     switching_ = true;
     _going_on.reset();
     paused_for_death_ = false;
+    // Her counters and the state line her run left are not his.
+    _stat_ok = _stat_fail = _stat_elixir = _stat_powder = _stat_stone = 0;
+    _update_stats_ui();
+    set_source_text(lbl_alc_state, SourceText(QStringLiteral("Durum: <span style='color:#94A3B8;'>Hazır — soldan eşya seçin</span>")));
     sync_timer();
 }
 

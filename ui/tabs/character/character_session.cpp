@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -47,12 +48,16 @@ void CharacterTab::reset_session_statistics() { restart_session(last_session_rec
 void CharacterTab::start_for_another_character() {
     restart_session(std::nullopt);
     // The friend and block lists (and their counts on the buttons) were the
-    // last character's; the sub-pages ask for this one's when shown.
-    if (ws_) ws_->forget_social_lists();
+    // last character's; the sub-pages ask for this one's when shown. The
+    // client forgets her lists with her record right after the pages are
+    // told (what they end still goes out in her session), so the pages
+    // read them on the next turn.
     set_source_text(btn_sub_friends, SourceText(QStringLiteral("👥 Arkadaşlar")));
     set_source_text(btn_sub_block, SourceText(QStringLiteral("🚫 Engelliler")));
-    sync_list_page(2);
-    sync_list_page(3);
+    QTimer::singleShot(0, this, [this] {
+        sync_list_page(2);
+        sync_list_page(3);
+    });
 }
 
 void CharacterTab::restart_session(const std::optional<charpage::SessionRecord>& base) {

@@ -16,6 +16,7 @@
 #include "core/world/character_stats.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/job/job_texts.h"
+#include "ui/tabs/job/trade_channel.h"
 #include "ui/tabs/job/trade_lookups.h"
 #include "ui/theme.h"
 #include "ui/widgets/number_box.h"
@@ -74,10 +75,13 @@ void JobTab::_on_toggle_auto_caravan() {
         return;
     }
     // A quantity the box does not take is refused, never run with the
-    // box's previous one.
-    if (const std::optional<SourceText> why = refused_typing_line({spn_trade_qty})) {
-        set_source_text(lbl_caravan_route, job::caravan_status_line(*why));
-        if (ws_) ws_->log(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {*why}));
+    // box's previous one; a character without the trader's job runs none
+    // (refused before a channel switch, a teleport or the suit goes out).
+    std::optional<SourceText> why = refused_typing_line({spn_trade_qty});
+    if (const CharacterStats* st = current_stats(); !why && !(st && job::is_trader_job(st->job_type)))
+        why = job::no_trader_job_reason();
+    if (why) {
+        caravan_.refuse_start(*why);
         return;
     }
     _user_stopped_caravan = false;

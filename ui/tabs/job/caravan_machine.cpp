@@ -429,7 +429,7 @@ void Tick::recover_drop() {
 
 void Tick::check_suit() {
     if (!job::is_trader_job(st.job_type)) {
-        stop(QStringLiteral("İptal: Oto kervan için Tüccar (Trader) mesleği gerekli."));
+        stop(job::no_trader_job_reason());
         return;
     }
     if (!st.job_active) {
@@ -792,6 +792,12 @@ bool CaravanMachine::start(const CaravanOptions& opt, double now) {
                 {plain(opt.from_city), plain(opt.to_city), plain(text::plain_line(opt.good_id)),
                  num(s_._caravan_effective_qty)}));
     return true;
+}
+
+void CaravanMachine::refuse_start(const SourceText& why) {
+    s_.last_stop_reason = why;
+    port_.set_status_line(job::caravan_status_line(why));
+    port_.start_refused(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {why}));
 }
 
 void CaravanMachine::stop(const SourceText& reason, const CharacterStats* st) {

@@ -223,6 +223,11 @@ public:
     // is refused: one line naming it, the status line, `run_stopped`, and
     // nothing sent (false).
     bool start(const CaravanOptions& opt, double now);
+    // A start the page refused before the run (a quantity not taken, no
+    // trader's job): the status line says why and keeps saying it beside
+    // the idle status, as a run's last stop does; one log line and the
+    // status bar. Nothing is sent.
+    void refuse_start(const SourceText& why);
     // Every end of a run: state to IDLE, the character's walk stopped, a
     // running server walk paused (`st` may be null), the reason shown and
     // logged, then `run_stopped`.

@@ -166,16 +166,14 @@ QString JobTab::_detect_current_city_name(const CharacterStats& st) const {
 void JobTab::_refresh_caravan_stats_banner(const CharacterStats& st) {
     const CaravanRunState& run = caravan_.state();
     set_source_text(lbl_caravan_stats,
-                    job::caravan_banner_line(run._caravan_trips_done, st, run._caravan_start_ts, now(), trade_since_));
+                    job::caravan_banner_line(run._caravan_trips_done, st, run._caravan_start_ts, now()));
 }
 
 void JobTab::start_for_another_character() {
     _user_stopped_caravan = false;
     caravan_.count_afresh();
-    if (!ws_) return;
-    const CharacterStats& st = ws_->stats;
-    trade_since_ = {st.trade_total_cost, st.trade_total_payout, st.trade_total_net_profit};
-    _refresh_caravan_stats_banner(st);
+    // The trade totals are the record's, which starts afresh with her; the
+    // next statistics delivery draws the banner from it.
 }
 
 void JobTab::_update_caravan_eta(const CharacterStats& st, double t) {

@@ -84,8 +84,9 @@ public:
 
     // ---- Page contracts ----------------------------------------------------
     void update_stats(const CharacterStats& st) override;
-    // Another character: the banner counts its trips and trade from here,
-    // and a stop the user gave the last one's run is not its own.
+    // Another character: the banner counts its trips from here (its trade
+    // is its own record's), and a stop the user gave the last one's run is
+    // not its own.
     void start_for_another_character() override;
     bool _auto_caravan_running() const override { return caravan_.running(); }
     bool _switching_to_trade_ch() const override { return caravan_.state()._switching_to_trade_ch; }
@@ -95,9 +96,10 @@ public:
 
     // ---- The auto caravan (caravan_control.cpp) -------------------------------
     // The run button: a running run stops as the user's stop; otherwise a
-    // run starts, unless requests cannot reach the server (then only the
-    // status line and one log line say so). The job tick's resume calls it
-    // too.
+    // run starts, unless requests cannot reach the server, a quantity is
+    // not taken or the character has no trader's job (then only the status
+    // line and one log line say so, and nothing is sent). The job tick's
+    // resume calls it too.
     void _on_toggle_auto_caravan();
     // One step of the run (the job tick, once a second while it runs).
     void _tick_auto_caravan(CharacterStats& st, double now);
@@ -173,8 +175,6 @@ public:
     double _pending_remove_suit_started_ts = 0.0;
     bool _user_stopped_caravan = false;
     bool _auto_resumed_this_conn = false;
-    // The client's trade totals when the character shown entered.
-    job::TradeTotals trade_since_;
     double _last_abnormal_ts = 0.0;
     QTimer* _job_timer = nullptr;
     QTimer* _cast_timer = nullptr;

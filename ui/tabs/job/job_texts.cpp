@@ -125,6 +125,8 @@ SourceText caravan_status_line(const SourceText& status_html, const char* colour
     return SourceText(QStringLiteral("Durum: <b style='color:{1};'>{2}</b>"), {plain(QLatin1String(colour)), status_html});
 }
 
+SourceText no_trader_job_reason() { return SourceText(QStringLiteral("İptal: Oto kervan için Tüccar (Trader) mesleği gerekli.")); }
+
 SourceText caravan_switch_failed_reason(qint64 channel) {
     return SourceText(QStringLiteral("İptal: Kervan Kanalına (CH {1} - Trader) geçilemedi."), {n(channel)});
 }
@@ -190,14 +192,13 @@ SourceText caravan_eta_line(bool walking, double dist, double progress, double w
     return SourceText(QStringLiteral("⏱️ Tahmini Varış: <b style='color:#38BDF8;'>{1}</b>"), {units::duration(eta_s)});
 }
 
-SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now,
-                               const TradeTotals& since) {
+SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now) {
     const SourceText daily =
         st.trade_trip_max > 0
             ? as_given(QString::number(st.trade_trip_used) + QLatin1Char('/') + QString::number(st.trade_trip_max))
             : (st.trade_daily_capped ? SourceText(QStringLiteral("DOLDU")) : as_given(QStringLiteral("-")));
     // The running total the trade results keep (0 before the first delivery).
-    const qint64 net = st.trade_total_net_profit - since.net;
+    const qint64 net = st.trade_total_net_profit;
     qint64 per_hour = 0;
     if (first_start > 0.0 && net > 0) {
         const double hours = std::max(1.0 / 60.0, (now - first_start) / 3600.0);
@@ -208,8 +209,8 @@ SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double 
     // dictionary's key length.
     const SourceText trips(QStringLiteral("📊 Sefer: <b>{1}</b>  |  Günlük: <b>{2}</b>  |  Alış: <b style='color:#F87171;'>{3}</b>  |  "
                                      "Satış: <b style='color:#38BDF8;'>{4}</b>"),
-                      {n(trips_done), daily, plain(text::grouped(st.trade_total_cost - since.cost)),
-                       plain(text::grouped(st.trade_total_payout - since.payout))});
+                      {n(trips_done), daily, plain(text::grouped(st.trade_total_cost)),
+                       plain(text::grouped(st.trade_total_payout))});
     const SourceText profit(QStringLiteral("Net Kâr: <b style='color:{1};'>{2} Gold</b>  |  Saatlik: <b style='color:#38BDF8;'>+{3}</b>"),
                       {plain(up ? QStringLiteral("#4ADE80") : QStringLiteral("#F87171")),
                        plain((up ? QStringLiteral("+") : QString()) + text::grouped(net)),

@@ -57,6 +57,8 @@ SourceText caravan_status_line(const SourceText& status_html, const char* colour
 // The stop reason of a run whose switch to the trader channel `channel`
 // did not arrive (the window's failed switch, or the run's last attempt).
 SourceText caravan_switch_failed_reason(qint64 channel);
+// Why a character without the trader's job runs no caravan.
+SourceText no_trader_job_reason();
 // The server's caravan status as the line shows it while no run is active.
 SourceText idle_caravan_status(const QString& caravan_status, const QString& city);
 // The idle line: the caravan status line of `idle_status`, and after it the
@@ -73,18 +75,11 @@ QString detect_city_name(const QString& zone_id, const Vector3* position);
 // known walk start), else from the distance at 18 m/s. `walking` false:
 // the idle "--:--".
 SourceText caravan_eta_line(bool walking, double dist, double progress, double walk_start, double now);
-// The client's running trade totals where the character shown entered:
-// the banner counts from them (the last character's are not this one's).
-struct TradeTotals {
-    qint64 cost = 0;
-    qint64 payout = 0;
-    qint64 net = 0;
-};
-// The statistics banner: trips of this program run, today's trips, cost,
-// sales, the running net profit and the profit per hour since the first
-// start (`first_start` 0: none); the totals counted from `since`.
-SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now,
-                               const TradeTotals& since = {});
+// The statistics banner: trips counted since the character shown entered,
+// today's trips, cost, sales, the running net profit (the record's: the
+// character's own) and the profit per hour since the first start
+// (`first_start` 0: none).
+SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now);
 
 // One step of the suit cast bar at `now` (seconds on the record's clock).
 struct CastBarState {

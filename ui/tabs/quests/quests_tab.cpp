@@ -267,12 +267,7 @@ void QuestsTab::update_quests(const Rec& data) {
     run_automation_tick(true);
 }
 
-void QuestsTab::update_stats(const CharacterStats& st) {
-    if (st.char_id.isEmpty() || st.char_id == char_id_) return;
-    const bool changed = !char_id_.isEmpty();
-    char_id_ = st.char_id;
-    if (!changed) return;
-    // Another character: its quests, stamps and sightings are its own.
+void QuestsTab::start_for_another_character() {
     book_.clear_states();
     auto_.clear();
     seen_.clear();

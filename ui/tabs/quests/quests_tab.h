@@ -43,8 +43,8 @@ class QuestsTab : public QWidget,
                   public QuestsInputs,
                   public settings::SectionPage,
                   public QuestsView,
-                  public StatsView,
-                  public WorldEntryHook {
+                  public WorldEntryHook,
+                  public CharacterChange {
     Q_OBJECT
 public:
     using Rec = boost::json::object;
@@ -78,8 +78,10 @@ public:
     // ---- Page contracts ---------------------------------------------------------------
     void update_quests(const Rec& data) override;
     void update_quests(const boost::json::value& data);
-    void update_stats(const CharacterStats& st) override;
     void on_world_entered() override;
+    // Another character: its quests, stamps and sightings are its own (the
+    // catalogue stays); no monster of the last one's quests is a target.
+    void start_for_another_character() override;
 
     // ---- Engine inputs ----------------------------------------------------------------
     const QuestMobHints& get_active_quest_mob_hints() const override;
@@ -153,7 +155,6 @@ private:
     quests::Automation auto_;
     quests::SeenMobs seen_;
     QStringList mine_ids_;
-    QString char_id_;
     mutable QuestMobHints hints_;
     mutable bool hints_stale_ = true;
 };

@@ -359,11 +359,12 @@ void TaxiTab::check_character() {
     last_party_.clear();
     removed_.clear();
     is_party_leader_ = false;
+    // Only a taxi that ran was stopped.
     if (taxi_active_) {
         taxi_active_ = false;
         set_status_look();
+        _taxi_log(SourceText("Karakter değişti — taksi durduruldu."));
     }
-    _taxi_log(SourceText("Karakter değişti — taksi durduruldu."));
     book_char_id_ = id;
     book_changed();
 }

@@ -355,6 +355,32 @@ TEST_F(AlchemyTabTest, SendsAskTheGateAndCountOnlyWhatWentOut) {
     EXPECT_FALSE(tab->_loop_timer->isActive());
 }
 
+// Her counters and the state line her run left are hers: another
+// character's page starts at nought and ready, her run stopped with its
+// line in the page's log.
+TEST_F(AlchemyTabTest, AnotherCharacterStartsWithNoneOfTheLastOnesCounters) {
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    tab->show();
+    update();
+    const QString fresh_ok = tab->lbl_alc_success->text(), fresh_fail = tab->lbl_alc_fail->text(),
+                  fresh_used = tab->lbl_alc_used->text(), fresh_state = tab->lbl_alc_state->text();
+    tab->_action_start_enhance();
+    clock += 0.3;
+    tab->_auto_tick();
+    tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 3})"));
+    ASSERT_EQ(tab->_stat_ok, 1);
+    ASSERT_NE(tab->lbl_alc_success->text(), fresh_ok);
+    ASSERT_NE(tab->lbl_alc_used->text(), fresh_used);
+    tab->start_for_another_character();
+    EXPECT_TRUE(logged("[⏹] Başka bir karaktere geçiliyor")) << log_lines().join('\n').toStdString();
+    EXPECT_TRUE(tab->_running_mode().isEmpty());
+    EXPECT_EQ(tab->lbl_alc_success->text(), fresh_ok);
+    EXPECT_EQ(tab->lbl_alc_fail->text(), fresh_fail);
+    EXPECT_EQ(tab->lbl_alc_used->text(), fresh_used);
+    EXPECT_EQ(tab->lbl_alc_state->text(), fresh_state);
+    EXPECT_EQ(tab->_stat_ok + tab->_stat_fail + tab->_stat_elixir + tab->_stat_powder + tab->_stat_stone, 0);
+}
+
 TEST_F(AlchemyTabTest, WornTargetWaitsForTheBagAndStopCancelsTheResume) {
     inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
     tab->show();

@@ -47,6 +47,7 @@
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
+#include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/unavailable_page.h"
 #include "ui/window_translator.h"
@@ -82,6 +83,7 @@ protected:
         if (with_party) o.page_factories.erase("page_party");
         if (with_item_logs) o.page_factories.erase("page_item_logs");
         if (with_commerce) o.page_factories.erase("page_commerce");
+        if (with_job) o.page_factories.erase("page_job");
         if (with_pages) {
             o.hosted_page_factories["page_char.friends_tab"] = [this](OrvexMainWindow&, QWidget* p) {
                 return friends = new ListPage(p);
@@ -135,6 +137,7 @@ protected:
     bool with_party = false;
     bool with_item_logs = false;
     bool with_commerce = false;
+    bool with_job = false;
     CharacterTab* tab = nullptr;
     ListPage* friends = nullptr;
     ListPage* blocks = nullptr;
@@ -157,6 +160,7 @@ protected:
         with_party = true;
         with_item_logs = true;
         with_commerce = true;
+        with_job = true;
     }
     // The login page holds the account, so the automatic reconnect can log
     // in again after a drop, soon.
@@ -652,6 +656,57 @@ TEST_F(CharacterSwitchFlows, TheMarketPageIsTheCharactersAndItsStallFollowsTheWo
     EXPECT_EQ(reopened[0].at("price"), 50);
     EXPECT_EQ(market->_stall_items.size(), 1u);
     EXPECT_EQ(market->lbl_stall_state->text(), stall_line(true, "0"));
+}
+
+// The job is the character's: Ayla is a trader, Kaan has no job. After
+// her, his Job page shows none, his suit cannot be worn and his caravan is
+// refused where it was pressed; nothing goes out for any of it, no trader
+// channel, no suit, no trip.
+TEST_F(CharacterSwitchFlows, AnotherCharacterWithoutAJobHasNoneOfTheLastOnesJob) {
+    auto* job = dynamic_cast<JobTab*>(w->page_job);
+    ASSERT_NE(job, nullptr);
+    const auto job_line = [&] { return src(job->lbl_job_type_val); };
+    const QString none_line = SourceText(QStringLiteral("Meslek: <b style='color:#38BDF8;'>{1}</b>"),
+                                         {SourceText(QStringLiteral("Yok"))})
+                                  .turkish();
+    enter_ayla();
+    w->stacked_pages->setCurrentWidget(job);
+    ASSERT_TRUE(settle([&] { return w->ws->stats.job_type == QLatin1String("trader"); }));
+    ASSERT_TRUE(settle([&] { return job_line().contains(QStringLiteral("Tüccar (Trader)")); })) << job_line().toStdString();
+    EXPECT_TRUE(job->btn_job_wear->isEnabled());
+
+    enter(kaan, "Kaan");
+    run_for(1.0);  // what Ayla's session still sent is not his
+    sim_->clear_records();
+    w->_clear_logs();
+    const int channel = w->api->current_channel();
+    const CharacterStats& st = w->ws->stats;
+    EXPECT_EQ(st.job_type, QString());
+    EXPECT_EQ(st.job_name, QString());
+    EXPECT_EQ(job_line(), none_line);
+    EXPECT_EQ(src(job->lbl_job_alias),
+              SourceText(QStringLiteral("Takma Ad: <b style='color:#F8FAFC;'>{1}</b>"), {plain(QStringLiteral("-"))})
+                  .turkish());
+    EXPECT_FALSE(job->btn_job_wear->isEnabled());
+    EXPECT_FALSE(job->btn_job_remove->isEnabled());
+    // The caravan: refused where it was pressed, with the line that says why.
+    job->btn_auto_caravan->click();
+    const QString refused = QStringLiteral("İptal: Oto kervan için Tüccar (Trader) mesleği gerekli.");
+    EXPECT_FALSE(job->_auto_caravan_running());
+    EXPECT_TRUE(src(job->lbl_caravan_route).contains(refused)) << src(job->lbl_caravan_route).toStdString();
+    EXPECT_TRUE(kept_console_text(*w).contains(refused)) << kept_console_text(*w).toStdString();
+    run_for(3.0);
+    EXPECT_FALSE(job->_auto_caravan_running());
+    // The line stays beside the idle status through the statistics' redraws.
+    EXPECT_TRUE(src(job->lbl_caravan_route).contains(refused)) << src(job->lbl_caravan_route).toStdString();
+    EXPECT_EQ(w->api->current_channel(), channel);
+    std::vector<QString> asked;
+    for (const auto& f : sim_->frames()) {
+        const QString t = qtext_of(json::get(f.message.as_object(), "t"));
+        if (t != QLatin1String("ping")) asked.push_back(t);
+    }
+    EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
+    EXPECT_EQ(w->ws->state.load(), BotState::IDLE);
 }
 
 // Only the run's first world entry is its first: a relogin, another

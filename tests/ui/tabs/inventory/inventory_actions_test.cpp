@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "tests/test_support.h"
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
 #include "ui/window_translator.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
@@ -249,7 +250,7 @@ TEST(InventoryActions, StorageGoldBeyondWhatIsThereIsRefusedBeforeTheQuestionAnd
 // page is done inside its call (no walk) and shows nothing; a start that
 // another owner refuses shows the owner's line in red on the page and the
 // status bar; the next start that goes takes the refusal off both (a
-// deposit puts its own line in its place).
+// deposit puts its own line in its place, until the deposit's end replaces it).
 TEST(InventoryActions, AStorageStartShowsARefusalOnlyForARefusalAndTheNextStartTakesItAway) {
     InventoryPage p;
     p.fill(AYLA);

@@ -253,6 +253,7 @@ TEST(CaravanControl, TheStopPausesAMovingServerWalk) {
     ASSERT_TRUE(r.enter());
     JobTab& tab = *r.tab;
     CharacterStats st;
+    st.job_type = QStringLiteral("trader");  // a run needs the trader's job
     tab.update_stats(st);
     struct Case {
         const char* walk;

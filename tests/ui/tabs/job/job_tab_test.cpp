@@ -445,8 +445,9 @@ TEST_F(JobTabTest, OutOfSightTheJobTickCaresForThePetAndTheShowDrawsIt) {
 }
 
 // The banner's trips and trade results are the character's: after
-// another one's entry it counts from there, and a stop the user gave the
-// last one's run does not hold the next one's resume.
+// another one's entry it counts from there (her trade record starts afresh
+// with the client's), and a stop the user gave the last one's run does not
+// hold the next one's resume.
 TEST_F(JobTabTest, AnotherCharacterCountsItsOwnTripsAndTrade) {
     CharacterStats& st = ws->stats;
     st.trade_total_cost = 400000;
@@ -458,7 +459,10 @@ TEST_F(JobTabTest, AnotherCharacterCountsItsOwnTripsAndTrade) {
     tab->_refresh_caravan_stats_banner(st);
     ASSERT_TRUE(banner().contains(QStringLiteral("+170,000 Gold"))) << banner().toStdString();
     tab->set_user_stopped_caravan(true);
+    // The window's entry of another character: the pages, then the record.
     tab->start_for_another_character();
+    ws->start_for_another_character();
+    tab->_refresh_caravan_stats_banner(st);
     EXPECT_FALSE(tab->_user_stopped_caravan);
     EXPECT_TRUE(banner().contains(QStringLiteral("📊 Sefer: <b>0</b>"))) << banner().toStdString();
     EXPECT_TRUE(banner().contains(QStringLiteral("Alış: <b style='color:#F87171;'>0</b>"))) << banner().toStdString();

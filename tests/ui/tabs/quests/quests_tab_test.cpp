@@ -265,17 +265,16 @@ TEST_F(QuestsTabTest, TheSelectionFollowsItsQuest) {
 
 TEST_F(QuestsTabTest, ANewCharacterStartsCleanAndWorldEntryAsks) {
     demo();
-    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","state":"completed"}]})");
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","state":"completed"},{"questId":"r","state":"active"}]})");
     tab->record_seen_mob(u"Wolf", 1, 2);
-    CharacterStats st;
-    st.char_id = "c1";
-    tab->update_stats(st);
-    tab->update_stats(st);  // the same character: nothing goes
+    tab->chk_auto_target_quest_mob->setChecked(true);
     EXPECT_TRUE(tab->book().state("k"));
     EXPECT_TRUE(tab->automation().stamp(quests::Automation::Kind::claim, "k"));
     EXPECT_EQ(tab->seen_mobs().size(), 1);
-    st.char_id = "c2";
-    tab->update_stats(st);
+    EXPECT_FALSE(tab->get_active_quest_mob_hints().empty());
+    tab->start_for_another_character();
+    // None of the last character's quest monsters is a target any more.
+    EXPECT_TRUE(tab->get_active_quest_mob_hints().empty());
     EXPECT_FALSE(tab->book().state("k"));
     EXPECT_FALSE(tab->automation().stamp(quests::Automation::Kind::claim, "k"));
     EXPECT_EQ(tab->seen_mobs().size(), 0);

@@ -476,7 +476,7 @@ TEST_F(TaxiTabTest, AnotherCharacterClearsTheCustomersAndStopsTheTaxi) {
 
 // Another character's profile loads before its world entry, while the
 // client still names the previous one: its book stays; the entry of that
-// character keeps it too.
+// character keeps it too. The next one's starts a book of its own.
 TEST_F(TaxiTabTest, AProfileLoadedBeforeItsCharactersEntryKeepsItsBook) {
     tab->_on_taxi_tick();  // the book is character 7's
     tab->apply_settings(js(R"({"book_char_id":"8","revenue":700000,
@@ -491,6 +491,8 @@ TEST_F(TaxiTabTest, AProfileLoadedBeforeItsCharactersEntryKeepsItsBook) {
     h.ws->stats.char_id = QStringLiteral("9");
     tab->_on_taxi_tick();
     EXPECT_TRUE(tab->book().customers().empty());
+    // No taxi ran: none was stopped, and no line says one was.
+    EXPECT_EQ(log_with("Karakter değişti"), 0);
 }
 
 TEST_F(OfflineTaxiTabTest, RequestsThatCannotGoOutAreNotReportedSent) {
