@@ -383,9 +383,15 @@ TEST(SimBuffs, UsingEquipmentFromTheBagWearsItWhereItsKindIsWorn) {
 }
 
 TEST(SimBuffs, AutostackMergesStacksAndPacksTheBag) {
+    // What stacks is the reference data's word (the pack's whole table:
+    // tests/tools/vavuvo_sim/sim_pack_test.cpp).
+    QTemporaryDir dir;
+    datagen::write_asset_tree(dir.path());
+    const SimReferenceData ref(dir.path());
     SimBuffWorld w;
     w.autostack = true;
     Gear f(w);
+    f.rules.data = &ref.data();
     f.p.bag = bj::array{nullptr, bj::object{{"itemId", "hp_potion_05"}, {"count", 30}}, nullptr,
                         bj::object{{"itemId", "ring_01"}}, bj::object{{"itemId", "hp_potion_05"}, {"count", 12}}};
     EXPECT_EQ(f.ask("inv.autostack", "{}"), Types{"inv.update"});

@@ -145,8 +145,9 @@ public:
 
     // "inv.update" with the whole bag as slots and both equipment slots.
     static void send_inventory(const SimPlayer& p, const SimGear& g, const Send& send);
-    // "inv.autostack": stacks of one id merged, the bag packed from slot 0.
-    static void autostack(SimPlayer& p, SimGear& g, const Send& send);
+    // "inv.autostack": the stacks of one stackable item merged
+    // (SimPlayerRules::stacks_with), the bag packed from slot 0.
+    void autostack(SimPlayer& p, SimGear& g, const Send& send) const;
     // The weapon type of an item: the item table's, else the id's prefix.
     static QString weapon_type_of(const QString& item_id, const GameDataManager* data);
     bool is_two_handed(const QString& item_id) const;
