@@ -399,6 +399,12 @@ TEST(SimBuffs, AutostackMergesStacksAndPacksTheBag) {
     EXPECT_EQ(json::to_int(json::get(json::get(bag, "0"), "count"), 0), 42);
     EXPECT_EQ(json::text_of(json::get(json::get(bag, "1"), "itemId")), "ring_01");
     for (const char* k : {"2", "3", "4"}) EXPECT_TRUE(json::get(bag, k)->is_null()) << k;
+    // A world that keeps its bag's places answers the pack with the bag as
+    // it stands.
+    Gear kept;
+    kept.p.bag = bj::array{nullptr, bj::object{{"itemId", "hp_potion_05"}, {"count", 30}}};
+    EXPECT_EQ(kept.ask("inv.autostack", "{}"), Types{"inv.update"});
+    EXPECT_EQ(bj::value(kept.p.bag), bj::value(bj::array{nullptr, bj::object{{"itemId", "hp_potion_05"}, {"count", 30}}}));
 }
 
 TEST(SimBuffs, ARespawnOfTheDeadCharacterIsAnnouncedAsARevive) {

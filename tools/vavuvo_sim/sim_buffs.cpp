@@ -271,8 +271,11 @@ bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& t
         return cast(p, h, g, d, send);
     }
     if (type == QLatin1String("inv.move")) return move(p, g, d, send);
-    if (type == QLatin1String("inv.autostack") && g.world.autostack) {
-        autostack(p, g, send);
+    if (type == QLatin1String("inv.autostack")) {
+        // Answered either way, as the game's server does: a world that
+        // keeps its bag's places reports the bag as it stands.
+        if (g.world.autostack) autostack(p, g, send);
+        else SimPlayerRules::send_bag(p, send);
         return true;
     }
     if (type == QLatin1String("inv.use") && p.hp > 0) return wear(p, g, d, send) || use_buff_item(p, g, d, send);

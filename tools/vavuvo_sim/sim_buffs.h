@@ -59,10 +59,11 @@ struct SimBuffWorld {
     double equipment_update_delay_s = 0.0;
     // False: equipment moves get no answer at all (and change nothing).
     bool answer_equipment = true;
-    // True: "inv.autostack" merges and packs the bag. The client asks for
-    // it at every world entry ("world.activate") and with the inventory
-    // page's sort button, so worlds whose flows count on their bag's places
-    // leave it off; the shipped world serves it.
+    // True: "inv.autostack" merges and packs the bag; false: it reports the
+    // bag as it stands. The client asks for it at every world entry
+    // ("world.activate") and with the inventory page's sort button, so
+    // worlds whose flows count on their bag's places leave it off; the
+    // shipped world serves it.
     bool autostack = false;
     qint64 heal_amount = 400;
     // Effect length of a buff whose record states none (game seconds).
