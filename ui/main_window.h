@@ -126,8 +126,10 @@ struct MainWindowOptions {
     // within 1.5 s even when the server ignores the logout.
     double close_stop_timeout_s = 0.3;
     // How long the close waits for the answer a page's run asked for as
-    // it ended (an alchemy piece worn again).
-    int close_run_end_ms = 1000;
+    // it ended (an alchemy piece worn again): with the worker join and the
+    // client's stop the close stays within the manager's 2.5 s before it
+    // kills a bot; a piece not shown worn by then waits in the profile.
+    int close_run_end_ms = 500;
     // Closing ends the application's event loop (tests of several windows
     // turn it off).
     bool end_loop_on_close = true;

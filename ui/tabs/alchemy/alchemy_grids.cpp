@@ -190,7 +190,7 @@ void AlchemyTab::follow_chosen(const alchemy::Views& v) {
         if (!piece || piece->slot != *slot) {
             const bj::object* at = v.bag_at(*slot);
             if (at) piece = alchemy::BagPiece::of(*slot, *at);
-            else if (!piece || piece->slot != *slot) piece.reset();
+            else piece.reset();
             return slot;
         }
         if (const std::optional<int> now_at = piece->follow(v, t, bag_reports_)) return now_at;
@@ -210,7 +210,7 @@ void AlchemyTab::follow_chosen(const alchemy::Views& v) {
     const auto follow_material = [&](std::optional<alchemy::BagPiece>& piece, std::optional<int>& slot, bool& gone) {
         const std::optional<int> at = follow(piece, slot);
         // A material that no slot holds is no choice any more.
-        if (at && piece && !piece->holds(v) && !piece->follow(v, t, bag_reports_)) {
+        if (at && piece && !piece->holds(v)) {
             slot.reset();
             piece.reset();
             gone = true;
