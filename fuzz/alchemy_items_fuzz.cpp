@@ -1,7 +1,8 @@
 // libFuzzer entry: the bytes as a server's inventory record (read with the
 // lenient dialect), through the alchemy item model, the finders, the fit
-// test, the test of one piece and the loop's answer to an event with that
-// record as its data.
+// test, the piece taken off followed through the bag (and through a step on
+// it), the loop's answer to an event with that record as its data, and as
+// the piece a profile kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,11 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // and the equipment, and looked for in both.
     if (!views.bag.empty()) {
         const auto& [slot, first] = *views.bag.begin();
-        const TakenOff piece{slot, item_id_of(*first), QStringLiteral("weapon"), *first, {}, true, 0.0};
-        for (const auto& [key, it] : views.equip) n += same_piece(*it, *first);
-        for (const auto& [s, it] : views.bag) n += same_piece(*first, *it);
-        n += still_holds(views, piece) + worn_at(views, piece).value_or(QString()).size();
+        TakenOff piece{BagPiece::of(slot, *first), QStringLiteral("weapon"), {}, true, 0.0};
+        for (const auto& [key, it] : views.equip) n += items::same_piece(*it, *first);
+        for (const auto& [s, it] : views.bag) n += items::same_piece(*first, *it) + items::same_piece_after_step(*first, *it);
+        n += piece.piece.holds(views) + worn_at(views, piece).value_or(QString()).size();
+        n += std::size_t(piece.piece.follow(views, 0.0, 0).value_or(0));
+        piece.piece.stepped(StepChange{integer_plus(json::get(*first, "plus")), std::nullopt, 1.0});
+        n += std::size_t(piece.piece.follow(views, 0.5, 0).value_or(0)) + std::size_t(piece.piece.follow(views, 2.0, 1).value_or(0));
+        n += profile_record(piece).is_object();
     }
+    if (const auto kept = taken_off_from(*v)) n += std::size_t(kept->piece.slot) + kept->equip_key.size();
+    for (const auto& [slot, it] : views.bag)
+        if (const auto kept = taken_off_from(boost::json::value(*it))) n += kept->piece.item_id.size();
     for (const char* t : {"weapon", "devil", "armor"}) n += find_matching_elixir_slot(views, defs, t).value_or(0);
     n += find_matching_powder_slot(views, defs, 5).value_or(0);
     n += find_counter_stone_slot(views, defs, QStringLiteral("immortal"), 5).value_or(0);

@@ -163,6 +163,8 @@ void OrvexMainWindow::run_close_path() {
     // A worker held elsewhere (a socket stop's own waits) cannot hold the
     // close for longer; the destructor joins what is left.
     worker_pool_.waitForDone(int(std::max<qint64>(0, WORKER_JOIN_MS - since_cancel.elapsed())));
+    // The pages' runs end while the client still carries their last requests.
+    end_page_runs_for_close();
     // "world.logout" and the close, with short waits: a server that ignores
     // the logout cannot hold the close.
     if (ws) run_guarded([this] { ws->stop(options_.close_stop_timeout_s); });

@@ -125,6 +125,11 @@ struct MainWindowOptions {
     // Each wait of the client's stop on close; the whole close stays
     // within 1.5 s even when the server ignores the logout.
     double close_stop_timeout_s = 0.3;
+    // How long the close waits for the answer a page's run asked for as
+    // it ended (an alchemy piece worn again): with the worker join and the
+    // client's stop the close stays within the manager's 2.5 s before it
+    // kills a bot; a piece not shown worn by then waits in the profile.
+    int close_run_end_ms = 500;
     // Closing ends the application's event loop (tests of several windows
     // turn it off).
     bool end_loop_on_close = true;
@@ -681,6 +686,10 @@ private:
     void bind_page_contracts();
     void attach_engine();
     void run_close_path();
+    // The close path's first end: the pages' own runs end as their Stop
+    // does (CloseHook), the event loop runs while one waits for its
+    // answer (at most `close_run_end_ms`), and what they changed is saved.
+    void end_page_runs_for_close();
     // The status bar's channel label for `cid`, written only when it changes.
     void show_channel_label(qint64 cid);
     // The busy cursor for a worker of the session flow (balanced pairs).

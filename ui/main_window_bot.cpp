@@ -1,9 +1,14 @@
 // Bot start and stop, the sidebar save, and the kill and drop handlers (a
 // kill as the client books it in the dispatch, or the engine at its tick).
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVariant>
+#include <algorithm>
+#include <vector>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -13,6 +18,32 @@
 #include "ui/message_box.h"
 
 namespace orvex {
+
+void OrvexMainWindow::end_page_runs_for_close() {
+    std::vector<CloseHook*> hooks;
+    for (QWidget* page : built_pages())
+        if (auto* hook = dynamic_cast<CloseHook*>(page)) hooks.push_back(hook);
+    for (CloseHook* hook : hooks) run_guarded([hook] { hook->end_for_close(); });
+    const auto waiting = [&hooks] {
+        return std::any_of(hooks.begin(), hooks.end(), [](const CloseHook* h) { return h->waits_at_close(); });
+    };
+    if (waiting() && options_.close_run_end_ms > 0) {
+        // The answer comes through the client's posts: the loop runs them,
+        // and nothing the user does, until it came or the bound is spent.
+        QElapsedTimer waited;
+        waited.start();
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!waiting() || waited.elapsed() >= options_.close_run_end_ms) loop.quit();
+        });
+        poll.start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // What the ends changed (a piece worn, or kept for her next entry).
+    if (edit_save_) run_guarded([this] { edit_save_->flush(); });
+}
 
 void OrvexMainWindow::show_bot_running(bool running) {
     is_bot_running = running;

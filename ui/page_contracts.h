@@ -200,6 +200,17 @@ public:
     virtual void on_bot_stopped() = 0;
 };
 
+// A page whose own automation ends before the program closes (the alchemy
+// runs): the close path ends it as its Stop does, then lets the event loop
+// run while a page waits for the answer that end asked for, within the
+// close's bound (ui/main_window_bot.cpp).
+class CloseHook {
+public:
+    virtual ~CloseHook() = default;
+    virtual void end_for_close() = 0;
+    virtual bool waits_at_close() const = 0;
+};
+
 class CommerceFlags {
 public:
     virtual ~CommerceFlags() = default;

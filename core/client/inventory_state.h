@@ -32,6 +32,15 @@ struct InventoryState {
     std::uint64_t _storage_reports = 0;
     // The top level of the last "alchemy.rates" data; absent until one came.
     std::optional<boost::json::object> alchemy_rates;
+    // "inv.autostack" went out at this time of the automation clock and no
+    // bag has been reported since (a zone entry forgets it): the bag's
+    // slots may be moving, and a request that names a slot waits for the
+    // pack's answer. A server that answers no pack within PACK_ANSWER_S
+    // moved nothing (shorter than the alchemy page's wait for the bag after
+    // a world entry, so its piece is still looked for).
+    std::optional<double> pack_asked_at;
+    static constexpr double PACK_ANSWER_S = 3.0;
+    bool bag_pack_pending(double now) const { return pack_asked_at && now - *pack_asked_at < PACK_ANSWER_S; }
 
     // The bag as (slot, record) pairs in bag order: a list by position, a
     // record by its integer keys (other keys skipped); non-records skipped.

@@ -46,10 +46,11 @@ bool absent_mark_matches(std::string_view key, const bj::value& present) {
     return true;
 }
 
-bool one_way(const bj::object& a, const bj::object& b) {
+bool one_way(const bj::object& a, const bj::object& b, bool marks_may_differ = false) {
     for (const auto& kv : a) {
         const std::string_view key = key_of(kv);
         if (is_place_key(key)) continue;
+        if (marks_may_differ && (is_zero_mark(key) || is_list_mark(key))) continue;
         const bj::value* other = b.if_contains(kv.key());
         if (other) {
             if (*other == kv.value()) continue;
@@ -78,6 +79,14 @@ bool same_piece(const bj::object& a, const bj::object& b) {
     const QString sa = serial_of(a), sb = serial_of(b);
     if (!sa.isEmpty() && !sb.isEmpty()) return sa == sb;
     return one_way(a, b) && one_way(b, a);
+}
+
+bool same_piece_after_step(const bj::object& before, const bj::object& after) {
+    const QString id = item_id(before);
+    if (id.isEmpty() || id != item_id(after)) return false;
+    const QString sa = serial_of(before), sb = serial_of(after);
+    if (!sa.isEmpty() && !sb.isEmpty()) return sa == sb;
+    return one_way(before, after, true) && one_way(after, before, true);
 }
 
 PieceRef PieceRef::of(int slot, const bj::object& rec) { return PieceRef{rec, slot, quantity(rec)}; }

@@ -30,6 +30,14 @@ QString serial_of(const boost::json::object& rec);
 // every value cannot be told apart, and either will do.
 bool same_piece(const boost::json::object& a, const boost::json::object& b);
 
+// Whether `after` may be the piece `before` once a step of alchemy on it
+// changed it: the same item id and serial, and every other value both give
+// alike but the lasting marks a step changes (plus, advanced plus, blue
+// options, protection counters) and where it stands. Asked only of the
+// record its own slot reports right after a step on it was answered; a
+// piece looked for anywhere else is matched by `same_piece`.
+bool same_piece_after_step(const boost::json::object& before, const boost::json::object& after);
+
 // An item remembered across a wait: its record as last reported, the slot
 // it stood in and the pieces its stack held then.
 struct PieceRef {

@@ -436,7 +436,11 @@ public:
     bool equip_item(int bag_slot, const Json& target_equip_slot = Json(0));
     bool unequip_item(const Json& equip_slot, int target_bag_slot);
     void drop_item(int slot);
+    // "inv.autostack" through the send gate (the bag's pack and sort; the
+    // dispatcher asks for it itself at every world entry). Marks the pack
+    // asked (`pack_asked_at`) when it went out.
     void sort_inventory();
+    bool send_pack_request();
 
     // Weapon and shield swaps for skills, bag matching (ws_actions_gear.cpp).
     static const std::array<std::string_view, 14> WEAPON_TYPE_PREFIXES;

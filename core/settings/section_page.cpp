@@ -142,6 +142,8 @@ void SectionWriter::put(std::string_view key, const QStringList& value) {
 }
 void SectionWriter::put(std::string_view key, bj::value value) { record_[key] = std::move(value); }
 
+void SectionWriter::drop(std::string_view key) { record_.erase(key); }
+
 // ---- Page -------------------------------------------------------------------
 
 SectionPage::~SectionPage() = default;

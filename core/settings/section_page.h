@@ -96,6 +96,8 @@ public:
     void put(std::string_view key, const char* value) = delete;  // say QString or bool
     void put(std::string_view key, const QStringList& value);
     void put(std::string_view key, boost::json::value value);
+    // A key of the tab's that holds nothing now leaves the record.
+    void drop(std::string_view key);
 
 private:
     boost::json::object& record_;

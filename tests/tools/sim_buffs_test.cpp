@@ -383,9 +383,15 @@ TEST(SimBuffs, UsingEquipmentFromTheBagWearsItWhereItsKindIsWorn) {
 }
 
 TEST(SimBuffs, AutostackMergesStacksAndPacksTheBag) {
+    // What stacks is the reference data's word (the pack's whole table:
+    // tests/tools/vavuvo_sim/sim_pack_test.cpp).
+    QTemporaryDir dir;
+    datagen::write_asset_tree(dir.path());
+    const SimReferenceData ref(dir.path());
     SimBuffWorld w;
     w.autostack = true;
     Gear f(w);
+    f.rules.data = &ref.data();
     f.p.bag = bj::array{nullptr, bj::object{{"itemId", "hp_potion_05"}, {"count", 30}}, nullptr,
                         bj::object{{"itemId", "ring_01"}}, bj::object{{"itemId", "hp_potion_05"}, {"count", 12}}};
     EXPECT_EQ(f.ask("inv.autostack", "{}"), Types{"inv.update"});
@@ -393,6 +399,12 @@ TEST(SimBuffs, AutostackMergesStacksAndPacksTheBag) {
     EXPECT_EQ(json::to_int(json::get(json::get(bag, "0"), "count"), 0), 42);
     EXPECT_EQ(json::text_of(json::get(json::get(bag, "1"), "itemId")), "ring_01");
     for (const char* k : {"2", "3", "4"}) EXPECT_TRUE(json::get(bag, k)->is_null()) << k;
+    // A world that keeps its bag's places answers the pack with the bag as
+    // it stands.
+    Gear kept;
+    kept.p.bag = bj::array{nullptr, bj::object{{"itemId", "hp_potion_05"}, {"count", 30}}};
+    EXPECT_EQ(kept.ask("inv.autostack", "{}"), Types{"inv.update"});
+    EXPECT_EQ(bj::value(kept.p.bag), bj::value(bj::array{nullptr, bj::object{{"itemId", "hp_potion_05"}, {"count", 30}}}));
 }
 
 TEST(SimBuffs, ARespawnOfTheDeadCharacterIsAnnouncedAsARevive) {

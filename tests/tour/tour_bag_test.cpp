@@ -17,9 +17,12 @@
 
 #include "bot/bot_engine.h"
 #include "core/client/item_records.h"
+#include "core/json/json_read.h"
 #include "core/i18n/i18n.h"
 #include "tests/tour/tour_fixture.h"
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+#include "ui/login_page.h"
+#include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
@@ -82,6 +85,87 @@ protected:
     }
     InventoryTab* inv = nullptr;
 };
+
+// The demo's two Wooden Shields, one enhanced to +1 on the alchemy page,
+// worn and taken off again into the bag (a taken-off piece carries no
+// count): after "Login (Clientless)" and the pack of her world entry the
+// bag still holds both, each a piece of its own with its own plus, and the
+// cells show them so.
+TEST_F(TourBag, AShieldTakenOffBesideACopyOfAnotherPlusKeepsItsPlusThroughALogin) {
+    // The hunt stands still: nothing it picks up comes between.
+    if (w->bot_engine->is_active()) click(w->btn_bot_stop);
+    const QString shield = QStringLiteral("shield_01");
+    struct Piece {
+        int slot;
+        qint64 plus, count;
+    };
+    const auto shields = [&] {
+        std::vector<Piece> out;
+        for (const auto& [slot, rec] : w->ws->_iter_bag_items())
+            if (items::item_id(*rec) == shield)
+                out.push_back({slot, json::to_int(json::get(*rec, "plus"), 0), items::quantity(*rec)});
+        return out;
+    };
+    const auto pluses = [&] {
+        QStringList out;
+        for (const Piece& p : shields()) out << QStringLiteral("+%1 x%2").arg(p.plus).arg(p.count);
+        out.sort();
+        return out;
+    };
+    ASSERT_TRUE(settle([&] { return shields().size() == 2; }, 20000)) << pluses().join(' ').toStdString();
+    // The first to +1, one single step at a time (a step may fail).
+    auto* alc = dynamic_cast<AlchemyTab*>(w->page_alchemy);
+    ASSERT_NE(alc, nullptr);
+    show_page("page_alchemy");
+    const int first = shields().front().slot;
+    alc->_on_slot_clicked(QStringLiteral("bag"), QString::number(first));
+    for (int i = 0; i < 5 && pluses() != QStringList{"+0 x1", "+1 x1"}; ++i) {
+        const int answered = alc->_stat_ok + alc->_stat_fail;
+        click(alc->btn_single_alc);
+        ASSERT_TRUE(settle([&] { return alc->_stat_ok + alc->_stat_fail > answered && !alc->loop().waiting; }, 16000))
+            << alc->txt_log->toPlainText().toStdString();
+        settle([&] { return pluses() == QStringList{"+0 x1", "+1 x1"}; }, 4000);
+    }
+    ASSERT_EQ(pluses(), (QStringList{"+0 x1", "+1 x1"})) << alc->txt_log->toPlainText().toStdString();
+    // Worn from its cell, then taken off again from the worn one.
+    show_page("page_inv");
+    const auto plus_one_slot = [&] {
+        for (const Piece& p : shields())
+            if (p.plus == 1) return p.slot;
+        return -1;
+    };
+    const auto worn_shield = [&]() -> ItemSlotWidget* {
+        for (const auto& [ui, cell] : inv->equip_slots)
+            if (const boost::json::object* it = cell->item_data(); it && items::item_id(*it) == shield) return cell;
+        return nullptr;
+    };
+    QTest::mouseDClick(inv->bag_slots.at(std::size_t(plus_one_slot())), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return shields().size() == 1 && worn_shield(); }, 16000)) << context();
+    QTest::mouseDClick(worn_shield(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return shields().size() == 2 && !worn_shield(); }, 16000)) << context();
+    // "Login (Clientless)": the same account and character again.
+    const std::uint64_t entries = w->ws->stats.zone_entries;
+    auto* login = qobject_cast<LoginPage*>(w->page_login);
+    ASSERT_NE(login, nullptr);
+    show_page("page_login");
+    click(login->btn_clientless_login);
+    ASSERT_TRUE(settle([&] { return w->ws->stats.zone_entries > entries && w->ws->state.load() == BotState::IDLE; }, 60000))
+        << context();
+    // The entry's pack has answered once the client holds no pack open.
+    ASSERT_TRUE(settle([&] { return !w->ws->bag_pack_pending(w->ws->now()) && shields().size() == 2; }, 16000))
+        << pluses().join(' ').toStdString() << "\n" << context();
+    EXPECT_EQ(pluses(), (QStringList{"+0 x1", "+1 x1"}));
+    // What the bag's cells show: two shields, neither with a count.
+    show_page("page_inv");
+    int cells = 0;
+    for (const ItemSlotWidget* cell : inv->bag_slots)
+        if (const boost::json::object* it = cell->item_data(); it && items::item_id(*it) == shield) {
+            ++cells;
+            EXPECT_FALSE(inventory::count_badge(*it).has_value());
+        }
+    EXPECT_EQ(cells, 2);
+    expect_sim_alive();
+}
 
 TEST_F(TourBag, OneOfSixShieldElixirsSoldLeavesFiveThenTheRestGoes) {
     const QString elixir = QStringLiteral("elixir_shield_01");

@@ -204,22 +204,22 @@ void SimBuffRules::send_inventory(const SimPlayer& p, const SimGear& g, const Se
     send("inv.update", bj::object{{"bag", std::move(bag)}, {"equip", std::move(equip)}, {"capacity", g.world.bag_capacity}});
 }
 
-void SimBuffRules::autostack(SimPlayer& p, SimGear& g, const Send& send) {
-    // Stacks of one id merge into the first; the bag is packed from slot 0.
+void SimBuffRules::autostack(SimPlayer& p, SimGear& g, const Send& send) const {
+    // Stacks of one stackable item merge into the first; every piece of
+    // equipment, and every record that differs from the stack (another
+    // plus, blues, durability, serial), keeps a slot of its own. The bag is
+    // packed from slot 0.
     bj::array packed;
     for (bj::value& e : p.bag) {
         if (!e.is_object() || item_id(e).isEmpty()) continue;
-        bj::object rec = e.as_object();
-        rec.erase("slot");
-        const qint64 n = SimPlayerRules::count_of(bj::value(rec));
-        bool merged = false;
-        for (bj::value& q : packed)
-            if (item_id(q) == item_id(rec) && rec.contains("count")) {
-                SimPlayerRules::set_count(q.as_object(), SimPlayerRules::count_of(q) + n);
-                merged = true;
-                break;
-            }
-        if (!merged) packed.push_back(std::move(rec));
+        bj::value rec = e;
+        rec.as_object().erase("slot");
+        const auto stack = std::find_if(packed.begin(), packed.end(),
+                                        [&](const bj::value& q) { return SimPlayerRules::stacks_with(q, rec, data); });
+        if (stack != packed.end())
+            SimPlayerRules::set_count(stack->as_object(), SimPlayerRules::count_of(*stack) + SimPlayerRules::count_of(rec));
+        else
+            packed.push_back(std::move(rec));
     }
     const std::size_t old_size = p.bag.size();
     p.bag = std::move(packed);
@@ -271,8 +271,11 @@ bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& t
         return cast(p, h, g, d, send);
     }
     if (type == QLatin1String("inv.move")) return move(p, g, d, send);
-    if (type == QLatin1String("inv.autostack") && g.world.autostack) {
-        autostack(p, g, send);
+    if (type == QLatin1String("inv.autostack")) {
+        // Answered either way, as the game's server does: a world that
+        // keeps its bag's places reports the bag as it stands.
+        if (g.world.autostack) autostack(p, g, send);
+        else SimPlayerRules::send_bag(p, send);
         return true;
     }
     if (type == QLatin1String("inv.use") && p.hp > 0) return wear(p, g, d, send) || use_buff_item(p, g, d, send);

@@ -59,10 +59,11 @@ struct SimBuffWorld {
     double equipment_update_delay_s = 0.0;
     // False: equipment moves get no answer at all (and change nothing).
     bool answer_equipment = true;
-    // True: "inv.autostack" merges and packs the bag. The client asks for
-    // it at every world entry ("world.activate") and with the inventory
-    // page's sort button, so worlds whose flows count on their bag's places
-    // leave it off; the shipped world serves it.
+    // True: "inv.autostack" merges and packs the bag; false: it reports the
+    // bag as it stands. The client asks for it at every world entry
+    // ("world.activate") and with the inventory page's sort button, so
+    // worlds whose flows count on their bag's places leave it off; the
+    // shipped world serves it.
     bool autostack = false;
     qint64 heal_amount = 400;
     // Effect length of a buff whose record states none (game seconds).
@@ -145,8 +146,9 @@ public:
 
     // "inv.update" with the whole bag as slots and both equipment slots.
     static void send_inventory(const SimPlayer& p, const SimGear& g, const Send& send);
-    // "inv.autostack": stacks of one id merged, the bag packed from slot 0.
-    static void autostack(SimPlayer& p, SimGear& g, const Send& send);
+    // "inv.autostack": the stacks of one stackable item merged
+    // (SimPlayerRules::stacks_with), the bag packed from slot 0.
+    void autostack(SimPlayer& p, SimGear& g, const Send& send) const;
     // The weapon type of an item: the item table's, else the id's prefix.
     static QString weapon_type_of(const QString& item_id, const GameDataManager* data);
     bool is_two_handed(const QString& item_id) const;

@@ -169,9 +169,7 @@ bool SimHuntRules::pick_up(SimPlayer& p, SimHunt& h, const bj::value* d, const S
     const double dz = json::to_float(json::get(drop, "z"), 0.0);
     if (dist(p.x, p.z, dx, dz) > loot_reach + range_tolerance) return refuse(h, "ERR_RANGE", send);
     const QString item = qtext_of(json::get(drop, "itemId"));
-    const bool stacks = std::any_of(p.bag.begin(), p.bag.end(), [&](const bj::value& v) {
-        return v.is_object() && SimPlayerRules::item_id_of(v) == item.toLower();
-    });
+    const bool stacks = SimPlayerRules::stack_of(p, item) != nullptr;
     qsizetype used = 0;
     for (const auto& v : p.bag) used += v.is_object() ? 1 : 0;
     const bool gold = item.compare(QLatin1String("gold"), Qt::CaseInsensitive) == 0;

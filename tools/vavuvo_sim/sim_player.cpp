@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/client/item_identity.h"
 #include "core/client/item_records.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 #include "tools/vavuvo_sim/sim_town.h"
 
 namespace orvex::sim {
@@ -39,8 +41,9 @@ std::optional<std::size_t> slot_arg(const bj::value* d, std::string_view key) {
     return std::size_t(*n);
 }
 
-// Moves up to `qty` items from `from[slot]` into the first fitting slot of `to`.
-bool move_items(bj::array& from, std::size_t slot, qint64 qty, bj::array& to) {
+// Moves up to `qty` items from `from[slot]` onto their stack in `to`, else
+// into the first free slot there.
+bool move_items(bj::array& from, std::size_t slot, qint64 qty, bj::array& to, const GameDataManager* data) {
     if (slot >= from.size() || !from[slot].is_object()) return false;
     bj::object rec = from[slot].as_object();
     const qint64 have = count_of(from[slot]);
@@ -53,8 +56,9 @@ bool move_items(bj::array& from, std::size_t slot, qint64 qty, bj::array& to) {
     }
     SimPlayerRules::set_count(rec, n);
     rec.erase("slot");
+    const bj::value moved(rec);
     for (auto& e : to)
-        if (e.is_object() && id_of(e) == id_of(bj::value(rec))) {
+        if (e.is_object() && SimPlayerRules::stacks_with(e, moved, data)) {
             SimPlayerRules::set_count(e.as_object(), count_of(e) + n);
             return true;
         }
@@ -180,13 +184,51 @@ void SimPlayerRules::send_bag(const SimPlayer& p, const Send& send) {
     send("inv.update", std::move(d));
 }
 
-void SimPlayerRules::add_items(SimPlayer& p, const QString& item_id, qint64 qty) {
+bj::value* SimPlayerRules::stack_of(SimPlayer& p, const QString& item_id) {
     const QString id = item_id.toLower();
+    const bj::object fresh{{"itemId", to_json_string(id)}};
     for (auto& e : p.bag)
-        if (e.is_object() && item_id_of(e) == id) {
-            set_count(e.as_object(), count_of(e) + qty);
-            return;
-        }
+        if (e.is_object() && item_id_of(e) == id && items::same_piece(e.as_object(), fresh)) return &e;
+    return nullptr;
+}
+
+namespace {
+
+// The kinds of the reference data that are used up and stack.
+bool consumable_kind(const QString& type) {
+    static const QStringList kinds = {"consumable", "potion", "petconsumable", "pill",  "ammo",
+                                      "scroll",     "spscroll", "spsaver",     "elixir", "powder",
+                                      "stone",      "magicstone", "attrstone", "material", "tradegood"};
+    return kinds.contains(type.trimmed().toLower());
+}
+
+}  // namespace
+
+bool SimPlayerRules::stackable(const bj::value& rec, const GameDataManager* data) {
+    const bj::object* own = rec.if_object();
+    if (!own) return false;
+    const bj::object def = SimReferenceData::item_definition(data, item_id_of(rec));
+    const bj::object& known = def.empty() ? *own : def;
+    if (!json::is_empty(json::get(known, "slot"))) return false;
+    if (json::try_int(json::get(known, "stackMax")).value_or(0) > 1 || consumable_kind(qtext_of(json::get(known, "type"))))
+        return true;
+    // An item the data does not know: a record that holds more than one
+    // is a stack.
+    return def.empty() && count_of(rec) > 1;
+}
+
+bool SimPlayerRules::stacks_with(const bj::value& onto, const bj::value& rec, const GameDataManager* data) {
+    const bj::object* a = onto.if_object();
+    const bj::object* b = rec.if_object();
+    return a && b && item_id_of(onto) == item_id_of(rec) && (stackable(onto, data) || stackable(rec, data)) &&
+           items::same_piece(*a, *b);
+}
+
+void SimPlayerRules::add_items(SimPlayer& p, const QString& item_id, qint64 qty) {
+    if (bj::value* stack = stack_of(p, item_id)) {
+        set_count(stack->as_object(), count_of(*stack) + qty);
+        return;
+    }
     bj::object rec{{"itemId", to_json_string(item_id)}, {"count", qty}};
     for (auto& e : p.bag)
         if (!e.is_object()) {
@@ -404,7 +446,7 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         const bool deposit = op == QLatin1String("depositItem");
         const std::string_view slot_key = deposit ? "bagSlot" : "bankSlot";
         const auto s = slot_arg(d, slot_key);
-        if (s && qty) ok = deposit ? move_items(p.bag, *s, *qty, store) : move_items(store, *s, *qty, p.bag);
+        if (s && qty) ok = deposit ? move_items(p.bag, *s, *qty, store, data) : move_items(store, *s, *qty, p.bag, data);
         if (!ok) {
             // A slot without an item, or a quantity it does not hold.
             const bj::value* named = json::get(d, slot_key);

@@ -21,6 +21,10 @@
 #include "core/nav/nav_tables.h"
 #include "tools/vavuvo_sim/sim_zones.h"
 
+namespace orvex {
+class GameDataManager;
+}
+
 namespace orvex::sim {
 
 struct SimPlayer {
@@ -223,6 +227,9 @@ public:
     // Strips no walk passes: a click beyond one walks only up to half a
     // metre before it (the stuck recovery of a walk meets them).
     std::vector<SimArea> blocked;
+    // Item definitions (the server's reference data): what stacks in the
+    // storage's moves; null: none known.
+    const GameDataManager* data = nullptr;
 
     // The character as it enters: from the "zone.init" data.
     static void enter(SimPlayer& p, const boost::json::object& zone_init);
@@ -258,9 +265,24 @@ public:
     static boost::json::value bag_value(const SimPlayer& p);
     // The bag and gold as "inv.update".
     static void send_bag(const SimPlayer& p, const Send& send);
-    // Puts `qty` of an item into the bag: onto a stack of the same id, else
+    // Puts `qty` of an item into the bag: onto its stack (`stack_of`), else
     // into the first free slot.
     static void add_items(SimPlayer& p, const QString& item_id, qint64 qty);
+    // The bag record that fresh pieces of `item_id` join: the first of that
+    // id that is the same piece as a fresh one (no plus, blue options or
+    // serial of its own); null when there is none.
+    static boost::json::value* stack_of(SimPlayer& p, const QString& item_id);
+    // Whether the reference data lets an item stack: a stack size above one
+    // ("stackMax") or a consumable kind, never a piece of equipment (a
+    // definition naming its slot). Without a definition the record's own
+    // type and stack size tell, and a record that holds more than one is a
+    // stack.
+    static bool stackable(const boost::json::value& rec, const GameDataManager* data);
+    // Whether bag record `rec` may join the stack `onto` (a pack, a storage
+    // move): a stackable item and one and the same piece in every lasting
+    // value (items::same_piece: plus, blue options, durability, serial;
+    // where it stands and how many it holds aside).
+    static bool stacks_with(const boost::json::value& onto, const boost::json::value& rec, const GameDataManager* data);
     // The record in a bag slot; null for an empty or unknown slot.
     static boost::json::object* bag_record(SimPlayer& p, qint64 slot);
     // Takes `qty` from a bag slot holding a record; the slot empties with

@@ -69,6 +69,7 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     if (!(config_.time_scale > 0.0)) config_.time_scale = 1.0;
     if (!config_.clock) config_.clock = ScaledClock(config_.time_scale);
     rules_.zones = SimZones::load(reference_->pack());
+    rules_.data = &reference_->data();
     rules_.clock = config_.clock;
     rules_.potion_cooldown_ms = config_.potion_cooldown_ms;
     rules_.return_cast_ms = config_.return_cast_ms;

@@ -135,9 +135,7 @@ bool handle_shop(SimTown& town, SimPlayer& p, const QString& type, const bj::val
         sim_refuse(ctx.send, "ERR_SHOP", "err.shop.not_enough_gold", bj::object{{"itemId", js(item)}});
         return true;
     }
-    const bool stacks = std::any_of(p.bag.begin(), p.bag.end(), [&](const bj::value& v) {
-        return v.is_object() && SimPlayerRules::item_id_of(v) == item;
-    });
+    const bool stacks = SimPlayerRules::stack_of(p, item) != nullptr;
     const auto used = std::size_t(std::count_if(p.bag.begin(), p.bag.end(), [](const bj::value& v) { return v.is_object(); }));
     if (!stacks && used >= town.supply.bag_capacity) {
         sim_refuse(ctx.send, "ERR_BAG_FULL", "err.inv.full", bj::object{{"itemId", js(item)}});

@@ -9,6 +9,7 @@
 #include "core/json/json_read.h"
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/net/api_routes.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
@@ -146,7 +147,13 @@ void VavUvoWsClient::drop_item(int slot) {
 
 void VavUvoWsClient::sort_inventory() {
     if (!requests_reach_server()) return;
-    _send_msg("inv.autostack", Json(bj::object()));
+    send_pack_request();
+}
+
+bool VavUvoWsClient::send_pack_request() {
+    if (!_send_msg(net::msg::INV_AUTOSTACK, Json(bj::object()))) return false;
+    pack_asked_at = now();
+    return true;
 }
 
 }  // namespace orvex

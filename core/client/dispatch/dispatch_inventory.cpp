@@ -59,6 +59,7 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
     if (d.is_array()) {
         const bj::array& list = d.get_array();
         json::assign(inventory["bag"], d);
+        pack_asked_at.reset();  // the pack's answer, or a later bag
         forget_zone_items(inventory);
         if (!list.empty()) inventory["bag_capacity"] = std::int64_t(list.size());
         _auto_detect_pot_slots(inventory["bag"]);
@@ -103,7 +104,10 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
             json::assign(inventory["bag"], *bag);
         // A part that is no bag (a number, a text) leaves the kept bag, and
         // the zone's list with it.
-        if (bag->is_object() || bag->is_array()) forget_zone_items(inventory);
+        if (bag->is_object() || bag->is_array()) {
+            forget_zone_items(inventory);
+            pack_asked_at.reset();  // the pack's answer, or a later bag
+        }
     }
 
     // Bag capacity: a stated one above 0, else a list's length; a map bag

@@ -49,6 +49,7 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
 
     if (t == "zone.init") {
         _inv_full_synced = false;
+        pack_asked_at.reset();
         _zone_loaded_at = now();
         // A walk of before the entry was the old place's: the motion ticker
         // would carry her back along it, and every click aimed from there.
@@ -134,7 +135,7 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
         set_state(BotState::IDLE);
         const QString load = d.is_object() ? dispatch::plain(json::get(d, "loadMs"), "0") : QStringLiteral("0");
         log(SourceText(QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: {1}ms)"), {orvex::plain(load)}));
-        _send_msg(net::msg::INV_AUTOSTACK, Json(bj::object()));
+        send_pack_request();
         if (on_guild_state) on_guild_state(guild_state);
         _teleported_flag = true;
         if (on_teleport_arrived) on_teleport_arrived();

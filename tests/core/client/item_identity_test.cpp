@@ -51,6 +51,26 @@ TEST(ItemIdentity, TheSamePieceByWhatItIs) {
     }
 }
 
+// The record its own slot reports after a step of alchemy: the marks a
+// step changes may differ, nothing else may.
+TEST(ItemIdentity, ThePieceAfterAStepOnIt) {
+    struct Case {
+        const char* before;
+        const char* after;
+        bool same;
+    };
+    const Case cases[] = {
+        {R"({"itemId": "ring_01", "plus": 3})", R"({"itemId": "ring_01", "plus": 4, "slot": 9})", true},
+        {R"({"itemId": "ring_01"})", R"({"itemId": "ring_01", "advPlus": 1, "blues": [{"k": "str"}]})", true},
+        {R"({"itemId": "ring_01", "enhanceCounters": {"immortal": 1}})", R"({"itemId": "ring_01"})", true},
+        {R"({"itemId": "ring_01", "plus": 3})", R"({"itemId": "ring_02", "plus": 3})", false},
+        {R"({"itemId": "ring_01", "uid": "A"})", R"({"itemId": "ring_01", "uid": "B"})", false},
+        {R"({"itemId": "ring_01", "physAbsorb": 2})", R"({"itemId": "ring_01", "physAbsorb": 3, "plus": 1})", false},
+        {R"({"itemId": "vest", "durability": 36})", R"({"itemId": "vest", "durability": 40, "plus": 1})", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(items::same_piece_after_step(obj(c.before), obj(c.after)), c.same) << c.before << " / " << c.after;
+}
+
 // A remembered piece is found where it stands now: its own slot first, else
 // wherever a pack or a sort moved it; another item in its slot, a copy of
 // another plus or an emptied slot is never taken for it.

@@ -201,8 +201,9 @@ TEST(I18nDict, SizesAndShape) {
     // status, 7; less the level header's copy of the English "Lv" (the
     // headers read the row of "Sv"), -1; the lines of the jobs behind an
     // NPC walk (what they move, their refusal, silence, end and cut) and of
-    // the stall's sales, 19.
-    EXPECT_EQ(EXACT_DICT().size(), 3443);
+    // the stall's sales, 19; an alchemy step refused while the bag's pack is
+    // out, 1.
+    EXPECT_EQ(EXACT_DICT().size(), 3444);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -164,6 +164,9 @@ std::optional<AlchemyTab::TargetItem> AlchemyTab::_get_selected_target_item() co
         bool ok = false;
         const int slot = key.toInt(&ok);
         if (ok) it = v.bag_at(slot);
+        // Only while the slot holds the piece chosen: after a pack another
+        // item there is no target.
+        if (it && _target_piece && _target_piece->slot == slot && !_target_piece->holds(v)) it = nullptr;
     }
     if (!it) return std::nullopt;
     TargetItem t;
@@ -173,6 +176,50 @@ std::optional<AlchemyTab::TargetItem> AlchemyTab::_get_selected_target_item() co
     t.iid = alchemy::item_id_of(*it);
     t.def = &alchemy::item_def(game_items(), t.iid);
     return t;
+}
+
+void AlchemyTab::follow_chosen(const alchemy::Views& v) {
+    const double t = now();
+    // A selection made by slot (a click, the first entry standing in) is
+    // the piece there; a piece chosen before is found where it stands now.
+    const auto follow = [&](std::optional<alchemy::BagPiece>& piece, std::optional<int> slot) -> std::optional<int> {
+        if (!slot) {
+            piece.reset();
+            return std::nullopt;
+        }
+        if (!piece || piece->slot != *slot) {
+            const bj::object* at = v.bag_at(*slot);
+            if (at) piece = alchemy::BagPiece::of(*slot, *at);
+            else piece.reset();
+            return slot;
+        }
+        if (const std::optional<int> now_at = piece->follow(v, t, bag_reports_)) return now_at;
+        // Not in the bag now (used up, moved out, another item in its place);
+        // still on its way there, or changed by a step whose report is due.
+        return slot;
+    };
+    if (_selected_target && _selected_target->first == QLatin1String("bag")) {
+        bool ok = false;
+        const int slot = _selected_target->second.toInt(&ok);
+        if (ok) {
+            if (const std::optional<int> at = follow(_target_piece, slot)) _selected_target->second = QString::number(*at);
+        }
+    } else {
+        _target_piece.reset();
+    }
+    const auto follow_material = [&](std::optional<alchemy::BagPiece>& piece, std::optional<int>& slot, bool& gone) {
+        const std::optional<int> at = follow(piece, slot);
+        // A material that no slot holds is no choice any more.
+        if (at && piece && !piece->holds(v)) {
+            slot.reset();
+            piece.reset();
+            gone = true;
+            return;
+        }
+        slot = at;
+    };
+    follow_material(_stone_piece, _selected_stone_slot, stone_gone_);
+    follow_material(_adv_piece, _selected_adv_slot, adv_gone_);
 }
 
 void AlchemyTab::_clear_grid(QLayout* grid) {
@@ -185,7 +232,10 @@ void AlchemyTab::_clear_grid(QLayout* grid) {
 
 // ---- Inventory updates ------------------------------------------------------------------
 
-void AlchemyTab::on_inventory_update(const Rec&) { schedule_rebuild(); }
+void AlchemyTab::on_inventory_update(const Rec&) {
+    ++bag_reports_;
+    schedule_rebuild();
+}
 
 void AlchemyTab::schedule_rebuild() {
     if (rebuild_posted_) return;
@@ -217,6 +267,8 @@ AlchemyTab::GridModel AlchemyTab::grid_model(const alchemy::Views& v) {
         if (alchemy::classify_item(*it, def) == QLatin1String("equip"))
             m.equip.push_back({"bag", QString::number(slot), it, &def, iid});
     }
+    // The target, stone and elixir move with their pieces (a pack, a sort).
+    follow_chosen(v);
     // The target: during a run, a take-off or a wear-again it never moves to
     // another item (the step stops when it is really gone); idle, a vanished
     // target is replaced by the first entry.
@@ -224,18 +276,25 @@ AlchemyTab::GridModel AlchemyTab::grid_model(const alchemy::Views& v) {
         // A piece asked back on: followed to its key once it is worn there,
         // while the selection is still on its bag slot (for as long as a
         // take-off may take; the move may show in two updates).
-        const bool on_it = _selected_target == std::make_pair(QStringLiteral("bag"), QString::number(_going_on->bag_slot));
+        const bool on_it =
+            _selected_target == std::make_pair(QStringLiteral("bag"), QString::number(_going_on->piece.slot));
         const std::optional<QString> worn = on_it ? alchemy::worn_at(v, *_going_on) : std::nullopt;
-        if (worn) _selected_target = std::make_pair(QStringLiteral("equip"), *worn);
+        if (worn) {
+            _selected_target = std::make_pair(QStringLiteral("equip"), *worn);
+            _target_piece.reset();
+        }
         if (worn || !on_it || now() - _going_on_at >= alchemy::TAKE_OFF_GIVE_UP_S) _going_on.reset();
     }
     const bool keep = !loop_.mode.isEmpty() || loop_.take_off.has_value() || _going_on.has_value();
+    // Shown: its entry is in the grid and, for a bag piece, its slot holds it.
     const bool shown = _selected_target && std::any_of(m.equip.begin(), m.equip.end(), [&](const EquipEntry& e) {
                            return e.source == _selected_target->first && e.key == _selected_target->second;
-                       });
+                       }) && (_selected_target->first != QLatin1String("bag") || !_target_piece || _target_piece->holds(v));
     if (!shown && !keep) {
         if (m.equip.empty()) _selected_target.reset();
         else _selected_target = std::make_pair(m.equip.front().source, m.equip.front().key);
+        _target_piece.reset();
+        follow_chosen(v);
     }
     const auto target = _get_selected_target_item();
     m.show_all = chk_show_all_mats->isChecked();
@@ -264,8 +323,13 @@ AlchemyTab::GridModel AlchemyTab::grid_model(const alchemy::Views& v) {
             adv_seen = adv_seen || _selected_adv_slot == slot;
         }
     }
-    if (!stone_seen) _selected_stone_slot = first_stone;
-    if (!adv_seen) _selected_adv_slot = first_adv;
+    // A stone or elixir chosen once and gone (used up, moved out) is never
+    // replaced by another: the user chooses the next one. Until one was
+    // chosen the first stands in, never while a run may spend it.
+    const bool spending = !loop_.mode.isEmpty() || loop_.waiting || loop_.take_off.has_value();
+    if (!stone_seen) _selected_stone_slot = spending || stone_gone_ ? std::nullopt : first_stone;
+    if (!adv_seen) _selected_adv_slot = spending || adv_gone_ ? std::nullopt : first_adv;
+    follow_chosen(v);
     std::stable_sort(m.mats.begin(), m.mats.end(), [](const MatEntry& a, const MatEntry& b) {
         return std::make_tuple(order_rank(a.cat), a.degree, a.slot) < std::make_tuple(order_rank(b.cat), b.degree, b.slot);
     });
@@ -277,6 +341,8 @@ void AlchemyTab::refresh_inventory_items() {
     if (_re_equip || !kept_for_others.empty()) follow_taken_off(_get_bag_and_equip());
     const alchemy::Views v = _get_bag_and_equip();
     const GridModel m = grid_model(v);
+    // Where the piece taken off stands now reaches her profile.
+    keep_piece_in_profile();
     if (!isVisible()) {
         // Tiles, labels and the preview wait until the page is shown.
         tiles_stale_ = true;
@@ -374,13 +440,20 @@ void AlchemyTab::_on_slot_clicked(const QString& src, const QString& key) {
     const QString iid = alchemy::item_id_of(*it);
     const bj::object& def = alchemy::item_def(game_items(), iid);
     const QString cat = alchemy::classify_item(*it, def, src == QLatin1String("equip") ? key : QString());
+    // The piece clicked, known by what it is from here on.
     if (cat == QLatin1String("equip")) {
         _selected_target = std::make_pair(src, key);
+        if (src == QLatin1String("bag")) _target_piece = alchemy::BagPiece::of(slot, *it);
+        else _target_piece.reset();
     } else if (cat == QLatin1String("stone") && src == QLatin1String("bag")) {
         _selected_stone_slot = slot;
+        _stone_piece = alchemy::BagPiece::of(slot, *it);
+        stone_gone_ = false;
         tabs->setCurrentIndex(1);
     } else if (cat == QLatin1String("adv_elixir") && src == QLatin1String("bag")) {
         _selected_adv_slot = slot;
+        _adv_piece = alchemy::BagPiece::of(slot, *it);
+        adv_gone_ = false;
         tabs->setCurrentIndex(1);
     }
     refresh_inventory_items();

@@ -116,6 +116,13 @@ const Rec* Views::equip_at(const QString& key) const {
     return nullptr;
 }
 
+items::SlotRecords Views::bag_records() const {
+    items::SlotRecords out;
+    out.reserve(bag.size());
+    for (const auto& [slot, rec] : bag) out.emplace_back(slot, rec);
+    return out;
+}
+
 Views views_of(const bj::object* inventory) {
     Views out;
     if (!inventory) return out;
@@ -209,38 +216,6 @@ QString item_name_of(const Rec& it, const Rec& idef, const QString& fallback) {
     const bj::value* v = json::get(idef, "name");
     if (json::is_empty(v)) v = json::get(it, "name");
     return json::is_empty(v) ? fallback : qtext_of(v);
-}
-
-namespace {
-
-// A piece's own number, where the record carries one; empty otherwise.
-QString serial_of(const Rec& it) {
-    if (const bj::value* v = json::first_non_empty(it, {"serial", "uid", "uniqueId", "instanceId"})) return qtext_of(v);
-    const bj::value* kind = json::get(it, "itemId");
-    const bj::value* id = json::get(it, "id");
-    if (!json::is_empty(kind) && !json::is_empty(id) && qtext_of(kind) != qtext_of(id)) return qtext_of(id);
-    return {};
-}
-
-bool changes_in_the_bag(std::string_view key) {
-    static constexpr std::string_view keys[] = {"slot",    "qty",    "count",           "amount", "plus",
-                                                "advPlus", "blues",  "enhanceCounters", "durability"};
-    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
-}
-
-}  // namespace
-
-bool same_piece(const Rec& a, const Rec& b) {
-    if (item_id_of(a) != item_id_of(b)) return false;
-    const QString sa = serial_of(a), sb = serial_of(b);
-    if (!sa.isEmpty() && !sb.isEmpty()) return sa == sb;
-    for (const auto& kv : a) {
-        const std::string_view key(kv.key().data(), kv.key().size());
-        if (changes_in_the_bag(key)) continue;
-        const bj::value* other = b.if_contains(kv.key());
-        if (other && *other != kv.value()) return false;
-    }
-    return true;
 }
 
 const Rec& item_def(const ItemData& data, const QString& id) {

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/client/item_identity.h"
+
 namespace orvex::alchemy {
 
 using Rec = boost::json::object;
@@ -40,6 +42,8 @@ struct Views {
     std::vector<std::pair<QString, const Rec*>> equip;
     const Rec* bag_at(int slot) const;
     const Rec* equip_at(const QString& key) const;
+    // The bag as the identity finder reads it (core/client/item_identity.h).
+    items::SlotRecords bag_records() const;
 };
 // Either bag shape (a map of slot texts or a list by position); entries
 // that are not records and keys that are not whole numbers are skipped.
@@ -59,15 +63,6 @@ QString item_id_of(const Rec& it);
 // The name a page shows for an item: its definition's, else its record's,
 // else `fallback`.
 QString item_name_of(const Rec& it, const Rec& idef, const QString& fallback);
-// Whether two records are one and the same piece, as the bag tells pieces
-// apart: the same item id, the same serial where both carry one ("serial",
-// "uid", "uniqueId", "instanceId", or an "id" beside the "itemId"), and
-// otherwise the same value under every key both carry, except those that
-// change while the piece lies in the bag or under alchemy (its slot and
-// stack, plus, advanced plus, protection counters, blue options,
-// durability). Two pieces the bag gives alike in every lasting value
-// cannot be told apart.
-bool same_piece(const Rec& a, const Rec& b);
 // The definition of an id (text form, unchanged); an empty record when the
 // id is missing or unknown.
 const Rec& item_def(const ItemData& data, const QString& id);

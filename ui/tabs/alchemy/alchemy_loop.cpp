@@ -172,26 +172,110 @@ bool same_character(const Owner& a, const Owner& b) {
     return !session::another_character(a.id, a.name, b.id, b.name);
 }
 
+BagPiece BagPiece::of(int slot, const Rec& rec) { return BagPiece{slot, item_id_of(rec), rec, std::nullopt}; }
+
+bool BagPiece::is(const Rec& it) const {
+    if (item_id.isEmpty() || item_id_of(it) != item_id) return false;
+    return record.empty() || items::same_piece(it, record);
+}
+
 namespace {
 
-bool is_the_piece(const Rec& it, const TakenOff& t) {
-    return item_id_of(it) == t.item_id && (t.record.empty() || same_piece(it, t.record));
-}
+bool named(const StepChange& c) { return c.plus || c.adv_plus; }
 
 }  // namespace
 
-bool still_holds(const Views& v, const TakenOff& t) {
-    const Rec* it = v.bag_at(t.bag_slot);
-    return it && is_the_piece(*it, t);
+void BagPiece::stepped(const StepChange& c) {
+    change = c;
+    if (record.empty()) return;
+    if (c.plus) record["plus"] = *c.plus;
+    if (c.adv_plus) record["advPlus"] = *c.adv_plus;
+}
+
+bool BagPiece::holds(const Views& v) const {
+    const Rec* at = v.bag_at(slot);
+    if (!at) return false;
+    if (is(*at)) return true;
+    return change && item_id_of(*at) == item_id && (record.empty() || items::same_piece_after_step(record, *at));
+}
+
+std::optional<int> BagPiece::follow(const Views& v, double now, std::uint64_t reports) {
+    if (empty()) return std::nullopt;
+    const auto strict = [&]() -> std::optional<int> {
+        if (record.empty()) {
+            const Rec* at = v.bag_at(slot);
+            return at && is(*at) ? std::optional<int>(slot) : std::nullopt;
+        }
+        const std::optional<int> found = items::find_piece(v.bag_records(), items::PieceRef::of(slot, record));
+        if (!found) return std::nullopt;
+        slot = *found;
+        record = *v.bag_at(slot);
+        return found;
+    };
+    if (change && named(*change)) {
+        // The record says what the answer left: the report must show it.
+        if (const std::optional<int> found = strict()) {
+            change.reset();
+            return found;
+        }
+        if (now >= change->until) change.reset();
+        return std::nullopt;
+    }
+    if (change) {
+        const Rec* at = v.bag_at(slot);
+        const bool stepped_on = at && item_id_of(*at) == item_id && (record.empty() || items::same_piece_after_step(record, *at));
+        const bool reported = reports > change->reports || now >= change->until;
+        if (stepped_on && (record.empty() || !items::same_piece(*at, record) || reported)) {
+            record = *at;
+            change.reset();
+            return slot;
+        }
+        if (now < change->until) return std::nullopt;
+        change.reset();
+    }
+    return strict();
 }
 
 std::optional<QString> worn_at(const Views& v, const TakenOff& t) {
-    if (still_holds(v, t)) return std::nullopt;
+    if (t.piece.holds(v)) return std::nullopt;
+    for (const auto& [slot, it] : v.bag)
+        if (t.piece.is(*it)) return std::nullopt;
     // Under its own key first: a ring may come back on the other hand.
-    if (const Rec* it = v.equip_at(t.equip_key); it && is_the_piece(*it, t)) return t.equip_key;
+    if (const Rec* it = v.equip_at(t.equip_key); it && t.piece.is(*it)) return t.equip_key;
     for (const auto& [key, it] : v.equip)
-        if (is_the_piece(*it, t)) return key;
+        if (t.piece.is(*it)) return key;
     return std::nullopt;
+}
+
+bj::value profile_record(const TakenOff& t) {
+    return bj::object{{"slot", t.piece.slot},
+                      {"itemId", to_json_string(t.piece.item_id)},
+                      {"equipKey", to_json_string(t.equip_key)},
+                      {"record", t.piece.record},
+                      {"arrived", t.arrived},
+                      {"owner", bj::object{{"id", to_json_string(t.owner.id)}, {"name", to_json_string(t.owner.name)}}}};
+}
+
+std::optional<TakenOff> taken_off_from(const bj::value& v) {
+    const bj::object* o = v.if_object();
+    if (!o) return std::nullopt;
+    const bj::value* slot = json::get(*o, "slot");
+    const std::optional<std::int64_t> n = slot && slot->is_number() ? json::try_int(slot) : std::nullopt;
+    const bj::value* id = json::get(*o, "itemId");
+    if (!n || *n < 0 || *n > 9999 || !id || !id->is_string() || id->get_string().empty()) return std::nullopt;
+    TakenOff t;
+    t.piece.slot = int(*n);
+    t.piece.item_id = qtext_of(id);
+    if (const bj::object* rec = json::as_object(json::get(*o, "record"))) {
+        if (!rec->empty() && item_id_of(*rec) != t.piece.item_id) return std::nullopt;
+        t.piece.record = *rec;
+    }
+    const auto text = [](const bj::value* x) { return x && x->is_string() ? qtext_of(x) : QString(); };
+    t.equip_key = text(json::get(*o, "equipKey"));
+    t.arrived = json::truthy(json::get(*o, "arrived"));
+    const bj::value* owner = json::get(*o, "owner");
+    t.owner = Owner{text(json::get(owner, "id")), text(json::get(owner, "name"))};
+    return t;
 }
 
 void Loop::took_off(const QString& equip_key, int bag_slot, double now, const QString& resume) {

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <boost/json/value.hpp>
+#include <cstdint>
 #include <optional>
 
 #include "core/i18n/source_text.h"
@@ -34,6 +35,9 @@ inline constexpr double ERROR_ANSWER_S = 5.0;
 // long after her world entry.
 inline constexpr double WEAR_CONFIRM_S = 5.0;
 inline constexpr double ENTRY_WAIT_S = 5.0;
+// After a step's answer the bag's report of the piece it changed is waited
+// for this long; then the record its slot shows is taken as it is.
+inline constexpr double STEP_RECORD_S = 3.0;
 inline constexpr int UNANSWERED_LIMIT = 3;
 
 // Stop reasons the loop gives.
@@ -111,24 +115,73 @@ struct Owner {
 };
 bool same_character(const Owner& a, const Owner& b);
 
-// A worn piece the automation took off: the bag slot it went to, its item
-// id, the equipment key it was worn under, the piece as last seen and its
-// owner. It is worn again only while that slot still holds that very piece
-// (`same_piece`), and only by its owner.
-struct TakenOff {
-    int bag_slot = -1;
+// What an answered step changed in its target, as the answer tells it:
+// the plus an enhancement left, the advanced plus of an Advanced Elixir,
+// or (a stone) a change the answer does not name.
+struct StepChange {
+    std::optional<qint64> plus, adv_plus;
+    double until = 0.0;  // its bag report is waited for until then
+    // The page's count of bag reports at the answer: the next one is the
+    // step's own (the server reports the bag right after its answer).
+    std::uint64_t reports = 0;
+    bool operator==(const StepChange&) const = default;
+};
+
+// A bag piece the page remembers (the run's target, the chosen stone or
+// elixir, the piece taken off), known by what it is: its record as last
+// reported and the slot it last stood in. It is followed to whichever
+// slot holds that very piece after a pack or a sort (items::same_piece),
+// never taken for another item in its slot or a copy of another plus; and
+// through a step of its own. An answer that names what it left (a plus, an
+// advanced plus) writes it into the record at once, and the bag's report
+// must show exactly that; a stone's change, which its answer does not name,
+// is the record its own slot shows in the step's report (the first bag
+// report after the answer, or once the step's bound passed), when that is
+// the piece as a step could have left it.
+struct BagPiece {
+    int slot = -1;
     QString item_id;
-    QString equip_key;
     Rec record;  // empty: told by its item id alone
+    std::optional<StepChange> change;  // a step answered, its report not yet seen
+    static BagPiece of(int slot, const Rec& rec);
+    bool empty() const { return item_id.isEmpty(); }
+    // This very piece, as last reported (or as its last answer left it).
+    bool is(const Rec& it) const;
+    // The slot that holds it in `v` now, its record taken in; none when no
+    // slot does, and none while a step's report is due and not yet seen
+    // (`change`, until its bound). `reports`: the page's count of bag
+    // reports so far.
+    std::optional<int> follow(const Views& v, double now, std::uint64_t reports);
+    // Its own slot holds it (or, while a step's report is due, holds it as
+    // a step could have left it).
+    bool holds(const Views& v) const;
+    void stepped(const StepChange& c);
+    bool operator==(const BagPiece&) const = default;
+};
+
+// A worn piece the automation took off: the piece in the bag (the slot it
+// went to, followed from there), the equipment key it was worn under and
+// its owner. It is worn again only from a slot that holds that very piece,
+// and only by its owner.
+struct TakenOff {
+    BagPiece piece;
+    QString equip_key;
     Owner owner;
-    bool arrived = false;  // seen in its bag slot since the take-off
+    bool arrived = false;  // seen in the bag since the take-off
     double taken_at = 0.0;  // the take-off went out (the automation clock)
     bool operator==(const TakenOff&) const = default;
 };
-bool still_holds(const Views& v, const TakenOff& t);
-// The equipment key the piece is worn under now, while its bag slot no
-// longer holds it; none otherwise.
+// The equipment key the piece is worn under now, while no bag slot holds
+// it; none otherwise.
 std::optional<QString> worn_at(const Views& v, const TakenOff& t);
+// The piece taken off as her profile keeps it until it shows worn:
+// {"slot", "itemId", "equipKey", "record", "arrived", "owner": {"id",
+// "name"}}.
+boost::json::value profile_record(const TakenOff& t);
+// The piece a profile kept; none for a value that is no such record (a
+// slot that is not a whole number from 0 to 9999, no item id, a record of
+// another item).
+std::optional<TakenOff> taken_off_from(const boost::json::value& v);
 
 struct TakeOff {
     QString equip_key;

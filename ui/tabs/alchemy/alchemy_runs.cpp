@@ -37,14 +37,21 @@ bj::value slot_value(const QString& source, const QString& key) {
 
 void AlchemyTab::sync_timer() {
     // The bounded waits of a wear-again keep the timer, not the claim.
-    const bool waits = wear_asked_.has_value() || entry_wear_until_.has_value();
+    const bool waits = wear_asked_.has_value() || entry_wear_until_.has_value() || wear_due_.has_value();
     if (loop_.needs_timer() || waits) {
         if (!_loop_timer->isActive()) _loop_timer->start();
     } else {
         _loop_timer->stop();
     }
-    // Nothing pending: the piece is asked back on or stays in the bag.
-    if (!loop_.needs_timer()) wheel_.release();
+    // Nothing pending: the piece is asked back on or stays in the bag (a
+    // wear-again waiting for the bag to settle keeps the claim).
+    if (!loop_.needs_timer() && !wear_due_) wheel_.release();
+    keep_piece_in_profile();
+}
+
+bool AlchemyTab::bag_packing() const {
+    if (hooks_.bag_packing) return hooks_.bag_packing();
+    return ws && ws->bag_pack_pending(ws->now());
 }
 
 bool AlchemyTab::dead() const {
@@ -152,11 +159,13 @@ void AlchemyTab::carry_out(const Action& a, const QString& resume) {
         const QString key = t->key;
         // A later take-off replaces what the character in play had left.
         (void)piece_in_play();
-        _re_equip = alchemy::TakenOff{a.slot, t->iid, key, *t->it, *owner, false, now()};
+        _re_equip = alchemy::TakenOff{alchemy::BagPiece::of(a.slot, *t->it), key, *owner, false, now()};
         wear_asked_.reset();
+        wear_due_.reset();
         wear_after_revive_ = false;
         _going_on.reset();
         _selected_target = std::make_pair(QStringLiteral("bag"), QString::number(a.slot));
+        _target_piece = _re_equip->piece;
         loop_.took_off(key, a.slot, now(), resume);
         _append_log(SourceText(QStringLiteral("🛡️ VavUVO kuralı: Giyili ekipman ({1}) otomatik çanta #{2} slotuna çıkarılıyor..."),
                                {plain(key), plain(QString::number(a.slot))}));
@@ -172,6 +181,7 @@ void AlchemyTab::carry_out(const Action& a, const QString& resume) {
             return;
         }
         loop_.sent(now(), a.run_stone);
+        sent_on_ = t->source == QLatin1String("bag") ? _target_piece : std::nullopt;
         const bj::value src(bj::string(t->source.toStdString()));
         const bj::value key = slot_value(t->source, t->key);
         if (a.kind == Action::SendEnhance) {
@@ -229,7 +239,7 @@ void AlchemyTab::end_run_quietly() {
 }
 
 void AlchemyTab::_action_single_enhance() {
-    if (!gate() || refused_while_dead() || typed_run_refused(false)) return;
+    if (!gate() || refused_while_dead() || typed_run_refused(false) || refused_while_packing()) return;
     end_run_quietly();
     note_session();
     _try_one_enhance_step(true);
@@ -255,7 +265,7 @@ void AlchemyTab::_action_start_stone() {
 }
 
 void AlchemyTab::_action_single_stone() {
-    if (!gate() || refused_while_dead() || typed_run_refused(true)) return;
+    if (!gate() || refused_while_dead() || typed_run_refused(true) || refused_while_packing()) return;
     end_run_quietly();
     note_session();
     _try_one_stone_step();
@@ -263,8 +273,9 @@ void AlchemyTab::_action_single_stone() {
 }
 
 void AlchemyTab::_action_apply_adv() {
-    if (!gate() || refused_while_dead()) return;
+    if (!gate() || refused_while_dead() || refused_while_packing()) return;
     note_session();
+    follow_chosen(_get_bag_and_equip());
     const auto t = _get_selected_target_item();
     if (t && t->source == QLatin1String("equip")) {
         // A worn target goes to the bag first; the elixir follows once it is there.
@@ -287,6 +298,7 @@ void AlchemyTab::_action_apply_adv() {
     const bj::value src(bj::string(t->source.toStdString()));
     const bj::value key = slot_value(t->source, t->key);
     const bj::value adv(*_selected_adv_slot);
+    sent_on_ = t->source == QLatin1String("bag") ? _target_piece : std::nullopt;
     if (hooks_.apply_advanced_elixir) hooks_.apply_advanced_elixir(src, key, adv);
     else if (ws) ws->apply_advanced_elixir(src, key, adv);
     // Outside a run the elixir is a single step: its answer (or its
@@ -309,7 +321,8 @@ void AlchemyTab::end_run(const SourceText& reason, bool wear) {
     if (!reason.is_empty()) _append_log(SourceText(QStringLiteral("[⏹] {1}"), {reason}));
     if (!wear) {
         // The session is over: the piece waits for her next world entry.
-        if (alchemy::TakenOff* p = piece_in_play(); p && alchemy::still_holds(_get_bag_and_equip(), *p))
+        if (alchemy::TakenOff* p = piece_in_play();
+            p && (p->piece.follow(_get_bag_and_equip(), now(), bag_reports_) || p->piece.change))
             say_kept_for_next_entry(*p);
     } else if (on_its_way && now() - on_its_way->sent_at < alchemy::TAKE_OFF_GIVE_UP_S && _re_equip &&
                chk_re_equip_after->isChecked() && gate() && !dead()) {
@@ -334,7 +347,7 @@ void AlchemyTab::note_session() {
 void AlchemyTab::say_kept_for_next_entry(const alchemy::TakenOff& p) {
     _append_log(SourceText(
         QStringLiteral("🛡️ {1} çanta #{2} içinde kaldı: oyuna bağlı değil; karakter yeniden girince geri kuşanılacak."),
-        {piece_text(p), plain(QString::number(p.bag_slot))}));
+        {piece_text(p), plain(QString::number(p.piece.slot))}));
 }
 
 // ---- The piece taken off ----------------------------------------------------------------------
@@ -355,7 +368,27 @@ void AlchemyTab::park_piece() {
     kept_for_others.push_back(piece);
     wear_asked_.reset();
     entry_wear_until_.reset();
+    wear_due_.reset();
     wear_after_revive_ = false;
+}
+
+std::optional<alchemy::TakenOff> AlchemyTab::piece_for_profile() const {
+    const std::optional<alchemy::Owner> me = character_in_play();
+    if (!me) return std::nullopt;
+    if (_re_equip && alchemy::same_character(_re_equip->owner, *me)) return _re_equip;
+    for (const alchemy::TakenOff& k : kept_for_others)
+        if (alchemy::same_character(k.owner, *me)) return k;
+    return std::nullopt;
+}
+
+void AlchemyTab::keep_piece_in_profile() {
+    // A take-off, a step's new record, a move by a pack, its end: her
+    // profile is saved with it (a second later, or at the close).
+    const std::optional<alchemy::TakenOff> p = piece_for_profile();
+    const bj::value now_kept = p ? alchemy::profile_record(*p) : bj::value(nullptr);
+    if (switching_ || now_kept == profile_piece_) return;
+    profile_piece_ = now_kept;
+    settings_changed();
 }
 
 alchemy::TakenOff* AlchemyTab::piece_in_play() {
@@ -375,21 +408,40 @@ alchemy::TakenOff* AlchemyTab::piece_in_play() {
 }
 
 SourceText AlchemyTab::piece_text(const alchemy::TakenOff& p) const {
-    const alchemy::Rec& def = alchemy::item_def(ItemData::game(), p.item_id);
-    return item_name_text(text::plain_line(alchemy::item_name_of(p.record, def, p.item_id)));
+    const alchemy::Rec& def = alchemy::item_def(ItemData::game(), p.piece.item_id);
+    return item_name_text(text::plain_line(alchemy::item_name_of(p.piece.record, def, p.piece.item_id)));
+}
+
+bool AlchemyTab::wear_waits(const alchemy::TakenOff& p) const {
+    // A pack moves slots, and a step's report gives the piece's new record:
+    // both are waited for (each within its own bound).
+    return bag_packing() || p.piece.change.has_value();
 }
 
 void AlchemyTab::wear_taken_off_again(WearAt at) {
     alchemy::TakenOff* p = piece_in_play();
     // The option off: the piece stays in the bag, remembered.
-    if (!p || !chk_re_equip_after->isChecked()) return;
+    if (!p || !chk_re_equip_after->isChecked()) {
+        if (std::exchange(wear_due_, std::nullopt)) sync_timer();
+        return;
+    }
+    if (wear_waits(*p)) {
+        wear_due_ = at;
+        sync_timer();
+        return;
+    }
+    wear_due_.reset();
     const alchemy::Views v = _get_bag_and_equip();
     const SourceText name = piece_text(*p);
-    const PlainArg slot = plain(QString::number(p->bag_slot));
-    // Not in its slot: still on its way, or the inventory passes settle it.
-    if (!alchemy::still_holds(v, *p)) return;
+    // Wherever the bag holds that very piece now; not there: still on its
+    // way, or gone (which the inventory pass says).
+    const std::optional<int> found = p->piece.follow(v, now(), bag_reports_);
+    if (!found) {
+        if (p->arrived) follow_taken_off(v);
+        return;
+    }
+    const PlainArg slot = plain(QString::number(*found));
     p->arrived = true;
-    p->record = *v.bag_at(p->bag_slot);
     // Found after her world entry: what follows says its own line.
     entry_wear_until_.reset();
     // Asked already and not yet shown worn: once is enough.
@@ -418,8 +470,8 @@ void AlchemyTab::wear_taken_off_again(WearAt at) {
             return;
         }
     }
-    if (hooks_.use_item) hooks_.use_item(p->bag_slot);
-    else if (ws) ws->use_item(p->bag_slot);
+    if (hooks_.use_item) hooks_.use_item(*found);
+    else if (ws) ws->use_item(*found);
     switch (at) {
     case WearAt::End:
         _append_log(SourceText(QStringLiteral("🛡️ Simya tamamlandı — çanta #{1} ekipmanı otomatik geri kuşanılıyor!"), {slot}));
@@ -436,7 +488,7 @@ void AlchemyTab::wear_taken_off_again(WearAt at) {
     wear_asked_ = WearAsked{now(), ws ? ws->session_generation() : 0};
     wear_after_revive_ = false;
     // The next step takes the same piece off again, not the grid's first item.
-    if (_selected_target == std::make_pair(QStringLiteral("bag"), QString::number(p->bag_slot))) {
+    if (_selected_target == std::make_pair(QStringLiteral("bag"), QString::number(*found))) {
         _going_on = *p;
         _going_on_at = now();
     }
@@ -445,15 +497,19 @@ void AlchemyTab::wear_taken_off_again(WearAt at) {
 
 void AlchemyTab::follow_taken_off(const alchemy::Views& v) {
     alchemy::TakenOff* p = piece_in_play();
-    // A bag the world entry has not filled yet tells nothing.
-    if (!p || (v.bag.empty() && v.equip.empty())) return;
-    if (alchemy::still_holds(v, *p)) {
+    // A bag the world entry has not filled yet tells nothing, nor one a
+    // pack is still moving.
+    if (!p || (v.bag.empty() && v.equip.empty()) || bag_packing()) return;
+    if (p->piece.follow(v, now(), bag_reports_)) {
         p->arrived = true;
-        p->record = *v.bag_at(p->bag_slot);
-        // Her world entry: the piece is there, worn again at once.
-        if (entry_wear_until_) wear_taken_off_again(WearAt::Entry);
+        // A wear-again that waited for the bag to settle, or her world
+        // entry: the piece is there, worn again at once.
+        if (wear_due_) wear_taken_off_again(*wear_due_);
+        else if (entry_wear_until_) wear_taken_off_again(WearAt::Entry);
         return;
     }
+    // Changed by a step whose report is still due: not gone.
+    if (p->piece.change) return;
     const std::optional<QString> worn = alchemy::worn_at(v, *p);
     if (!p->arrived) {
         // Still on its way to the bag; still worn once a take-off's wait is
@@ -461,6 +517,7 @@ void AlchemyTab::follow_taken_off(const alchemy::Views& v) {
         if (worn && now() - p->taken_at >= alchemy::TAKE_OFF_GIVE_UP_S) {
             _re_equip.reset();
             entry_wear_until_.reset();
+            wear_due_.reset();
             sync_timer();
         }
         return;
@@ -468,26 +525,40 @@ void AlchemyTab::follow_taken_off(const alchemy::Views& v) {
     const alchemy::TakenOff gone = *std::exchange(_re_equip, std::nullopt);
     wear_asked_.reset();
     entry_wear_until_.reset();
+    wear_due_.reset();
     wear_after_revive_ = false;
     // Worn again (asked by this page or put on by hand): nothing to say.
     if (!worn)
         _append_log(SourceText(QStringLiteral("[!] {1} artık çanta #{2} içinde değil; otomatik geri kuşanılmayacak."),
-                               {piece_text(gone), plain(QString::number(gone.bag_slot))}));
+                               {piece_text(gone), plain(QString::number(gone.piece.slot))}));
     sync_timer();
 }
 
 void AlchemyTab::check_wear_waits() {
     const double t = now();
+    // The bag settled (its pack answered or given up, a step's report come
+    // or its bound passed) without an inventory pass: the wear goes now.
+    if (wear_due_) {
+        alchemy::TakenOff* p = piece_in_play();
+        if (!p) wear_due_.reset();
+        else if (!bag_packing()) {
+            (void)p->piece.follow(_get_bag_and_equip(), t, bag_reports_);
+            if (!wear_waits(*p)) wear_taken_off_again(*wear_due_);
+        }
+    }
     if (wear_asked_ && t - wear_asked_->at >= alchemy::WEAR_CONFIRM_S) {
         const WearAsked asked = *std::exchange(wear_asked_, std::nullopt);
         alchemy::TakenOff* p = piece_in_play();
         // Said only in the session that asked; a later entry tries again.
         const bool same_session = !ws || ws->session_generation() == asked.session;
-        if (p && same_session && gate() && alchemy::still_holds(_get_bag_and_equip(), *p))
-            _append_log(SourceText(QStringLiteral("[!] {1} geri kuşanılamadı: hâlâ çanta #{2} içinde."),
-                                   {piece_text(*p), plain(QString::number(p->bag_slot))}));
+        if (p && same_session && gate())
+            if (const std::optional<int> at = p->piece.follow(_get_bag_and_equip(), t, bag_reports_))
+                _append_log(SourceText(QStringLiteral("[!] {1} geri kuşanılamadı: hâlâ çanta #{2} içinde."),
+                                       {piece_text(*p), plain(QString::number(*at))}));
     }
-    if (entry_wear_until_ && t >= *entry_wear_until_) {
+    // Her entry's bag, looked at again once its pack is answered or given up.
+    if (entry_wear_until_ && !wear_due_ && !bag_packing()) follow_taken_off(_get_bag_and_equip());
+    if (entry_wear_until_ && t >= *entry_wear_until_ && !wear_due_) {
         entry_wear_until_.reset();
         const alchemy::Views v = _get_bag_and_equip();
         alchemy::TakenOff* p = piece_in_play();
@@ -495,12 +566,24 @@ void AlchemyTab::check_wear_waits() {
         if (p && alchemy::worn_at(v, *p)) _re_equip.reset();
         else if (p)
             _append_log(SourceText(QStringLiteral("[!] {1} girişten sonra çanta #{2} içinde görülmedi; geri kuşanılmadı."),
-                                   {piece_text(*p), plain(QString::number(p->bag_slot))}));
+                                   {piece_text(*p), plain(QString::number(p->piece.slot))}));
     }
 }
 
 void AlchemyTab::on_bot_stopped() {
     if (loop_.needs_timer()) stop_alchemy();
+}
+
+void AlchemyTab::end_for_close() {
+    // As the Stop does: the piece is asked back on (or waits for its arrival).
+    if (loop_.needs_timer()) stop_alchemy();
+}
+
+bool AlchemyTab::waits_at_close() const {
+    // A wear-again asked and not yet shown worn, one waiting for the bag to
+    // settle, or a piece still on its way to the bag to be worn once there.
+    return wear_asked_.has_value() || wear_due_.has_value() ||
+           (loop_.take_off && loop_.take_off->resume == WEAR_AGAIN);
 }
 
 void AlchemyTab::on_world_entered() {
@@ -578,8 +661,11 @@ void AlchemyTab::_auto_tick() {
     }
     bool arrived = false;
     if (loop_.take_off) {
+        // The piece taken off, wherever the bag put it.
         const alchemy::Views v = _get_bag_and_equip();
-        arrived = v.bag_at(loop_.take_off->bag_slot) && !v.equip_at(loop_.take_off->equip_key);
+        const bool in_bag = _re_equip ? _re_equip->piece.follow(v, now(), bag_reports_).has_value()
+                                      : v.bag_at(loop_.take_off->bag_slot) != nullptr;
+        arrived = in_bag && !v.equip_at(loop_.take_off->equip_key);
     }
     const alchemy::TickResult r = loop_.tick(now(), options(), gate(), arrived);
     switch (r.kind) {
@@ -592,6 +678,10 @@ void AlchemyTab::_auto_tick() {
         resume(r.resume);
         break;
     case alchemy::TickResult::Step:
+        // A pack moving the bag's slots, or the last step's report not yet
+        // seen (within its own bound): the step waits.
+        follow_chosen(_get_bag_and_equip());
+        if (bag_packing() || (_target_piece && _target_piece->change)) break;
         if (loop_.mode == QLatin1String("enhance")) _try_one_enhance_step(false);
         else if (loop_.mode == QLatin1String("stone")) _try_one_stone_step();
         break;
@@ -606,19 +696,31 @@ void AlchemyTab::resume(const QString& action) {
     else if (action == WEAR_AGAIN) wear_taken_off_again();
 }
 
+bool AlchemyTab::refused_while_packing() {
+    if (!bag_packing()) return false;
+    _append_log(SourceText(
+        QStringLiteral("[!] Çanta şu an istifleniyor (inv.autostack); simya adımı gönderilmedi, birazdan yeniden deneyin.")));
+    return true;
+}
+
 void AlchemyTab::_try_one_enhance_step(bool single) {
+    // Just before the request: the target and the bag as they stand now.
+    const alchemy::Views v = _get_bag_and_equip();
+    follow_chosen(v);
     const auto t = _get_selected_target_item();
     const alchemy::Target f = target_facts(t);
-    const alchemy::Views v = _get_bag_and_equip();
     carry_out(loop_.enhance_step(f, materials_for(v, f), options(), single),
               single ? QStringLiteral("single_enhance") : QString());
 }
 
 void AlchemyTab::_try_one_stone_step() {
+    // Just before the request: the target and the chosen stone found again
+    // where they stand now; a stone that is gone is never another one.
+    const alchemy::Views v = _get_bag_and_equip();
+    follow_chosen(v);
     const auto t = _get_selected_target_item();
     const alchemy::Target f = target_facts(t);
-    const alchemy::Views v = _get_bag_and_equip();
-    const bool stone_in_bag = _selected_stone_slot && v.bag_at(*_selected_stone_slot);
+    const bool stone_in_bag = _selected_stone_slot && _stone_piece && _stone_piece->holds(v);
     carry_out(loop_.stone_step(f, stone_in_bag, _selected_stone_slot.value_or(-1), materials_for(v, f).free_slot, options()),
               loop_.mode.isEmpty() ? QStringLiteral("single_stone") : QString());
 }
@@ -646,6 +748,10 @@ void AlchemyTab::on_alchemy_event(const QString& pkt_type, const Json& data) {
     if (r.destroyed) {
         _re_equip.reset();
         wear_asked_.reset();
+        wear_due_.reset();
+    } else if (r.ok + r.fail > 0) {
+        // First: what follows (a stop's wear-again) waits for its record.
+        note_step_change(pkt_type, data, r.ok > 0);
     }
     if (r.stop) stop_alchemy(*r.stop);
     // A single step's answer ends it.
@@ -655,6 +761,23 @@ void AlchemyTab::on_alchemy_event(const QString& pkt_type, const Json& data) {
         refresh_inventory_items();
     }
     sync_timer();
+}
+
+void AlchemyTab::note_step_change(const QString& type, const Json& data, bool success) {
+    // A failed stone changes nothing; the others say what they left where
+    // they can (the plus, the advanced plus).
+    if (type == QLatin1String("stone.applied") && !success) return;
+    if (!sent_on_) return;
+    alchemy::StepChange c;
+    c.until = now() + alchemy::STEP_RECORD_S;
+    c.reports = bag_reports_;
+    if (type == QLatin1String("item.enhanced")) c.plus = alchemy::integer_plus(json::get(data, "plus"));
+    else if (type == QLatin1String("item.adv_applied")) c.adv_plus = alchemy::integer_plus(json::get(data, "advPlus"));
+    const auto same = [this](const alchemy::BagPiece& b) {
+        return b.slot == sent_on_->slot && b.item_id == sent_on_->item_id;
+    };
+    if (_target_piece && same(*_target_piece)) _target_piece->stepped(c);
+    if (alchemy::TakenOff* p = piece_in_play(); p && same(p->piece)) p->piece.stepped(c);
 }
 
 }  // namespace orvex

@@ -547,6 +547,20 @@ void AlchemyTab::read_settings(settings::SectionReader& r) {
     whole_key("stone_max", spn_stone_max, 1, 500);
     truth_key("stone_stop_on_success", chk_stone_stop_on_success);
     truth_key("re_equip_after", chk_re_equip_after);
+    // The piece a run took off, kept in her profile until it shows worn:
+    // what this program remembers of that character is newer, and stays.
+    std::optional<alchemy::TakenOff> kept;
+    if (r.has("taken_off") && r.read_as("taken_off", kept, [](const bj::value& x) -> std::optional<std::optional<alchemy::TakenOff>> {
+            if (x.is_null()) return std::optional<alchemy::TakenOff>();
+            std::optional<alchemy::TakenOff> t = alchemy::taken_off_from(x);
+            if (!t) return std::nullopt;
+            return t;
+        }) && kept) {
+        const auto hers = [&](const alchemy::TakenOff& k) { return alchemy::same_character(k.owner, kept->owner); };
+        const bool known = (_re_equip && hers(*_re_equip)) || std::any_of(kept_for_others.begin(), kept_for_others.end(), hers);
+        if (!known) kept_for_others.push_back(*kept);
+        profile_piece_ = alchemy::profile_record(*kept);
+    }
 }
 
 void AlchemyTab::write_settings(settings::SectionWriter& w) const {
@@ -561,6 +575,11 @@ void AlchemyTab::write_settings(settings::SectionWriter& w) const {
     w.put("stone_max", spn_stone_max->value());
     w.put("stone_stop_on_success", chk_stone_stop_on_success->isChecked());
     w.put("re_equip_after", chk_re_equip_after->isChecked());
+    // Between a change of character and her entry the record keeps what
+    // it had: the page acts for nobody.
+    if (switching_) return;
+    if (const std::optional<alchemy::TakenOff> p = piece_for_profile()) w.put("taken_off", alchemy::profile_record(*p));
+    else w.drop("taken_off");
 }
 
 void AlchemyTab::apply_defaults() {

@@ -21,14 +21,17 @@
 //
 // The piece taken off is worn again (the option on) at every end: any stop
 // of a run, the end of a single step (its answer or its give-up), a stop
-// while the piece is still on its way to the bag (once it arrives), but
-// only while its bag slot still holds that very piece, and never after its
-// destruction. It belongs to the character it was taken off: an end while
-// not connected keeps it, with a line, and her next world entry (a relogin,
-// a reconnect, a return from another character) wears it once the bag shows
-// it in its slot; another character never wears it. The memory ends once
-// the piece shows as worn again (by this page or by hand), or its slot no
-// longer holds it; a wear-again that shows no piece worn within 5 s says so.
+// while the piece is still on its way to the bag (once it arrives), the
+// program's close; from whichever slot holds that very piece once the bag
+// has settled (a pack's answer, a step's report), never after its
+// destruction. It belongs to the character it was taken off and lives in
+// her profile until it shows worn: an end while not connected keeps it,
+// with a line, and her next world entry (a relogin, a reconnect, a return
+// from another character, the next program) wears it; another character
+// never wears it. The memory ends once the piece shows as worn again (by
+// this page or by hand), or no bag slot holds it; a wear-again that shows
+// no piece worn within 5 s says so. The chosen target, stone and elixir
+// are known by what they are, found again before every request.
 // While she is dead nothing is sent: a run pauses and stops once she lives
 // again, and a wear-again waits for that.
 
@@ -75,6 +78,7 @@ class AlchemyTab : public QWidget,
                    public AlchemyView,
                    public AlchemyModeView,
                    public BotStopHook,
+                   public CloseHook,
                    public WorldEntryHook,
                    public CharacterChange,
                    public StatsView {
@@ -97,6 +101,7 @@ public:
         std::function<const Rec*()> inventory;
         std::function<alchemy::Owner()> character;  // the character in the world
         std::function<bool()> dead;                  // she is dead
+        std::function<bool()> bag_packing;           // a pack of the bag awaits its answer
     };
 
     explicit AlchemyTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -110,6 +115,10 @@ public:
     void on_inventory_update(const Rec& data) override;
     QString _running_mode() const override { return loop_.mode; }
     void on_bot_stopped() override;
+    // The program closes: a run ends as its Stop does (the piece worn
+    // again); the close waits while that wear is unanswered.
+    void end_for_close() override;
+    bool waits_at_close() const override;
     void on_world_entered() override;
     void start_for_another_character() override;
     void update_stats(const CharacterStats& st) override;
@@ -149,10 +158,14 @@ public:
     const alchemy::Loop& loop() const { return loop_; }
 
     // Selections: the target (source "equip" with its key, "bag" with the
-    // slot as text), the stone and the advanced elixir.
+    // slot as text), the stone and the advanced elixir. A bag item chosen
+    // is known by what it is (its `_piece`): a pack or a sort moves the
+    // selection with it, and no request names a slot that no longer holds
+    // it.
     std::optional<std::pair<QString, QString>> _selected_target;
     std::optional<int> _selected_stone_slot;
     std::optional<int> _selected_adv_slot;
+    std::optional<alchemy::BagPiece> _target_piece, _stone_piece, _adv_piece;
     // The worn piece the automation took off from the character in play,
     // until it is worn again; the pieces of other characters wait for
     // their owners' next entries.
@@ -273,6 +286,14 @@ private:
 
     // The grids' entries with the selections kept valid (every update).
     GridModel grid_model(const alchemy::Views& v);
+    // The chosen target, stone and elixir followed to the slots that hold
+    // them now (a selection made by slot is taken as the piece there).
+    void follow_chosen(const alchemy::Views& v);
+    // A pack of the bag awaits its answer: no request names a slot.
+    bool bag_packing() const;
+    // A step on the bag target was answered: its record (and the piece
+    // taken off, when it is the same) follows the step's report.
+    void note_step_change(const QString& type, const Json& data, bool success);
     void build_tiles(const GridModel& m);
     void schedule_rebuild();
     void run_posted_rebuild();
@@ -303,14 +324,23 @@ private:
     alchemy::TakenOff* piece_in_play();
     void park_piece();
     // Every inventory pass: the piece taken off followed in the bag, its
-    // memory ended once it is worn again or gone from its slot.
+    // memory ended once it is worn again or gone from the bag.
     void follow_taken_off(const alchemy::Views& v);
+    // A wear-again waits while the bag is settling (a pack's answer, a
+    // step's report); true while it does.
+    bool wear_waits(const alchemy::TakenOff& p) const;
+    // The piece of the character in play, for her profile; none else.
+    std::optional<alchemy::TakenOff> piece_for_profile() const;
+    // Her profile learns every change of the piece taken off.
+    void keep_piece_in_profile();
     // The bounded waits of the timer: a wear-again shown worn, the piece
     // looked for after her world entry.
     void check_wear_waits();
     bool dead() const;
     // A start or step while she is dead: its line, and true.
     bool refused_while_dead();
+    // A single step while a pack moves the bag's slots: its line, and true.
+    bool refused_while_packing();
     // Her death and her return to life as the stats tell them.
     void follow_life();
     SourceText piece_text(const alchemy::TakenOff& p) const;
@@ -336,6 +366,17 @@ private:
     std::optional<WearAsked> wear_asked_;
     // After her world entry: the piece is looked for until this time.
     std::optional<double> entry_wear_until_;
+    // A wear-again due once the bag settles (its pack answered, a step's
+    // report come), and why.
+    std::optional<WearAt> wear_due_;
+    // The bag target the last request acted on, as it was sent.
+    std::optional<alchemy::BagPiece> sent_on_;
+    // Inventory reports heard (each `on_inventory_update`).
+    std::uint64_t bag_reports_ = 0;
+    // The stone or elixir chosen is gone from the bag: none stands in.
+    bool stone_gone_ = false, adv_gone_ = false;
+    // The piece as her profile was last told it (null: none).
+    boost::json::value profile_piece_;
     bool wear_after_revive_ = false;
     bool paused_for_death_ = false;
     bool was_dead_ = false;

@@ -78,6 +78,32 @@ TEST(ItemRequests, MovesWearAndTakeOff) {
     EXPECT_TRUE(logs[1].startsWith(QStringLiteral("[-] ")));
 }
 
+// The bag's pack moves slots until its answer: asked, it stays pending
+// through reports that carry no bag, and ends with the next bag, a zone
+// entry or its bound; a pack the gate kept from going out is never pending.
+TEST(ItemRequests, APackIsPendingUntilTheNextBagItsBoundOrAZoneEntry) {
+    test::ActionHarness h;
+    const auto pending = [&] { return h.ws->bag_pack_pending(h.ws->now()); };
+    EXPECT_FALSE(pending());
+    h.ws->sort_inventory();
+    EXPECT_TRUE(pending());
+    h.ws->_dispatch_msg(js(R"({"t": "inv.update", "d": {"gold": 120}})"));
+    EXPECT_TRUE(pending()) << "gold alone is no bag";
+    h.ws->_dispatch_msg(js(R"({"t": "inv.update", "d": {"bag": {"0": {"itemId": "hp_grain_01", "count": 9}}}})"));
+    EXPECT_FALSE(pending());
+    h.ws->sort_inventory();
+    h.clock += InventoryState::PACK_ANSWER_S - 0.1;
+    EXPECT_TRUE(pending());
+    h.clock += 0.2;
+    EXPECT_FALSE(pending()) << "a server that answers no pack moved nothing";
+    h.ws->sort_inventory();
+    h.ws->_dispatch_msg(js(R"({"t": "zone.init", "d": {"zoneId": "jangan"}})"));
+    EXPECT_FALSE(pending());
+    test::ActionHarness closed(false);
+    closed.ws->sort_inventory();
+    EXPECT_FALSE(closed.ws->bag_pack_pending(closed.ws->now()));
+}
+
 TEST(ItemRequests, AMalformedSlotRecordSendsNothing) {
     test::ActionHarness h;
     // Without "i" the record once became index 0: for a take-off, the weapon.

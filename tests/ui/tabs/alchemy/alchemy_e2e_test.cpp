@@ -420,7 +420,7 @@ protected:
         EXPECT_TRUE(settle([&] { return int(alchemy().of(QStringLiteral("item.enhance")).size()) > before; }))
             << tab->txt_log->toPlainText().toStdString();
         EXPECT_EQ(chest(), nullptr);
-        return tab->_re_equip ? tab->_re_equip->bag_slot : -1;
+        return tab->_re_equip ? tab->_re_equip->piece.slot : -1;
     }
     // Ayla is in the world again, after an entry later than `entries`.
     bool ayla_back(std::uint64_t entries) {
@@ -492,4 +492,60 @@ TEST_F(AlchemyInTheShippedWorld, AWornVestCutMidRunIsWornAgainAtHerNextEntryAndN
     ASSERT_TRUE(ayla_back(entries));
     ASSERT_TRUE(settle([&] { return chest() != nullptr; })) << tab->txt_log->toPlainText().toStdString();
     ASSERT_TRUE(settle([&] { return !tab->_re_equip && tab->kept_for_others.empty(); }));
+}
+
+// The program closed mid-run, the vest in the bag: the close ends the run
+// as its Stop does and waits for the wear-again's answer, so the next
+// program on the folder finds it on; a close that could not wait (the
+// connection already gone) keeps the vest in her profile, and the next
+// program wears it at her entry, from wherever the entry's pack put it,
+// with its line.
+TEST_F(AlchemyInTheShippedWorld, AVestLeftOffByTheProgramsCloseIsWornAgainByTheNextProgramOnTheFolder) {
+    sim_->change_town([](sim::SimTown& t) { t.alchemy.answer = false; });
+    tab->spn_target_plus->setValue(3);
+    const QString account = home.file(QStringLiteral("data/account_config.json"));
+    // The next program on the folder: its window, her entry, her vest on.
+    int used = 0;
+    const auto next_program = [&] {
+        build_window({"page_alchemy"});
+        tab = dynamic_cast<AlchemyTab*>(w->page_alchemy);
+        ASSERT_NE(tab, nullptr);
+        used = uses();
+        ASSERT_TRUE(enter_ayla_through_window(*sim_, *w));
+        tab->spn_delay_ms->setValue(600);
+        tab->show();
+        ASSERT_TRUE(settle([&] { return chest() != nullptr; })) << tab->txt_log->toPlainText().toStdString();
+    };
+    // The close waits for the vest's answer: on when the window is gone.
+    start_run_on_the_worn_vest();
+    const int before_close = uses();
+    w->close();
+    EXPECT_EQ(uses(), before_close + 1) << "the close ends the run as its Stop does";
+    EXPECT_FALSE(stored_ayla_section(account, "alchemy").contains("taken_off"));
+    next_program();
+    ASSERT_FALSE(HasFatalFailure());
+    run_for(4.0);
+    EXPECT_EQ(uses(), used) << "worn already: nothing to put back on";
+    EXPECT_FALSE(tab->_re_equip);
+
+    // A close that could not wait: the server is gone as the window closes.
+    ASSERT_GE(start_run_on_the_worn_vest(), 0);
+    sim_->drop_all();
+    w->close();
+    const bj::object kept = stored_ayla_section(account, "alchemy");
+    ASSERT_TRUE(kept.contains("taken_off")) << bj::serialize(kept);
+    EXPECT_EQ(json::text_of(json::get(kept.at("taken_off"), "itemId")), "armor_chest_01");
+    next_program();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(uses(), used + 1);
+    const bj::value worn_from = alchemy().of(QStringLiteral("inv.use")).back().data;
+    EXPECT_TRUE(logged(QStringLiteral("önceki oturumda simya için çıkarılmıştı — çanta #%1 içinden geri kuşanılıyor")
+                           .arg(json::to_int(json::get(worn_from, "slot"), -1))))
+        << tab->txt_log->toPlainText().toStdString();
+    ASSERT_TRUE(settle([&] { return !tab->_re_equip; }));
+    // Worn: her profile no longer keeps it.
+    ASSERT_TRUE(settle([&] {
+        w->edit_save()->flush();
+        return !stored_ayla_section(account, "alchemy").contains("taken_off");
+    }));
 }

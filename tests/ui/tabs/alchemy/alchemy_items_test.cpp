@@ -2,13 +2,17 @@
 // a fixture of item definitions: both bag shapes, the classification order,
 // equipment types and sub-slots, degrees, counters with blue options, the
 // three finders (empty stacks never returned; a protective stone of another
-// known degree never returned), the fit tables and the test of one piece.
+// known degree never returned), the fit tables and a remembered piece
+// followed through the bag.
 
 #include "ui/tabs/alchemy/alchemy_items.h"
+
+#include "ui/tabs/alchemy/alchemy_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -105,29 +109,60 @@ TEST(AlchemyItems, EquipTypeSubslotAndDegree) {
     for (const D& d : ds) EXPECT_EQ(infer_item_degree(d.iid, obj(d.it), obj(d.def)), d.want) << d.iid << " " << d.it;
 }
 
-// One piece as the bag tells pieces apart: by its serial where both
-// records carry one, else by every lasting value both give; what alchemy,
-// the stack or the slot change never makes it another piece.
-TEST(AlchemyItems, TheSamePieceAsTheBagTellsItApart) {
-    struct Case {
-        const char* a;
-        const char* b;
-        bool same;
+// A remembered bag piece (the run's target, the piece taken off, a chosen
+// stone) is followed by what it is (items::same_piece): to the slot a pack
+// moved it to, never to another item in its slot or a copy of another
+// plus; and through a step of its own, whose report its own slot gives.
+TEST(AlchemyItems, ABagPieceIsFollowedByWhatItIs) {
+    const bj::object ring3 = obj(R"({"itemId": "ring_01", "plus": 3})");
+    const bj::object ring4 = obj(R"({"itemId": "ring_01", "plus": 4})");
+    const bj::object ring0 = obj(R"({"itemId": "ring_01"})");
+    const bj::object powder = obj(R"({"itemId": "lucky_powder_d8", "count": 8})");
+    const auto views = [](std::initializer_list<std::pair<int, const bj::object*>> bag) {
+        Views v;
+        for (const auto& [slot, rec] : bag) v.bag.emplace(slot, rec);
+        return v;
     };
+    struct Case {
+        const char* what;
+        Views bag;
+        std::optional<StepChange> change;  // a step answered (until 10.0, at report 5)
+        double now;
+        std::optional<int> want;
+        const bj::object* record;  // the record it holds afterwards
+        std::uint64_t reports = 5;  // bag reports heard by then
+    };
+    const StepChange to4{4, std::nullopt, 10.0, 5};
+    const StepChange stone{std::nullopt, std::nullopt, 10.0, 5};
     const Case cases[] = {
-        {R"({"itemId": "ring_01", "uid": "A"})", R"({"itemId": "ring_01", "uid": "B"})", false},
-        {R"({"itemId": "ring_01", "uid": "A", "plus": 1})", R"({"itemId": "ring_01", "uid": "A", "plus": 5})", true},
-        {R"({"itemId": "ring_01", "id": 501})", R"({"itemId": "ring_01", "id": 502})", false},
-        {R"({"itemId": "ring_01", "physAbsorb": 2})", R"({"itemId": "ring_01", "physAbsorb": 3})", false},
-        {R"({"itemId": "ring_01", "physAbsorb": 2, "slot": 4, "plus": 0, "enhanceCounters": {"immortal": 1}})",
-         R"({"itemId": "ring_01", "physAbsorb": 2, "plus": 3, "blues": [{"k": "str"}], "count": 1})", true},
-        {R"({"itemId": "ring_01", "name": "Copper Ring"})", R"({"itemId": "ring_01"})", true},
-        {R"({"itemId": "ring_01"})", R"({"itemId": "ring_02"})", false},
+        {"in its slot", views({{15, &ring3}}), {}, 0.0, 15, &ring3},
+        {"the entry's pack moved it", views({{2, &ring3}, {15, &powder}}), {}, 0.0, 2, &ring3},
+        {"another item put in its slot", views({{15, &powder}}), {}, 0.0, std::nullopt, &ring3},
+        {"a copy of another plus in the bag", views({{4, &ring0}, {15, &ring0}}), {}, 0.0, std::nullopt, &ring3},
+        // A step answered "+4": the record says so at once, and only a +4
+        // of it is the piece from then on.
+        {"its step reported with the answer's plus", views({{15, &ring4}}), to4, 1.0, 15, &ring4},
+        {"its step not yet reported", views({{15, &ring3}}), to4, 1.0, std::nullopt, &ring4},
+        {"its step's report overdue, another plus in its slot", views({{15, &ring3}}), to4, 11.0, std::nullopt, &ring4},
+        {"its step reported, then a pack moved it", views({{3, &ring4}, {15, &ring3}}), to4, 1.0, 3, &ring4},
+        // A stone's answer names no figure: its own slot's report of it.
+        {"a stone's change reported", views({{15, &ring4}}), stone, 1.0, 15, &ring4},
+        {"a stone's report not yet seen", views({{15, &ring3}}), stone, 1.0, std::nullopt, &ring3},
+        {"a stone's report overdue: its slot as it stands", views({{15, &ring3}}), stone, 11.0, 15, &ring3},
+        {"a stone's report came, nothing changed", views({{15, &ring3}}), stone, 1.0, 15, &ring3, 6},
+        {"after a stone, another item in its slot", views({{15, &powder}}), stone, 11.0, std::nullopt, &ring3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(same_piece(obj(c.a), obj(c.b)), c.same) << c.a << " / " << c.b;
-        EXPECT_EQ(same_piece(obj(c.b), obj(c.a)), c.same) << c.b << " / " << c.a;
+        BagPiece p = BagPiece::of(15, ring3);
+        if (c.change) p.stepped(*c.change);
+        EXPECT_EQ(p.follow(c.bag, c.now, c.reports), c.want) << c.what;
+        EXPECT_EQ(p.record, *c.record) << c.what;
     }
+    // Told by its item id alone (a piece remembered without its record):
+    // only its own slot, only that id.
+    BagPiece bare{15, QStringLiteral("ring_01")};
+    EXPECT_EQ(bare.follow(views({{15, &ring0}}), 0.0, 0), 15);
+    EXPECT_EQ(bare.follow(views({{3, &ring0}, {15, &powder}}), 0.0, 0), std::nullopt);
 }
 
 TEST(AlchemyItems, CountersWithBlueOptions) {

@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
 #include "core/i18n/i18n.h"
 #include "tests/ui/contrast_probe.h"
 #include "tests/ui/layout_check.h"
@@ -90,6 +91,7 @@ protected:
         h.hunt_owns_error = [this](const bj::object&) { return hunt_owned; };
         h.character = [this] { return who; };
         h.dead = [this] { return is_dead; };
+        h.bag_packing = [this] { return packing; };
         tab = std::make_unique<AlchemyTab>(nullptr, std::move(h));
         tab->attach_settings("alchemy", [this](const QString& l) { log << l; }, [this] { ++saves; });
         tab->resize(1000, 700);
@@ -117,6 +119,7 @@ protected:
     bool unequip_ok = true;
     bool hunt_owned = false;
     bool is_dead = false;
+    bool packing = false;  // an "inv.autostack" awaits its answer
     alchemy::Owner who{QStringLiteral("11"), QStringLiteral("Ayla")};
     // The inventory the server answers a use with (none: no change).
     std::optional<bj::object> use_answer;
@@ -484,8 +487,12 @@ TEST_F(AlchemyTabTest, AWornPieceHoldsTheSteeringClaimFromItsTakeOffToItsReWear)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].what, "enhance");
     EXPECT_EQ(client.steering_owner()->kind, SteeringKind::Alchemy);
-    // The target plus reached: worn again, and the claim goes with it.
+    // The target plus reached: worn again once the bag reports it at +2
+    // (the claim held meanwhile), and the claim goes with it.
     tab->on_alchemy_event("item.enhanced", bj::value(obj(R"({"success": true, "plus": 2})")));
+    EXPECT_EQ(client.steering_owner()->kind, SteeringKind::Alchemy);
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    update();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2].what, "use");
     EXPECT_FALSE(client.steering_owner());
@@ -494,7 +501,7 @@ TEST_F(AlchemyTabTest, AWornPieceHoldsTheSteeringClaimFromItsTakeOffToItsReWear)
     SteeringToken follow = client.claim_steering(SteeringKind::Follow, QStringLiteral("Bora"));
     inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 0}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
     update();
-    tab->_selected_target = std::make_pair(QStringLiteral("bag"), QStringLiteral("0"));
+    tab->_on_slot_clicked(QStringLiteral("bag"), QStringLiteral("0"));
     sent.clear();
     tab->_action_start_enhance();
     clock += 1.0;
@@ -545,7 +552,7 @@ TEST_F(AlchemyTabTest, BotStopEndsTheRunAndWearsTheTakenOffPieceAgain) {
     inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
     tab->show();
     update();
-    tab->_re_equip = alchemy::TakenOff{0, QStringLiteral("sword01"), QStringLiteral("weapon")};
+    tab->_re_equip = alchemy::TakenOff{alchemy::BagPiece{0, QStringLiteral("sword01")}, QStringLiteral("weapon")};
     tab->_action_start_enhance();
     tab->on_bot_stopped();
     EXPECT_TRUE(tab->_running_mode().isEmpty());
@@ -589,9 +596,23 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         R"({"bag": {"0": {"itemId": "sword01", "uid": "K9", "type": "weapon"}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
     const alchemy::Owner ayla{QStringLiteral("11"), QStringLiteral("Ayla")};
     const alchemy::Owner kaan{QStringLiteral("12"), QStringLiteral("Kaan")};
+    // The demo world's records carry no serial: the piece is its record.
+    const bj::object plain_worn = obj(
+        R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    const bj::object plain_in_bag = obj(
+        R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
     using Step = std::function<void()>;
+    // The server's answer, then its report of the bag: the sword in bag
+    // slot 0 shows the plus the answer names.
     const auto answer = [this](const char* type, const char* data) -> Step {
-        return [=, this] { tab->on_alchemy_event(type, bj::parse(data)); };
+        return [=, this] {
+            const bj::value d = bj::parse(data);
+            tab->on_alchemy_event(type, d);
+            bj::object& bag = inv["bag"].as_object();
+            if (const bj::value* plus = json::get(d, "plus"); plus && std::string_view(type) == "item.enhanced" && bag.contains("0"))
+                bag["0"].as_object()["plus"] = *plus;
+            update();
+        };
     };
     const Step stop = [this] { QTest::mouseClick(tab->btn_stop_alc, Qt::LeftButton); };
     const Step silence = [this] {
@@ -643,6 +664,54 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         bool comes_back = true;   // the server wears it at a use
         const char* line = nullptr;  // a line the log holds
         bool selection_follows = true;  // the selection stays on the piece
+        int use_slot = 0;  // the bag slot the last use names
+        const bj::object* start_worn = nullptr;  // else `worn` and `in_bag`
+        const bj::object* start_in_bag = nullptr;
+        const bj::object* comes_back_as = nullptr;  // else `back_on`
+    };
+    // Her relogin whose pack answers after the entry: the zone's bag first,
+    // nothing worn while the pack is out, then the packed bag.
+    const auto relogin_packed = [&](const bj::object& zone_bag, const bj::object& packed) {
+        drop();
+        packing = true;
+        enter(ayla, zone_bag);
+        for (int i = 0; i < 3; ++i) {
+            clock += 0.3;
+            tab->_auto_tick();
+        }
+        EXPECT_EQ(uses(), 0) << "nothing worn while the pack is out";
+        packing = false;
+        inv = packed;
+        update();
+    };
+    bj::object packed_moved = obj(R"({"bag": {"0": {"itemId": "elixir_weapon_01"},
+        "6": {"itemId": "sword01", "type": "weapon", "plus": 1}}, "equip": {}})");
+    bj::object packed_over = obj(R"({"bag": {"0": {"itemId": "lucky_powder_d8", "type": "powder", "count": 8},
+        "1": {"itemId": "elixir_weapon_01"}, "7": {"itemId": "sword01", "type": "weapon", "plus": 1}}, "equip": {}})");
+    // After its step to +2: a +0 of its kind in its slot, the piece itself
+    // in slot 4, or gone.
+    bj::object copy_and_piece = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon"},
+        "1": {"itemId": "elixir_weapon_01"}, "4": {"itemId": "sword01", "type": "weapon", "plus": 2}}, "equip": {}})");
+    bj::object copy_only = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon"},
+        "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    const bj::object plain_back = obj(R"({"bag": {"0": {"itemId": "elixir_weapon_01"}},
+        "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    const bj::object plain_back_plus2 = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon"}, "1": {"itemId": "elixir_weapon_01"}},
+        "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 2}}})");
+    // The program closes mid-run; a new one on the same folder (the page
+    // built again from the profile the close saved) enters her world.
+    const Step closed_mid_run = [&] {
+        use_answer.reset();  // the close's wear-again unanswered within its bound
+        tab->end_for_close();
+        EXPECT_TRUE(tab->waits_at_close());
+        EXPECT_EQ(uses(), 1);
+        const bj::value profile = tab->get_settings();
+        ASSERT_TRUE(profile.as_object().contains("taken_off")) << bj::serialize(profile);
+        make_tab();
+        tab->show();
+        tab->apply_settings(profile);
+        use_answer = plain_back;
+        enter(ayla, plain_in_bag);
     };
     const Case cases[] = {
         {"single step, success", false, true, nothing, answer("item.enhanced", R"({"success": true, "plus": 2})"),
@@ -714,15 +783,46 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         {"single step, the use answered without the piece coming back", false, true, nothing,
          answer("item.enhanced", R"({"success": true, "plus": 2})"), "unequip enhance use", true, false,
          "geri kuşanılamadı: hâlâ çanta #0 içinde."},
+        // Known by what it is: the entry's pack, another item in its slot, a
+        // copy of another plus.
+        {"run, a relogin whose pack moves the piece", true, true, nothing,
+         [&] { relogin_packed(plain_in_bag, packed_moved); }, "unequip enhance use", false, true,
+         "önceki oturumda simya için çıkarılmıştı — çanta #6 içinden geri kuşanılıyor", true, 6, &plain_worn,
+         &plain_in_bag, &plain_back},
+        {"run, a relogin whose pack puts another item in its slot", true, true, nothing,
+         [&] { relogin_packed(plain_in_bag, packed_over); }, "unequip enhance use", false, true,
+         "çanta #7 içinden geri kuşanılıyor", true, 7, &plain_worn, &plain_in_bag, &plain_back},
+        {"run to +2, a relogin, a copy of another plus in its slot", true, true, nothing,
+         [&] {
+             answer("item.enhanced", R"({"success": true, "plus": 2})")();
+             drop();
+             enter(ayla, copy_and_piece);
+         },
+         "unequip enhance use", false, true, "çanta #4 içinden geri kuşanılıyor", true, 4, &plain_worn, &plain_in_bag,
+         &plain_back_plus2},
+        {"single step to +2, then only a copy of another plus in its slot", false, true, nothing,
+         [&] {
+             tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 2})"));
+             inv = copy_only;
+             update();
+         },
+         "unequip enhance", false, true, "artık çanta #0 içinde değil", true, 0, &plain_worn, &plain_in_bag},
+        // The end nobody pressed: the program closed mid-run.
+        {"run, the program closed, a new program on the same folder", true, true, nothing, closed_mid_run,
+         "unequip enhance use use", false, true,
+         "önceki oturumda simya için çıkarılmıştı — çanta #0 içinden geri kuşanılıyor", true, 0, &plain_worn,
+         &plain_in_bag, &plain_back},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sent.clear();
         clock = 1000.0;
         gate_open = true;
+        packing = false;
         who = ayla;
-        inv = worn;
-        use_answer = c.comes_back ? std::optional<bj::object>(back_on) : std::nullopt;
+        inv = c.start_worn ? *c.start_worn : worn;
+        const bj::object& arrived = c.start_in_bag ? *c.start_in_bag : in_bag;
+        use_answer = c.comes_back ? std::optional<bj::object>(c.comes_back_as ? *c.comes_back_as : back_on) : std::nullopt;
         make_tab();
         tab->show();
         update();
@@ -737,7 +837,7 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         }
         ASSERT_EQ(sent.size(), 1u);
         if (c.arrives) {
-            inv = in_bag;
+            inv = arrived;
             update();
             for (int i = 0; i < 10 && sent.size() < 2; ++i) {
                 clock += 0.5;
@@ -748,7 +848,7 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         c.between();
         c.end();
         if (!c.arrives) {
-            inv = in_bag;
+            inv = arrived;
             update();
         }
         silence();
@@ -757,7 +857,7 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         for (const Sent& x : sent) got << x.what;
         EXPECT_EQ(got.join(' '), QString::fromLatin1(c.want));
         if (got.endsWith("use")) {
-            EXPECT_EQ(sent.back().data, "0");
+            EXPECT_EQ(sent.back().data, std::to_string(c.use_slot));
             // The selection follows the piece once it is worn: the next
             // step takes the same piece off again.
             if (c.comes_back && c.selection_follows)
@@ -835,6 +935,8 @@ TEST_F(AlchemyTabTest, ARunPausesAtHerDeathAndStopsOnceSheLivesAgain) {
     step_until(5);
     dies(true);
     tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 2})"));
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    update();
     EXPECT_EQ(sent.size(), 5u);
     EXPECT_TRUE(logged("çanta #0 içinde bekliyor: karakter ölü; dirilince geri kuşanılacak."));
     // A start while she is dead goes nowhere.
@@ -858,7 +960,7 @@ TEST_F(AlchemyTabTest, TheWearAgainAsksTheSteeringClaim) {
     tab->show();
     update();
     // Remembered from an earlier take-off whose claim is gone.
-    tab->_re_equip = alchemy::TakenOff{0, QStringLiteral("sword01"), QStringLiteral("weapon")};
+    tab->_re_equip = alchemy::TakenOff{alchemy::BagPiece{0, QStringLiteral("sword01")}, QStringLiteral("weapon")};
     tab->_selected_target = std::make_pair(QStringLiteral("bag"), QStringLiteral("0"));
     {
         SteeringToken follow = client.claim_steering(SteeringKind::Follow, QStringLiteral("Bora"));
@@ -866,6 +968,8 @@ TEST_F(AlchemyTabTest, TheWearAgainAsksTheSteeringClaim) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].what, "enhance");
         tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 2})"));
+        inv["bag"].as_object()["0"].as_object()["plus"] = 2;
+        update();
         EXPECT_EQ(sent.size(), 1u) << "not worn while Follow steers";
         EXPECT_TRUE(log_lines().last().contains("geri kuşanılmadı: karakteri şu an"))
             << log_lines().last().toStdString();
@@ -877,12 +981,92 @@ TEST_F(AlchemyTabTest, TheWearAgainAsksTheSteeringClaim) {
     clock += 2.0;
     tab->_action_single_enhance();
     tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 3})"));
+    inv["bag"].as_object()["0"].as_object()["plus"] = 3;
+    update();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2].what, "use");
     EXPECT_FALSE(client.steering_owner());
     inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 3}}})");
     update();
     EXPECT_FALSE(tab->_re_equip);
+}
+
+// The stone the user chose and the target are known by what they are: a
+// "Sort" that moves them moves the choice with them, a chosen stone that is
+// gone is never replaced by another one (nothing is burnt), and while the
+// sort's answer is out nothing names a slot.
+TEST_F(AlchemyTabTest, TheChosenStoneAndTargetFollowTheirPiecesThroughASort) {
+    const bj::object before = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1},
+        "3": {"itemId": "stone_immortal_01", "type": "stone", "degree": 1, "qty": 3},
+        "9": {"itemId": "stone_astral_01", "type": "stone", "degree": 1, "qty": 3}}, "equip": {}})");
+    struct Case {
+        const char* what;
+        const char* sorted;  // the bag as the sort's answer gives it; null: not yet
+        bool run;            // a stone run whose first stone went before the sort (else a single step after it)
+        const char* want;    // the stone request after the sort, or "" for none
+        const char* line;    // a line the log ends with (null: none asked)
+    };
+    const char* swapped = R"({"0": {"itemId": "sword01", "type": "weapon", "plus": 1},
+        "2": {"itemId": "stone_astral_01", "type": "stone", "degree": 1, "qty": 3},
+        "9": {"itemId": "stone_immortal_01", "type": "stone", "degree": 1, "qty": 3}})";
+    const char* moved = R"({"1": {"itemId": "sword01", "type": "weapon", "plus": 1},
+        "4": {"itemId": "stone_astral_01", "type": "stone", "degree": 1, "qty": 3},
+        "9": {"itemId": "stone_immortal_01", "type": "stone", "degree": 1, "qty": 3}})";
+    const char* gone = R"({"0": {"itemId": "sword01", "type": "weapon", "plus": 1},
+        "9": {"itemId": "stone_immortal_01", "type": "stone", "degree": 1, "qty": 3}})";
+    const Case cases[] = {
+        {"the sort swapped the stones", swapped, false, R"(["bag",0,2])", "💎 Taş basılıyor (Slot #2"},
+        {"mid-run, the sort swapped the stones", swapped, true, R"(["bag",0,2])", "💎 Taş basılıyor (Slot #2"},
+        {"mid-run, the sort moved the target and the stone", moved, true, R"(["bag",1,4])", "💎 Taş basılıyor (Slot #4"},
+        {"the chosen stone gone, another stone in its slot", gone, false, "", "[⏹] Çantada seçili taş kalmadı"},
+        {"mid-run, the chosen stone gone, another stone in its slot", gone, true, "", "[⏹] Çantada seçili taş kalmadı"},
+        {"the sort's answer still out", nullptr, false, "", "simya adımı gönderilmedi"},
+        {"mid-run, the sort's answer still out", nullptr, true, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        packing = false;
+        make_tab();
+        inv = before;
+        tab->show();
+        tab->chk_show_all_mats->setChecked(true);
+        tab->chk_stone_stop_on_success->setChecked(false);
+        update();
+        tab->_on_slot_clicked(QStringLiteral("bag"), QStringLiteral("0"));
+        tab->_on_slot_clicked(QStringLiteral("bag"), QStringLiteral("9"));
+        ASSERT_EQ(tab->_selected_stone_slot, 9);
+        if (c.run) {
+            tab->_action_start_stone();
+            clock += 1.0;
+            tab->_auto_tick();
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].data, R"(["bag",0,9])");
+            tab->on_alchemy_event("stone.applied", bj::parse(R"({"success": false})"));
+            update();
+        }
+        const std::size_t before_sort = sent.size();
+        // "Sort": the request went out; its answer follows, or not yet.
+        packing = true;
+        if (c.sorted) {
+            packing = false;
+            inv["bag"] = bj::parse(c.sorted);
+            update();
+        }
+        if (c.run) {
+            clock += 2.0;
+            tab->_auto_tick();
+        } else {
+            tab->_action_single_stone();
+        }
+        std::string got;
+        for (std::size_t i = before_sort; i < sent.size(); ++i)
+            if (sent[i].what == "stone") got = sent[i].data;
+        EXPECT_EQ(got, c.want);
+        if (c.line)
+            EXPECT_TRUE(log_lines().last().contains(QString::fromUtf8(c.line))) << log_lines().join('\n').toStdString();
+        tab->stop_alchemy();
+    }
 }
 
 TEST_F(AlchemyTabTest, LogIsBoundedAndShowsMarkupAsTyped) {

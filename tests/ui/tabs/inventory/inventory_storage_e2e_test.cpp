@@ -133,8 +133,15 @@ TEST_F(InventoryStorageFlows, TheKeepersStorageFillsTakesAStackAfterTheWalkAndMo
     ASSERT_TRUE(settle([&] { return frames("bank.withdrawItem") == 1; }, 20000)) << log_text();
     EXPECT_EQ(json::to_int(json::get(sent("bank.withdrawItem").at(0), "bankSlot"), -1), 2);
     ASSERT_TRUE(settle([&] { return id_at(tab->raw_storage_items(), 2).isEmpty(); }));
-    // The keeper stacks it onto the ring already in the bag.
-    EXPECT_TRUE(settle([&] { return count_at(tab->raw_bag_items(), 2) == 2; }));
+    // Equipment never stacks: the ring takes a slot of its own beside the
+    // one already in the bag.
+    const auto rings = [&] {
+        int n = 0;
+        for (const auto& [slot, rec] : tab->raw_bag_items()) n += id_at(tab->raw_bag_items(), slot) == "ring_01";
+        return n;
+    };
+    EXPECT_TRUE(settle([&] { return rings() == 2; }));
+    EXPECT_EQ(count_at(tab->raw_bag_items(), 2), 1);
     EXPECT_EQ(frames("move.click"), walks);
 
     // 100,000 gold paid in and 40,000 drawn out: both labels follow.
