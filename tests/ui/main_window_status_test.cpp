@@ -116,13 +116,13 @@ TEST(MainWindowStatus, AFailingStepDoesNotStopTheTelemetry) {
     EXPECT_EQ(o.at("online").as_bool(), false);
     EXPECT_EQ(o.at("pid").as_int64(), QCoreApplication::applicationPid());
     // Never in the world: the character's figures are unknown, left out
-    // (the manager shows "—", not the empty record's zeros), the death
-    // count too (no character is named: the manager keeps the count it had).
-    EXPECT_EQ(o.size(), 8u);
-    for (const char* figure : {"zone", "level", "deaths", "gold", "silk", "gift_silk", "sp", "hp", "max_hp", "mp",
-                               "max_mp", "exp_pct"})
+    // (the manager shows "—", not the empty record's zeros), the kill and
+    // death counts too (no character is named: the manager keeps the
+    // deaths it had).
+    EXPECT_EQ(o.size(), 7u);
+    for (const char* figure : {"zone", "level", "kills", "deaths", "gold", "silk", "gift_silk", "sp", "hp", "max_hp",
+                               "mp", "max_mp", "exp_pct"})
         EXPECT_FALSE(o.contains(figure)) << figure;
-    EXPECT_TRUE(o.contains("kills"));
 }
 
 TEST(MainWindowStatus, ATownTripStoppedShortIsTheActivityOfTheLabelAndTheTelemetry) {

@@ -634,6 +634,9 @@ TEST_F(CharacterSwitchFlows, TheMarketPageIsTheCharactersAndItsStallFollowsTheWo
     EXPECT_EQ(offered[0].at("price"), 700);
     EXPECT_EQ(offered[1].at("bagSlot"), 0);
 
+    // The ring sold: its entry left the list, the potion's stays.
+    ASSERT_TRUE(settle([&] { return market->_stall_items.size() == 1u; }));
+    EXPECT_EQ(market->_stall_items[0].qty, 1);
     // His connection drops with the stall open and its reopen ticked.
     sim_->change_town([](sim::SimTown& t) { t.market.stall_buyer_delay = -1.0; });
     market->chk_stall_auto_reopen->setChecked(true);
@@ -645,9 +648,7 @@ TEST_F(CharacterSwitchFlows, TheMarketPageIsTheCharactersAndItsStallFollowsTheWo
     ASSERT_TRUE(settle([&] { return market->_stall_active(); }, 20000)) << kept_console_text(*w).toStdString();
     const QString console = kept_console_text(*w);
     const qsizetype closed = console.indexOf(QStringLiteral("[⛺ Tezgâh] Oturum bittiği için tezgâh kapandı."));
-    const qsizetype sold_left = console.indexOf(QStringLiteral("slot 2 artık aynı eşyayı tutmuyor"));
     EXPECT_GE(closed, 0) << console.toStdString();
-    EXPECT_GT(sold_left, closed) << console.toStdString();
     opens = sent("stall.open");
     ASSERT_EQ(opens.size(), 1u);
     const bj::array& reopened = opens[0].at("items").as_array();

@@ -654,11 +654,14 @@ TEST_F(CharTab, SubPagesSwitchAndAskOnlyForPagesThatExist) {
     tab->on_social_event("friendship", bj::value());
     EXPECT_EQ(src(tab->btn_sub_friends), "👥 Arkadaşlar (1/3)");
     EXPECT_EQ(tab->guild_tab(), nullptr);
-    // The lists are the character's: another one's entry forgets them and
-    // their counts until the server gives its own.
+    // The lists are the character's: another one's entry forgets their
+    // counts at once; the client forgets the lists with her record right
+    // after (the window's entry), and the page reads them on the next turn.
     tab->start_for_another_character();
-    EXPECT_TRUE(h->ws->friends_list.empty());
-    EXPECT_TRUE(h->ws->block_list.isEmpty());
+    EXPECT_EQ(src(tab->btn_sub_friends), "👥 Arkadaşlar");
+    EXPECT_EQ(src(tab->btn_sub_block), "🚫 Engelliler");
+    static_cast<SocialLists&>(*h->ws) = SocialLists{};
+    QCoreApplication::processEvents();
     EXPECT_EQ(src(tab->btn_sub_friends), "👥 Arkadaşlar");
     EXPECT_EQ(src(tab->btn_sub_block), "🚫 Engelliler");
 
