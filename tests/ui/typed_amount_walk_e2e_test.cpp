@@ -540,11 +540,10 @@ TEST_F(TypedAmountWalk, ACancelKeepsWhatWasInForceAndAButtonShowsTheNumberItSet)
 
 // A preview beside a box follows its text as it is typed, before Enter or
 // Tab end the typing: the figures of a whole number (the same as once it is
-// in force), the refusal while the text cannot be taken. The browse
-// filter's prices are number boxes: a price they cannot take leaves the
-// bound in force with its line under the filters, an emptied box is no
-// bound. Follow's Start over a refused distance starts nothing and says
-// why.
+// in force), the refusal while the text cannot be taken. Follow's Start
+// over a refused distance starts nothing and says why. The browse filter's
+// prices are number boxes: a price they cannot take leaves the bound in
+// force with its line under the filters, an emptied box is no bound.
 TEST_F(TypedAmountWalk, APreviewFollowsTheTypingAndTheFilterAndFollowAskTheOnePlace) {
     ASSERT_TRUE(start_sim(sim::SimWorld::demo(), on_this_clock(run_script_sim_config(home.path()))));
     open_window();
@@ -603,6 +602,18 @@ TEST_F(TypedAmountWalk, APreviewFollowsTheTypingAndTheFilterAndFollowAskTheOnePl
         QToolTip::hideText();
     }
 
+    auto* follow = page<FollowTab>();
+    bring_to_sight(follow->spn_dist);
+    const QString distance = number_in_force(follow->spn_dist);
+    type_into(follow->spn_dist, QStringLiteral("25"));
+    QTest::mouseClick(follow->btn_start_follow, Qt::LeftButton);
+    drain();
+    QToolTip::hideText();
+    EXPECT_FALSE(follow->chk_enable_follow->isChecked()) << "Start began at the distance from before";
+    EXPECT_EQ(number_in_force(follow->spn_dist), distance);
+    EXPECT_TRUE(shown_texts({follow}).contains(refusal_line(follow->spn_dist, QStringLiteral("25"))))
+        << "no line on the page";
+
     auto* min_price = commerce->findChild<QSpinBox*>(QStringLiteral("spn_mk_min_price"));
     auto* max_price = commerce->findChild<QSpinBox*>(QStringLiteral("spn_mk_max_price"));
     ASSERT_TRUE(min_price && max_price) << "the browse filter's prices are not number boxes";
@@ -638,18 +649,6 @@ TEST_F(TypedAmountWalk, APreviewFollowsTheTypingAndTheFilterAndFollowAskTheOnePl
         EXPECT_EQ(bound(), std::nullopt);
         EXPECT_EQ(shown_text(box), QString());
     }
-
-    auto* follow = page<FollowTab>();
-    bring_to_sight(follow->spn_dist);
-    const QString distance = number_in_force(follow->spn_dist);
-    type_into(follow->spn_dist, QStringLiteral("25"));
-    QTest::mouseClick(follow->btn_start_follow, Qt::LeftButton);
-    drain();
-    QToolTip::hideText();
-    EXPECT_FALSE(follow->chk_enable_follow->isChecked()) << "Start began at the distance from before";
-    EXPECT_EQ(number_in_force(follow->spn_dist), distance);
-    EXPECT_TRUE(shown_texts({follow}).contains(refusal_line(follow->spn_dist, QStringLiteral("25"))))
-        << "no line on the page";
 }
 
 }  // namespace
