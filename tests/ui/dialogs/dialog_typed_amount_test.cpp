@@ -29,6 +29,14 @@ namespace {
 
 using namespace orvex::test;
 
+// `d` shown in English, active.
+void show_in_english(QDialog& d) {
+    apply_language(&d, QStringLiteral("en"));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+}
+
 struct DialogCase {
     const char* name;
     std::function<std::unique_ptr<QDialog>()> make;
@@ -49,10 +57,7 @@ TEST(DialogTypedAmount, AQuantityDialogRefusesWhatItsAmountCannotTakeThroughEver
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QDialog> d = c.make();
-        apply_language(d.get(), QStringLiteral("en"));
-        d->show();
-        QApplication::setActiveWindow(d.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        ASSERT_NO_FATAL_FAILURE(show_in_english(*d));
         auto* box = d->findChild<QSpinBox*>(QStringLiteral("spn_qty"));
         ASSERT_TRUE(box);
         QPushButton* confirm = d->findChild<QPushButton*>(QStringLiteral("btn_confirm"));
@@ -120,10 +125,7 @@ TEST(DialogTypedAmount, ThePreviewFollowsTheTypingAndACancelKeepsTheAmountFromBe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QDialog> d = c.make();
-        apply_language(d.get(), QStringLiteral("en"));
-        d->show();
-        QApplication::setActiveWindow(d.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        ASSERT_NO_FATAL_FAILURE(show_in_english(*d));
         auto* box = d->findChild<QSpinBox*>(QStringLiteral("spn_qty"));
         auto* preview = d->findChild<QLabel*>(QString::fromLatin1(c.preview));
         auto* line = d->findChild<QLabel*>(QStringLiteral("lbl_refused"));

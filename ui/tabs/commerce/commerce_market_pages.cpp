@@ -61,6 +61,18 @@ bj::value held_id(QTableWidget* table, int row, int column, const bj::array& hel
     return record ? id_of(*record) : bj::value(nullptr);
 }
 
+// A line of the page refusing a typed amount, in the looks' colour for
+// errors, wrapped.
+QLabel* refusal_label(QWidget* page, const char* name) {
+    auto* l = new QLabel(page);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QLatin1String(ERROR_TEXT)));
+    l->ensurePolished();
+    return l;
+}
+
 // A price bound of the browse filter: empty (its placeholder shown) is no
 // bound.
 NumberBox* price_bound(QWidget* parent, const char* name, const char* placeholder) {
@@ -167,11 +179,7 @@ QWidget* CommerceTab::_build_market_browse() {
     v->addLayout(flt2);
     // A bound the boxes cannot take: the list stays filtered by the bounds
     // in force, and this line under the filters says why.
-    lbl_mk_filter_refused = new QLabel(page);
-    lbl_mk_filter_refused->setObjectName(QStringLiteral("lbl_mk_filter_refused"));
-    lbl_mk_filter_refused->setTextFormat(Qt::PlainText);
-    lbl_mk_filter_refused->setWordWrap(true);
-    lbl_mk_filter_refused->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QLatin1String(ERROR_TEXT)));
+    lbl_mk_filter_refused = refusal_label(page, "lbl_mk_filter_refused");
     lbl_mk_filter_refused->hide();
     v->addWidget(lbl_mk_filter_refused);
 
@@ -281,12 +289,7 @@ QWidget* CommerceTab::_build_market_sell() {
     row->addWidget(lbl_sell_net);
     row->addStretch(1);
     v->addLayout(row);
-    lbl_sell_refused = new QLabel(page);
-    lbl_sell_refused->setObjectName(QStringLiteral("lbl_sell_refused"));
-    lbl_sell_refused->setTextFormat(Qt::PlainText);
-    lbl_sell_refused->setWordWrap(true);
-    lbl_sell_refused->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QLatin1String(ERROR_TEXT)));
-    lbl_sell_refused->ensurePolished();
+    lbl_sell_refused = refusal_label(page, "lbl_sell_refused");
     lbl_sell_refused->setMinimumHeight(lbl_sell_refused->fontMetrics().lineSpacing());
     v->addWidget(lbl_sell_refused);
     txt_mk_auto_item = new QLineEdit(page);
