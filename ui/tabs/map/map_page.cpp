@@ -3,7 +3,6 @@
 #include <QActionEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,20 +70,6 @@ QPushButton* action_button(const char* text, QWidget* parent) {
     b->setProperty("class", QStringLiteral("action-btn"));
     return b;
 }
-
-// Keeps Enter from the menu around the pop-up's panel: the box has taken
-// it by then (its own press applies or refuses).
-class EnterKept : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
 
 }  // namespace
 
@@ -296,9 +281,6 @@ void MapPage::_show_train_range_popup() {
     };
     connect(apply, &QPushButton::clicked, &menu, apply_typed);
     if (auto* edit = spin->findChild<QLineEdit*>()) connect(edit, &QLineEdit::returnPressed, &menu, apply_typed);
-    // Enter is the box's: the menu never sees it (it would trigger the
-    // panel's action and close).
-    panel->installEventFilter(new EnterKept(panel));
 
     // Built on each click, after the window's last language pass; passed
     // while the panel is still the menu's child (the action takes it over).
