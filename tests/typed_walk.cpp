@@ -106,6 +106,9 @@ void type_into(QAbstractSpinBox* box, const QString& text, bool paste) {
         QApplication::setActiveWindow(top);
         settle();
     }
+    // A Tab into the box, also where the window gave the focus back to it
+    // already (its caret where it was left, nothing selected).
+    if (box->hasFocus()) box->clearFocus();
     box->setFocus(Qt::TabFocusReason);
     if (paste) {
         QGuiApplication::clipboard()->setText(text);

@@ -265,8 +265,9 @@ void FollowTab::refuse_typed_start(const SourceText& why) {
     const SourceText line(QStringLiteral("[-] Takip başlamadı: {1}"), {why});
     log(line);
     show_refused_start(this, line);
+    if (following_) return;  // the target line stays the running follow's
     set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#EF4444;'>Başlamadı — {1}</b>"), {why}));
-    if (!following_ && chk_enable_follow->isChecked()) {
+    if (chk_enable_follow->isChecked()) {
         const QSignalBlocker block(chk_enable_follow);
         chk_enable_follow->setChecked(false);
         settings_changed();
