@@ -23,6 +23,7 @@
 #include "ui/flag_icons.h"
 #include "ui/widgets/enter_key.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/number_dialog.h"
 #include "ui/widgets/refusal_line.h"
 #include "ui/widgets/typed_amount.h"
 
@@ -50,7 +51,7 @@ ManagerLine update_failure_line(const UpdateCheckResult& r) {
 
 void OrvexManagerWindow::_open_settings_dialog() {
     if (closing_) return;
-    QDialog dlg(this);
+    NumberDialog dlg(this);
     dlg.setObjectName(QStringLiteral("settingsDialog"));
     dlg.setWindowTitle(_s(QStringLiteral("dlg_settings")));
     dlg.setStyleSheet(QStringLiteral(
@@ -73,7 +74,7 @@ void OrvexManagerWindow::_open_settings_dialog() {
     auto* spin = new NumberBox(&dlg);
     spin->setObjectName(QStringLiteral("spinDelay"));
     spin->setRange(1, 30);
-    spin->setValue(supervisor_->launch_delay_sec());
+    take_value(spin, supervisor_->launch_delay_sec());
     form->addRow(_s(QStringLiteral("lbl_delay")), spin);
     v->addLayout(form);
     // A delay the box does not take is refused here, never saved as the

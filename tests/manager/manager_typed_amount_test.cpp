@@ -2,7 +2,8 @@
 // over the window and its settings dialog, each text the launch spacing's
 // first keys fit but which it cannot take stays shown, OK keeps the dialog
 // open with the line and changes nothing, also after the dialog is hidden
-// and shown again; a whole number and Enter is the spacing in force.
+// and shown again; a whole number and Enter is the spacing in force. A
+// whole number typed, then Escape, keeps the spacing from before.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,38 @@ TEST(ManagerTypedAmount, TheLaunchSpacingKeepsWhatItCannotTakeAndItsNumberInForc
     EXPECT_GE(walk.typed, 4);
     EXPECT_TRUE(walk.failures.isEmpty()) << walk.failures.join(u'\n').toStdString();
     EXPECT_EQ(QString::number(w->supervisor().launch_delay_sec()), whole);
+}
+
+TEST(ManagerTypedAmount, ACancelKeepsTheSpacingFromBeforeTheTyping) {
+    test::ManagerWindowFixture f;
+    f.save_profiles(2);
+    auto w = f.make(QStringLiteral("en"));
+    w->show();
+    test::drain();
+    const int before = w->supervisor().launch_delay_sec();
+    bool closed = false;
+    QString shown;
+    int in_force = 0;
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        QApplication::setActiveWindow(d);
+        test::drain();
+        auto* spin = d->findChild<QSpinBox*>(QStringLiteral("spinDelay"));
+        ASSERT_TRUE(spin);
+        test::type_into(spin, test::whole_text(spin));
+        QTest::keyClick(spin, Qt::Key_Escape);
+        test::drain();
+        closed = !d->isVisible();
+        in_force = spin->value();
+        shown = test::shown_text(spin);
+        if (d->isVisible()) d->reject();
+    });
+    w->_open_settings_dialog();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(in_force, before) << "the cancel put what was typed in force";
+    EXPECT_EQ(shown, QString::number(before));
+    EXPECT_EQ(w->supervisor().launch_delay_sec(), before);
 }
 
 }  // namespace

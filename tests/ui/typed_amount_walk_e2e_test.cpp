@@ -12,7 +12,10 @@
 // sells at the price in force while the caret holds a refused one in its
 // box, and a close with the caret there keeps the price from before for
 // the next start; the advert's dialog, the map's range pop-up and the
-// bag's quantity dialogs refuse the same way.
+// bag's quantity dialogs refuse the same way. A cancel of the pop-up or the
+// advert keeps what was in force, a preset or a reset shows the number it
+// set over a refused text, a preview follows the text as it is typed, and
+// the browse filter's prices and Follow's Start ask the one place.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_controller.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/tabs/chat/chat_tab.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/inventory/inventory_tab.h"
@@ -49,11 +53,14 @@
 #include "ui/tabs/map/map_page.h"
 #include "ui/tabs/party/party_register_dialog.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/tabs/protection/protection_tab.h"
+#include "ui/tabs/shop/shop_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/tabs/taxi/taxi_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 namespace {
@@ -180,6 +187,10 @@ protected:
         walk.actions[job->spn_trade_qty] = {[job] { QTest::mouseClick(job->btn_auto_caravan, Qt::LeftButton); },
                                             [job] { return job->caravan().running() ? 1 : 0; }, false};
 
+        auto* follow = page<FollowTab>();
+        walk.actions[follow->spn_dist] = {[follow] { QTest::mouseClick(follow->btn_start_follow, Qt::LeftButton); },
+                                          [follow] { return follow->chk_enable_follow->isChecked() ? 1 : 0; }, false};
+
         auto* skills = page<SkillsTab>();
         auto routes = std::make_shared<int>(0);
         QObject::connect(skills->lu.txt_lure_script, &QPlainTextEdit::textChanged, [routes] { ++*routes; });
@@ -245,12 +256,14 @@ TEST_F(TypedAmountWalk, EveryBoxKeepsWhatItCannotTakeAndItsNumberInForceThroughE
     EXPECT_TRUE(read_all(account()) == stored) << "the account file changed";
 
     // A whole number and Enter: in force, and saved or used. Neither: the
-    // shown list's filter, and what acts only at a counter or in a trade
+    // shown list's filters, and what acts only at a counter or in a trade
     // (walked in their own pages' tests): the storage's gold, the trade's
     // quantity and gold, the shops' quantities.
     auto* commerce = page<CommerceTab>();
     QSet<const QAbstractSpinBox*> neither{commerce->spn_mk_min_plus, commerce->spn_tr_qty, commerce->spn_tr_gold,
                                           page<InventoryTab>()->spn_st_gold};
+    for (const char* bound : {"spn_mk_min_price", "spn_mk_max_price"})
+        neither.insert(commerce->findChild<QAbstractSpinBox*>(QLatin1String(bound)));
     for (QAbstractSpinBox* b : w->page_shop->findChildren<QAbstractSpinBox*>())
         neither.insert(b);
     const QList<QAbstractSpinBox*> unused = walk.take_whole([](QAbstractSpinBox* b) { bring_to_sight(b); });
@@ -403,6 +416,239 @@ TEST_F(TypedAmountWalk, TheAdvertAndTheMapRangeRefuseWhatTheirBoxesCannotTake) {
     ASSERT_FALSE(applied.isEmpty());
     EXPECT_EQ(number_in_force(page<TrainingTab>()->spn_range), applied);
     EXPECT_TRUE(walk.failures.isEmpty()) << walk.failures.join(u'\n').toStdString();
+}
+
+// Only what applies applies: a whole range typed in the map's pop-up, then
+// Escape or a click outside, and a whole level typed in the advert, then
+// Escape, keep what was in force, and nothing is saved or published. A
+// button that sets a number (the chat's interval presets, the revive
+// page's waits, the mall's reset to one at a plan) shows the number it set
+// over a refused text of that same number.
+TEST_F(TypedAmountWalk, ACancelKeepsWhatWasInForceAndAButtonShowsTheNumberItSet) {
+    ASSERT_TRUE(start_sim(sim::SimWorld::demo(), on_this_clock(run_script_sim_config(home.path()))));
+    open_window();
+    enter_and_settle();
+    const QString saved = saved_state();
+
+    auto* map = page<MapPage>();
+    auto* training = page<TrainingTab>();
+    const QString range = number_in_force(training->spn_range);
+    bring_to_sight(map->btn_train_range);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "a click outside");
+        bool closed = false;
+        map->run_menu = [&](QMenu& menu, const QPoint& at) {
+            menu.popup(at);
+            drain();
+            auto* box = menu.findChild<QSpinBox*>(QStringLiteral("spn_map_range"));
+            ASSERT_TRUE(box);
+            type_into(box, whole_text(box));
+            if (escape) QTest::keyClick(box, Qt::Key_Escape);
+            else menu.close();
+            drain();
+            closed = !menu.isVisible();
+        };
+        QTest::mouseClick(map->btn_train_range, Qt::LeftButton);
+        drain();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(number_in_force(training->spn_range), range) << "the cancel applied the range typed";
+    }
+
+    auto* party = page<PartyTab>();
+    bring_to_sight(party->btn_match_register);
+    QString level, kept;
+    bool advert_closed = false;
+    QTimer::singleShot(0, &*w, [&] {
+        auto* d = qobject_cast<PartyMatchRegisterDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        QApplication::setActiveWindow(d);
+        drain();
+        level = number_in_force(d->spn_min);
+        type_into(d->spn_min, whole_text(d->spn_min));
+        QTest::keyClick(d->spn_min, Qt::Key_Escape);
+        drain();
+        advert_closed = !d->isVisible();
+        kept = number_in_force(d->spn_min);
+        if (d->isVisible()) d->reject();
+    });
+    QTest::mouseClick(party->btn_match_register, Qt::LeftButton);
+    drain();
+    EXPECT_TRUE(advert_closed);
+    EXPECT_EQ(kept, level) << "the cancel put the level typed in force";
+    for (const bj::value& d : sent("party.match")) EXPECT_NE(d.at("op"), "register") << "an advert went out";
+    timers.advance(60000);
+    drain();
+    EXPECT_EQ(saved_state(), saved) << "a cancel changed what a save writes";
+
+    // Each button over a refused text of its own number.
+    struct Button {
+        QString name;
+        QAbstractButton* button;
+        QSpinBox* box;
+        int value;
+    };
+    std::vector<Button> buttons;
+    auto* chat = page<ChatTab>();
+    for (const int minutes : {10, 15, 30, 60})
+        buttons.push_back({QStringLiteral("chat %1").arg(minutes),
+                           chat->findChild<QPushButton*>(QStringLiteral("btn_preset_%1").arg(minutes)),
+                           chat->spn_auto_interval, minutes});
+    auto* protection = page<ProtectionTab>();
+    const int waits[] = {60, 300, 600};
+    for (int i = 0; i < 3; ++i)
+        buttons.push_back({QStringLiteral("revive %1").arg(waits[i]), protection->ui.btn_wait_presets[i],
+                           protection->ui.spn_revive_wait_sec, waits[i]});
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.name.toStdString());
+        ASSERT_TRUE(b.button && b.box);
+        bring_to_sight(b.button);
+        QTest::mouseClick(b.button, Qt::LeftButton);
+        ASSERT_EQ(b.box->value(), b.value);
+        const auto [text, paste] = refused_texts(b.box).front();
+        type_into(b.box, text, paste);
+        QTest::keyClick(b.box, Qt::Key_Tab);
+        drain();
+        QToolTip::hideText();
+        ASSERT_EQ(shown_text(b.box), text);
+        QTest::mouseClick(b.button, Qt::LeftButton);
+        drain();
+        EXPECT_EQ(shown_text(b.box), QString::number(b.value)) << "the box kept the refused text";
+        EXPECT_EQ(b.box->value(), b.value);
+    }
+
+    // The mall's quantity goes back to one at a plan (bought one at a time).
+    auto* shop = page<ShopTab>();
+    const shop::ShopEntry* item = nullptr;
+    const shop::ShopEntry* plan = nullptr;
+    for (const shop::ShopEntry& e : shop->_mall_entries)
+        (e.kind == QLatin1String("premium") ? plan : item) = &e;
+    ASSERT_TRUE(item && plan);
+    shop->_select_mall_entry(*item);
+    QSpinBox* qty = shop->_mall_det.qty;
+    take_value(qty, 1);
+    bring_to_sight(qty);
+    const auto [text, paste] = refused_texts(qty).front();
+    type_into(qty, text, paste);
+    QTest::keyClick(qty, Qt::Key_Tab);
+    drain();
+    QToolTip::hideText();
+    ASSERT_EQ(shown_text(qty), text);
+    shop->_select_mall_entry(*plan);
+    drain();
+    EXPECT_EQ(shown_text(qty), QStringLiteral("1")) << "the mall's box kept the refused text at a plan";
+}
+
+// A preview beside a box follows its text as it is typed, before Enter or
+// Tab end the typing: the figures of a whole number (the same as once it is
+// in force), the refusal while the text cannot be taken. Follow's Start
+// over a refused distance starts nothing and says why. The browse filter's
+// prices are number boxes: a price they cannot take leaves the bound in
+// force with its line under the filters, an emptied box is no bound.
+TEST_F(TypedAmountWalk, APreviewFollowsTheTypingAndTheFilterAndFollowAskTheOnePlace) {
+    ASSERT_TRUE(start_sim(sim::SimWorld::demo(), on_this_clock(run_script_sim_config(home.path()))));
+    open_window();
+    enter_and_settle();
+
+    auto* commerce = page<CommerceTab>();
+    auto* shop = page<ShopTab>();
+    const shop::ShopEntry* item = nullptr;
+    for (const shop::ShopEntry& e : shop->_mall_entries)
+        if (e.kind != QLatin1String("premium")) item = &e;
+    ASSERT_TRUE(item);
+    shop->_select_mall_entry(*item);
+    struct Preview {
+        const char* name;
+        QSpinBox* box;
+        QString whole;  // typed: figures other than the ones before
+        QWidget* page;
+        std::function<QString()> figures;
+        // What stands in the figures' place while the text cannot be taken
+        // (besides the line shown anywhere on the page).
+        QString refused;
+    };
+    const Preview previews[] = {
+        {"market net gain", commerce->spn_sell_price, QStringLiteral("200000"), commerce,
+         [commerce] { return commerce->lbl_sell_net->isVisible() ? commerce->lbl_sell_net->text() : QString(); }, {}},
+        {"mall total", shop->_mall_det.qty, QStringLiteral("3"), shop, [shop] { return shop->_mall_det.total->text(); }, QStringLiteral("—")},
+    };
+    for (const Preview& p : previews) {
+        SCOPED_TRACE(p.name);
+        bring_to_sight(p.box);
+        const QString number = number_in_force(p.box);
+        const QString was = p.figures();
+        const QString& whole = p.whole;
+        type_into(p.box, whole);
+        drain();
+        const QString typed = p.figures();
+        EXPECT_NE(typed, was) << "the preview showed the number from before: " << typed.toStdString();
+        EXPECT_EQ(number_in_force(p.box), number);
+        QTest::keyClick(p.box, Qt::Key_Tab);
+        drain();
+        QToolTip::hideText();
+        EXPECT_EQ(number_in_force(p.box), whole);
+        EXPECT_EQ(p.figures(), typed) << "while typed it showed another number";
+
+        const auto [text, paste] = refused_texts(p.box).front();
+        type_into(p.box, text, paste);
+        drain();
+        if (p.refused.isEmpty())
+            EXPECT_TRUE(shown_texts({p.page}).contains(refusal_line(p.box, text)))
+                << "no refusal beside '" << text.toStdString() << "' while it is typed";
+        else
+            EXPECT_EQ(p.figures(), p.refused) << "figures beside '" << text.toStdString() << "'";
+        type_into(p.box, number);
+        QTest::keyClick(p.box, Qt::Key_Tab);
+        drain();
+        QToolTip::hideText();
+    }
+
+    auto* follow = page<FollowTab>();
+    bring_to_sight(follow->spn_dist);
+    const QString distance = number_in_force(follow->spn_dist);
+    type_into(follow->spn_dist, QStringLiteral("25"));
+    QTest::mouseClick(follow->btn_start_follow, Qt::LeftButton);
+    drain();
+    QToolTip::hideText();
+    EXPECT_FALSE(follow->chk_enable_follow->isChecked()) << "Start began at the distance from before";
+    EXPECT_EQ(number_in_force(follow->spn_dist), distance);
+    EXPECT_TRUE(shown_texts({follow}).contains(refusal_line(follow->spn_dist, QStringLiteral("25"))))
+        << "no line on the page";
+
+    auto* min_price = commerce->findChild<QSpinBox*>(QStringLiteral("spn_mk_min_price"));
+    auto* max_price = commerce->findChild<QSpinBox*>(QStringLiteral("spn_mk_max_price"));
+    ASSERT_TRUE(min_price && max_price) << "the browse filter's prices are not number boxes";
+    for (QSpinBox* box : {min_price, max_price}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const auto bound = [&] {
+            const commerce::MarketFilter f = commerce->market_filter();
+            return box == min_price ? f.min_price : f.max_price;
+        };
+        bring_to_sight(box);
+        EXPECT_EQ(bound(), std::nullopt);
+        EXPECT_EQ(shown_text(box), QString()) << "no bound shows empty";
+        for (const char* typed : {"-3", "abc", "1.5"}) {
+            const QString text = QString::fromLatin1(typed);
+            type_into(box, text);
+            QTest::keyClick(box, Qt::Key_Tab);
+            drain();
+            QToolTip::hideText();
+            EXPECT_EQ(shown_text(box), text);
+            EXPECT_EQ(bound(), std::nullopt) << text.toStdString() << " changed the bound";
+            EXPECT_TRUE(shown_texts({commerce}).contains(refusal_line(box, text))) << "no line under the filters";
+        }
+        type_into(box, QStringLiteral("2000"));
+        QTest::keyClick(box, Qt::Key_Return);
+        drain();
+        EXPECT_EQ(bound(), 2000);
+        EXPECT_FALSE(shown_texts({commerce}).contains(refusal_line(box, QStringLiteral("1.5"))));
+        // Emptied: no bound again.
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Return);
+        drain();
+        EXPECT_EQ(bound(), std::nullopt);
+        EXPECT_EQ(shown_text(box), QString());
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "ui/widgets/typed_amount.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -30,8 +31,23 @@ Held<Number> TypedBox<Spin, Number>::held() const {
 }
 
 template <class Spin, class Number>
+Held<Number> TypedBox<Spin, Number>::preview() const {
+    if (!typed_ || refused_) return held();
+    if (const std::optional<Number> n = taken()) return {*n, std::nullopt};
+    return {this->value(), refusal_line(this->cleanText())};
+}
+
+template <class Spin, class Number>
 SourceText TypedBox<Spin, Number>::refusal_line(const QString& typed) const {
     return refused_typing_line(this, typed);
+}
+
+template <class Spin, class Number>
+void TypedBox<Spin, Number>::least_shows_empty(const SourceText& placeholder) {
+    least_empty_ = true;
+    if (auto* edit = this->lineEdit()) set_source_text(edit, placeholder, TextRole::Placeholder);
+    // Written again in its new form.
+    if (!typed_) Spin::setValue(this->value());
 }
 
 template <class Spin, class Number>
@@ -51,18 +67,24 @@ std::optional<SourceText> TypedBox<Spin, Number>::take_refusal() {
 template <class Spin, class Number>
 void TypedBox<Spin, Number>::forget_typing() {
     if (!typed_) return;
-    const bool was_refused = refused_;
-    typed_.reset();
-    refused_ = false;
+    drop_typing();
     fresh_ = true;
     // Shown again from the number in force (Qt's edit no longer waits on
     // the text either).
     Spin::setValue(this->value());
-    if (was_refused) announce_held();
+}
+
+template <class Spin, class Number>
+void TypedBox<Spin, Number>::drop_typing() {
+    const bool was_refused = refused_;
+    typed_.reset();
+    refused_ = false;
+    announce(was_refused);
 }
 
 template <class Spin, class Number>
 QValidator::State TypedBox<Spin, Number>::validate(QString& input, int& pos) const {
+    if (empty_for_least(input)) return QValidator::Acceptable;
     // Qt drops a key that makes the text one the box can never take: it
     // stays here, as unfinished, and the end of the typing refuses it.
     QString copy = input;
@@ -80,11 +102,8 @@ void TypedBox<Spin, Number>::stepBy(int steps) {
         // A whole text is taken and stepped from, as Qt does; any other
         // text steps from the number in force.
         const bool take_typed = !refused_ && whole();
-        const bool was_refused = refused_;
-        typed_.reset();
-        refused_ = false;
+        drop_typing();
         if (!take_typed) Spin::setValue(this->value());
-        if (was_refused) announce_held();
     }
     fresh_ = false;
     Spin::stepBy(steps);
@@ -113,7 +132,14 @@ QString TypedBox<Spin, Number>::textFromValue(Number value) const {
     // given a new prefix, suffix or locale: the user's text stands in place
     // of the number in force it was typed over.
     if (typed_ && !measuring_ && value == at_) return *typed_;
+    if (least_empty_ && !measuring_ && value == this->minimum()) return QString();
     return Spin::textFromValue(value);
+}
+
+template <class Spin, class Number>
+Number TypedBox<Spin, Number>::valueFromText(const QString& text) const {
+    if (empty_for_least(text)) return this->minimum();
+    return Spin::valueFromText(text);
 }
 
 template <class Spin, class Number>
@@ -154,7 +180,7 @@ void TypedBox<Spin, Number>::edited() {
     typed_ = this->cleanText();
     refused_ = false;
     fresh_ = false;
-    if (was_refused) announce_held();
+    announce(was_refused);
 }
 
 template <class Spin, class Number>
@@ -165,7 +191,7 @@ void TypedBox<Spin, Number>::value_moved() {
         refused_ = false;
     }
     if (!this->hasFocus()) fresh_ = true;
-    announce_held();
+    announce(true);
 }
 
 template <class Spin, class Number>
@@ -180,22 +206,32 @@ void TypedBox<Spin, Number>::end_typing(End how) {
     typed_ = this->cleanText();
     refused_ = true;
     answered_ = false;
-    announce_held();
+    announce(true);
     if (how == End::Action) return;
     if (say_) say_(refusal_line(*typed_));
     tip_later();
 }
 
 template <class Spin, class Number>
-bool TypedBox<Spin, Number>::whole() const {
+bool TypedBox<Spin, Number>::empty_for_least(const QString& text) const {
+    if (!least_empty_) return false;
+    QStringView bare(text);
+    if (bare.startsWith(this->prefix())) bare = bare.mid(this->prefix().size());
+    if (bare.endsWith(this->suffix())) bare.chop(this->suffix().size());
+    return bare.trimmed().isEmpty();
+}
+
+template <class Spin, class Number>
+std::optional<Number> TypedBox<Spin, Number>::taken() const {
     // As Qt reads the text when the typing ends: acceptable, or made so by
     // the box's fixup (a group separator dropped).
     QString text = this->lineEdit()->displayText();
     int pos = this->lineEdit()->cursorPosition();
-    if (this->validate(text, pos) == QValidator::Acceptable) return true;
+    if (this->validate(text, pos) == QValidator::Acceptable) return this->valueFromText(text);
     QString fixed = text;
     this->fixup(fixed);
-    return fixed != text && this->validate(fixed, pos) == QValidator::Acceptable;
+    if (fixed != text && this->validate(fixed, pos) == QValidator::Acceptable) return this->valueFromText(fixed);
+    return std::nullopt;
 }
 
 template <class Spin, class Number>
@@ -223,6 +259,11 @@ const TypedField* typed_field(const QAbstractSpinBox* box) {
     if (auto* n = qobject_cast<const NumberBox*>(box)) return n;
     if (auto* d = qobject_cast<const DecimalBox*>(box)) return d;
     return nullptr;
+}
+
+Held<int> preview_of(const QSpinBox* box) {
+    if (const auto* n = qobject_cast<const NumberBox*>(box)) return n->preview();
+    return {box->value(), std::nullopt};
 }
 
 }  // namespace orvex

@@ -14,9 +14,11 @@
 // language switch, until the next edit, step or value set; the number from
 // before the typing stays in force meanwhile. An action ends the typing
 // first, as Enter ends it (`take_refusal`, through typed_amount.h's
-// readers), then reads the number or the line refusing the text. The box is drawn selected only once
-// it has the focus: a Tab, the program's focus or a window first opening
-// on it selects its text, a click places the caret. Interface thread only.
+// readers), then reads the number or the line refusing the text; a preview
+// follows the text as it is typed (`preview`). The box is drawn selected
+// only once it has the focus: a Tab, the program's focus or a window first
+// opening on it selects its text, a click places the caret. Interface
+// thread only.
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -27,8 +29,9 @@
 
 namespace orvex {
 
-// What a box holds for its reader: the number in force and, when the box
-// shows a text it could not take in its place, the line refusing that text.
+// What a box holds for its reader: a number and, when the box shows a text
+// it cannot take, the line refusing that text (the number is then the one
+// in force).
 template <class Number>
 struct Held {
     Number number{};
@@ -56,14 +59,24 @@ class TypedBox : public Spin, public TypedField {
 public:
     explicit TypedBox(QWidget* parent);
 
-    // The number in force, and the refusal of the text shown instead (a
-    // preview's reading; an action ends the typing first, typed_amount.h).
+    // The number in force, and the refusal of a text the typing ended on
+    // (an action ends the typing first, typed_amount.h).
     Held<Number> held() const;
+    // A preview's reading, which follows the text as it is typed: the
+    // number the box would take, once the text is whole and in range; the
+    // refusal of the text while it cannot be taken; the number in force
+    // when nothing is typed. What is in force still moves only when the
+    // typing ends.
+    Held<Number> preview() const;
     // Told the refusing line when the user ends the typing on a text the
     // box cannot take, besides the tip shown at the box.
     void on_refused(std::function<void(const SourceText&)> say) { say_ = std::move(say); }
     // The line refusing `typed` in this box: the text and the box's range.
     SourceText refusal_line(const QString& typed) const;
+    // The box's least value stands for "none" (a bound not set): it shows
+    // empty, with `placeholder` in its place, and an empty text is taken as
+    // it.
+    void least_shows_empty(const SourceText& placeholder);
 
     std::optional<QString> refused() const override;
     std::optional<SourceText> take_refusal() override;
@@ -76,18 +89,27 @@ public:
 
 protected:
     QString textFromValue(Number value) const override;
+    Number valueFromText(const QString& text) const override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    // The number in force or the refusal shown changed.
-    virtual void announce_held() = 0;
+    // The text shown changed: with `held`, the number in force or the
+    // refusal of an ended typing changed as well.
+    virtual void announce(bool held) = 0;
 
 private:
     enum class End { Left, Enter, Action };
     void edited();
     void value_moved();
     void end_typing(End how);
-    bool whole() const;
+    void drop_typing();
+    // The number the text shown is taken as when its typing ends, or
+    // nothing when the box cannot take it.
+    std::optional<Number> taken() const;
+    bool whole() const { return taken().has_value(); }
+    // An empty text (prefix and suffix aside) where the least value shows
+    // empty.
+    bool empty_for_least(const QString& text) const;
     void tip_later();
 
     std::function<void(const SourceText&)> say_;
@@ -96,6 +118,7 @@ private:
     bool refused_ = false;          // the typing ended on `typed_`, which the box could not take
     bool fresh_ = true;             // nothing typed or clicked since the program last set it
     bool answered_ = false;         // an action read the refusal (no tip besides)
+    bool least_empty_ = false;      // the least value shows empty
     mutable bool measuring_ = false;
 };
 
@@ -108,11 +131,17 @@ public:
     explicit NumberBox(QWidget* parent = nullptr) : TypedSpinBox(parent) {}
 
 Q_SIGNALS:
-    // The number in force or the refusal shown changed (a preview's cue).
+    // The number in force or the refusal of an ended typing changed.
     void held_changed();
+    // What `preview` reads changed: a key, a paste, a step, a value set, a
+    // typing ended or forgotten (a preview's cue).
+    void preview_changed();
 
 protected:
-    void announce_held() override { Q_EMIT held_changed(); }
+    void announce(bool held) override {
+        if (held) Q_EMIT held_changed();
+        Q_EMIT preview_changed();
+    }
 };
 
 class DecimalBox final : public TypedDoubleSpinBox {
@@ -122,13 +151,21 @@ public:
 
 Q_SIGNALS:
     void held_changed();
+    void preview_changed();
 
 protected:
-    void announce_held() override { Q_EMIT held_changed(); }
+    void announce(bool held) override {
+        if (held) Q_EMIT held_changed();
+        Q_EMIT preview_changed();
+    }
 };
 
 // The number box `box` is, or null for a box of another kind.
 TypedField* typed_field(QAbstractSpinBox* box);
 const TypedField* typed_field(const QAbstractSpinBox* box);
+
+// A preview's reading (`preview`) of a whole box held as Qt's kind; the
+// number in force of a box of Qt's own.
+Held<int> preview_of(const QSpinBox* box);
 
 }  // namespace orvex

@@ -1,6 +1,7 @@
 #include "ui/widgets/typed_amount.h"
 
 #include <QDoubleSpinBox>
+#include <QMenu>
 #include <QSpinBox>
 
 #include "core/text.h"
@@ -16,6 +17,12 @@ PlainArg bound_figure(const QAbstractSpinBox* box, bool most) {
         return plain(text::fixed(most ? d->maximum() : d->minimum(), d->decimals()));
     const auto* i = qobject_cast<const QSpinBox*>(box);
     return plain(text::grouped(i ? (most ? i->maximum() : i->minimum()) : 0));
+}
+
+template <class Box, class Number>
+void set_forgetting(Box* box, Number value) {
+    if (TypedField* field = typed_field(box)) field->forget_typing();
+    box->setValue(value);
 }
 
 }  // namespace
@@ -56,10 +63,9 @@ void finish_typing(QAbstractSpinBox* box) {
     if (TypedField* field = box ? typed_field(box) : nullptr) (void)field->take_refusal();
 }
 
-void take_value(QSpinBox* box, int value) {
-    if (TypedField* field = typed_field(box)) field->forget_typing();
-    box->setValue(value);
-}
+void take_value(QSpinBox* box, int value) { set_forgetting(box, value); }
+
+void take_value(QDoubleSpinBox* box, double value) { set_forgetting(box, value); }
 
 void forget_typing_below(QWidget* root) {
     if (!root) return;
@@ -67,6 +73,12 @@ void forget_typing_below(QWidget* root) {
         if (TypedField* field = typed_field(own)) field->forget_typing();
     for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>())
         if (TypedField* field = typed_field(box)) field->forget_typing();
+}
+
+void forget_typing_on_close(QMenu* popup) {
+    // The menu's own hide comes before its boxes': they find nothing left
+    // to take.
+    QObject::connect(popup, &QMenu::aboutToHide, popup, [popup] { forget_typing_below(popup); });
 }
 
 }  // namespace orvex

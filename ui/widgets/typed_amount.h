@@ -12,6 +12,8 @@
 #include "core/i18n/source_text.h"
 
 class QAbstractSpinBox;
+class QDoubleSpinBox;
+class QMenu;
 class QSpinBox;
 class QWidget;
 
@@ -42,13 +44,23 @@ std::optional<SourceText> refused_typing_line(std::initializer_list<QAbstractSpi
 // kept as refused. Then `refused_typing` answers for it.
 void finish_typing(QAbstractSpinBox* box);
 
-// Sets `box` to `value` as a click on a quick amount does: what was typed
-// before is forgotten, also when the value is the one in force.
+// Sets `box` to `value`: what was typed before is forgotten, also when the
+// value is the one in force. Every value the program sets goes this way (a
+// quick amount, a preset, a reset, a record loaded), so the box shows the
+// number the program set.
 void take_value(QSpinBox* box, int value);
+void take_value(QDoubleSpinBox* box, double value);
 
 // Every number box below `root` (and `root` itself) shows its number in
 // force again, what was typed forgotten: the page's values were set anew
 // (a character's settings loaded).
 void forget_typing_below(QWidget* root);
+
+// A pop-up over number boxes closed any way but by what it applies (Escape,
+// a click outside) keeps the values from before: what was typed in its
+// boxes is forgotten as it closes, before the close could take it. What
+// applies (its Apply, Enter, a quick amount) applies before it closes the
+// pop-up. A dialog does the same through `NumberDialog`.
+void forget_typing_on_close(QMenu* popup);
 
 }  // namespace orvex

@@ -202,8 +202,9 @@ TEST(I18nDict, SizesAndShape) {
     // headers read the row of "Sv"), -1; the lines of the jobs behind an
     // NPC walk (what they move, their refusal, silence, end and cut) and of
     // the stall's sales, 19; an alchemy step refused while the bag's pack is
-    // out, 1.
-    EXPECT_EQ(EXACT_DICT().size(), 3444);
+    // out, 1; Follow's start refused over a distance its box could not take,
+    // its log line and its target line, 2.
+    EXPECT_EQ(EXACT_DICT().size(), 3446);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -4,7 +4,8 @@
 // hide and show, the focus leaving, a new suffix, a locale change), with the
 // value from before in force and its line as a tip that outlives the Tab;
 // an action's reader ends the typing and answers the number or the line;
-// the box is drawn selected only once it has the focus.
+// a preview follows the text as typed; a cancel forgets it; the box is
+// drawn selected only once it has the focus.
 
 #include "ui/widgets/number_box.h"
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -20,6 +22,7 @@
 
 #include "core/i18n/i18n.h"
 #include "tests/ui/typed_text.h"
+#include "ui/widgets/number_dialog.h"
 #include "ui/widgets/typed_amount.h"
 
 using namespace orvex;
@@ -236,4 +239,113 @@ TEST(NumberBox, TheRefusedTextKeepsItsOrderRightToLeft) {
     EXPECT_TRUE(render(line, QStringLiteral("ar")).contains(QChar(0x2066) + QStringLiteral("-3") + QChar(0x2069)));
     EXPECT_EQ(render(line, QStringLiteral("en")), QStringLiteral("'-3' was not taken: type a number from 1 to 1,250."));
     EXPECT_EQ(render(line, QStringLiteral("vi")), QStringLiteral("Không nhận '-3': hãy nhập một số từ 1 đến 1,250."));
+}
+
+// A preview reads the text as it is typed: the number it would take once
+// whole and in range, the refusal while it cannot be taken; its cue comes
+// with each key, while the number in force (and its own cue) waits for the
+// end of the typing.
+TEST(NumberBox, APreviewFollowsTheTextAsItIsTyped) {
+    set_language_code(QStringLiteral("en"));
+    BoxWindow w;
+    w.show();
+    QSignalSpy previewed(w.whole, &NumberBox::preview_changed);
+    QSignalSpy held(w.whole, &NumberBox::held_changed);
+    w.whole->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.whole, QStringLiteral("45"));
+    EXPECT_EQ(w.whole->preview().number, 45);
+    EXPECT_FALSE(w.whole->preview().refusal);
+    EXPECT_EQ(w.whole->value(), 50);
+    EXPECT_EQ(w.whole->held().number, 50);
+    EXPECT_EQ(previewed.count(), 2) << "a cue a key";
+    EXPECT_EQ(held.count(), 0) << "nothing in force moved";
+    QTest::keyClicks(w.whole, QStringLiteral("0"));  // 450, past the box's 100
+    ASSERT_TRUE(w.whole->preview().refusal);
+    EXPECT_EQ(render(*w.whole->preview().refusal), QStringLiteral("'450' was not taken: type a number from 0 to 100."));
+    EXPECT_EQ(w.whole->preview().number, 50) << "the number in force beside a refusal";
+    EXPECT_FALSE(w.whole->held().refusal) << "the typing has not ended";
+    QTest::keyClick(w.whole, Qt::Key_Backspace);
+    QTest::keyClick(w.whole, Qt::Key_Return);
+    EXPECT_EQ(w.whole->value(), 45);
+    EXPECT_EQ(held.count(), 1);
+    // A typing forgotten: the preview reads the number in force again.
+    QTest::keyClicks(w.whole, QStringLiteral("7"));
+    EXPECT_EQ(w.whole->preview().number, 7);
+    const int cues = previewed.count();
+    forget_typing_below(&w.window);
+    EXPECT_EQ(w.whole->preview().number, 45);
+    EXPECT_GT(previewed.count(), cues);
+
+    w.decimal->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.decimal, QStringLiteral("7.5"));
+    EXPECT_EQ(w.decimal->preview().number, 7.5);
+    EXPECT_EQ(w.decimal->value(), 3.0);
+    take_value(w.decimal, 3.0);
+    EXPECT_EQ(w.decimal->cleanText(), QStringLiteral("3.0")) << "a value set at the number in force";
+    EXPECT_EQ(w.decimal->preview().number, 3.0);
+    set_language_code(QStringLiteral("tr"));
+}
+
+// The least value standing for "none": shown empty, an empty text taken as
+// it; a text the box cannot take is refused and kept as any other.
+TEST(NumberBox, TheLeastValueCanShowEmptyForNone) {
+    BoxWindow w;
+    w.whole->least_shows_empty(SourceText(QStringLiteral("Min Fiyat")));
+    take_value(w.whole, 0);
+    w.show();
+    EXPECT_EQ(w.whole->cleanText(), QString());
+    EXPECT_EQ(edit_of(w.whole)->placeholderText(), render(SourceText(QStringLiteral("Min Fiyat"))));
+    w.whole->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.whole, QStringLiteral("30"));
+    QTest::keyClick(w.whole, Qt::Key_Return);
+    EXPECT_EQ(w.whole->value(), 30);
+    QTest::keyClick(w.whole, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.whole, Qt::Key_Backspace);
+    EXPECT_EQ(w.whole->preview().number, 0);
+    EXPECT_FALSE(w.whole->preview().refusal);
+    QTest::keyClick(w.whole, Qt::Key_Return);
+    EXPECT_EQ(w.whole->value(), 0);
+    EXPECT_EQ(w.whole->cleanText(), QString());
+    QTest::keyClicks(w.whole, QStringLiteral("-3"));
+    QTest::keyClick(w.whole, Qt::Key_Tab);
+    EXPECT_EQ(refused_typing(w.whole), QStringLiteral("-3"));
+    w.window.hide();
+    w.window.show();
+    settle();
+    EXPECT_EQ(w.whole->cleanText(), QStringLiteral("-3")) << "kept over the empty text";
+    EXPECT_EQ(w.whole->value(), 0);
+}
+
+// A dialog closed as a cancel and a pop-up closed any way but by what it
+// applies forget what was typed before the close could take it; a confirm
+// takes it.
+TEST(NumberBox, ACancelForgetsWhatWasTypedBeforeTheCloseTakesIt) {
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        NumberDialog d;
+        auto* box = new NumberBox(&d);
+        box->setRange(0, 100);
+        take_value(box, 50);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("45"));
+        if (confirm) d.accept();
+        else QTest::keyClick(box, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(box->value(), confirm ? 45 : 50);
+    }
+    QMenu menu;
+    auto* box = new NumberBox(&menu);
+    box->setRange(0, 100);
+    take_value(box, 50);
+    forget_typing_on_close(&menu);
+    menu.show();
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QStringLiteral("45"));
+    menu.close();
+    settle();
+    EXPECT_EQ(box->value(), 50);
 }

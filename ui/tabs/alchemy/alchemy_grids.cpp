@@ -21,6 +21,7 @@
 #include "ui/tabs/alchemy/alchemy_slot_button.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/kept_lines_view.h"
+#include "ui/widgets/number_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -463,7 +464,7 @@ void AlchemyTab::_update_forge_preview() {
     preview_built_ = true;
     const alchemy::Views v = _get_bag_and_equip();
     const auto target = _get_selected_target_item();
-    const int target_plus = spn_target_plus->value();
+    const int target_plus = preview_of(spn_target_plus).number;
     prg_enhance->setMaximum(std::max(1, target_plus));
     if (!target) {
         set_picture_or_text(lbl_slot_target, QPixmap(), QStringLiteral("🎯"));
@@ -532,7 +533,7 @@ void AlchemyTab::_update_forge_preview() {
         const bool powder_found =
             show_material(lbl_slot_powder, powder_on ? alchemy::find_matching_powder_slot(v, game_items(), degree) : std::nullopt,
                           QStringLiteral("Lucky Powder Slot #{1} (x{2})"), powder_on ? QStringLiteral("Yok") : QStringLiteral("Kapalı"));
-        const bool with_powder = powder_on && plus >= spn_powder_min_plus->value() && powder_found;
+        const bool with_powder = powder_on && plus >= preview_of(spn_powder_min_plus).number && powder_found;
         show_source(lbl_rate_preview, alchemy::estimate_text(plus, with_powder, c.lucky > 0));
     }
 

@@ -32,6 +32,7 @@
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/theme.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -60,7 +61,7 @@ QPushButton* make_button(const QString& text, int height, const QString& sheet, 
 QSpinBox* spin(int lo, int hi, int value, QWidget* parent) {
     auto* s = new NumberBox(parent);
     s->setRange(lo, hi);
-    s->setValue(value);
+    take_value(s, value);
     return s;
 }
 
@@ -398,8 +399,10 @@ QWidget* AlchemyTab::_create_enhance_page() {
     lay->addWidget(buttons->parentWidget());
     lay->addStretch(1);
 
-    connect(spn_target_plus, &QSpinBox::valueChanged, this, [this](int) { _update_forge_preview(); });
-    connect(spn_powder_min_plus, &QSpinBox::valueChanged, this, [this](int) { _update_forge_preview(); });
+    // The forge preview follows the pluses as they are typed.
+    for (QSpinBox* s : {spn_target_plus, spn_powder_min_plus})
+        if (auto* box = qobject_cast<NumberBox*>(s))
+            connect(box, &NumberBox::preview_changed, this, [this] { _update_forge_preview(); });
     connect(chk_lucky_powder, &QCheckBox::stateChanged, this, [this](int) { _update_forge_preview(); });
     connect(btn_start_alc, &QPushButton::clicked, this, [this] { _action_start_enhance(); });
     connect(btn_single_alc, &QPushButton::clicked, this, [this] { _action_single_enhance(); });
@@ -530,7 +533,7 @@ std::optional<int> clamped_whole(const bj::value& v, int lo, int hi) {
 void AlchemyTab::read_settings(settings::SectionReader& r) {
     const auto whole_key = [&](std::string_view key, QSpinBox* s, int lo, int hi) {
         int v = s->value();
-        if (r.read_as(key, v, [lo, hi](const bj::value& x) { return clamped_whole(x, lo, hi); })) s->setValue(v);
+        if (r.read_as(key, v, [lo, hi](const bj::value& x) { return clamped_whole(x, lo, hi); })) take_value(s, v);
     };
     const auto truth_key = [&](std::string_view key, QCheckBox* c) {
         bool b = c->isChecked();
@@ -583,15 +586,15 @@ void AlchemyTab::write_settings(settings::SectionWriter& w) const {
 }
 
 void AlchemyTab::apply_defaults() {
-    spn_target_plus->setValue(5);
-    spn_delay_ms->setValue(1350);
+    take_value(spn_target_plus, 5);
+    take_value(spn_delay_ms, 1350);
     chk_lucky_powder->setChecked(true);
-    spn_powder_min_plus->setValue(0);
+    take_value(spn_powder_min_plus, 0);
     chk_immortal->setChecked(true);
     chk_astral->setChecked(true);
     chk_lucky_stone->setChecked(false);
     chk_stop_if_no_protect->setChecked(true);
-    spn_stone_max->setValue(20);
+    take_value(spn_stone_max, 20);
     chk_stone_stop_on_success->setChecked(true);
     chk_re_equip_after->setChecked(true);
 }

@@ -39,6 +39,7 @@
 #include "ui/kept_lines_view.h"
 #include "ui/theme.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -230,7 +231,7 @@ void ChatTab::_init_ui() {
     spn_auto_interval = new NumberBox(auto_card);
     spn_auto_interval->setObjectName(QStringLiteral("spn_auto_interval"));
     spn_auto_interval->setRange(chat::AUTO_CHAT_MIN_MINUTES, 1440);
-    spn_auto_interval->setValue(chat::AUTO_CHAT_MIN_MINUTES);
+    take_value(spn_auto_interval, chat::AUTO_CHAT_MIN_MINUTES);
     spn_auto_interval->setSuffix(QStringLiteral(" dk"));
     spn_auto_interval->setToolTip(QStringLiteral("Otomatik sohbet gönderim aralığı (minimum 10 dakika)"));
     cfg_row->addWidget(spn_auto_interval);
@@ -240,7 +241,7 @@ void ChatTab::_init_ui() {
         b_pre->setCursor(Qt::PointingHandCursor);
         b_pre->setFixedHeight(26);
         b_pre->setStyleSheet(QString::fromLatin1(PRESET_STYLE));
-        connect(b_pre, &QPushButton::clicked, this, [this, minutes] { spn_auto_interval->setValue(minutes); });
+        connect(b_pre, &QPushButton::clicked, this, [this, minutes] { take_value(spn_auto_interval, minutes); });
         cfg_row->addWidget(b_pre);
     }
     cfg_row->addStretch(1);
@@ -494,7 +495,7 @@ void ChatTab::_update_auto_status_label() { set_auto_status(chat::countdown_text
 
 void ChatTab::_on_auto_interval_changed(int val) {
     if (val < chat::AUTO_CHAT_MIN_MINUTES) {
-        spn_auto_interval->setValue(chat::AUTO_CHAT_MIN_MINUTES);
+        take_value(spn_auto_interval, chat::AUTO_CHAT_MIN_MINUTES);
         return;
     }
     if (chk_auto_chat->isChecked()) auto_.shorten_to(val * 60);
@@ -582,7 +583,7 @@ std::optional<int> interval_of(const bj::value& v) {
 void ChatTab::apply_defaults() {
     const QSignalBlocker b1(cmb_auto_channel), b2(spn_auto_interval), b3(txt_auto_msg), b4(chk_auto_chat);
     cmb_auto_channel->setCurrentIndex(0);
-    spn_auto_interval->setValue(chat::AUTO_CHAT_MIN_MINUTES);
+    take_value(spn_auto_interval, chat::AUTO_CHAT_MIN_MINUTES);
     txt_auto_msg->clear();
     chk_auto_chat->setChecked(false);
     auto_off();
@@ -597,7 +598,7 @@ void ChatTab::read_settings(settings::SectionReader& r) {
 
     int iv = r.has("auto_chat_interval_min") ? spn_auto_interval->value() : chat::AUTO_CHAT_MIN_MINUTES;
     r.read_as("auto_chat_interval_min", iv, interval_of);
-    spn_auto_interval->setValue(iv);
+    take_value(spn_auto_interval, iv);
 
     QString msg = r.has("auto_chat_message") ? txt_auto_msg->text() : QString();
     r.read_as("auto_chat_message", msg, as_text);

@@ -17,6 +17,7 @@
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/number_box.h"
 #include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
@@ -45,8 +46,12 @@ commerce::MarketFilter CommerceTab::market_filter() const {
     f.dg = cmb_mk_dg->currentData().toLongLong();
     f.seal = cmb_mk_seal->currentData().toString();
     f.min_plus = spn_mk_min_plus->value();
-    f.min_price = commerce::parse_int_opt(txt_mk_min_price->text());
-    f.max_price = commerce::parse_int_opt(txt_mk_max_price->text());
+    // The bounds in force; nothing typed is no bound.
+    const auto bound = [](const QSpinBox* box) {
+        return box->value() > 0 ? std::optional<std::int64_t>(box->value()) : std::nullopt;
+    };
+    f.min_price = bound(spn_mk_min_price);
+    f.max_price = bound(spn_mk_max_price);
     f.search = txt_mk_search->text().trimmed().toLower();
     f.order = cmb_mk_sort->currentData().toString();
     if (f.order.isEmpty()) f.order = QStringLiteral("cheap");

@@ -61,6 +61,28 @@ bj::value held_id(QTableWidget* table, int row, int column, const bj::array& hel
     return record ? id_of(*record) : bj::value(nullptr);
 }
 
+// A line of the page refusing a typed amount, in the looks' colour for
+// errors, wrapped.
+QLabel* refusal_label(QWidget* page, const char* name) {
+    auto* l = new QLabel(page);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QLatin1String(ERROR_TEXT)));
+    l->ensurePolished();
+    return l;
+}
+
+// A price bound of the browse filter: empty (its placeholder shown) is no
+// bound.
+NumberBox* price_bound(QWidget* parent, const char* name, const char* placeholder) {
+    auto* box = new NumberBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(0, 2000000000);
+    box->least_shows_empty(SourceText(QString::fromUtf8(placeholder)));
+    return box;
+}
+
 }  // namespace
 
 QWidget* CommerceTab::_build_market_page() {
@@ -145,20 +167,21 @@ QWidget* CommerceTab::_build_market_browse() {
     spn_mk_min_plus = new NumberBox(page);
     spn_mk_min_plus->setRange(0, 12);
     spn_mk_min_plus->setPrefix(QStringLiteral("Min +"));
-    txt_mk_min_price = new QLineEdit(page);
-    txt_mk_min_price->setPlaceholderText(QStringLiteral("Min Fiyat"));
-    txt_mk_min_price->setFixedWidth(90);
-    txt_mk_max_price = new QLineEdit(page);
-    txt_mk_max_price->setPlaceholderText(QStringLiteral("Max Fiyat"));
-    txt_mk_max_price->setFixedWidth(90);
+    spn_mk_min_price = price_bound(page, "spn_mk_min_price", "Min Fiyat");
+    spn_mk_max_price = price_bound(page, "spn_mk_max_price", "Max Fiyat");
     lbl_mk_filter_cnt = new QLabel(page);
     set_source_text(lbl_mk_filter_cnt, SourceText(QStringLiteral("Gösterilen: {1} / {2}"), {plain(QStringLiteral("0")), plain(QStringLiteral("0"))}));
     lbl_mk_filter_cnt->setStyleSheet(QStringLiteral("color:#38BDF8; font-weight:bold; font-size:11px;"));
     auto* flt2 = new FlowLayout(nullptr, 6);
     for (QWidget* w : std::initializer_list<QWidget*>{cmb_mk_race, cmb_mk_dg, cmb_mk_seal, spn_mk_min_plus,
-                                                      txt_mk_min_price, txt_mk_max_price, lbl_mk_filter_cnt})
+                                                      spn_mk_min_price, spn_mk_max_price, lbl_mk_filter_cnt})
         flt2->addWidget(w, 0);
     v->addLayout(flt2);
+    // A bound the boxes cannot take: the list stays filtered by the bounds
+    // in force, and this line under the filters says why.
+    lbl_mk_filter_refused = refusal_label(page, "lbl_mk_filter_refused");
+    lbl_mk_filter_refused->hide();
+    v->addWidget(lbl_mk_filter_refused);
 
     tbl_mk_browse = commerce::make_table(page, {QStringLiteral("Eşya"), QStringLiteral("DG / Seal"), QStringLiteral("Adet"),
                                       QStringLiteral("Fiyat"), QStringLiteral("Kalan"), QStringLiteral("İşlem")},
@@ -193,28 +216,33 @@ QWidget* CommerceTab::_build_market_browse() {
     connect(btn_mk_search, &QPushButton::clicked, this, search);
     connect(btn_mk_clear, &QPushButton::clicked, this, &CommerceTab::_reset_market_filters);
     connect(cmb_mk_seal, &QComboBox::currentIndexChanged, this, render);
-    connect(spn_mk_min_plus, &QSpinBox::valueChanged, this, render);
-    connect(txt_mk_min_price, &QLineEdit::textChanged, this, render);
-    connect(txt_mk_max_price, &QLineEdit::textChanged, this, render);
+    for (NumberBox* box : {spn_mk_min_plus, spn_mk_min_price, spn_mk_max_price}) {
+        connect(box, &QSpinBox::valueChanged, this, render);
+        connect(box, &NumberBox::held_changed, this, &CommerceTab::_show_filter_refusal);
+    }
     connect(btn_mk_prev, &QPushButton::clicked, this, [this] { _search_market_step(-1); });
     connect(btn_mk_next, &QPushButton::clicked, this, [this] { _search_market_step(+1); });
     return page;
 }
 
+void CommerceTab::_show_filter_refusal() {
+    std::optional<SourceText> why;
+    for (NumberBox* box : {spn_mk_min_plus, spn_mk_min_price, spn_mk_max_price})
+        if (!why) why = box->held().refusal;
+    set_source_text(lbl_mk_filter_refused, why.value_or(as_given(QString())));
+    lbl_mk_filter_refused->setVisible(why.has_value());
+}
+
 void CommerceTab::_reset_market_filters() {
     {
         QSignalBlocker b1(cmb_mk_currency), b2(cmb_mk_cat), b3(cmb_mk_sort), b4(cmb_mk_race), b5(cmb_mk_dg),
-            b6(cmb_mk_seal), b7(spn_mk_min_plus);
+            b6(cmb_mk_seal), b7(spn_mk_min_plus), b8(spn_mk_min_price), b9(spn_mk_max_price), b10(txt_mk_search);
         for (QComboBox* c : {cmb_mk_currency, cmb_mk_cat, cmb_mk_sort, cmb_mk_race, cmb_mk_dg, cmb_mk_seal})
             c->setCurrentIndex(0);
-        spn_mk_min_plus->setValue(0);
-    }
-    {
-        QSignalBlocker b1(txt_mk_search), b2(txt_mk_min_price), b3(txt_mk_max_price);
+        for (NumberBox* box : {spn_mk_min_plus, spn_mk_min_price, spn_mk_max_price}) take_value(box, 0);
         txt_mk_search->clear();
-        txt_mk_min_price->clear();
-        txt_mk_max_price->clear();
     }
+    _show_filter_refusal();
     _render_market_browse();
     if (connected()) _search_market(market.first_valid_page());
 }
@@ -237,15 +265,19 @@ QWidget* CommerceTab::_build_market_sell() {
                             1, {56, 0, 66, 120}, {true, true, true});
     v->addWidget(tbl_mk_bag, 1);
     cmb_sell_currency = make_combo(page, {{"💰 Gold", QStringLiteral("gold")}, {"💎 Silk", QStringLiteral("silk")}});
-    spn_sell_qty = new NumberBox(page);
+    auto* qty_box = new NumberBox(page);
+    spn_sell_qty = qty_box;
     spn_sell_qty->setRange(1, 9999);
     spn_sell_price = new NumberBox(page);
     spn_sell_price->setRange(1, 2000000000);
-    spn_sell_price->setValue(100000);
+    take_value(spn_sell_price, 100000);
     lbl_sell_net = new QLabel(page);
     lbl_sell_net->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px;"));
     btn_mk_sell = new QPushButton(QStringLiteral("🏷️ Satışa Çıkar"), page);
     btn_mk_sell->setStyleSheet(QStringLiteral("QPushButton { background:#097456; border-color:#10B981; }"));
+    // The boxes and the button keep their places whatever the preview says:
+    // the gain after them, then the room left; the refusing line on a row
+    // of its own under them, a line high even when empty.
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(QStringLiteral("Para Birimi:"), page));
     row->addWidget(cmb_sell_currency);
@@ -253,14 +285,18 @@ QWidget* CommerceTab::_build_market_sell() {
     row->addWidget(spn_sell_qty);
     row->addWidget(new QLabel(QStringLiteral("Fiyat:"), page));
     row->addWidget(spn_sell_price);
-    row->addWidget(lbl_sell_net);
     row->addWidget(btn_mk_sell);
+    row->addWidget(lbl_sell_net);
+    row->addStretch(1);
     v->addLayout(row);
+    lbl_sell_refused = refusal_label(page, "lbl_sell_refused");
+    lbl_sell_refused->setMinimumHeight(lbl_sell_refused->fontMetrics().lineSpacing());
+    v->addWidget(lbl_sell_refused);
     txt_mk_auto_item = new QLineEdit(page);
     txt_mk_auto_item->setPlaceholderText(QStringLiteral("Örn: Elixir, Magic Stone, Seal of Star..."));
     spn_mk_auto_price = new NumberBox(page);
     spn_mk_auto_price->setRange(1, 2000000000);
-    spn_mk_auto_price->setValue(500000);
+    take_value(spn_mk_auto_price, 500000);
     // The rule sells on its own at the price in force: a text the box does
     // not take leaves the price it had, and the log says so.
     spn_mk_auto_price->on_refused([this](const SourceText& why) {
@@ -273,19 +309,22 @@ QWidget* CommerceTab::_build_market_sell() {
     rule->addWidget(new QLabel(QStringLiteral("Fiyat:"), page));
     rule->addWidget(spn_mk_auto_price);
     v->addLayout(rule);
-    connect(spn_sell_price, &NumberBox::held_changed, this, &CommerceTab::_update_tax_preview);
+    for (NumberBox* box : {qty_box, spn_sell_price})
+        connect(box, &NumberBox::preview_changed, this, &CommerceTab::_update_tax_preview);
     connect(btn_mk_sell, &QPushButton::clicked, this, &CommerceTab::_action_market_sell);
     _update_tax_preview();
     return page;
 }
 
 void CommerceTab::_update_tax_preview() {
-    // Beside a price the box could not take, its line in place of a gain.
-    const Held<int> price = spn_sell_price->held();
-    if (price.refusal) {
-        set_source_text(lbl_sell_net, refusal_beside(*price.refusal));
-        return;
-    }
+    // The gain of the price as typed; while a box shows a text it cannot
+    // take, its line under the row and no gain.
+    const Held<int> qty = preview_of(spn_sell_qty);
+    const Held<int> price = spn_sell_price->preview();
+    const std::optional<SourceText>& why = qty.refusal ? qty.refusal : price.refusal;
+    set_source_text(lbl_sell_refused, why.value_or(as_given(QString())));
+    lbl_sell_net->setVisible(!price.refusal);
+    if (price.refusal) return;
     const std::int64_t tax = market.tax_pct();
     const auto net = std::int64_t(std::trunc(double(price.number) * double(100 - tax) / 100.0));
     set_source_text(lbl_sell_net, SourceText(QStringLiteral("Net kazanç: {1} ({2} vergi)"),

@@ -8,6 +8,7 @@
 
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -31,7 +32,7 @@ void CommerceTab::put_settings(const commerce::CommerceSettings& s) {
     chk_market_auto_claim->setChecked(s.market_auto_claim);
     chk_market_auto_relist->setChecked(s.market_auto_relist);
     txt_mk_auto_item->setText(s.market_auto_item);
-    spn_mk_auto_price->setValue(int(std::clamp<std::int64_t>(s.market_auto_price, commerce::MIN_PRICE, commerce::MAX_PRICE)));
+    take_value(spn_mk_auto_price, int(std::clamp<std::int64_t>(s.market_auto_price, commerce::MIN_PRICE, commerce::MAX_PRICE)));
     txt_stall_title->setText(s.stall_title);
     set_field_text(txt_stall_notice, s.stall_notice);
     chk_stall_auto_reopen->setChecked(s.stall_auto_reopen);

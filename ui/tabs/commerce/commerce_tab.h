@@ -117,6 +117,8 @@ public:
     // first show; tests that look into them ask for it).
     void build_market_views();
     void _reset_market_filters();
+    // The line under the browse filters for a bound its box cannot take.
+    void _show_filter_refusal();
     void _action_market_buy(int row);
     void _action_market_sell();
     void _update_tax_preview();
@@ -200,10 +202,11 @@ public:
     QComboBox* cmb_mk_race = nullptr;
     QComboBox* cmb_mk_dg = nullptr;
     QComboBox* cmb_mk_seal = nullptr;
-    QSpinBox* spn_mk_min_plus = nullptr;
-    QLineEdit* txt_mk_min_price = nullptr;
-    QLineEdit* txt_mk_max_price = nullptr;
+    NumberBox* spn_mk_min_plus = nullptr;
+    NumberBox* spn_mk_min_price = nullptr;  // empty: no bound
+    NumberBox* spn_mk_max_price = nullptr;
     QLabel* lbl_mk_filter_cnt = nullptr;
+    QLabel* lbl_mk_filter_refused = nullptr;
     QTableWidget* tbl_mk_browse = nullptr;
     QLabel* lbl_mk_page = nullptr;
     QPushButton* btn_mk_search = nullptr;
@@ -215,6 +218,7 @@ public:
     QSpinBox* spn_sell_qty = nullptr;
     NumberBox* spn_sell_price = nullptr;
     QLabel* lbl_sell_net = nullptr;
+    QLabel* lbl_sell_refused = nullptr;  // a box's refusal as typed, under the row
     QPushButton* btn_mk_sell = nullptr;
     QLineEdit* txt_mk_auto_item = nullptr;
     NumberBox* spn_mk_auto_price = nullptr;

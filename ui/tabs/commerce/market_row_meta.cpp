@@ -142,15 +142,6 @@ MarketRowMeta extract_market_item_meta(const bj::object& row, const ItemDefLooku
     return m;
 }
 
-std::optional<std::int64_t> parse_int_opt(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(',')).remove(QLatin1Char('.'));
-    if (t.isEmpty() || t.size() > 18) return std::nullopt;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    return t.toLongLong();
-}
-
 std::vector<std::size_t> filter_and_sort_market_rows(const std::vector<MarketRowMeta>& metas, const MarketFilter& f) {
     std::vector<std::size_t> out;
     const bool bound = f.min_price || f.max_price;

@@ -60,9 +60,6 @@ struct MarketFilter {
 // raw or wrapped figure; anything else as the server gave it.
 SourceText listing_remaining(const bj::value* left);
 
-// A price field: commas and dots removed, then digits only; else no bound.
-std::optional<std::int64_t> parse_int_opt(const QString& text);
-
 // The indices of `metas` that pass `f`, in display order (a stable sort).
 std::vector<std::size_t> filter_and_sort_market_rows(const std::vector<MarketRowMeta>& metas, const MarketFilter& f);
 

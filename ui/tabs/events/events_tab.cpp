@@ -37,6 +37,7 @@
 #include "ui/widgets/elided_cells.h"
 #include "ui/widgets/number_box.h"
 #include "ui/widgets/row_action_delegate.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -309,7 +310,7 @@ void EventsTab::bind_page(QWidget* page) {
             });
         } else if (k.spin) {
             if (!spn_surv_radius || !page->isAncestorOf(spn_surv_radius)) continue;
-            spn_surv_radius->setValue(surv_radius_);
+            take_value(spn_surv_radius, surv_radius_);
             connect(spn_surv_radius, &QSpinBox::valueChanged, this, [this](int v) {
                 surv_radius_ = v;
                 settings_changed();
@@ -329,7 +330,7 @@ void EventsTab::show_key(std::size_t i) {
     } else if (k.combo) {
         if (QComboBox* c = this->*k.combo) c->setCurrentIndex(std::max(0, c->findData(picked_[i])));
     } else if (k.spin && spn_surv_radius) {
-        spn_surv_radius->setValue(surv_radius_);
+        take_value(spn_surv_radius, surv_radius_);
     }
 }
 
@@ -508,7 +509,7 @@ QWidget* EventsTab::_create_survival_page() {
     spn_surv_radius = new NumberBox(gb);
     spn_surv_radius->setRange(SURV_RADIUS_MIN, SURV_RADIUS_MAX);
     spn_surv_radius->setSuffix(QStringLiteral(" m"));
-    spn_surv_radius->setValue(SURV_RADIUS_DEFAULT);
+    take_value(spn_surv_radius, SURV_RADIUS_DEFAULT);
     g->addWidget(new QLabel(QStringLiteral("Merkez Çatışma Yarıçapı (m):"), gb), 0, 0);
     g->addWidget(spn_surv_radius, 0, 1);
     f.lay->addStretch(1);

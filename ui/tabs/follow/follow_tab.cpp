@@ -23,6 +23,7 @@
 #include "ui/tabs/follow/follow_lookups.h"
 #include "ui/widgets/number_box.h"
 #include "ui/widgets/elided_cells.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -81,7 +82,7 @@ void FollowTab::_init_ui() {
     spn_dist = new DecimalBox(cfg);
     spn_dist->setObjectName(QStringLiteral("spn_dist"));
     spn_dist->setRange(1.5, 20.0);
-    spn_dist->setValue(DIST_DEFAULT);
+    take_value(spn_dist, DIST_DEFAULT);
     set_source_text(spn_dist, units::suffix(units::Unit::Metres), TextRole::Suffix);
     g->addWidget(spn_dist, 2, 1);
     chk_follow_teleport =
@@ -147,6 +148,7 @@ void FollowTab::_init_ui() {
     auto* live = new QGroupBox(QStringLiteral("Canlı Takip Durumu"), this);
     auto* l = new QGridLayout(live);
     lbl_target_info = make_line("lbl_target_info", "Hedef: <b>Seçilmedi</b>", live);
+    lbl_target_info->setWordWrap(true);  // a refused start says why
     lbl_target_dist = make_line("lbl_target_dist", "Mesafe: <b>-</b>", live);
     lbl_target_pos = make_line("lbl_target_pos", "Hedef Konumu: <b>-</b>", live);
     l->addWidget(lbl_target_info, 0, 0);
@@ -208,6 +210,12 @@ void FollowTab::_on_enable_toggled(int state) {
 }
 
 bool FollowTab::start_follow() {
+    // A distance the box could not take refuses the start, never one at
+    // the distance from before it.
+    if (const std::optional<SourceText> why = refused_typing_line({spn_dist})) {
+        refuse_typed_start(*why);
+        return false;
+    }
     const bool was_on = following_;
     QString name = _resolve_target_name();
     // A second start keeps the claim it holds; a first one asks for it.
@@ -254,6 +262,19 @@ void FollowTab::refuse_start() {
     }
 }
 
+void FollowTab::refuse_typed_start(const SourceText& why) {
+    const SourceText line(QStringLiteral("[-] Takip başlamadı: {1}"), {why});
+    log(line);
+    show_refused_start(this, line);
+    if (following_) return;  // the target line stays the running follow's
+    set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#EF4444;'>Başlamadı — {1}</b>"), {why}));
+    if (chk_enable_follow->isChecked()) {
+        const QSignalBlocker block(chk_enable_follow);
+        chk_enable_follow->setChecked(false);
+        settings_changed();
+    }
+}
+
 void FollowTab::stop_follow() {
     following_ = false;
     _timer->stop();
@@ -277,7 +298,7 @@ void FollowTab::read_settings(settings::SectionReader& r) {
         }))
         txt_target_player->setText(target);
     double dist = spn_dist->value();
-    if (r.read_as("dist", dist, [](const bj::value& v) { return json::try_float(&v); })) spn_dist->setValue(dist);
+    if (r.read_as("dist", dist, [](const bj::value& v) { return json::try_float(&v); })) take_value(spn_dist, dist);
     const std::pair<const char*, QCheckBox*> boxes[] = {
         {"follow_teleport", chk_follow_teleport}, {"follow_channel", chk_follow_channel},
         {"assist_leader", chk_assist_leader},     {"follow_buffs", box_follow_buffs},
@@ -314,7 +335,7 @@ void FollowTab::write_settings(settings::SectionWriter& w) const {
 
 void FollowTab::apply_defaults() {
     txt_target_player->clear();
-    spn_dist->setValue(DIST_DEFAULT);
+    take_value(spn_dist, DIST_DEFAULT);
     for (QCheckBox* c : {chk_follow_teleport, chk_follow_channel, chk_assist_leader}) c->setChecked(true);
     for (QCheckBox* c : {box_follow_buffs, box_follow_ress, box_follow_attack}) c->setChecked(false);
     cmb_follow_mob_type->setCurrentIndex(0);

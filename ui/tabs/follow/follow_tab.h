@@ -139,6 +139,9 @@ private:
     void log(const SourceText& line) const;
     // A start while another owner steers: its line, on the page too.
     void refuse_start();
+    // A start over a distance the box could not take: its line, on the
+    // page too; a running follow goes on at the distance in force.
+    void refuse_typed_start(const SourceText& why);
     void move_to(double x, double z);
     void walk_towards(double x, double z, double tx, double tz, double dist, double step, double now);
     QString mob_type() const;

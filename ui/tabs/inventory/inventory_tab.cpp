@@ -25,6 +25,7 @@
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -298,7 +299,7 @@ QWidget* InventoryTab::_create_storage_page() {
     lbl_storage_gold->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 10px;"));
     spn_st_gold = new NumberBox(page);
     spn_st_gold->setRange(1000, 1000000000);
-    spn_st_gold->setValue(100000);
+    take_value(spn_st_gold, 100000);
     spn_st_gold->setSingleStep(100000);
     set_source_text(spn_st_gold, units::suffix(units::Unit::Gold), TextRole::Suffix);
     btn_st_deposit = new QPushButton(page);

@@ -13,6 +13,7 @@
 #include "ui/tabs/job/job_settings_record.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -58,7 +59,7 @@ void JobTab::read_settings(settings::SectionReader& r) {
         case job::SettingKind::Int: {
             QSpinBox* spn = k.key == "trade_qty" ? spn_trade_qty : spn_pet_hp_pct;
             int n = spn->value();
-            if (r.read_as(k.key, n, int_of)) spn->setValue(n);
+            if (r.read_as(k.key, n, int_of)) take_value(spn, n);
             break;
         }
         case job::SettingKind::Bool: {
@@ -92,14 +93,14 @@ void JobTab::apply_defaults() {
     cmb_caravan_route->setCurrentIndex(0);
     _on_caravan_dir_changed();
     chk_safe_1star->setChecked(false);
-    spn_trade_qty->setValue(5);
+    take_value(spn_trade_qty, 5);
     chk_auto_caravan->setChecked(true);
     cmb_thief_strategy->setCurrentIndex(0);
     chk_auto_resupply->setChecked(false);
     chk_auto_recover_drop->setChecked(true);
     chk_job_suit->setChecked(true);
     chk_auto_pet_hp->setChecked(true);
-    spn_pet_hp_pct->setValue(75);
+    take_value(spn_pet_hp_pct, 75);
     chk_auto_abnormal->setChecked(true);
 }
 

@@ -124,8 +124,9 @@ void JobTab::_on_caravan_dir_changed() {
 
 void JobTab::_update_trade_cost_preview() {
     ++cost_preview_runs_;
-    // Beside a quantity the box could not take, its line in place of a cost.
-    const Held<int> typed = spn_trade_qty->held();
+    // The cost of the quantity as typed; beside a text the box cannot
+    // take, its line in place of a cost.
+    const Held<int> typed = spn_trade_qty->preview();
     if (typed.refusal) {
         set_source_text(lbl_trade_cost, refusal_beside(*typed.refusal));
         return;
@@ -154,7 +155,7 @@ void JobTab::_update_trade_cost_preview() {
 }
 
 void JobTab::_on_safe_1star_toggled(bool checked) {
-    if (checked) spn_trade_qty->setValue(1);
+    if (checked) take_value(spn_trade_qty, 1);
     spn_trade_qty->setEnabled(!checked);
     _update_trade_cost_preview();
 }

@@ -28,6 +28,7 @@
 #include "ui/tabs/job/job_tab.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -283,7 +284,7 @@ void JobTab::_init_ui(const QString& icons_dir) {
     cmb_trade_good->setMinimumContentsLength(14);
     spn_trade_qty = named(new NumberBox, "spn_trade_qty");
     spn_trade_qty->setRange(1, 10);
-    spn_trade_qty->setValue(5);
+    take_value(spn_trade_qty, 5);
     spn_trade_qty->setFixedHeight(27);  // as wide as its figures
     spn_trade_qty->on_refused([this](const SourceText& why) {
         if (ws_) ws_->log(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {why}));
@@ -300,7 +301,7 @@ void JobTab::_init_ui(const QString& icons_dir) {
         user_edit();
     });
     connect(spn_trade_qty, &QSpinBox::valueChanged, this, [this] { user_edit(); });
-    connect(spn_trade_qty, &NumberBox::held_changed, this, [this] { _update_trade_cost_preview(); });
+    connect(spn_trade_qty, &NumberBox::preview_changed, this, [this] { _update_trade_cost_preview(); });
     connect(chk_safe_1star, &QCheckBox::toggled, this, [this](bool on) {
         _on_safe_1star_toggled(on);
         user_edit();
@@ -447,7 +448,7 @@ void JobTab::_init_ui(const QString& icons_dir) {
     chk_auto_pet_hp = named(make_check(QStringLiteral("Oto Pet HP Potu (≤"), true), "chk_auto_pet_hp");
     spn_pet_hp_pct = named(new NumberBox, "spn_pet_hp_pct");
     spn_pet_hp_pct->setRange(10, 95);
-    spn_pet_hp_pct->setValue(75);
+    take_value(spn_pet_hp_pct, 75);
     spn_pet_hp_pct->setSuffix(QStringLiteral("%"));
     spn_pet_hp_pct->setFixedHeight(26);  // as wide as its figures
     auto* row_pet_hp = new QHBoxLayout;

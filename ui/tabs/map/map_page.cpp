@@ -1,6 +1,8 @@
 #include "ui/tabs/map/map_page.h"
 
+#include <QActionEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,9 +222,8 @@ void MapPage::_show_train_range_popup() {
     spin->setObjectName(QStringLiteral("spn_map_range"));
     spin->setRange(settings::TrainingSettings::RANGE_MIN, settings::TrainingSettings::RANGE_MAX);
     spin->setSingleStep(5);
-    spin->setValue(start);
+    take_value(spin, start);
     set_source_text(spin, units::suffix(units::Unit::Metres), TextRole::Suffix);
-    spin->setFixedWidth(95);
     spin->setStyleSheet(QStringLiteral(
         "QSpinBox { background-color: #1E293B; color: #F8FAFC; border: 1px solid #475569; border-radius: 4px; "
         "padding: 4px 6px; font-weight: 700; font-size: 12px; } QSpinBox:focus { border-color: #38BDF8; }"));
@@ -242,7 +243,7 @@ void MapPage::_show_train_range_popup() {
         b->setStyleSheet(QStringLiteral("background-color: #1E293B; color: #CBD5E1; border: 1px solid #334155; "
                                         "border-radius: 3px; padding: 2px; font-size: 10px;"));
         connect(b, &QPushButton::clicked, &menu, [this, spin, v, &menu] {
-            spin->setValue(v);
+            take_value(spin, v);
             _apply_train_range_from_map(v);
             menu.close();
         });
@@ -250,11 +251,13 @@ void MapPage::_show_train_range_popup() {
     }
     lay->addLayout(quick);
 
-    // Made after the starting value: opening applies nothing.
-    connect(spin, &QSpinBox::valueChanged, &menu, [this](int v) { _apply_train_range_from_map(v); });
-    connect(apply, &QPushButton::clicked, &menu, [this, spin, panel, lay, &menu] {
-        // A range the box could not take is refused under it; the menu
-        // stays open.
+    auto* action = new QWidgetAction(&menu);
+    // Only Apply, Enter and a quick button apply; a close any other way
+    // (Escape, a click outside) keeps the range from before the typing.
+    forget_typing_on_close(&menu);
+    const auto apply_typed = [this, spin, panel, lay, action, &menu] {
+        // A range the box could not take is refused under it; the pop-up
+        // stays open and grows to hold the line.
         if (const std::optional<SourceText> why = refused_typing_line({spin})) {
             auto* refused = panel->findChild<QLabel*>(QStringLiteral("lbl_map_range_refused"));
             if (!refused) {
@@ -265,16 +268,23 @@ void MapPage::_show_train_range_popup() {
                 lay->addWidget(refused);
             }
             set_source_text(refused, *why);
+            refused->show();
+            lay->activate();
+            // The menu measures its widget anew only when told its action
+            // changed.
+            QActionEvent changed(QEvent::ActionChanged, action);
+            QCoreApplication::sendEvent(&menu, &changed);
             return;
         }
         _apply_train_range_from_map(spin->value());
         menu.close();
-    });
+    };
+    connect(apply, &QPushButton::clicked, &menu, apply_typed);
+    if (auto* edit = spin->findChild<QLineEdit*>()) connect(edit, &QLineEdit::returnPressed, &menu, apply_typed);
 
     // Built on each click, after the window's last language pass; passed
     // while the panel is still the menu's child (the action takes it over).
     translate_new(&menu);
-    auto* action = new QWidgetAction(&menu);
     action->setDefaultWidget(panel);
     menu.addAction(action);
 

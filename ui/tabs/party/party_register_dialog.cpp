@@ -20,7 +20,7 @@
 
 namespace orvex {
 
-PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_level) : QDialog(parent) {
+PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_level) : NumberDialog(parent) {
     setWindowTitle(QStringLiteral("Parti Eşleşme Kaydı Oluştur"));
     setStyleSheet(QStringLiteral(
         "QDialog { background: #0F172A; color: #F8FAFC; } QLabel { color: #CBD5E1; font-size: 12px; } "
@@ -43,10 +43,10 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
     cmb_purpose->addItem(QStringLiteral("🏆 PvP / Kale Savaşı"), QStringLiteral("pvp"));
     spn_min = new NumberBox(box);
     spn_min->setRange(1, 80);
-    spn_min->setValue(std::max(1, std::min(80, char_level - 10)));
+    take_value(spn_min, std::max(1, std::min(80, char_level - 10)));
     spn_max = new NumberBox(box);
     spn_max->setRange(1, 80);
-    spn_max->setValue(std::min(80, char_level + 20));
+    take_value(spn_max, std::min(80, char_level + 20));
     cmb_race = new QComboBox(box);
     cmb_race->addItem(QStringLiteral("🌍 Her İkisi (Çin + Avrupa)"), QStringLiteral("both"));
     cmb_race->addItem(QStringLiteral("🐉 Sadece Çin (Chinese)"), QStringLiteral("chinese"));

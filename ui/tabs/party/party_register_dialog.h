@@ -2,13 +2,14 @@
 
 // The dialog in which the user writes an advert for the match board: title,
 // purpose, level range, race and the two distributions. It only collects
-// the values; the board page publishes them.
+// the values; the board page publishes them. A cancel keeps the levels from
+// before (NumberDialog).
 
-#include <QDialog>
 #include <QString>
 #include <optional>
 
 #include "core/i18n/source_text.h"
+#include "ui/widgets/number_dialog.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -28,7 +29,7 @@ struct PartyMatchRegistration {
     bool item_share = true;
 };
 
-class PartyMatchRegisterDialog : public QDialog {
+class PartyMatchRegisterDialog : public NumberDialog {
     Q_OBJECT
 public:
     explicit PartyMatchRegisterDialog(QWidget* parent = nullptr, int char_level = 1);

@@ -19,6 +19,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/widgets/wrapping_check_box.h"
 #include "core/i18n/units.h"
 #include "ui/tabs/party/allowed_players.h"
@@ -111,10 +112,10 @@ QWidget* PartyTab::_create_party_rules_page() {
     auto* lv = new QHBoxLayout();
     spn_rule_min_lvl = named(new NumberBox(rules), "spn_rule_min_lvl");
     spn_rule_min_lvl->setRange(party::MIN_LEVEL, party::MAX_LEVEL);
-    spn_rule_min_lvl->setValue(1);
+    take_value(spn_rule_min_lvl, 1);
     spn_rule_max_lvl = named(new NumberBox(rules), "spn_rule_max_lvl");
     spn_rule_max_lvl->setRange(party::MIN_LEVEL, party::MAX_LEVEL);
-    spn_rule_max_lvl->setValue(80);
+    take_value(spn_rule_max_lvl, 80);
     lv->addWidget(spn_rule_min_lvl);
     lv->addWidget(new QLabel(QStringLiteral(" - "), rules));
     lv->addWidget(spn_rule_max_lvl);
@@ -236,7 +237,7 @@ QWidget* PartyTab::_create_party_rules_page() {
     iv->addWidget(new QLabel(QStringLiteral("Başvuru Aralığı:"), ltp));
     spn_ltp_interval_sec = named(new NumberBox(ltp), "spn_ltp_interval_sec");
     spn_ltp_interval_sec->setRange(party::MIN_INTERVAL_S, party::MAX_INTERVAL_S);
-    spn_ltp_interval_sec->setValue(5);
+    take_value(spn_ltp_interval_sec, 5);
     set_source_text(spn_ltp_interval_sec, units::suffix(units::Unit::Seconds), TextRole::Suffix);
     iv->addWidget(spn_ltp_interval_sec);
     lg->addLayout(iv, 2, 3, 1, 2);

@@ -20,6 +20,7 @@
 #include "ui/row_cap.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/unavailable_page.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -166,8 +167,8 @@ void PartyTab::put_settings(const party::PartySettings& s) {
         lst_allowed_players->clear();
         for (const QString& e : s.allowed_players) _add_allowed_entry(e);
     }
-    spn_rule_min_lvl->setValue(s.rule_min_lvl);
-    spn_rule_max_lvl->setValue(s.rule_max_lvl);
+    take_value(spn_rule_min_lvl, s.rule_min_lvl);
+    take_value(spn_rule_max_lvl, s.rule_max_lvl);
     chk_auto_reinvite->setChecked(s.auto_reinvite);
     chk_auto_match_reg->setChecked(s.auto_match_reg);
     // The default shows as the field's placeholder, in the reader's language.
@@ -177,7 +178,7 @@ void PartyTab::put_settings(const party::PartySettings& s) {
     set_combo(cmb_ltp_party_type, s.ltp_party_type);
     txt_ltp_title_filter->setText(s.ltp_title_filter);
     chk_ltp_level_match->setChecked(s.ltp_level_match);
-    spn_ltp_interval_sec->setValue(s.ltp_interval_sec);
+    take_value(spn_ltp_interval_sec, s.ltp_interval_sec);
 }
 
 void PartyTab::read_settings(settings::SectionReader& r) {

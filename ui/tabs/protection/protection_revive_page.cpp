@@ -13,6 +13,7 @@
 #include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/protection/protection_tab.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 #include "core/i18n/units.h"
 
@@ -71,7 +72,7 @@ void ProtectionTab::_create_revive_page(QWidget* page) {
         const protection::RecordKey& limit_key = protection::RECORD_KEYS[protection::slot("spn_revive_scroll_limit")];
         ui.spn_revive_scroll_limit = name<QSpinBox>(new NumberBox(limit), "spn_revive_scroll_limit");
         ui.spn_revive_scroll_limit->setRange(limit_key.lo, limit_key.hi);
-        ui.spn_revive_scroll_limit->setValue(fields_.whole(protection::slot("spn_revive_scroll_limit")));
+        take_value(ui.spn_revive_scroll_limit, fields_.whole(protection::slot("spn_revive_scroll_limit")));
         set_source_text(ui.spn_revive_scroll_limit, SourceText(QStringLiteral(" kez")), TextRole::Suffix);
         ui.spn_revive_scroll_limit->setFixedHeight(26);  // as wide as its figure and unit
         ui.spn_revive_scroll_limit->setStyleSheet(_spin_style());
@@ -106,7 +107,7 @@ void ProtectionTab::_create_revive_page(QWidget* page) {
         ui.spn_revive_wait_sec = name<QSpinBox>(new NumberBox(wait), "spn_revive_wait_sec");
         ui.spn_revive_wait_sec->setRange(wait_key.lo, wait_key.hi);
         ui.spn_revive_wait_sec->setSingleStep(10);
-        ui.spn_revive_wait_sec->setValue(fields_.whole(protection::slot("spn_revive_wait_sec")));
+        take_value(ui.spn_revive_wait_sec, fields_.whole(protection::slot("spn_revive_wait_sec")));
         set_source_text(ui.spn_revive_wait_sec, units::suffix(units::Unit::Seconds), TextRole::Suffix);
         ui.spn_revive_wait_sec->setFixedHeight(26);  // as wide as its figure and unit
         ui.spn_revive_wait_sec->setStyleSheet(_spin_style());
@@ -122,7 +123,7 @@ void ProtectionTab::_create_revive_page(QWidget* page) {
             b->setCursor(Qt::PointingHandCursor);
             b->setStyleSheet(preset_style);
             const int secs = presets[i].second;
-            connect(b, &QPushButton::clicked, this, [this, secs] { ui.spn_revive_wait_sec->setValue(secs); });
+            connect(b, &QPushButton::clicked, this, [this, secs] { take_value(ui.spn_revive_wait_sec, secs); });
             ui.btn_wait_presets[i] = b;
             wl->addWidget(b);
         }

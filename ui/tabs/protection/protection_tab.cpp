@@ -22,6 +22,7 @@
 #include "ui/tabs/protection/protection_record.h"
 #include "ui/tabs/training/training_counts.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
@@ -162,7 +163,7 @@ QString ProtectionTab::_combo_style() {
 QSpinBox* ProtectionTab::_pct_spin(int value, int mn, int mx, QWidget* parent) {
     auto* s = new NumberBox(parent ? parent : this);
     s->setRange(mn, mx);
-    s->setValue(value);
+    take_value(s, value);
     set_source_text(s, units::suffix(units::Unit::Percent), TextRole::Suffix);
     s->setFixedSize(64, 26);
     s->setStyleSheet(_spin_style());
@@ -173,7 +174,7 @@ QSpinBox* ProtectionTab::_qty_spin(int value, int mn, int mx, QWidget* parent) {
     auto* s = new NumberBox(parent ? parent : this);
     s->setRange(mn, mx);
     s->setSingleStep(50);
-    s->setValue(value);
+    take_value(s, value);
     set_source_text(s, units::suffix(units::Unit::Pieces), TextRole::Suffix);
     s->setFixedHeight(26);  // as wide as its widest figure and unit need
     s->setStyleSheet(_spin_style());
@@ -276,7 +277,7 @@ void ProtectionTab::show_field(std::size_t slot) {
     if (auto* c = qobject_cast<QCheckBox*>(widget))
         c->setChecked(fields_.on(slot));
     else if (auto* s = qobject_cast<QSpinBox*>(widget))
-        s->setValue(fields_.whole(slot));
+        take_value(s, fields_.whole(slot));
     else if (auto* b = qobject_cast<QComboBox*>(widget))
         b->setCurrentIndex(fields_.item_index(slot));
 }

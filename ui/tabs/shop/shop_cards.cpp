@@ -27,6 +27,7 @@
 #include "core/theme/theme_colors.h"
 #include "core/theme/theme_rewrite.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex::shop {
@@ -414,7 +415,7 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
     qty_row->addStretch();
     w.qty = new NumberBox(panel);
     w.qty->setRange(1, 20);
-    w.qty->setValue(1);
+    take_value(w.qty, 1);
     qty_row->addWidget(w.qty);
     v->addLayout(qty_row);
     auto* total_row = new QHBoxLayout();
@@ -458,7 +459,8 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
     QObject::connect(w.buy, &QPushButton::clicked, panel, [on_buy = std::move(on_buy)] {
         if (on_buy) on_buy();
     });
-    QObject::connect(w.qty, &QSpinBox::valueChanged, panel, [cb = std::move(on_qty_change)](int) {
+    // The total follows the quantity as it is typed.
+    QObject::connect(w.qty, &NumberBox::preview_changed, panel, [cb = std::move(on_qty_change)] {
         if (cb) cb();
     });
     return {panel, w};
@@ -489,9 +491,13 @@ void fill_detail(DetailWidgets& w, const std::optional<ShopEntry>& e, const Curr
                                ? category(e->cat_label)
                                : SourceText(QStringLiteral("{1} • {2}"), {category(e->cat_label), category(e->sub_label)}));
     set_source_text(w.desc, e->desc);
-    const std::int64_t qty = e->kind == QLatin1String("premium") ? 1 : w.qty->value();
+    // The quantity as typed; no total while the box shows a text it cannot
+    // take (its line shows as the box is left and at the purchase).
+    const Held<int> typed = w.qty->preview();
+    const bool premium = e->kind == QLatin1String("premium");
     set_source_text(w.unit, unit_text(*e, c));
-    set_source_text(w.total, total_text(*e, qty, c));
+    if (!premium && typed.refusal) set_source_text(w.total, as_given(QStringLiteral("—")));
+    else set_source_text(w.total, total_text(*e, premium ? 1 : typed.number, c));
     w.buy->setEnabled(true);
 }
 

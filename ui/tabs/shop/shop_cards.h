@@ -20,6 +20,7 @@
 
 #include "core/i18n/source_text.h"
 #include "ui/tabs/shop/shop_entry.h"
+#include "ui/widgets/number_box.h"
 
 class QGridLayout;
 class QLabel;
@@ -187,7 +188,7 @@ struct DetailWidgets {
     QLabel* cat = nullptr;
     QLabel* desc = nullptr;
     QLabel* unit = nullptr;
-    QSpinBox* qty = nullptr;
+    NumberBox* qty = nullptr;
     QLabel* total = nullptr;
     QPushButton* buy = nullptr;
     QLabel* guard = nullptr;

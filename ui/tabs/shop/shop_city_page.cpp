@@ -17,6 +17,7 @@
 
 #include "core/sat_math.h"
 #include "core/assets/asset_pack.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
@@ -560,7 +561,7 @@ void ShopTab::_action_buy_npc_item() {
         return;
     ws_->buy_supply_item(_npc_active_id, e.id, qty);
     _purchase_sent(_npc_active_id, e.id);
-    _npc_det.qty->setValue(1);
+    take_value(_npc_det.qty, 1);
 }
 
 }  // namespace orvex

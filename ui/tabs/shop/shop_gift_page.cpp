@@ -16,6 +16,7 @@
 
 #include "core/sat_math.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 #include "core/text.h"
 #include "ui/tabs/shop/gift_catalog.h"
@@ -189,7 +190,7 @@ void ShopTab::_action_buy_gift_shop() {
         return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_gift_shop"));
     _purchase_sent(QStringLiteral("npc_gift_shop"), e.id);
-    _gift_det.qty->setValue(1);
+    take_value(_gift_det.qty, 1);
 }
 
 }  // namespace orvex

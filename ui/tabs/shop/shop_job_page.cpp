@@ -14,6 +14,7 @@
 
 #include "core/sat_math.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 #include "core/json/json_read.h"
 #include "core/i18n/units.h"
@@ -210,7 +211,7 @@ void ShopTab::_action_buy_job_shop() {
         return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_job_shop"));
     _purchase_sent(QStringLiteral("npc_job_shop"), e.id);
-    _job_det.qty->setValue(1);
+    take_value(_job_det.qty, 1);
 }
 
 }  // namespace orvex

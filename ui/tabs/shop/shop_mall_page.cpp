@@ -22,6 +22,7 @@
 #include "core/errors.h"
 #include "core/sat_math.h"
 #include "core/app_paths.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 #include "core/assets/asset_pack.h"
 #include "core/atomic_file.h"
@@ -208,7 +209,7 @@ void ShopTab::_select_mall_entry(const ShopEntry& entry) {
     _mall_det.qty->setEnabled(!premium);
     if (premium) {
         const QSignalBlocker block(_mall_det.qty);
-        _mall_det.qty->setValue(1);
+        take_value(_mall_det.qty, 1);
     }
     _refresh_mall_detail();
     mall_cards->restyle(before);
@@ -323,7 +324,7 @@ void ShopTab::_action_buy_silk_mall() {
         ws_->buy_mall_premium(e.id);
     else
         ws_->buy_mall_item(e.id, qty);
-    _mall_det.qty->setValue(1);
+    take_value(_mall_det.qty, 1);
 }
 
 }  // namespace orvex

@@ -10,6 +10,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex::skills {
@@ -62,7 +63,7 @@ BerserkDevilPanel::BerserkDevilPanel(const BerserkDevilPanelLook& look, std::fun
     refs.attackers_min = new NumberBox(box);
     refs.attackers_min->setRange(BerserkDevilConfig::ATTACKERS_LEAST, BerserkDevilConfig::ATTACKERS_MOST);
     refs.attackers_min->setSingleStep(1);
-    refs.attackers_min->setValue(3);
+    take_value(refs.attackers_min, 3);
     refs.attackers_min->setFixedHeight(26);  // as wide as its figures
     refs.attackers_min->setStyleSheet(QStringLiteral(
         "QSpinBox { background: #070B15; color: #F8FAFC; font-weight: bold; border: 1px solid #334155; "
@@ -144,7 +145,7 @@ bool BerserkDevilPanel::_apply_bd_cfg(const bj::value& stored,
     if (!c.apply(stored, unreadable)) return false;
     refs.enabled->setChecked(c.enabled);
     refs.attackers_enabled->setChecked(c.attackers_enabled);
-    refs.attackers_min->setValue(c.attackers_min);
+    take_value(refs.attackers_min, c.attackers_min);
     refs.full_enabled->setChecked(c.full_enabled);
     refs.even_no_attackers->setChecked(c.even_no_attackers);
     for (std::size_t i = 0; i < refs.mobs.size(); ++i) refs.mobs[i]->setChecked(c.mobs[i]);

@@ -24,6 +24,7 @@
 
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
@@ -361,7 +362,7 @@ QWidget* SkillsTab::_create_attack_tab() {
     atk.spn_debuff_count = new NumberBox();
     atk.spn_debuff_count->setObjectName(QStringLiteral("spn_debuff_count"));
     atk.spn_debuff_count->setRange(1, 10);
-    atk.spn_debuff_count->setValue(2);
+    take_value(atk.spn_debuff_count, 2);
     atk.spn_debuff_count->setFixedHeight(22);  // as wide as its figures
     atk.spn_debuff_count->setStyleSheet(QStringLiteral(
         "QSpinBox { background-color: #0D1527; color: #F8FAFC; border: 1px solid #243556; border-radius: 3px; }"));

@@ -14,6 +14,7 @@
 #include "core/json/json_read.h"
 #include "ui/tabs/skills/skills_settings.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -115,7 +116,7 @@ void SkillsTab::read_attack_settings(settings::SectionReader& r) {
     }
     int count = atk.spn_debuff_count->value();
     // Held within the box's own range, the one bound of the setting.
-    if (r.read_as("debuff_count", count, whole_number_of)) atk.spn_debuff_count->setValue(count);
+    if (r.read_as("debuff_count", count, whole_number_of)) take_value(atk.spn_debuff_count, count);
 
     // The choice restored quietly: tool tips answer the user's own actions.
     const bj::object& rec = r.record();

@@ -85,7 +85,7 @@ QSpinBox* lure_spin(QWidget* parent, const char* name, int lo, int hi, int value
     s->setObjectName(QLatin1String(name));
     s->setRange(lo, hi);
     s->setSingleStep(step);
-    s->setValue(value);
+    take_value(s, value);
     s->setFixedHeight(25);  // as wide as its widest figure and unit need
     if (!suffix.is_empty()) set_source_text(s, suffix, TextRole::Suffix);
     return s;

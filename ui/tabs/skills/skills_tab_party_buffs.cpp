@@ -25,6 +25,7 @@
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/widgets/elided_cells.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -110,7 +111,7 @@ QWidget* SkillsTab::_create_party_buff_tab() {
     pb.spn_pb_range = new NumberBox(page);
     pb.spn_pb_range->setObjectName(QStringLiteral("spn_pb_range"));
     pb.spn_pb_range->setRange(5, 150);
-    pb.spn_pb_range->setValue(45);
+    take_value(pb.spn_pb_range, 45);
     set_source_text(pb.spn_pb_range, units::suffix(units::Unit::Metres), TextRole::Suffix);
     pb.spn_pb_range->setToolTip(
         QStringLiteral("Parti buff, heal, cure ve otomatik diriltme (Ress) becerileri için ayrı dinamik menzil (5–150 m).\n"

@@ -17,6 +17,7 @@
 #include "core/json/json_read.h"
 #include "ui/tabs/skills/skills_settings.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/typed_amount.h"
 
 namespace orvex {
 
@@ -66,7 +67,7 @@ void read_spin(settings::SectionReader& r, std::string_view key, QSpinBox* spin)
     int v = 0;
     if (!r.read_as(key, v, skills::whole_number_of)) return;
     const QSignalBlocker block(spin);
-    spin->setValue(std::clamp(v, spin->minimum(), spin->maximum()));
+    take_value(spin, std::clamp(v, spin->minimum(), spin->maximum()));
 }
 
 struct LureBox {

@@ -82,7 +82,7 @@ NumberBox* spin(QWidget* parent, const char* name, int lo, int hi, int step, int
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(lo, hi);
     s->setSingleStep(step);
-    s->setValue(value);
+    take_value(s, value);
     return s;
 }
 
@@ -798,7 +798,7 @@ void TaxiTab::read_settings(settings::SectionReader& r) {
                                                        {"warn_min", spn_warn_min}};
     for (const auto& [key, box] : spins) {
         int v = box->value();
-        if (r.read_as(key, v, whole_int)) box->setValue(v);
+        if (r.read_as(key, v, whole_int)) take_value(box, v);
     }
     const std::pair<const char*, QCheckBox*> checks[] = {{"auto_trade_gold", chk_auto_trade_gold},
                                                          {"auto_kick_expired", chk_auto_kick_expired},
@@ -814,7 +814,7 @@ void TaxiTab::read_settings(settings::SectionReader& r) {
     if (r.read_as("auto_ad", ad, settings::stored_switch)) chk_auto_ad->setChecked(ad);
     if (r.read_as("ad_msg", text, as_text)) set_field_text(txt_ad_msg, text);
     int interval = spn_ad_interval->value();
-    if (r.read_as("ad_interval", interval, whole_int)) spn_ad_interval->setValue(interval);
+    if (r.read_as("ad_interval", interval, whole_int)) take_value(spn_ad_interval, interval);
 
     // The book and the revenue belong to the profile's character; a record
     // from before they were kept has neither and starts them empty.

@@ -17,6 +17,7 @@
 #include "ui/theme.h"
 #include "ui/training_area.h"
 #include "ui/widgets/number_box.h"
+#include "ui/widgets/typed_amount.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -95,7 +96,7 @@ void TrainingTab::_init_ui() {
         s->setRange(settings::TrainingSettings::CENTER_MIN, settings::TrainingSettings::CENTER_MAX);
         s->setDecimals(1);
         s->setSingleStep(1.0);
-        s->setValue(value);
+        take_value(s, value);
         return s;
     };
     grid->addWidget(new QLabel(QStringLiteral("Merkez X:"), gb_area), 1, 0);
@@ -112,7 +113,7 @@ void TrainingTab::_init_ui() {
     spn_range->setObjectName(QStringLiteral("spn_range"));
     spn_range->setRange(settings::TrainingSettings::RANGE_MIN, settings::TrainingSettings::RANGE_MAX);
     spn_range->setSingleStep(1);
-    spn_range->setValue(v.range);
+    take_value(spn_range, v.range);
     set_source_text(spn_range, units::suffix(units::Unit::Metres), TextRole::Suffix);
     connect(spn_range, &QSpinBox::valueChanged, this, [this](int r) { area_.edit_range(r); });
     grid->addWidget(spn_range, 2, 1);
@@ -203,7 +204,7 @@ void TrainingTab::show_area() {
     auto put = [](auto* w, auto value) {
         if (w->value() == value) return;
         const QSignalBlocker block(w);
-        w->setValue(value);
+        take_value(w, value);
     };
     put(spn_x, v.center_x);
     put(spn_z, v.center_z);

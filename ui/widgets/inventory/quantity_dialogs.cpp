@@ -65,9 +65,23 @@ bool typed_refused(QSpinBox* spn, QLabel* line) {
     return true;
 }
 
-// The dialog's refusing line under its preview, for `spn`.
-QLabel* refusal_row(QVBoxLayout* lay, QSpinBox* spn, QDialog* dlg) {
-    QLabel* line = new_refusal_line(dlg, QStringLiteral("lbl_refused"), spn);
+// The amount `spn`'s preview shows as it is typed, or nothing while the
+// text cannot be taken: the line refusing it then stands on `line`, in the
+// preview's place.
+std::optional<int> previewed(QSpinBox* spn, QLabel* line) {
+    const Held<int> p = preview_of(spn);
+    if (p.refusal) {
+        show_refusal(line, *p.refusal);
+        return std::nullopt;
+    }
+    line->hide();
+    return p.number;
+}
+
+// The dialog's refusing line under its preview, which the preview keeps
+// current as the amount is typed.
+QLabel* refusal_row(QVBoxLayout* lay, QDialog* dlg) {
+    QLabel* line = new_refusal_line(dlg, QStringLiteral("lbl_refused"), nullptr);
     lay->addWidget(line);
     return line;
 }
@@ -149,7 +163,7 @@ std::int64_t dialog_quantity(const bj::value& v, std::int64_t if_bad) {
 
 SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& item_id, std::int64_t max_qty,
                                      std::int64_t unit_price, const QString& npc_hint, QWidget* parent)
-    : QDialog(parent),
+    : NumberDialog(parent),
       _max_qty(std::clamp<std::int64_t>(max_qty, 1, INT_MAX)),
       _unit_price(std::max<std::int64_t>(0, unit_price)),
       _npc_hint(npc_hint) {
@@ -211,8 +225,8 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
         spn_qty = box;
         spn_qty->setObjectName(QStringLiteral("spn_qty"));
         spn_qty->setRange(1, static_cast<int>(_max_qty));
-        spn_qty->setValue(1);
-        connect(box, &NumberBox::held_changed, this, [this] { _update_total_label(); });
+        take_value(spn_qty, 1);
+        connect(box, &NumberBox::preview_changed, this, [this] { _update_total_label(); });
         row->addWidget(spn_qty);
         auto* all = quick_button(SourceText(QStringLiteral("Tümü ({1})"), {plain(text::grouped(_max_qty))}), spn_qty,
                                  static_cast<int>(_max_qty), this);
@@ -234,7 +248,7 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
     lbl_total->setStyleSheet(QStringLiteral(
         "background-color: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 7px 10px; font-size: 12px;"));
     lay->addWidget(lbl_total);
-    if (spn_qty) lbl_refused = refusal_row(lay, spn_qty, this);
+    if (spn_qty) lbl_refused = refusal_row(lay, this);
 
     if (!_npc_hint.isEmpty()) {
         auto* hint = new_label(_npc_hint, this);
@@ -274,12 +288,12 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
 }
 
 void SellConfirmDialog::_update_total_label() {
-    // The number in force; while the box shows a text it could not take,
-    // the refusing line stands in the preview's place.
-    const bool refused = spn_qty && typed_refused(spn_qty, lbl_refused);
-    lbl_total->setHidden(refused);
-    if (refused) return;
-    const std::int64_t q = spn_qty ? spn_qty->value() : 1;
+    // The amount as typed; while the box shows a text it cannot take, the
+    // refusing line stands in the preview's place.
+    const std::optional<int> typed = spn_qty ? previewed(spn_qty, lbl_refused) : std::optional<int>(1);
+    lbl_total->setHidden(!typed);
+    if (!typed) return;
+    const std::int64_t q = *typed;
     if (_unit_price > 0) {
         set_source_text(lbl_total,
                         SourceText(QStringLiteral("💰 Seçili Miktar (<b>x{1}</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+{2} Gold</b>"),
@@ -306,7 +320,7 @@ void SellConfirmDialog::_on_sell_all() {
 
 SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& item_id, const bj::value& qty,
                                        QWidget* parent)
-    : QDialog(parent) {
+    : NumberDialog(parent) {
     set_source_text(this, SourceText(QStringLiteral("Eşya Böl (Split Stack)")));
     setModal(true);
     setMinimumWidth(360);
@@ -333,8 +347,8 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
     spn_qty = box;
     spn_qty->setObjectName(QStringLiteral("spn_qty"));
     spn_qty->setRange(1, max_qty - 1);
-    spn_qty->setValue(split_qty);
-    connect(box, &NumberBox::held_changed, this, [this] { _update_preview(); });
+    take_value(spn_qty, split_qty);
+    connect(box, &NumberBox::preview_changed, this, [this] { _update_preview(); });
     row->addWidget(spn_qty, 1);
     lay->addLayout(row);
 
@@ -347,7 +361,7 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
     lbl_preview->setWordWrap(true);
     lbl_preview->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11.5px; padding: 4px 0;"));
     lay->addWidget(lbl_preview);
-    lbl_refused = refusal_row(lay, spn_qty, this);
+    lbl_refused = refusal_row(lay, this);
     _update_preview();
 
     QPushButton* ok = confirm_row(lay, this, SourceText(QStringLiteral("✂️ Böl")), CONFIRM_SHEET);
@@ -355,10 +369,10 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
 }
 
 void SplitConfirmDialog::_update_preview() {
-    const bool refused = typed_refused(spn_qty, lbl_refused);
-    lbl_preview->setHidden(refused);
-    if (refused) return;
-    const int q = spn_qty->value();
+    const std::optional<int> typed = previewed(spn_qty, lbl_refused);
+    lbl_preview->setHidden(!typed);
+    if (!typed) return;
+    const int q = *typed;
     set_source_text(lbl_preview, SourceText(QStringLiteral("Orijinal Slotta Kalacak: <b style='color:#FBBF24;'>{1}</b>  |  "
                                                            "Yeni Slota Ayrılacak: <b style='color:#38BDF8;'>{2}</b>"),
                                             {plain(QString::number(max_qty - q)), plain(QString::number(q))}));
@@ -375,7 +389,7 @@ void SplitConfirmDialog::_on_confirm() {
 
 StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item_id, const bj::value& qty,
                                    const QString& target_label, const QString& mode, QWidget* parent)
-    : QDialog(parent), _is_withdraw(mode == QLatin1String("withdraw")), _target_label(target_label) {
+    : NumberDialog(parent), _is_withdraw(mode == QLatin1String("withdraw")), _target_label(target_label) {
     // The place ("Depo", "Guild Depo") is a word of the program, rendered
     // in the language like the rest.
     const SourceText place(target_label);
@@ -418,8 +432,8 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
     spn_qty = box;
     spn_qty->setObjectName(QStringLiteral("spn_qty"));
     spn_qty->setRange(1, max_qty);
-    spn_qty->setValue(max_qty);
-    connect(box, &NumberBox::held_changed, this, [this] { _update_preview(); });
+    take_value(spn_qty, max_qty);
+    connect(box, &NumberBox::preview_changed, this, [this] { _update_preview(); });
     row->addWidget(spn_qty, 1);
     lay->addLayout(row);
 
@@ -432,7 +446,7 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
     lbl_preview->setWordWrap(true);
     lbl_preview->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px; padding: 4px 0;"));
     lay->addWidget(lbl_preview);
-    lbl_refused = refusal_row(lay, spn_qty, this);
+    lbl_refused = refusal_row(lay, this);
     _update_preview();
 
     btn_confirm = confirm_row(
@@ -441,10 +455,10 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
 }
 
 void StorageQtyDialog::_update_preview() {
-    const bool refused = typed_refused(spn_qty, lbl_refused);
-    lbl_preview->setHidden(refused);
-    if (refused) return;
-    const int q = spn_qty->value();
+    const std::optional<int> typed = previewed(spn_qty, lbl_refused);
+    lbl_preview->setHidden(!typed);
+    if (!typed) return;
+    const int q = *typed;
     const SourceText place(_target_label);
     const PlainArg moved = plain(text::grouped(q));
     const PlainArg rem = plain(text::grouped(max_qty - q));

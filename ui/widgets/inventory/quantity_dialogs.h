@@ -10,13 +10,15 @@
 // box (a single piece's sale, a question, it answers with "İptal"); the
 // quick amounts only fill the box, and an amount typed outside the box's
 // range is refused with a line in the dialog (refusal_line.h), never
-// replaced by another.
+// replaced by another. The preview follows the amount as it is typed; a
+// cancel keeps the amount from before (NumberDialog).
 // Interface thread only.
 
-#include <QDialog>
 #include <QString>
 #include <boost/json.hpp>
 #include <cstdint>
+
+#include "ui/widgets/number_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -28,7 +30,7 @@ namespace orvex {
 // anything else counts as `if_bad`.
 std::int64_t dialog_quantity(const boost::json::value& v, std::int64_t if_bad);
 
-class SellConfirmDialog : public QDialog {
+class SellConfirmDialog : public NumberDialog {
     Q_OBJECT
 public:
     SellConfirmDialog(const QString& item_name, const QString& item_id, std::int64_t max_qty, std::int64_t unit_price,
@@ -56,7 +58,7 @@ private:
     QString _npc_hint;
 };
 
-class SplitConfirmDialog : public QDialog {
+class SplitConfirmDialog : public NumberDialog {
     Q_OBJECT
 public:
     SplitConfirmDialog(const QString& item_name, const QString& item_id, const boost::json::value& max_qty,
@@ -72,7 +74,7 @@ public:
     void _on_confirm();
 };
 
-class StorageQtyDialog : public QDialog {
+class StorageQtyDialog : public NumberDialog {
     Q_OBJECT
 public:
     StorageQtyDialog(const QString& item_name, const QString& item_id, const boost::json::value& max_qty,

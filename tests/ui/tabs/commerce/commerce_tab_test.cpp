@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -223,6 +224,66 @@ TEST_F(CommerceTabTest, ThePagerMovesOnePagePerPress) {
     EXPECT_TRUE(has_line(QStringLiteral("Sayfa 3 yanıtı istenen sayfa (2) değil; yok sayıldı.")));
     reply(2, 3);
     EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Sayfa 2 / 3 (20 ilan)"));
+}
+
+// The browse filter's prices are number boxes: empty is no bound; a price
+// they cannot take ("-3", "abc", "1.5", never read as 15) leaves the bound
+// in force and says so under the filters; a whole price bounds the list.
+TEST_F(CommerceTabTest, TheBrowsePricesAreNumbersAndAnEmptyBoxIsNoBound) {
+    list(R"([{"id":1,"itemId":"a","name":"Ten","price":10},{"id":2,"itemId":"b","name":"Fifteen","price":15},
+             {"id":3,"itemId":"c","name":"Grand","price":1500}])");
+    tab->tabs->setCurrentIndex(0);
+    tab->market_subtabs->setCurrentIndex(0);
+    tab->resize(1100, 700);
+    tab->show();
+    QApplication::setActiveWindow(tab.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
+    auto* min_price = tab->findChild<QSpinBox*>(QStringLiteral("spn_mk_min_price"));
+    auto* max_price = tab->findChild<QSpinBox*>(QStringLiteral("spn_mk_max_price"));
+    ASSERT_TRUE(min_price && max_price);
+    auto* line = tab->findChild<QLabel*>(QStringLiteral("lbl_mk_filter_refused"));
+    ASSERT_TRUE(line);
+    const auto shown = [&] { return tab->lbl_mk_filter_cnt->text(); };
+    EXPECT_EQ(shown(), QStringLiteral("Gösterilen: 3 / 3"));
+    for (QSpinBox* box : {min_price, max_price}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setLocale(QLocale(QStringLiteral("en_US")));
+        EXPECT_EQ(box->cleanText(), QString()) << "no bound shows empty";
+        for (const char* typed : {"-3", "abc", "1.5"}) {
+            const QString text = QString::fromLatin1(typed);
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(box->cleanText(), text);
+            EXPECT_EQ(shown(), QStringLiteral("Gösterilen: 3 / 3")) << text.toStdString() << " bounded the list";
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_EQ(line->text(), QStringLiteral("'%1' kabul edilmedi: 0 ile 2,000,000,000 arasında bir sayı girin.").arg(text));
+        }
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("15"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_EQ(shown(), QStringLiteral("Gösterilen: 2 / 3")) << "15 and up, or 15 and below";
+        // Emptied: no bound again.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->cleanText(), QString());
+        EXPECT_EQ(shown(), QStringLiteral("Gösterilen: 3 / 3"));
+    }
+    // The clear button empties both, a refused text too.
+    take_value(min_price, 1000);
+    EXPECT_EQ(shown(), QStringLiteral("Gösterilen: 1 / 3"));
+    max_price->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(max_price, QStringLiteral("-3"));
+    QTest::keyClick(max_price, Qt::Key_Tab);
+    ASSERT_TRUE(line->isVisible());
+    tab->btn_mk_clear->click();
+    EXPECT_EQ(min_price->cleanText(), QString());
+    EXPECT_EQ(max_price->cleanText(), QString());
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(tab->market_filter().min_price, std::nullopt);
+    EXPECT_EQ(tab->market_filter().max_price, std::nullopt);
 }
 
 TEST_F(CommerceTabTest, TheBrowseTableShowsItsColumnsAndColours) {
@@ -514,6 +575,50 @@ TEST_F(CommerceTabTest, TheNetPreviewFollowsPriceAndTax) {
         tab->_update_tax_preview();
         EXPECT_EQ(tab->lbl_sell_net->text(), QString::fromUtf8(c.want)) << c.price << c.tax;
     }
+}
+
+// The sale row's boxes and button keep their places while the line
+// refusing a price comes (as it is typed, and once the typing ends) and
+// goes: a click aimed at the quantity lands on it. The line stands on a row
+// of its own under them.
+TEST_F(CommerceTabTest, TheSaleRowKeepsItsPlaceWhileItsRefusalComesAndGoes) {
+    tab->resize(1100, 700);
+    tab->show();
+    tab->tabs->setCurrentIndex(0);
+    tab->market_subtabs->setCurrentIndex(1);
+    QApplication::setActiveWindow(tab.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
+    QSpinBox* price = tab->spn_sell_price;
+    price->setLocale(QLocale(QStringLiteral("en_US")));
+    const auto places = [&] {
+        QList<QRect> out;
+        for (QWidget* w : std::initializer_list<QWidget*>{tab->cmb_sell_currency, tab->spn_sell_qty, price, tab->btn_mk_sell})
+            out << QRect(w->mapTo(tab.get(), QPoint(0, 0)), w->size());
+        return out;
+    };
+    const auto line_shown = [&](const QString& typed) {
+        for (const QLabel* l : tab->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(QStringLiteral("'%1' kabul edilmedi").arg(typed))) return true;
+        return false;
+    };
+    QCoreApplication::processEvents();
+    const QList<QRect> at = places();
+    price->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(price, QStringLiteral("3000000000"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(line_shown(QStringLiteral("3000000000"))) << "as it is typed";
+    EXPECT_EQ(places(), at) << "typed";
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(line_shown(QStringLiteral("3000000000")));
+    EXPECT_EQ(places(), at) << "left";
+    price->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(price, QStringLiteral("250000"));
+    QTest::keyClick(price, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(line_shown(QStringLiteral("3000000000")));
+    EXPECT_EQ(places(), at) << "gone";
+    EXPECT_EQ(tab->lbl_sell_net->text(), QStringLiteral("Net kazanç: 237,500 (%5 vergi)"));
 }
 
 TEST_F(CommerceTabTest, TheSaleSendsTheChosenItemAndNoMoreThanItsStack) {

@@ -95,16 +95,6 @@ TEST(MarketRowMeta, TextsAreLowerCasedAndTheSellerComesFromTheRow) {
     EXPECT_EQ(m.name_l, QStringLiteral("ch_sword_07"));
 }
 
-TEST(MarketRowMeta, PriceFieldsTakeDigitsWithSeparatorsOnly) {
-    struct Case {
-        const char* text;
-        std::optional<std::int64_t> want;
-    };
-    const Case cases[] = {{"1.000.000", 1000000}, {"1,000,000", 1000000}, {" 1,5 ", 15}, {"", std::nullopt},
-                          {"-5", std::nullopt},    {"10k", std::nullopt},   {"1 000", std::nullopt}, {"0", 0}};
-    for (const Case& c : cases) EXPECT_EQ(parse_int_opt(QString::fromUtf8(c.text)), c.want) << c.text;
-}
-
 TEST(MarketRowMeta, TheFilterPassAppliesEveryControl) {
     const std::vector<MarketRowMeta> rows = {
         meta(R"({"item":{"itemId":"ch_sword_07","plus":3},"price":1500,"sellerName":"Ayla"})"),  // 0

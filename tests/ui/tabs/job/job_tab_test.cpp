@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <boost/json.hpp>
 #include <memory>
@@ -220,6 +221,29 @@ TEST_F(JobTabTest, TheCostPreviewPricesWhatWillBeBought) {
         EXPECT_TRUE(shown.contains(QString::fromLatin1(c.cost) + QStringLiteral(" Gold</b> (100,000/ad)"))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QString::fromLatin1(c.net) + QStringLiteral(" Gold"))) << shown.toStdString();
     }
+}
+
+// The cost follows the quantity as it is typed, before Enter ends the
+// typing: its figures, or the line refusing a quantity the box cannot take
+// in place of a cost; what the run reads still moves only at the end.
+TEST_F(JobTabTest, TheCostPreviewFollowsTheQuantityAsItIsTyped) {
+    CharacterStats& st = ws->stats;
+    st.gold = 10'000'000;
+    st.mount_bag_max = 5;
+    ws->trade_shop_data = bj::parse(R"({"npc_wc_special": {"goods": [{"id": "trade_wc_01", "price": 100000, "sellPrice": 170000}]}})").as_object();
+    tab->update_stats(st);
+    tab->spn_trade_qty->selectAll();
+    QTest::keyClicks(tab->spn_trade_qty, QStringLiteral("2"));
+    EXPECT_EQ(tab->spn_trade_qty->value(), 5);
+    EXPECT_TRUE(tab->lbl_trade_cost->text().contains(QStringLiteral("200,000 Gold</b> (100,000/ad)")))
+        << tab->lbl_trade_cost->text().toStdString();
+    QTest::keyClicks(tab->spn_trade_qty, QStringLiteral("0"));  // "20", past the box's 10
+    EXPECT_TRUE(tab->lbl_trade_cost->text().contains(QStringLiteral("'20' kabul edilmedi: 1 ile 10 arasında bir sayı girin.")))
+        << tab->lbl_trade_cost->text().toStdString();
+    QTest::keyClick(tab->spn_trade_qty, Qt::Key_Backspace);
+    QTest::keyClick(tab->spn_trade_qty, Qt::Key_Return);
+    EXPECT_EQ(tab->spn_trade_qty->value(), 2);
+    EXPECT_TRUE(tab->lbl_trade_cost->text().contains(QStringLiteral("200,000 Gold</b> (100,000/ad)")));
 }
 
 TEST_F(JobTabTest, DisplayShowsTheRecordAndRefreshesInPlace) {

@@ -269,6 +269,66 @@ TEST_F(MapPageAlone, ThePopupQuickButtonsTypingApplyAndEscape) {
     EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (450 m) ▾");
 }
 
+// Only Apply, Enter and a quick button apply: a whole range typed, then
+// Escape or a click outside, keeps the range from before; Enter applies it;
+// a range the box refuses keeps the pop-up open, grown to hold its line
+// whole with the box and Apply at their full size.
+TEST_F(MapPageAlone, ACancelKeepsTheRangeEnterAppliesItAndARefusalGrowsThePopup) {
+    page->show();
+    const auto typed = [](QMenu& m, const char* text) {
+        auto* spin = m.findChild<QSpinBox*>("spn_map_range");
+        EXPECT_NE(spin, nullptr);
+        if (spin) {
+            spin->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(spin, QString::fromLatin1(text));
+        }
+        return spin;
+    };
+    with_popup(*page, [&](QMenu& m) {
+        if (QSpinBox* spin = typed(m, "75")) QTest::keyClick(spin, Qt::Key_Escape);
+        EXPECT_FALSE(m.isVisible());
+    });
+    page->btn_train_range->click();
+    EXPECT_EQ(area.spn_range(), 45) << "Escape";
+    with_popup(*page, [&](QMenu& m) {
+        typed(m, "75");
+        m.close();  // as a click outside closes it
+    });
+    page->btn_train_range->click();
+    EXPECT_EQ(area.spn_range(), 45) << "a click outside";
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (45 m) ▾");
+    with_popup(*page, [&](QMenu& m) {
+        if (QSpinBox* spin = typed(m, "75")) QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_FALSE(m.isVisible());
+    });
+    page->btn_train_range->click();
+    EXPECT_EQ(area.spn_range(), 75) << "Enter";
+
+    with_popup(*page, [&](QMenu& m) {
+        QSpinBox* spin = typed(m, "999");
+        ASSERT_NE(spin, nullptr);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(m.isVisible()) << "a refusal keeps the pop-up open";
+        auto* line = m.findChild<QLabel*>("lbl_map_range_refused");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), "'999' kabul edilmedi: 10 ile 500 arasında bir sayı girin.");
+        EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the line shows whole";
+        QPushButton* apply = nullptr;
+        for (auto* b : m.findChildren<QPushButton*>())
+            if (b->text() == "Uygula") apply = b;
+        ASSERT_NE(apply, nullptr);
+        for (QWidget* w : {static_cast<QWidget*>(spin), static_cast<QWidget*>(apply)}) {
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->metaObject()->className();
+            EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->metaObject()->className();
+        }
+        QTest::keyClick(spin, Qt::Key_Escape);
+    });
+    page->btn_train_range->click();
+    EXPECT_EQ(area.spn_range(), 75) << "the refused range, then Escape";
+}
+
 // ---- In the window ------------------------------------------------------------------
 
 TEST(MapPageInWindow, Row7BuildsThePageAndTheMapShowsTheHuntingAreaFromTheStart) {

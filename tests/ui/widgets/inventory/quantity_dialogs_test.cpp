@@ -90,14 +90,16 @@ TEST_F(QuantityDialogs, SellStackTypedAllAndSellAll) {
     // As wide as its widest figure needs, not fixed.
     EXPECT_EQ(d.spn_qty->maximumWidth(), QWIDGETSIZE_MAX);
 
-    // Typed: 3 pieces, beside the box once the typing ends (the number in
-    // force until then).
+    // Typed: 3 pieces, beside the box as they are typed; in force once the
+    // typing ends.
     d.spn_qty->setFocus();
     d.spn_qty->selectAll();
     QTest::keyClicks(d.spn_qty, "3");
     EXPECT_EQ(d.lbl_total->text().toStdString(),
-              "💰 Seçili Miktar (<b>x1</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+1,200 Gold</b>");
+              "💰 Seçili Miktar (<b>x3</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+3,600 Gold</b>");
+    EXPECT_EQ(d.spn_qty->value(), 1);
     d.spn_qty->interpretText();
+    EXPECT_EQ(d.spn_qty->value(), 3);
     EXPECT_EQ(d.lbl_total->text().toStdString(),
               "💰 Seçili Miktar (<b>x3</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+3,600 Gold</b>");
 
@@ -243,8 +245,8 @@ TEST_F(QuantityDialogs, StorageBothModes) {
 // preview's green: the looks' colour for errors, at 4.5:1 or more on the
 // dialog in both looks. It shows whole, its range too: wrapped at the
 // dialog's width, which grows to hold it (and a preview of a large amount
-// beside it), so no row above or below gives up height. The next key
-// hides it.
+// beside it), so no row above or below gives up height. It follows the
+// next keys, gone once the amount is whole.
 TEST_F(QuantityDialogs, TheRefusingLineReadsAsARefusalAndShowsWhole) {
     test::ScopedLook look;
     test::ScopedLanguage language;
@@ -314,7 +316,12 @@ TEST_F(QuantityDialogs, TheRefusingLineReadsAsARefusalAndShowsWhole) {
                                                            << read[0].bg.name().toStdString();
                 EXPECT_GT(read[0].fg.red(), read[0].fg.green()) << "red, not the preview's green: "
                                                                 << read[0].fg.name().toStdString();
-                // The next key is a new amount: the line has nothing to say.
+                // The next key is a new amount: the line follows it, and has
+                // nothing to say once the amount is whole.
+                QTest::keyClicks(spn, QStringLiteral("7"));
+                EXPECT_FALSE(line->isHidden());
+                EXPECT_TRUE(line->text().contains(typed + QStringLiteral("7"))) << line->text().toStdString();
+                spn->selectAll();
                 QTest::keyClicks(spn, QStringLiteral("7"));
                 EXPECT_TRUE(line->isHidden());
             }
