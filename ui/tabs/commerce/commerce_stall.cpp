@@ -84,7 +84,7 @@ QWidget* CommerceTab::_build_stall_page() {
     spn_stall_qty->setRange(1, 9999);
     spn_stall_price = new NumberBox(left);
     spn_stall_price->setRange(1, 2000000000);
-    spn_stall_price->setValue(100000);
+    take_value(spn_stall_price, 100000);
     btn_stall_add = new QPushButton(QStringLiteral("➕ Ekle"), left);
     add_row->addWidget(new QLabel(QStringLiteral("Adet:"), left));
     add_row->addWidget(spn_stall_qty);
