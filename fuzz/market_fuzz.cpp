@@ -2,12 +2,14 @@
 // a market page (its listings classified, filtered and ordered in every
 // order, each one's time left shown), the own listings, the box, the market rules, a trade window
 // update, and the same record as the bag the stall list is checked
-// against and the sale rule walks.
+// against and the sale rule walks, and as the open stall's report and the
+// bag its sales are read from.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "core/client/item_identity.h"
 #include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/commerce/item_presentation.h"
@@ -63,6 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<StallItem> stall = {{0, "a", "A", 3, 1}, {1, "", "B", 2, 1}, {7, "x", "C", 9, 1}};
     n += check_against_bag(stall, &*v).kept.size();
+    // The same record as the open stall's report, the bag while it is open
+    // and the bag while it is closed: what leaves the list of its entries.
+    std::vector<StallItem> open = stall;
+    open[0].piece = items::PieceRef::of(0, bj::object{{"itemId", "a"}, {"count", 3}});
+    mark_offered(open);
+    const bj::array* reported = v->is_array() ? &v->get_array() : nullptr;
+    if (const bj::object* o = v->if_object(); o && !reported)
+        if (const bj::value* it = o->if_contains("items")) reported = it->if_array();
+    if (reported)
+        for (const StallSale& sale : take_reported_sales(open, *reported)) n += render(stall_sale_line(sale)).size();
+    for (const StallSale& sale : take_bag_sales(open, &*v)) n += std::size_t(sale.sold + sale.left);
+    drop_sold_out(open);
+    std::vector<StallItem> closed = stall;
+    closed[0].piece = open.empty() ? items::PieceRef{} : open[0].piece;
+    n += follow_bag(closed, &*v).size();
+    if (const auto found = items::locate(&*v, closed.empty() ? items::PieceRef{} : closed[0].piece)) n += 1;
     for (const auto& [slot, rec] : bag_pairs(&*v)) n += std::size_t(slot) + std::size_t(bag_quantity(*rec));
     n += fmt_gold(&*v).size();
     keep = n;

@@ -119,6 +119,11 @@ void OrvexMainWindow::plug_section_pages() {
             s.key, [this](const SourceText& line) { _append_log(line); },
             [this] {
                 if (edit_save_) edit_save_->request();
+            },
+            [this] {
+                if (!edit_save_) return;
+                edit_save_->request();
+                edit_save_->flush();
             });
         settings::SettingsRegistry::Tab tab = section->registry_tab();
         // A record put on the page sets every box: what was typed over one

@@ -148,10 +148,12 @@ void SectionWriter::drop(std::string_view key) { record_.erase(key); }
 
 SectionPage::~SectionPage() = default;
 
-void SectionPage::attach_settings(std::string_view section, LogSink log, std::function<void()> on_change) {
+void SectionPage::attach_settings(std::string_view section, LogSink log, std::function<void()> on_change,
+                                  std::function<void()> on_change_now) {
     section_ = std::string(section);
     log_ = std::move(log);
     on_change_ = std::move(on_change);
+    on_change_now_ = std::move(on_change_now);
 }
 
 void SectionPage::apply_settings(const bj::value& stored) {
@@ -190,6 +192,12 @@ SettingsRegistry::Tab SectionPage::registry_tab() {
 void SectionPage::settings_changed() {
     if (quiet_ > 0 || !on_change_) return;
     on_change_();
+}
+
+void SectionPage::settings_changed_now() {
+    if (quiet_ > 0) return;
+    if (on_change_now_) on_change_now_();
+    else if (on_change_) on_change_();
 }
 
 }  // namespace orvex::settings

@@ -109,7 +109,10 @@ public:
 
     // Given by the window when it plugs the page: the section's key, the log
     // and the change notification.
-    void attach_settings(std::string_view section, LogSink log, std::function<void()> on_change);
+    // `on_change_now`: a change that must reach the disk before the process
+    // may end (empty: as `on_change`).
+    void attach_settings(std::string_view section, LogSink log, std::function<void()> on_change,
+                         std::function<void()> on_change_now = {});
     const std::string& settings_section() const { return section_; }
 
     // The registry's two calls.
@@ -149,11 +152,16 @@ protected:
 
     // The tab's change notification: call it on every user edit.
     void settings_changed();
+    // A change a kill or a crash must not lose (what the program holds of
+    // the character that exists nowhere else, such as a piece it took off):
+    // saved now, not after the edits' delay.
+    void settings_changed_now();
 
 private:
     std::string section_;
     LogSink log_;
     std::function<void()> on_change_;
+    std::function<void()> on_change_now_;
     OnceLog once_;
     boost::json::object last_applied_;
     std::optional<boost::json::value> set_aside_;

@@ -383,12 +383,13 @@ std::optional<alchemy::TakenOff> AlchemyTab::piece_for_profile() const {
 
 void AlchemyTab::keep_piece_in_profile() {
     // A take-off, a step's new record, a move by a pack, its end: her
-    // profile is saved with it (a second later, or at the close).
+    // profile is saved with it at once, so a kill or a crash that follows
+    // still leaves her next entry the piece to wear again.
     const std::optional<alchemy::TakenOff> p = piece_for_profile();
     const bj::value now_kept = p ? alchemy::profile_record(*p) : bj::value(nullptr);
     if (switching_ || now_kept == profile_piece_) return;
     profile_piece_ = now_kept;
-    settings_changed();
+    settings_changed_now();
 }
 
 alchemy::TakenOff* AlchemyTab::piece_in_play() {

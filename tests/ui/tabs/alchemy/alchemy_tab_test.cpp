@@ -93,7 +93,8 @@ protected:
         h.dead = [this] { return is_dead; };
         h.bag_packing = [this] { return packing; };
         tab = std::make_unique<AlchemyTab>(nullptr, std::move(h));
-        tab->attach_settings("alchemy", [this](const QString& l) { log << l; }, [this] { ++saves; });
+        tab->attach_settings(
+            "alchemy", [this](const QString& l) { log << l; }, [this] { ++saves; }, [this] { ++saves_now; });
         tab->resize(1000, 700);
     }
 
@@ -127,6 +128,7 @@ protected:
     std::vector<Sent> sent;
     QStringList log;
     int saves = 0;
+    int saves_now = 0;  // saves that do not wait for the edits' delay
     std::unique_ptr<AlchemyTab> tab;
 };
 
@@ -404,6 +406,9 @@ TEST_F(AlchemyTabTest, WornTargetWaitsForTheBagAndStopCancelsTheResume) {
     tab->_auto_tick();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].what, "enhance");
+    // The piece off is in her profile at once: a kill now loses nothing.
+    EXPECT_GE(saves_now, 1);
+    EXPECT_TRUE(tab->get_settings().as_object().contains("taken_off"));
 
     // Stop before the item arrives: nothing but the wear-again once it is there.
     sent.clear();
