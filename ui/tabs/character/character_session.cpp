@@ -22,7 +22,9 @@ namespace orvex {
 namespace bj = boost::json;
 
 void CharacterTab::show_kd() {
-    set_source_text(lbl_stat_kd, as_given_ltr(QString::number(session_.kills) + QStringLiteral(" / ") + QString::number(session_.deaths)));
+    // Each count under its word of "Öldürme / Ölüm", in the reader's order.
+    set_source_text(lbl_stat_kd, in_reading_order(as_given(QString::number(session_.kills) + QStringLiteral(" / ") +
+                                                          QString::number(session_.deaths))));
 }
 
 void CharacterTab::record_kill() {
