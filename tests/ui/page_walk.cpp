@@ -516,6 +516,8 @@ struct ForeignWord {
 const std::vector<ForeignWord>& foreign_words() {
     static const QStringList others{QStringLiteral("es"), QStringLiteral("ar"), QStringLiteral("vi")};
     static const QStringList arabic{QStringLiteral("ar")};
+    static const QStringList with_turkish{QStringLiteral("tr"), QStringLiteral("es"), QStringLiteral("ar"),
+                                          QStringLiteral("vi")};
     static const std::vector<ForeignWord> words = {
         {QRegularExpression(QStringLiteral("\\bGold\\b")), others, "the English Gold"},
         {QRegularExpression(QStringLiteral("\\bTaxi\\b")), arabic, "the English Taxi"},
@@ -523,8 +525,13 @@ const std::vector<ForeignWord>& foreign_words() {
         // ("Weapon Elixir", "Adv. Elixir", "White Tiger"), is a Latin word
         // beside another and stays as the data writes it.
         {QRegularExpression(QStringLiteral("(?<![A-Za-z.] )\\bElixir\\b")), arabic, "the English Elixir", true},
-        {QRegularExpression(QStringLiteral("(?<![A-Za-z] )\\b(?:Blue|White)\\b(?! [A-Z][a-z])")), arabic,
+        {QRegularExpression(QStringLiteral("(?<![A-Za-z] )\\b(?:Blue|White)\\b(?! [A-Z][a-z])")), others,
          "the English Blue or White"},
+        // The alchemy's materials in the reader's word, Turkish too; an
+        // item's name ("Lucky Powder", "Magic Stone") and a word given in
+        // brackets beside the reader's ("Piedra (Stone)") stay.
+        {QRegularExpression(QStringLiteral("(?<![A-Za-z] |\\()\\b(?:Powder|Stone)\\b(?! [A-Z][a-z])")), with_turkish,
+         "the English Powder or Stone"},
         // The window is mirrored: its lists stand on the right.
         {QRegularExpression(QStringLiteral("اليسار")), arabic, "the left, where the mirrored list stands right"},
     };

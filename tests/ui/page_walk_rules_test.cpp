@@ -216,7 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [](QWidget* h) {
                      label(h, as_given(QStringLiteral(u"(\u2066+1\u2069 → \u2066+10\u2069)")));
                  },
-                 "rule 9"}),
+                 "rule 9"},
+        // Words of ours in the reader's language: the alchemy's materials,
+        // a word given beside the reader's in brackets aside.
+        RuleCase{"the_materials_in_the_readers_words", "es",
+                 [](QWidget* h) {
+                     label(h, SourceText(QStringLiteral("Uygun Simya Malzemeleri (Elixir · Powder · Stone · Adv)")));
+                     label(h, SourceText(QStringLiteral("Taş (Stone)")));
+                     label(h, SourceText(QStringLiteral("💎 Blue ({1}/9): {2}"), {plain(QStringLiteral("0")), plain(QStringLiteral("—"))}));
+                 },
+                 ""}),
     [](const ::testing::TestParamInfo<RuleCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -105,7 +105,7 @@ QWidget* CommerceTab::_build_market_browse() {
                                    {"🛡️ Kalkan (Shield)", QStringLiteral("shield")},
                                    {"💍 Aksesuar", QStringLiteral("accessory")},
                                    {"💎 Taş (Stone)", QStringLiteral("stone")},
-                                   {"⚗️ Elixir / Powder", QStringLiteral("elixir")},
+                                   {"⚗️ Elixir / Toz", QStringLiteral("elixir")},
                                    {"🐾 Pet / Avatar", QStringLiteral("pet")},
                                    {"📦 Diğer", QStringLiteral("other")}});
     cmb_mk_sort = make_combo(page, {{"En Ucuz", QStringLiteral("cheap")},

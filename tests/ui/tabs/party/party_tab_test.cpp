@@ -190,6 +190,44 @@ TEST_F(PartyTabTest, TheAllowedListIsFilledByNameNearbyAndWholeLists) {
     EXPECT_TRUE(tab->_is_player_allowed(QStringLiteral("mert")));
 }
 
+// The whole-list entries show in the reader's words in every language (a
+// switch at run time too) while the rule and the record read them in the
+// source language; a player's name shows as given, even one spelt like a
+// word of ours.
+TEST_F(PartyTabTest, TheAllowedListShowsItsWholeListEntriesInTheReadersWords) {
+    tab->_add_allowed_entry(party::FRIENDS_ENTRY);
+    tab->_add_allowed_entry(party::GUILD_ENTRY);
+    tab->_add_allowed_entry(QStringLiteral("Aktif"));
+    tab->_add_allowed_entry(QStringLiteral("★ tüm guild"));  // the same entry in other letters
+    const QStringList kept{party::FRIENDS_ENTRY, party::GUILD_ENTRY, QStringLiteral("Aktif")};
+    const struct {
+        const char* lang;
+        const char* friends;
+        const char* guild;
+    } cases[] = {{"en", "★ Whole Friend List", "★ Whole Guild"},
+                 {"ar", "★ قائمة الأصدقاء كاملة", "★ النقابة كاملة"},
+                 {"vi", "★ Toàn bộ danh sách bạn bè", "★ Toàn bộ bang hội"},
+                 {"es", "★ Toda la Lista de Amigos", "★ Todo el Gremio"},
+                 {"tr", "★ Tüm Arkadaş Listesi", "★ Tüm Guild"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        apply_language(tab.get(), QString::fromLatin1(c.lang));
+        ASSERT_EQ(tab->lst_allowed_players->count(), 3);
+        EXPECT_EQ(tab->lst_allowed_players->item(0)->text(), QString::fromUtf8(c.friends));
+        EXPECT_EQ(tab->lst_allowed_players->item(1)->text(), QString::fromUtf8(c.guild));
+        EXPECT_EQ(tab->lst_allowed_players->item(2)->text(), QStringLiteral("Aktif"));
+        EXPECT_EQ(tab->_get_allowed_entries(), kept);
+        EXPECT_EQ(tab->get_settings().as_object().at("allowed_players"),
+                  js(R"(["★ Tüm Arkadaş Listesi", "★ Tüm Guild", "Aktif"])"));
+        // The same entry in the shown words is no new one.
+        tab->_add_allowed_entry(tab->lst_allowed_players->item(1)->data(Qt::UserRole).toString());
+        EXPECT_EQ(tab->lst_allowed_players->count(), 3);
+    }
+    h.ws->guild_state["members"] = js(R"([{"name":"Mert"}])");
+    EXPECT_TRUE(tab->_is_player_allowed(QStringLiteral("mert")));
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("ar")}), QStringList());
+}
+
 // The invitation the rules leave to the user asks without blocking the
 // window: the page goes on handling what comes, one question at a time,
 // and unanswered it says No after 20 s on the automation clock.
