@@ -199,10 +199,9 @@ TEST(I18nDict, SizesAndShape) {
     // a later entry, 3; the stall closed with its session, 1; the channel
     // kinds' own words and the forms of the channel list's items and
     // status, 7; less the level header's copy of the English "Lv" (the
-    // headers read the row of "Sv"), -1; the Pick-up Filter's degree cell
-    // and its level alone, and the allowed players' two whole-list
-    // entries, 4.
-    EXPECT_EQ(EXACT_DICT().size(), 3428);
+    // headers read the row of "Sv"), -1; the allowed players' two
+    // whole-list entries, 2.
+    EXPECT_EQ(EXACT_DICT().size(), 3426);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -166,9 +166,9 @@ TEST(WindowDirection, ALabelIsLaidInTheWindowsDirectionWhenItHoldsItsLetters) {
 // read glyph by glyph as drawn: a fixed text's signs and ranges ("(+1 →
 // +10)", "3–16") and a Qt format's ("+%v / +%m") each one unit, an arrow
 // between two figures pointing the reader's way, the degree cell the
-// Pick-up Filter's model builds two units in the reader's order ("3 DG"
-// right of "Lv.40"), the kills and deaths under their words of "القتل /
-// الموت", the kills right.
+// Pick-up Filter's model builds one value in the order of its Latin header
+// ("DG / Lv"), the kills and deaths under their words of "القتل / الموت",
+// the kills right.
 TEST(WindowDirection, RightToLeftEveryFigureOfAPageReadsWithItsWordInTheReadersOrder) {
     _reset_i18n_for_tests();
     test::ScopedUserDir home;
@@ -204,8 +204,9 @@ TEST(WindowDirection, RightToLeftEveryFigureOfAPageReadsWithItsWordInTheReadersO
         {"Alchemy's progress", alchemy->prg_enhance->text(), {"+5", "+10"}, {}},
         {"the guild name's placeholder", guild->txt_create_name->placeholderText(), {"3–16"}, {}},
         {"the guild creation's hint", guild->lbl_create_hint->text(), {"3–16"}, {}, true},
-        {"the Pick-up Filter's degree cell", degree_cell("Sun Blade"), {"3 DG", "Lv.40"}, "Lv.40 · 3 DG"},
-        {"the Pick-up Filter's level cell", degree_cell("Stone"), {"Lv.7"}, {}},
+        // A cell is one line: its order is what counts.
+        {"the Pick-up Filter's degree cell", degree_cell("Sun Blade"), {}, "3 DG · Lv.40"},
+        {"the Pick-up Filter's level cell", degree_cell("Stone"), {}, "Lv.7"},
         {"the character's kills and deaths", character->lbl_stat_kd->text(), {}, "3 / 0", true},
     };
     for (const auto& c : cases) {

@@ -104,8 +104,10 @@ Qt::ItemFlags LootItemTableModel::flags(const QModelIndex& index) const {
 }
 
 SourceText LootItemTableModel::degree_level_text(const QString& degree, const QString& level) {
-    if (degree.isEmpty()) return SourceText(QStringLiteral("Lv.{1}"), {plain(level)});
-    return SourceText(QStringLiteral("{1} DG · Lv.{2}"), {plain(degree), plain(level)});
+    // One value in the order of its header ("DG / Lv", Latin in every
+    // language): right to left one left-to-right isolate, never "DG · Lv.1 3".
+    if (degree.isEmpty()) return as_given_ltr(QStringLiteral("Lv.") + level);
+    return as_given_ltr(degree + QStringLiteral(" DG · Lv.") + level);
 }
 
 SourceText LootItemTableModel::degree_level_text(int degree, int level) {

@@ -57,9 +57,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // The text of column 2: the degree with its word and the level with
-    // its ("3 DG · Lv.1", each a unit right to left, in the reader's
-    // order), figures as given (the widths of the column are measured over
-    // the widest digits in every language).
+    // its ("3 DG · Lv.1", one value in its header's order right to left),
+    // figures as given (the widths of the column are measured over the
+    // widest digits in every language).
     static SourceText degree_level_text(const QString& degree, const QString& level);
     static SourceText degree_level_text(int degree, int level);
 
