@@ -176,8 +176,10 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
                 literal = out.size();
                 continue;
             }
-            // Our markup is no value: never isolated.
-            out += a.is_markup() ? a.plain_text()
+            // Our markup is no value: never isolated; right to left the
+            // figures it writes itself are held as the template's own are
+            // (the data's effect "+115%").
+            out += a.is_markup()  ? (rtl && !in_tag ? fill(a.plain_text(), {}, lang, rich) : a.plain_text())
                    : a.is_plain() ? shown_plain(leaf_text(a, rich), rtl, in_tag)
                                   : render_in(a.nested(), lang, rich);
             i += 3;

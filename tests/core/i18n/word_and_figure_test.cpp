@@ -97,6 +97,9 @@ TEST(WordAndFigure, EveryTemplateReadsEachWordWithItsFigureInArabic) {
         {"a spaced pair", SourceText(QStringLiteral("0 / 5 açık başvuru • Her başvuru 48 saat sonra zaman aşımına uğrar.")),
          {"0 / 5"}},
         {"a sign in markup", SourceText(QStringLiteral("🟢 Beceriyi Aç / Yükselt (+1)")), {"+1"}},
+        {"the data's own markup with a sign",
+         SourceText(QStringLiteral("<span style='color:#E2E8F0;'>Etki: {1}</span>"), {markup(QStringLiteral("+115%"))}),
+         {"+115%"}},
     };
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.where);

@@ -109,7 +109,7 @@ constexpr const char* BORA_PARTY = R"({"partyId":41,"leader":"c-bora","members":
 
 TEST_F(PartyTabTest, AFreshTabMatchesItsTables) {
     ASSERT_EQ(tab->tabs->count(), 4);
-    const QStringList titles = {"Canlı Parti & Üyeler", "Parti Eşleşme (Party Match)", "Otomasyon & Davet", "🚕 Taxi"};
+    const QStringList titles = {"Canlı Parti & Üyeler", "Parti Eşleşme (Party Match)", "Otomasyon & Davet", "🚕 Taksi"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tab->tabs->tabText(i), titles[i]);
     EXPECT_TRUE(qobject_cast<UnavailablePage*>(tab->tabs->widget(3)));
     EXPECT_EQ(tab->taxi_tab(), nullptr);
@@ -745,7 +745,7 @@ TEST_F(PartyTabTest, TheTextsAreTranslatedAndNamesStayData) {
     tab->tabs->setCurrentIndex(1);  // the board's page, built when first switched to
     tab->tabs->setCurrentIndex(0);
     // The taxi sub-tab's title is written alike in every language but Arabic.
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {}), QStringList());
     party(R"({"partyId":1,"leader":"c-x","members":[{"charId":"c-x","name":"Lider"},{"charId":"c-y","name":"Üye"}]})");
     apply_language(tab.get(), QStringLiteral("en"));
     tab->retranslate_tables();
@@ -833,7 +833,7 @@ TEST_F(PartyTabTest, TheBoardSummaryAndTheInvitationQuestionAreTranslated) {
             for (const char* word : {"aktif", "filtrelendi", "Kriterlere", "bulunamadı"})
                 EXPECT_FALSE(t.contains(QString::fromUtf8(word))) << lang << ": " << t.toStdString();
         }
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {}), QStringList());
     tab->on_party_invite_received(js(R"({"inviter":"Bora","partyId":9})").as_object());
     InviteQuestion* q = tab->invite_question();
     ASSERT_NE(q, nullptr);
@@ -1140,7 +1140,7 @@ TEST_F(PartyTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
     ASSERT_EQ(tab->cmb_nearby_players->count(), 1);
     EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
               QStringList());
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {}), QStringList());
     apply_language(tab.get(), QStringLiteral("en"));
     EXPECT_EQ(tab->cmb_nearby_players->itemText(0), "Lider");
     EXPECT_EQ(tab->cmb_nearby_players->placeholderText(), "Nearby players...");
