@@ -57,10 +57,11 @@ void join_icon(QString& out, qsizetype lo, qsizetype at);
 qsizetype pair_separator_at(QStringView s, qsizetype i);
 
 // A figure the template writes itself, at `at` in `tmpl` (its sign, not
-// one after a letter, a digit or a place, or its first character): a number with the marks inside it ("1,250", "1.5",
-// "12:30"), a Qt format's place ("%v", "%m", "%p"), each with a sign
-// before it ("+1", "-15", "±10"), and the figures it pairs with ("3–16",
-// "0 / 5", "11-13"). `end` is where it ends with the word glued after it
+// one after a letter, a digit or a place, or its first character): a
+// number with the marks inside it ("1,250", "1.5", "12:30"), a Qt
+// format's place ("%v", "%m", "%p"), each with a sign before it ("+1",
+// "-15", "±10"), and the figures it pairs with ("3–16", "0 / 5",
+// "11-13"). `end` is where it ends with the word glued after it
 // ("150 m", "+1 STR", "5%"); `unit` whether right to left it needs one
 // isolate: a sign, a pair or range with blanks or a dash between its
 // halves ("0 / 5", "3–16"; "0/9" and "11-13" keep their order), or a
