@@ -2,6 +2,7 @@
 
 #include "core/i18n/i18n.h"
 #include "core/i18n/text_direction.h"
+#include "core/i18n/word_and_figure.h"
 #include "core/telemetry/activity_text.h"
 #include "core/telemetry/manager_telemetry.h"
 #include "core/telemetry/manager_telemetry_reader.h"
@@ -123,11 +124,12 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
     rows.emplace_back(QStringLiteral("stat_char"),
                       text_value(rec, "name", p.char_name.isEmpty() ? dash : p.char_name));
     rows.emplace_back(QStringLiteral("stat_zone"), text_value(rec, "zone", dash));
-    // The words around the figures are the table's; a pair of figures
-    // (now / most) stays one left-to-right value in a right-to-left text.
+    // The words around the figures are the table's, each figure held with
+    // its word right to left ("12 SP"); a pair of figures (now / most)
+    // stays one left-to-right value in a right-to-left text.
     const QString shown_lang = manager_lang(lang);
     const auto words = [&](const char* key, std::initializer_list<std::pair<const char*, QString>> values) {
-        return fill_placeholders(manager_text(shown_lang, QString::fromLatin1(key)), values);
+        return fill_placeholders_in(shown_lang, manager_text(shown_lang, QString::fromLatin1(key)), values);
     };
     const bool rtl = is_right_to_left(shown_lang);
     // An unknown figure of a pair reads as on the card, not as a zero.
@@ -144,9 +146,12 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
                                                  {"silk", grouped_value(rec, "silk", dash)},
                                                  {"sp", grouped_value(rec, "sp", dash)}}));
     // A kill or death count nobody knows yet (none read of this character)
-    // is unknown, as on the card.
+    // is unknown, as on the card. The two counts stand under their words
+    // of the caption, in the reader's order: right to left the kills right.
     rows.emplace_back(QStringLiteral("stat_kills"),
-                      plain_value(rec, "kills", dash) + QStringLiteral("  /  ") + plain_value(rec, "deaths", dash));
+                      text::in_reading_order(plain_value(rec, "kills", dash) + QStringLiteral("  /  ") +
+                                                 plain_value(rec, "deaths", dash),
+                                             rtl));
     rows.emplace_back(QStringLiteral("stat_activity"), activity_value(rec, lang, dash));
     for (auto& r : rows) r.second = cut_shown(r.second);
     return rows;

@@ -1,6 +1,7 @@
 #include "manager/manager_texts.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "core/i18n/text_direction.h"
 #include "core/text.h"
@@ -58,8 +59,11 @@ namespace {
 bool names(QStringView name, const char* key) { return name == QLatin1String(key); }
 bool names(QStringView name, const QString& key) { return name == key; }
 
-template <class Values>
-QString fill_named(const QString& text, const Values& values) {
+// `text` with each named place whose name `values` holds written as
+// `place(index, value)` of the first value of that name, the rest as
+// written; a value is never scanned again.
+template <class Values, class Place>
+QString fill_named_with(const QString& text, const Values& values, const Place& place) {
     QString out;
     out.reserve(text.size() + 16);
     qsizetype i = 0;
@@ -68,13 +72,15 @@ QString fill_named(const QString& text, const Values& values) {
             const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
             if (close > i) {
                 const QStringView name = QStringView(text).mid(i + 1, close - i - 1);
+                int index = 0;
                 bool done = false;
                 for (const auto& [k, v] : values) {
                     if (names(name, k)) {
-                        out += v;
+                        out += place(index, v);
                         done = true;
                         break;
                     }
+                    ++index;
                 }
                 if (done) {
                     i = close + 1;
@@ -88,6 +94,11 @@ QString fill_named(const QString& text, const Values& values) {
     return out;
 }
 
+template <class Values>
+QString fill_named(const QString& text, const Values& values) {
+    return fill_named_with(text, values, [](int, const QString& v) { return v; });
+}
+
 }  // namespace
 
 QString fill_placeholders(const QString& text, std::initializer_list<std::pair<const char*, QString>> values) {
@@ -96,6 +107,40 @@ QString fill_placeholders(const QString& text, std::initializer_list<std::pair<c
 
 QString fill_placeholders(const QString& text, const std::vector<std::pair<QString, QString>>& values) {
     return fill_named(text, values);
+}
+
+namespace {
+
+// The named places of `text` as the text path's numbered ones, each name
+// `values` holds its number in order, so a line of the manager's table is
+// filled by the one rule of figures and words the bot's texts keep. Empty
+// when the names are more than the path's nine places or the table's
+// words hold a place of the path's own ("{1}").
+template <class Values>
+QString numbered_places(const QString& text, const Values& values) {
+    static const QRegularExpression own_place(QStringLiteral("\\{[1-9]\\}"));
+    if (values.size() > 9 || text.contains(own_place)) return {};
+    return fill_named_with(text, values, [](int index, const QString&) {
+        return QLatin1Char('{') + QChar(u'1' + index) + QLatin1Char('}');
+    });
+}
+
+template <class Values>
+QString fill_in_language(const QString& lang, const QString& text, const Values& values,
+                         std::vector<SourceText::Arg> args) {
+    const QString numbered = numbered_places(text, values);
+    if (numbered.isEmpty() && !text.isEmpty()) return fill_named(text, values);
+    return fill_shown(numbered, args, lang);
+}
+
+}  // namespace
+
+QString fill_placeholders_in(const QString& lang, const QString& text,
+                             std::initializer_list<std::pair<const char*, QString>> values) {
+    std::vector<SourceText::Arg> args;
+    args.reserve(values.size());
+    for (const auto& [k, v] : values) args.emplace_back(plain(v));
+    return fill_in_language(lang, text, values, std::move(args));
 }
 
 std::vector<QString> placeholders_of(const QString& text) {
@@ -142,17 +187,22 @@ QString ManagerLine::text(const QString& lang) const {
         return values.empty() ? QString() : values.front().second;
     }
     // Written right to left, each value keeps its own order (a path, a
-    // process id, a name in Latin letters): one left-to-right isolate, as
-    // the bot's lines show theirs. The table's own text is the program's.
-    const bool rtl = is_right_to_left(lang);
+    // process id, a name in Latin letters): one left-to-right isolate, with
+    // the word glued to it ("PID {pid}"), as the bot's lines show theirs.
+    // The table's own text is the program's; a nested line shows as it is.
     std::vector<std::pair<QString, QString>> all;
+    std::vector<SourceText::Arg> args;
     all.reserve(values.size() + nested.size());
+    args.reserve(values.size() + nested.size());
     for (const auto& [name, value] : values) {
-        const QString plain = text::plain_line(value);
-        all.emplace_back(name, rtl && !plain.isEmpty() ? QChar(0x2066) + plain + QChar(0x2069) : plain);
+        all.emplace_back(name, text::plain_line(value));
+        args.emplace_back(plain(all.back().second));
     }
-    for (const auto& [name, line] : nested) all.emplace_back(name, line.text(lang));
-    return cut_shown(fill_placeholders(manager_text(lang, key), all));
+    for (const auto& [name, line] : nested) {
+        all.emplace_back(name, line.text(lang));
+        args.emplace_back(orvex::as_given(all.back().second));
+    }
+    return cut_shown(fill_in_language(lang, manager_text(lang, key), all, std::move(args)));
 }
 
 }  // namespace orvex

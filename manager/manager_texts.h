@@ -51,6 +51,13 @@ QString fill_placeholders(const QString& text, std::initializer_list<std::pair<c
 // The same with values kept at run time (a status line's).
 QString fill_placeholders(const QString& text, const std::vector<std::pair<QString, QString>>& values);
 
+// The same for a text of `lang`'s that the manager shows: right to left
+// each value one left-to-right isolate, with the Latin word glued to it
+// ("PID {pid}", "{sp} SP") and the text's own figures held as the bot's
+// lines hold theirs (core/i18n/word_and_figure.h).
+QString fill_placeholders_in(const QString& lang, const QString& text,
+                             std::initializer_list<std::pair<const char*, QString>> values);
+
 // The named placeholders of `text` in order of appearance ("n", "name", ...).
 std::vector<QString> placeholders_of(const QString& text);
 

@@ -51,22 +51,6 @@ QString shown_plain(const QString& s, bool rtl, bool in_tag) {
     return QChar(0x2066) + s + QChar(0x2069);
 }
 
-// The length of a pair's separator at `i` ("/", ",", "-", "–" with blanks
-// around it, a comma with at least one after it), else 0.
-qsizetype pair_separator_at(const QString& s, qsizetype i) {
-    qsizetype j = i;
-    while (j < s.size() && s[j] == u' ') ++j;
-    if (j >= s.size() || !(s[j] == u'/' || s[j] == u',' || s[j] == u'-' || s[j] == QChar(0x2013))) return 0;
-    const bool comma = s[j] == u',';
-    const qsizetype before = j - i;
-    ++j;
-    const qsizetype after_start = j;
-    while (j < s.size() && s[j] == u' ') ++j;
-    if (comma && j == after_start) return 0;  // "1,5": a figure's own comma
-    if (!comma && before != j - after_start) return 0;  // "{1} -{2}": not a pair
-    return j - i;
-}
-
 // A plain argument inside markup: one plain line of at most a tip's bound,
 // escaped (a value that is one isolate keeps it around its filtered
 // inside). Markup the page wrote shows as written.
@@ -80,10 +64,22 @@ QString leaf_text(const SourceText::Arg& a, bool rich) {
 }
 
 QString render_in(const SourceText& text, const QString& lang, bool rich);
+QString render_filled(const SourceText& text, const QString& lang, bool rich, bool pairs);
 
-QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, const QString& lang, bool rich) {
-    if (args.empty()) return tmpl;
+// Whether a template may write a figure of its own, or an arrow: only then
+// does a text without arguments need the walk right to left.
+bool may_write_figure(const QString& tmpl) {
+    return std::any_of(tmpl.begin(), tmpl.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'%' || c == text::ARROW_FORWARD; });
+}
+
+// `pairs` false: two values around a separator stay two (a list in the
+// reader's order, each value a unit of its own).
+QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, const QString& lang, bool rich,
+             bool pairs = true) {
+    if (args.empty() && !may_write_figure(tmpl)) return tmpl;
     const bool rtl = is_right_to_left(lang) && tmpl != u"{1}";
+    if (args.empty() && !rtl) return tmpl;
     QString out;
     out.reserve(tmpl.size() + 16);
     bool in_tag = false;
@@ -98,7 +94,19 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
             return false;
         static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
         const QString words = QString(args[static_cast<std::size_t>(n - 1)].plain_text()).remove(tags);
-        return !words.isEmpty() && pair_separator_at(words, 0) == words.size();
+        return !words.isEmpty() && text::pair_separator_at(words, 0) == words.size();
+    };
+    // Whether a figure follows `k` in the template, blanks aside: one of
+    // its own or a value that is one.
+    const auto figure_follows = [&](qsizetype k) {
+        while (k < tmpl.size() && (tmpl[k] == u' ' || tmpl[k] == QChar(0x00A0))) ++k;
+        if (text::figure_starts(tmpl, k)) return true;
+        if (k < tmpl.size() && (tmpl[k] == u'+' || tmpl[k] == u'-')) ++k;
+        const int n = place_at(tmpl, k);
+        if (n <= 0 || static_cast<std::size_t>(n) > args.size()) return false;
+        const SourceText::Arg& a = args[static_cast<std::size_t>(n - 1)];
+        if (a.is_markup()) return false;
+        return text::is_figure(a.is_plain() ? a.plain_text() : render_in(a.nested(), lang, rich));
     };
     // Where the template's text since the last value starts in `out`.
     qsizetype literal = 0;
@@ -109,12 +117,12 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
         // "({1}, {2})") are one pair: right to left one isolate holds both,
         // so the halves keep their order (two isolates would swap).
         if (rtl && !in_tag && plain_at(n)) {
-            const qsizetype sep = pair_separator_at(tmpl, i + 3);
+            const qsizetype sep = pairs ? text::pair_separator_at(tmpl, i + 3) : 0;
             const int m = sep > 0 ? place_at(tmpl, i + 3 + sep) : 0;
             // The same with our markup around the separator ("{1}{2}{3}",
             // the second "</b> / <b style=…>").
             const int mid = sep == 0 ? place_at(tmpl, i + 3) : 0;
-            const int last = !plain_at(m) && markup_separator_at(mid) ? place_at(tmpl, i + 6) : 0;
+            const int last = pairs && !plain_at(m) && markup_separator_at(mid) ? place_at(tmpl, i + 6) : 0;
             if (plain_at(last)) {
                 out += QChar(0x2066) + leaf_text(args[static_cast<std::size_t>(n - 1)], rich) +
                        args[static_cast<std::size_t>(mid - 1)].plain_text() +
@@ -168,13 +176,49 @@ QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, cons
                 literal = out.size();
                 continue;
             }
-            // Our markup is no value: never isolated.
-            out += a.is_markup() ? a.plain_text()
+            // Our markup is no value: never isolated; right to left the
+            // figures it writes itself are held as the template's own are
+            // (the data's effect "+115%").
+            out += a.is_markup()  ? (rtl && !in_tag ? fill(a.plain_text(), {}, lang, rich) : a.plain_text())
                    : a.is_plain() ? shown_plain(leaf_text(a, rich), rtl, in_tag)
                                   : render_in(a.nested(), lang, rich);
             i += 3;
             literal = out.size();
             continue;
+        }
+        if (rtl && !in_tag) {
+            const QChar c = tmpl[i];
+            // A character reference of markup ("&#160;") holds no figure.
+            if (c == u'&' && i + 1 < tmpl.size() && tmpl[i + 1] == u'#') {
+                const qsizetype semi = tmpl.indexOf(u';', i);
+                const qsizetype to = semi > i && semi - i <= 10 ? semi + 1 : i + 2;
+                out += QStringView(tmpl).mid(i, to - i);
+                i = to;
+                continue;
+            }
+            // An arrow between two figures points the reader's way.
+            if (c == text::ARROW_FORWARD && text::figure_before(out, out.size()) && figure_follows(i + 1)) {
+                out += text::ARROW_BACK;
+                ++i;
+                continue;
+            }
+            // The template's own figures: a sign, a range or a word after
+            // a blank makes one a unit, held as a value's is.
+            if (c.unicode() < 0x80 || c == QChar(0x00B1) || c == QChar(0x2212)) {
+                const text::LiteralFigure f = text::literal_figure(tmpl, i);
+                if (f.end > i) {
+                    // A Latin word leading it keeps its order ("Lv. 11-13").
+                    if (f.unit && text::word_before_figure(out, literal) == out.size()) {
+                        text::join_icon(out, literal, out.size());
+                        out += text::ltr_unit(tmpl.mid(i, f.end - i));
+                        literal = out.size();
+                    } else {
+                        out += QStringView(tmpl).mid(i, f.end - i);
+                    }
+                    i = f.end;
+                    continue;
+                }
+            }
         }
         if (tmpl[i] == u'<') in_tag = true;
         else if (tmpl[i] == u'>') in_tag = false;
@@ -215,18 +259,30 @@ const std::vector<SourceText::Arg>& SourceText::args() const { return d_ ? d_->a
 
 bool SourceText::operator==(const SourceText& o) const {
     if (d_ == o.d_) return true;
-    return source() == o.source() && marked_markup() == o.marked_markup() && args() == o.args();
+    return source() == o.source() && marked_markup() == o.marked_markup() &&
+           laid_in_reading_order() == o.laid_in_reading_order() && args() == o.args();
 }
 
 SourceText SourceText::with_args(std::vector<Arg> args) const {
     SourceText out(source(), std::move(args));
-    return marked_markup() ? as_markup(out) : out;
+    if (!d_ || (!d_->markup && !d_->reading_order)) return out;
+    out.d_ = std::make_shared<const Data>(Data{out.source(), out.args(), d_->markup, d_->reading_order});
+    return out;
 }
 
 SourceText as_markup(const SourceText& text) {
     if (text.is_empty() || text.marked_markup()) return text;
     SourceText out;
-    out.d_ = std::make_shared<const SourceText::Data>(SourceText::Data{text.source(), text.args(), true});
+    out.d_ = std::make_shared<const SourceText::Data>(
+        SourceText::Data{text.source(), text.args(), true, text.laid_in_reading_order()});
+    return out;
+}
+
+SourceText in_reading_order(const SourceText& list) {
+    if (list.is_empty() || list.laid_in_reading_order()) return list;
+    SourceText out;
+    out.d_ = std::make_shared<const SourceText::Data>(
+        SourceText::Data{list.source(), list.args(), list.marked_markup(), true});
     return out;
 }
 
@@ -291,7 +347,7 @@ SourceText as_given_ltr(const QString& text) {
 
 namespace {
 
-QString render_in(const SourceText& text, const QString& lang, bool rich) {
+QString render_filled(const SourceText& text, const QString& lang, bool rich, bool pairs) {
     const QString& tmpl = text.source();
     if (tmpl.isEmpty()) return tmpl;
     // Outside text alone (as_given) shows as given in every language: no
@@ -302,10 +358,24 @@ QString render_in(const SourceText& text, const QString& lang, bool rich) {
     const QString code = lang.isEmpty() ? get_language() : lang;
     QString shown = code == u"tr" ? tmpl : orvex::tr(tmpl, code);
     if (text.has_args() && shown != tmpl && places_of(shown) != places_of(tmpl)) shown = tmpl;
-    return fill(shown, text.args(), code, rich);
+    return fill(shown, text.args(), code, rich, pairs);
+}
+
+QString render_in(const SourceText& text, const QString& lang, bool rich) {
+    // A list in the reader's order: its values each a unit of its own,
+    // right to left inside one right-to-left isolate.
+    if (text.laid_in_reading_order()) {
+        const bool rtl = is_right_to_left(lang);
+        return text::in_reading_order(render_filled(text, lang, rich, !rtl), rtl);
+    }
+    return render_filled(text, lang, rich, true);
 }
 
 }  // namespace
+
+QString fill_shown(const QString& shown, const std::vector<SourceText::Arg>& args, const QString& lang) {
+    return fill(shown, args, lang.isEmpty() ? get_language() : lang, false);
+}
 
 QString render(const SourceText& text, const QString& lang) {
     // Outside text alone is never markup: no walk for it.

@@ -84,6 +84,8 @@ public:
     bool has_args() const { return !args().empty(); }
     // Made markup as a whole (as_markup).
     bool marked_markup() const { return d_ && d_->markup; }
+    // Values shown in the reader's order (in_reading_order).
+    bool laid_in_reading_order() const { return d_ && d_->reading_order; }
     // The same template (and mark) with other arguments.
     SourceText with_args(std::vector<Arg> args) const;
 
@@ -99,10 +101,12 @@ private:
         QString source;
         std::vector<Arg> args;
         bool markup = false;
+        bool reading_order = false;
     };
     std::shared_ptr<const Data> d_;
 
     friend SourceText as_markup(const SourceText& text);
+    friend SourceText in_reading_order(const SourceText& list);
 };
 
 // `text` read as markup as a whole (its plain arguments escaped): for a
@@ -126,9 +130,24 @@ inline SourceText as_given(const QString& text) { return SourceText(QStringLiter
 // left, so its two halves never swap.
 SourceText as_given_ltr(const QString& text);
 
+// Values that are a list, each under its own word of the caption beside
+// them ("Öldürme / Ölüm": "0 / 3", "İsabet / Savuşturma"), in the
+// reader's order: where the language is written right to left the whole
+// is one right-to-left isolate (text::in_reading_order) whose values are
+// each a unit of their own, never one pair, so the first stands
+// rightmost, under the caption's first word; other languages as written.
+// (A pair that is one value, "970 / 1,200", is as_given_ltr.)
+SourceText in_reading_order(const SourceText& list);
+
 // The text in `lang` (current language when empty). Turkish: the template
 // filled as written.
 QString render(const SourceText& text, const QString& lang = {});
+
+// `shown`, a template already in `lang`'s words (a table of texts of its
+// own: the manager's), filled as render fills a translated one: right to
+// left each value isolated, a word with its figure and the template's own
+// figures as one unit, an arrow between figures the reader's way.
+QString fill_shown(const QString& shown, const std::vector<SourceText::Arg>& args, const QString& lang);
 
 // The template's places ({1}…{9}) as sorted digits ("{2} x {1}{1}" gives
 // "112"): a translation may reorder its places, never add or drop one.

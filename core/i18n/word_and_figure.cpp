@@ -11,9 +11,48 @@ namespace {
 constexpr QChar JOINER(0x2060);
 constexpr QChar NO_BREAK_SPACE(0x00A0);
 
+constexpr QChar LRI(0x2066);
+constexpr QChar PDI(0x2069);
+
 bool is_figure_char(QChar c) { return (c >= u'0' && c <= u'9') || c == u'?'; }
+bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool is_latin(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool is_latin_or_digit(QChar c) { return is_latin(c) || (c >= u'0' && c <= u'9'); }
+bool is_sign(QChar c) { return c == u'+' || c == u'-' || c == QChar(0x00B1) || c == QChar(0x2212); }
+bool is_blank(QChar c) { return c == u' ' || c == NO_BREAK_SPACE; }
+
+// A figure token at `k` of `s`: a Qt format's place ("%v", "%m", "%p"), or
+// digits with the marks inside a number, a percent before them (the
+// Turkish order, "%5"); its end, else `k`.
+qsizetype token_end(QStringView s, qsizetype k) {
+    const qsizetype n = s.size();
+    if (k + 1 < n && s[k] == u'%' && (s[k + 1] == u'v' || s[k + 1] == u'm' || s[k + 1] == u'p') &&
+        (k + 2 >= n || !is_latin_or_digit(s[k + 2])))
+        return k + 2;
+    qsizetype j = k;
+    if (j < n && s[j] == u'%') ++j;
+    if (j >= n || !is_digit(s[j])) return k;
+    while (j < n) {
+        if (is_digit(s[j])) ++j;
+        else if ((s[j] == u'.' || s[j] == u',' || s[j] == u':') && j + 1 < n && is_digit(s[j + 1])) ++j;
+        else break;
+    }
+    return j;
+}
+
+// A token with the sign before it at `k`: its end, else `k`; `sign` tells
+// whether it had one.
+qsizetype signed_token_end(QStringView s, qsizetype k, bool* sign) {
+    const qsizetype from = k < s.size() && is_sign(s[k]) ? k + 1 : k;
+    const qsizetype end = token_end(s, from);
+    if (end == from) return k;
+    if (sign) *sign = from > k;
+    return end;
+}
+
+bool place_starts(QStringView s, qsizetype k) {
+    return k + 2 < s.size() && s[k] == u'{' && s[k + 2] == u'}' && s[k + 1] >= u'1' && s[k + 1] <= u'9';
+}
 
 }  // namespace
 
@@ -27,7 +66,7 @@ QString unbroken(QStringView s) {
             if (is_figure_char(a) != is_figure_char(c) && !a.isSpace() && !c.isSpace()) {
                 const qsizetype o = is_figure_char(a) ? i : i - 1;  // the other character's place
                 const QChar other = s[o];
-                const bool sign = (other == u'+' || other == u'-') && o == i - 1;
+                const bool sign = is_sign(other) && o == i - 1;
                 const bool between_digits = (other == u'.' || other == u',' || other == u'/') && o > 0 &&
                                             o + 1 < s.size() && is_figure_char(s[o - 1]) && is_figure_char(s[o + 1]);
                 const bool mark = other.unicode() >= 0x2066 && other.unicode() <= 0x2069;
@@ -95,6 +134,76 @@ qsizetype word_after_figure(QStringView tmpl, qsizetype at) {
         return labels_next ? at : k;
     }
     return at;
+}
+
+qsizetype pair_separator_at(QStringView s, qsizetype i) {
+    qsizetype j = i;
+    while (j < s.size() && s[j] == u' ') ++j;
+    if (j >= s.size() || !(s[j] == u'/' || s[j] == u',' || s[j] == u'-' || s[j] == QChar(0x2013))) return 0;
+    const bool comma = s[j] == u',';
+    const qsizetype before = j - i;
+    ++j;
+    const qsizetype after_start = j;
+    while (j < s.size() && s[j] == u' ') ++j;
+    if (comma && j == after_start) return 0;  // "1,5": a figure's own comma
+    if (!comma && before != j - after_start) return 0;  // "{1} -{2}": not a pair
+    return j - i;
+}
+
+LiteralFigure literal_figure(QStringView tmpl, qsizetype at) {
+    const qsizetype n = tmpl.size();
+    // A sign after a letter, a digit or a place joins what it follows
+    // ("SHA-256", "{1}-3"): its figure starts after it.
+    if (at < n && is_sign(tmpl[at]) && at > 0 && (tmpl[at - 1].isLetterOrNumber() || tmpl[at - 1] == u'}'))
+        return {at, false};
+    bool sign = false;
+    qsizetype end = signed_token_end(tmpl, at, &sign);
+    if (end == at) return {at, false};
+    bool paired = false;
+    for (;;) {
+        const qsizetype sep = pair_separator_at(tmpl, end);
+        if (sep == 0) break;
+        if (place_starts(tmpl, end + sep) ||
+            (end + sep < n && is_sign(tmpl[end + sep]) && place_starts(tmpl, end + sep + 1)))
+            return {at, false};
+        const qsizetype next = signed_token_end(tmpl, end + sep, nullptr);
+        if (next == end + sep) break;
+        // "0/9", "3-16" read right as they are (a separator inside
+        // a number); blanks around it or a dash, "3–16", swap the halves.
+        paired = paired || sep > 1 || tmpl[end] == QChar(0x2013);
+        end = next;
+    }
+    if (place_starts(tmpl, end)) return {at, false};
+    // A word glued straight to the figure ("5M", "1DG") keeps its order; one
+    // after a blank ("150 m") stands before the figure right to left.
+    const qsizetype word_end = word_after_figure(tmpl, end);
+    const bool word = word_end > end + 1 && is_blank(tmpl[end]);
+    return {word_end, sign || paired || word};
+}
+
+bool figure_before(QStringView out, qsizetype at) {
+    qsizetype k = at;
+    while (k > 0 && is_blank(out[k - 1])) --k;
+    if (k == 0) return false;
+    const QChar c = out[k - 1];
+    if (is_digit(c)) return true;
+    if (c == u'%' && k >= 2 && is_digit(out[k - 2])) return true;
+    if (c != PDI) return false;
+    for (qsizetype j = k - 2; j >= 0; --j) {
+        if (out[j] == LRI) return false;
+        if (is_digit(out[j])) return true;
+    }
+    return false;
+}
+
+bool figure_starts(QStringView s, qsizetype at) {
+    const qsizetype from = at < s.size() && is_sign(s[at]) ? at + 1 : at;
+    return token_end(s, from) > from;
+}
+
+QString in_reading_order(QStringView values, bool rtl) {
+    if (!rtl || values.isEmpty()) return values.toString();
+    return QChar(0x2067) + values.toString() + PDI;
 }
 
 void join_icon(QString& out, qsizetype lo, qsizetype at) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
+
+#include "manager/card_values.h"
+#include "tests/drawn_text.h"
 #include "tests/test_support.h"
+#include "ui/widgets/window_direction.h"
 
 namespace orvex {
 namespace {
@@ -110,6 +115,40 @@ TEST(ManagerTexts, ALineWrittenRightToLeftKeepsEachValueInItsOrder) {
     const QString shown = failed.text(QStringLiteral("ar"));
     EXPECT_EQ(shown.count(lri), 3) << shown.toStdString();
     EXPECT_TRUE(shown.contains(lri + QStringLiteral("/b") + pdi));
+}
+
+// Right to left every line of the manager reads each figure with its word
+// and its figures in the reader's order, as the bot's lines do: the start
+// line's "(PID 7503)", never "(7503 PID)"; the statistics' "12 SP"; the
+// kills and deaths under their words of "القتلى / الوفيات", the kills right.
+TEST(ManagerTexts, RightToLeftEachFigureReadsWithItsWordInTheReadersOrder) {
+    const auto stat = [](const char* key, const char* record, const QString& lang) {
+        const ProfileNames names{QStringLiteral("Demo 1"), QStringLiteral("demo1"), QStringLiteral("Ayla")};
+        for (const auto& [k, v] : stats_rows(names, boost::json::parse(record).as_object(), lang))
+            if (k == QLatin1String(key)) return v;
+        return QString();
+    };
+    const ManagerLine started(QStringLiteral("st_started"), {{"name", "Demo 1"}, {"pid", "7503"}});
+    const char* const record = R"({"kills": 0, "deaths": 3, "gold": 1200, "silk": 5, "sp": 12})";
+    const struct {
+        const char* where;
+        QString shown;
+        std::vector<QString> units;
+        QString drawn;
+    } cases[] = {
+        {"the start line", started.text(QStringLiteral("ar")), {QStringLiteral("PID 7503")}, {}},
+        {"the statistics' money", stat("stat_money", record, QStringLiteral("ar")), {QStringLiteral("12 SP")}, {}},
+        {"the statistics' kills and deaths", stat("stat_kills", record, QStringLiteral("ar")), {}, QStringLiteral("3 / 0")},
+    };
+    // Each drawn as the dialog's label lays it.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        test::expect_read_right_to_left(c.shown, c.units, c.drawn, label_text_direction(c.shown, Qt::RightToLeft));
+    }
+    // Left to right as written, no mark added.
+    EXPECT_EQ(started.text(QStringLiteral("en")), QStringLiteral("▶ Demo 1 started (PID 7503)."));
+    EXPECT_EQ(stat("stat_kills", record, QStringLiteral("en")), QStringLiteral("0  /  3"));
+    EXPECT_EQ(stat("stat_money", record, QStringLiteral("es")), QStringLiteral("1,200 Oro  •  5 Seda  •  12 SP"));
 }
 
 }  // namespace

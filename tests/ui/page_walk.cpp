@@ -516,6 +516,8 @@ struct ForeignWord {
 const std::vector<ForeignWord>& foreign_words() {
     static const QStringList others{QStringLiteral("es"), QStringLiteral("ar"), QStringLiteral("vi")};
     static const QStringList arabic{QStringLiteral("ar")};
+    static const QStringList with_turkish{QStringLiteral("tr"), QStringLiteral("es"), QStringLiteral("ar"),
+                                          QStringLiteral("vi")};
     static const std::vector<ForeignWord> words = {
         {QRegularExpression(QStringLiteral("\\bGold\\b")), others, "the English Gold"},
         {QRegularExpression(QStringLiteral("\\bTaxi\\b")), arabic, "the English Taxi"},
@@ -523,8 +525,13 @@ const std::vector<ForeignWord>& foreign_words() {
         // ("Weapon Elixir", "Adv. Elixir", "White Tiger"), is a Latin word
         // beside another and stays as the data writes it.
         {QRegularExpression(QStringLiteral("(?<![A-Za-z.] )\\bElixir\\b")), arabic, "the English Elixir", true},
-        {QRegularExpression(QStringLiteral("(?<![A-Za-z] )\\b(?:Blue|White)\\b(?! [A-Z][a-z])")), arabic,
+        {QRegularExpression(QStringLiteral("(?<![A-Za-z] )\\b(?:Blue|White)\\b(?! [A-Z][a-z])")), others,
          "the English Blue or White"},
+        // The alchemy's materials in the reader's word, Turkish too; an
+        // item's name ("Lucky Powder", "Magic Stone") and a word given in
+        // brackets beside the reader's ("Piedra (Stone)") stay.
+        {QRegularExpression(QStringLiteral("(?<![A-Za-z] |\\()\\b(?:Powder|Stone)\\b(?! [A-Z][a-z])")), with_turkish,
+         "the English Powder or Stone"},
         // The window is mirrored: its lists stand on the right.
         {QRegularExpression(QStringLiteral("اليسار")), arabic, "the left, where the mirrored list stands right"},
     };
@@ -613,6 +620,23 @@ QString outside_isolates(const QString& text) {
     return out;
 }
 
+// The text with every right-to-left isolate masked whole: a list in the
+// reader's order (kills / deaths), whose values are units of their own.
+QString without_lists(const QString& text) {
+    QString out;
+    int depth = 0;
+    for (const QChar c : text) {
+        if (depth > 0 || c == QChar(0x2067)) {
+            if (c == LRI || c == QChar(0x2067) || c == QChar(0x2068)) ++depth;
+            if (c == PDI) --depth;
+            out += QChar(u'#');
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 int open_context_menus(QWidget* root, QSet<const QWidget*>& opened) {
@@ -647,8 +671,9 @@ QStringList arabic_pair_failures(const Look& look) {
     static const QRegularExpression bracketed(QStringLiteral(uR"(\x{2066}[(\[][-+]?\d|\d[)\]]\x{2069})"));
     QStringList out;
     const auto check = [&](const QString& where, const QString& text) {
-        if (bare.match(outside_isolates(text)).hasMatch() || split.match(text).hasMatch() ||
-            bracketed.match(text).hasMatch())
+        const QString pairs = without_lists(text);
+        if (bare.match(outside_isolates(text)).hasMatch() || split.match(pairs).hasMatch() ||
+            bracketed.match(pairs).hasMatch())
             out << QStringLiteral("rule 7: ") + where + QStringLiteral(": ") + text;
     };
     for (const auto& [where, text] : look.texts) check(where, text);
@@ -668,10 +693,34 @@ QStringList arabic_unit_failures(const Look& look) {
     // A bare unknown figure after its word ("Lv.?"): right to left its
     // "?" stands before the word.
     static const QRegularExpression bare_unknown(QStringLiteral(uR"([A-Za-z]\.\?)"));
+    // Bare figures that swap right to left where no Latin letter leads
+    // them: a sign before a figure ("+1" reads "1+"), a range with a dash
+    // ("3–16" reads "16–3"), a figure with its Latin word after a blank
+    // ("3 DG" reads "DG 3").
+    static const QRegularExpression bare_unit(
+        QStringLiteral(uR"((?<![\p{L}\d])[-+\x{B1}]\d|\d\x{2013}\d|\d[ \x{A0}]+[A-Za-z])"));
+    // An arrow between two figures pointing the writer's way: right to left
+    // it points back at the first ("(+10 → +1)" drawn for "+1 → +10").
+    static const QRegularExpression arrow_back(
+        QStringLiteral(uR"([\d%\x{2069}][ \x{A0}]*\x{2192}[ \x{A0}]*\x{2066}?[-+]?\d)"));
+    // Whether a Latin letter is the first strong letter before `at` (the
+    // figure then reads in its order).
+    const auto latin_leads = [](const QString& masked, qsizetype at) {
+        for (qsizetype i = at - 1; i >= 0; --i) {
+            const QChar::Direction d = masked[i].direction();
+            if (d == QChar::DirL) return true;
+            if (d == QChar::DirR || d == QChar::DirAL) return false;
+        }
+        return false;
+    };
     QStringList out;
     const auto check = [&](const QString& where, const QString& text) {
         const QString outside = outside_isolates(text);  // same places, the isolates' insides masked
-        bool split = false;
+        bool split = arrow_back.match(text).hasMatch();
+        for (auto m = bare_unit.globalMatch(outside); m.hasNext() && !split;) {
+            const QRegularExpressionMatch hit = m.next();
+            split = !latin_leads(outside, hit.capturedStart());
+        }
         for (auto m = before.globalMatch(outside); m.hasNext() && !split;) {
             const QRegularExpressionMatch hit = m.next();
             split = figure_start.match(text, hit.capturedEnd()).hasMatch();

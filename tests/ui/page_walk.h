@@ -24,7 +24,8 @@
 //  6. a theme switch changes no text (compare two looks);
 //  7. in Arabic a pair of figures ("970 / 1,200", "(x, z)", "2/8") is
 //     one left-to-right isolate: never bare with blanks around its
-//     separator, never split into two isolates;
+//     separator, never split into two isolates (a list in the reader's
+//     order, one right-to-left isolate, aside: kills / deaths);
 //  8. no text uses the English word where the reader's language has its
 //     own: in Spanish, Arabic and Vietnamese the game's money ("Gold"); in
 //     Arabic the taxi, the alchemy's
@@ -33,7 +34,10 @@
 //     window's lists stand right (the outside content aside).
 //  9. in Arabic a word glued to a figure ("Lv.38", "1DG", "1 DG", "0/9",
 //     "Lv.?") is one left-to-right isolate with it: no isolate of the
-//     figure alone beside its word, no bare "?" after one.
+//     figure alone beside its word, no bare "?" after one; where no Latin
+//     word leads them, no bare sign before a figure ("+1"), range with a
+//     dash ("3–16") or figure before its Latin word ("3 DG"); no arrow
+//     between two figures pointing the writer's way ("→").
 // The server's own content is aside by rules that name it: plain
 // arguments, widgets marked as showing outside text, the names the test
 // gives, a chat line's body and its sender where a player sends it (not

@@ -8,8 +8,8 @@
 // the walk can reach opened (the range pop-up, the weapon menu, the bag
 // item menu and its split and sell dialogs, the advert dialog, the job
 // dialog, a purchase question and a refused purchase), in English,
-// Español and العربية, then after the light theme (three tests, each
-// short enough for a loaded machine); every text seen keeps
+// Español, Tiếng Việt, Türkçe and العربية, then after the light theme
+// (four tests, each short enough for a loaded machine); every text seen keeps
 // the rules of tests/ui/page_walk.h (the English "Gold" in none of the
 // other languages' pages, the alchemy line's figures with their words); and no pop-up cuts a text
 // (tests/ui/layout_check.h) at the default size, nor any page, sub-page or
@@ -336,6 +336,20 @@ protected:
         EXPECT_GT(last.texts.size(), 500u);  // the walk saw the window, not an empty shell
         EXPECT_GE(popups_seen.size(), 11) << popups_seen.join(u'\n').toStdString();
     }
+    // The live window walked in each of `langs` in turn, each after a live
+    // switch, its rules kept.
+    void walk_in(std::initializer_list<const char*> langs) {
+        live_window_after_a_hunt();
+        if (HasFatalFailure()) return;
+        QStringList failures;
+        Look last;
+        for (const char* lang : langs) {
+            popup_failures.clear();
+            last = walk(QString::fromLatin1(lang));
+            failures << rule_failures(last, &*w, QString::fromLatin1(lang), server_names()) << popup_failures;
+        }
+        expect_walks_kept(failures, last);
+    }
     static constexpr QSize DEFAULT_SIZE{1220, 650};
     QStringList popup_failures;
     QStringList cut;  // cut texts of pages and pop-ups, every walk
@@ -347,18 +361,12 @@ private:
 };
 
 // The walks in English and Español: the second one after a live switch.
-TEST_F(PageWalkEndToEnd, EveryPageInEnglishAndSpanishKeepsTheSixRules) {
-    live_window_after_a_hunt();
-    if (HasFatalFailure()) return;
-    QStringList failures;
-    Look last;
-    for (const char* lang : {"en", "es"}) {
-        popup_failures.clear();
-        last = walk(QString::fromLatin1(lang));
-        failures << rule_failures(last, &*w, QString::fromLatin1(lang), server_names()) << popup_failures;
-    }
-    expect_walks_kept(failures, last);
-}
+TEST_F(PageWalkEndToEnd, EveryPageInEnglishAndSpanishKeepsTheSixRules) { walk_in({"en", "es"}); }
+
+// The walks in Tiếng Việt and Türkçe, each after a live switch: the
+// reader's own word (rule 8) and the other rules in the two languages the
+// walks above leave out.
+TEST_F(PageWalkEndToEnd, EveryPageInVietnameseAndTurkishKeepsTheSixRules) { walk_in({"vi", "tr"}); }
 
 // The walk in العربية, then again after the light theme: no word changes.
 TEST_F(PageWalkEndToEnd, EveryPageInArabicAndTheLightThemeKeepsTheSixRules) {

@@ -195,6 +195,36 @@ INSTANTIATE_TEST_SUITE_P(
                  [](QWidget* h) {
                      label(h, SourceText(QStringLiteral("(HP: {1} MP: {2})"), {plain(QStringLiteral("1200")), plain(QStringLiteral("80"))}));
                  },
+                 ""},
+        // Arabic: the figures a text writes itself, held as units; bare, a
+        // sign, a dash's range and a figure before its word swap where no
+        // Latin word leads them, and an arrow between figures points back.
+        RuleCase{"a_fixed_texts_figures", "ar",
+                 [](QWidget* h) {
+                     label(h, SourceText(QStringLiteral("⚗️ Oto Artı (+1 → +10)")));
+                     label(h, SourceText(QStringLiteral("3–16 karakter (harf ile başlamalı, ör. ShadowOrder)")));
+                 },
+                 ""},
+        RuleCase{"a_sign_bare_before_its_figure", "ar",
+                 [](QWidget* h) { label(h, as_given(QStringLiteral(u"ترقية تلقائية (+1)"))); }, "rule 9"},
+        RuleCase{"a_range_bare", "ar", [](QWidget* h) { label(h, as_given(QStringLiteral(u"3–16 حرفاً"))); }, "rule 9"},
+        RuleCase{"a_figure_bare_before_its_word", "ar", [](QWidget* h) { label(h, as_given(QStringLiteral("3 DG · Lv.1"))); },
+                 "rule 9"},
+        RuleCase{"a_figure_led_by_a_latin_word", "ar",
+                 [](QWidget* h) { label(h, as_given(QStringLiteral(u"Astral +4 · Lv. 11–13"))); }, ""},
+        RuleCase{"an_arrow_pointing_back", "ar",
+                 [](QWidget* h) {
+                     label(h, as_given(QStringLiteral(u"(\u2066+1\u2069 → \u2066+10\u2069)")));
+                 },
+                 "rule 9"},
+        // Words of ours in the reader's language: the alchemy's materials,
+        // a word given beside the reader's in brackets aside.
+        RuleCase{"the_materials_in_the_readers_words", "es",
+                 [](QWidget* h) {
+                     label(h, SourceText(QStringLiteral("Uygun Simya Malzemeleri (Elixir · Powder · Stone · Adv)")));
+                     label(h, SourceText(QStringLiteral("Taş (Stone)")));
+                     label(h, SourceText(QStringLiteral("💎 Blue ({1}/9): {2}"), {plain(QStringLiteral("0")), plain(QStringLiteral("—"))}));
+                 },
                  ""}),
     [](const ::testing::TestParamInfo<RuleCase>& i) { return std::string(i.param.name); });
 

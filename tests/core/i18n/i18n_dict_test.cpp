@@ -203,8 +203,9 @@ TEST(I18nDict, SizesAndShape) {
     // NPC walk (what they move, their refusal, silence, end and cut) and of
     // the stall's sales, 19; an alchemy step refused while the bag's pack is
     // out, 1; Follow's start refused over a distance its box could not take,
-    // its log line and its target line, 2.
-    EXPECT_EQ(EXACT_DICT().size(), 3446);
+    // its log line and its target line, 2; the allowed players' two
+    // whole-list entries, 2.
+    EXPECT_EQ(EXACT_DICT().size(), 3448);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -502,10 +503,10 @@ TEST(I18nDict, WordsReadAsThePageMeansThem) {
         {" Gold", " Gold", " ذهب", " vàng", " oro"},
         {"{1} Gift Silk", "{1} Gift Silk", "{1} Silk الهدية", "{1} Silk quà tặng", "{1} Silk de Regalo"},
         // A level column's header, the taxi's log tag, the alchemy tiles'
-        // and counters' elixir, the preview's blue and white lines (the
-        // game's words Spanish and Vietnamese keep), the mall's avatar
-        // chip: each in the reader's word, as the row beside it (the
-        // powder, the stone) is.
+        // and counters' elixir (the game's word Spanish and Vietnamese
+        // keep), the preview's blue and white lines, the materials' title,
+        // the mall's avatar chip: each in the reader's word, as the row
+        // beside it (the powder, the stone) is.
         {"Sv", "Lv", "المستوى", "Cấp", "Nv"},
         {"[🚕 Taksi] {1}", "[🚕 Taxi] {1}", "[🚕 تاكسي] {1}", "[🚕 Taxi] {1}", "[🚕 Taxi] {1}"},
         {"Elixir", "Elixir", "إكسير", "Elixir", "Elixir"},
@@ -514,9 +515,16 @@ TEST(I18nDict, WordsReadAsThePageMeansThem) {
          "إكسير: <b>{1}</b>  ·  ✨ مسحوق: <b>{2}</b>  ·  💎 حجر: <b>{3}</b>",
          "Elixir: <b>{1}</b>  ·  ✨ Bột: <b>{2}</b>  ·  💎 Đá: <b>{3}</b>",
          "Elixir: <b>{1}</b>  ·  ✨ Polvo: <b>{2}</b>  ·  💎 Piedra: <b>{3}</b>"},
-        {"💎 Blue ({1}/9): {2}", "💎 Blue ({1}/9): {2}", "💎 الإحصاءات الزرقاء ({1}/9): {2}", "💎 Blue ({1}/9): {2}",
-         "💎 Blue ({1}/9): {2}"},
-        {"📊 White: {1}", "📊 White: {1}", "📊 الإحصاءات البيضاء: {1}", "📊 White: {1}", "📊 White: {1}"},
+        {"💎 Blue ({1}/9): {2}", "💎 Blue ({1}/9): {2}", "💎 الإحصاءات الزرقاء ({1}/9): {2}",
+         "💎 Chỉ số xanh ({1}/9): {2}", "💎 Bonus azul ({1}/9): {2}"},
+        {"📊 White: {1}", "📊 White: {1}", "📊 الإحصاءات البيضاء: {1}", "📊 Chỉ số trắng: {1}", "📊 Bonus blanco: {1}"},
+        {"Blue Statlar (0/9): —", "Blue Stats (0/9): —", "الإحصاءات الزرقاء (0/9): —", "Chỉ số xanh (0/9): —",
+         "Bonus azul (0/9): —"},
+        {"Toz", "Powder", "مسحوق", "Bột", "Polvo"},
+        {"Uygun Simya Malzemeleri (Elixir · Powder · Stone · Adv)",
+         "Fitting Alchemy Materials (Elixir · Powder · Stone · Adv)", "مواد الخيمياء المناسبة (إكسير · مسحوق · حجر · Adv)",
+         "Nguyên liệu luyện kim phù hợp (Elixir · Bột · Đá · Adv)",
+         "Materiales de Alquimia Adecuados (Elixir · Polvo · Piedra · Adv)"},
         {"Avatarlar", "Avatars", "الأفاتارات", "Trang phục avatar", "Avatares"},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFont>
-#include <QGlyphRun>
-#include <QTextLayout>
 #include <algorithm>
 #include <boost/json/parse.hpp>
 #include <vector>
@@ -12,94 +9,20 @@
 #include "core/i18n/source_text.h"
 #include "core/i18n/units.h"
 #include "core/i18n/word_and_figure.h"
+#include "tests/drawn_text.h"
 
 using namespace orvex;
+using test::wraps_inside;
 
 namespace {
-
-// `shown` laid out right to left on one line, as an Arabic label lays it:
-// its Latin letters, figures, blanks and signs in the order they stand on
-// screen from the left (the Arabic letters, the direction marks, the
-// joiners and the brackets, which mirror, left out; a no-break space read
-// as a blank). What the reader sees of each word-and-figure unit.
-QString drawn_left_to_right(const QString& shown) {
-    QFont font;
-    font.setPixelSize(13);
-    QTextLayout layout(shown, font);
-    QTextOption o;
-    o.setTextDirection(Qt::RightToLeft);
-    layout.setTextOption(o);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(100000);
-    layout.endLayout();
-    std::vector<std::pair<qreal, QChar>> at;
-    for (int i = 0; i < shown.size(); ++i) {
-        QChar c = shown[i];
-        if (c == QChar(0x00A0)) c = u' ';
-        if (c.unicode() >= 0x80 || c == u'(' || c == u')' || c == u'[' || c == u']') continue;
-        const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
-        if (runs.isEmpty() || runs.first().positions().isEmpty()) continue;
-        at.emplace_back(runs.first().positions().first().x(), c);
-    }
-    std::stable_sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QString out;
-    for (const auto& [x, c] : at) out += c;
-    return out;
-}
-
-// Whether a line wrapped at any width from a unit's to the whole text's
-// starts a line inside `unit` (its place in `shown`).
-bool wraps_inside(const QString& shown, qsizetype at, qsizetype size) {
-    QFont font;
-    font.setPixelSize(11);
-    for (int width = 20; width < 700; width += 7) {
-        QTextLayout layout(shown, font);
-        QTextOption o;
-        o.setTextDirection(Qt::RightToLeft);
-        o.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(o);
-        layout.beginLayout();
-        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-            l.setLineWidth(width);
-            if (l.textStart() > at && l.textStart() < at + size) return true;
-        }
-        layout.endLayout();
-    }
-    return false;
-}
-
-// The outermost isolates of `shown`: where each starts, its size, and its
-// words with the marks inside left out (a no-break space read as a blank).
-struct Isolate {
-    qsizetype at, size;
-    QString words;
-};
-std::vector<Isolate> top_isolates(const QString& shown) {
-    std::vector<Isolate> out;
-    int depth = 0;
-    qsizetype start = 0;
-    QString words;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QChar c = shown[i];
-        if (c == QChar(0x2066)) {
-            if (depth++ == 0) {
-                start = i;
-                words.clear();
-            }
-        } else if (c == QChar(0x2069) && depth > 0) {
-            if (--depth == 0) out.push_back({start, i + 1 - start, words});
-        } else if (depth > 0 && c != QChar(0x2060)) {
-            words += c == QChar(0x00A0) ? QChar(u' ') : c;
-        }
-    }
-    return out;
-}
 
 struct UnitCase {
     const char* where;
     SourceText text;
     std::vector<const char*> units;  // each as the reader sees it, left to right
+    // The figures, signs and arrows of the whole from the left, where their
+    // order is the reader's (an arrow between two figures).
+    const char* drawn = nullptr;
 };
 
 boost::json::object obj(const char* json) { return boost::json::parse(json).as_object(); }
@@ -155,25 +78,38 @@ TEST(WordAndFigure, EveryTemplateReadsEachWordWithItsFigureInArabic) {
         {"a build", SourceText(QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto {1}, Build {2}). Giriş bileti doğrulanıyor..."),
                                {plain(QStringLiteral("10")), plain(QStringLiteral("2026.10.29-p9h364"))}),
          {"Proto 10", "Build 2026.10.29-p9h364"}},
+        // The figures a fixed text writes itself: signs, ranges, an arrow
+        // between two figures, which points the reader's way.
+        {"Alchemy's first page", SourceText(QStringLiteral("⚗️ Oto Artı (+1 → +10)")), {"+1", "+10"}, "+10 ← +1"},
+        {"the estimate's step",
+         SourceText(QStringLiteral("Sonraki (+{1} → +{2}) Tahmini Başarı Oranı: {3}"),
+                    {plain(QStringLiteral("3")), plain(QStringLiteral("4")), units::percent(50.0)}),
+         {"+3", "+4"}, "+4 ← +3"},
+        {"the guild name's placeholder", SourceText(QStringLiteral("3–16 karakter (harf ile başlamalı, ör. ShadowOrder)")),
+         {"3–16"}},
+        {"the guild creation's hint", SourceText(QStringLiteral("Lonca kurmak VavUVO'da şu an ücretsizdir. 3–16 harf/rakam kullanın.")),
+         {"3–16"}},
+        {"the guild name's refusal", SourceText(QStringLiteral("Lonca adı 3–16 karakter olmalıdır.")), {"3–16"}},
+        {"a range with its unit",
+         SourceText(QStringLiteral("Parti buff, heal, cure ve otomatik diriltme (Ress) becerileri için ayrı dinamik menzil (5–150 m).")),
+         {"5–150 m"}},
+        {"a sign with its percent", SourceText(QStringLiteral("🍀 Otomatik Lucky Taşı bas (+%5)")), {"+5%"}},
+        {"a spaced pair", SourceText(QStringLiteral("0 / 5 açık başvuru • Her başvuru 48 saat sonra zaman aşımına uğrar.")),
+         {"0 / 5"}},
+        {"a sign in markup", SourceText(QStringLiteral("🟢 Beceriyi Aç / Yükselt (+1)")), {"+1"}},
+        {"the data's own markup with a sign",
+         SourceText(QStringLiteral("<span style='color:#E2E8F0;'>Etki: {1}</span>"), {markup(QStringLiteral("+115%"))}),
+         {"+115%"}},
     };
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.where);
         ASSERT_TRUE(has_row(c.text, QStringLiteral("ar"))) << c.text.source().toStdString();
         const QString shown = render(c.text, QStringLiteral("ar"));
-        const QString drawn = drawn_left_to_right(shown);
-        const std::vector<Isolate> isolates = top_isolates(shown);
-        for (const char* unit : c.units) {
-            const QString u = QString::fromUtf8(unit);
-            EXPECT_TRUE(drawn.contains(u)) << unit << " drawn as: " << drawn.toStdString();
-            // One isolate holds the unit whole (its own unit sign, "٪",
-            // with it), held together.
-            const auto whole = std::find_if(isolates.begin(), isolates.end(), [&](const Isolate& iso) {
-                return iso.words == u ||
-                       (iso.words.startsWith(u) && iso.words.mid(u.size()).front().unicode() >= 0x80);
-            });
-            EXPECT_NE(whole, isolates.end()) << unit << " in " << shown.toStdString();
-            if (whole != isolates.end()) EXPECT_FALSE(wraps_inside(shown, whole->at, whole->size)) << unit;
-        }
+        // One isolate holds each unit whole (its own unit sign, "٪", with
+        // it), held together, drawn in its own order.
+        std::vector<QString> units;
+        for (const char* unit : c.units) units.push_back(QString::fromUtf8(unit));
+        test::expect_read_right_to_left(shown, units, c.drawn ? QString::fromUtf8(c.drawn) : QString());
         // Left to right nothing is added.
         EXPECT_FALSE(render(c.text, QStringLiteral("en")).contains(QChar(0x2066))) << c.where;
     }

@@ -2,14 +2,23 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/i18n/i18n.h"
+#include "tests/drawn_text.h"
 #include "tests/test_support.h"
 #include "tests/ui/leading_edge.h"
+#include "tests/ui/tabs/loot/loot_fixture.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/main_window.h"
+#include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/guild/guild_tab.h"
+#include "ui/tabs/loot/loot_item_table_model.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/window_direction.h"
 
@@ -151,4 +160,67 @@ TEST(WindowDirection, ALabelIsLaidInTheWindowsDirectionWhenItHoldsItsLetters) {
     for (const auto& c : cases)
         EXPECT_EQ(label_text_direction(QString::fromUtf16(c.text), c.window), c.laid)
             << QString::fromUtf16(c.text).toStdString();
+}
+
+// In the Arabic window every figure of a page reads as the reader means it,
+// read glyph by glyph as drawn: a fixed text's signs and ranges ("(+1 →
+// +10)", "3–16") and a Qt format's ("+%v / +%m") each one unit, an arrow
+// between two figures pointing the reader's way, the degree cell the
+// Pick-up Filter's model builds one value in the order of its Latin header
+// ("DG / Lv"), the kills and deaths under their words of "القتل / الموت",
+// the kills right.
+TEST(WindowDirection, RightToLeftEveryFigureOfAPageReadsWithItsWordInTheReadersOrder) {
+    _reset_i18n_for_tests();
+    test::ScopedUserDir home;
+    set_language_code(QStringLiteral("ar"));
+    OrvexMainWindow w;
+    w._apply_language_mode(QStringLiteral("ar"), false);
+    test::drain();
+    auto* alchemy = dynamic_cast<AlchemyTab*>(w.page_alchemy);
+    auto* character = dynamic_cast<CharacterTab*>(w.page_char);
+    auto* guild = w.findChild<GuildTab*>();
+    ASSERT_TRUE(alchemy && character && guild);
+    alchemy->prg_enhance->setValue(5);
+    character->record_death();
+    character->record_death();
+    character->record_death();
+    LootRules rules;
+    const auto catalog = test::catalog_of(R"({"items": {"sun_blade": {"name": "Sun Blade", "type": "weapon",
+        "degree": 3, "reqLevel": 40}, "stone": {"name": "Stone", "type": "material", "reqLevel": 7}}})");
+    const LootItemTableModel loot(*catalog, rules, [](const QString&) { return QPixmap(); });
+    const auto degree_cell = [&](const char* name) {
+        for (int r = 0; r < loot.rowCount(); ++r)
+            if (loot.data(loot.index(r, 0)).toString() == QLatin1String(name)) return loot.data(loot.index(r, 2)).toString();
+        return QString();
+    };
+    const struct {
+        const char* where;
+        QString shown;
+        std::vector<QString> units;
+        QString drawn;
+        bool label = false;  // laid as a label lays it (label_text_direction)
+    } cases[] = {
+        {"Alchemy's first tab", alchemy->tabs->tabText(0), {"+1", "+10"}, "+10 ← +1"},
+        {"Alchemy's progress", alchemy->prg_enhance->text(), {"+5", "+10"}, {}},
+        {"the guild name's placeholder", guild->txt_create_name->placeholderText(), {"3–16"}, {}},
+        {"the guild creation's hint", guild->lbl_create_hint->text(), {"3–16"}, {}, true},
+        // A cell is one line: its order is what counts.
+        {"the Pick-up Filter's degree cell", degree_cell("Sun Blade"), {}, "3 DG · Lv.40"},
+        {"the Pick-up Filter's level cell", degree_cell("Stone"), {}, "Lv.7"},
+        {"the character's kills and deaths", character->lbl_stat_kd->text(), {}, "3 / 0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_FALSE(c.shown.isEmpty());
+        test::expect_read_right_to_left(c.shown, c.units, c.drawn,
+                                        c.label ? label_text_direction(c.shown, Qt::RightToLeft) : Qt::RightToLeft);
+    }
+    // Left to right the same sites read as written.
+    w._apply_language_mode(QStringLiteral("en"), false);
+    test::drain();
+    EXPECT_EQ(alchemy->prg_enhance->text(), QStringLiteral("Current: +5 / Target: +10"));
+    EXPECT_EQ(character->lbl_stat_kd->text(), QStringLiteral("0 / 3"));
+    EXPECT_EQ(degree_cell("Sun Blade"), QStringLiteral("3 DG · Lv.40"));
+    _reset_i18n_for_tests();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -270,7 +270,7 @@ QWidget* AlchemyTab::_create_forge_panel() {
     set_source_text(lbl_rate_preview, QStringLiteral("Tahmini Başarı Oranı: —"));
     set_source_text(lbl_blues_live, QStringLiteral("Blue Statlar (0/9): —"));
     cl->addLayout(info, 1);
-    const std::pair<QLabel**, const char*> slots[] = {{&lbl_slot_elixir, "Elixir"}, {&lbl_slot_powder, "Powder"}};
+    const std::pair<QLabel**, const char*> slots[] = {{&lbl_slot_elixir, "Elixir"}, {&lbl_slot_powder, "Toz"}};
     for (const auto& [field, caption] : slots) {
         auto* col = new QVBoxLayout();
         col->setSpacing(2);

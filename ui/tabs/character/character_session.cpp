@@ -23,7 +23,9 @@ namespace orvex {
 namespace bj = boost::json;
 
 void CharacterTab::show_kd() {
-    set_source_text(lbl_stat_kd, as_given_ltr(QString::number(session_.kills) + QStringLiteral(" / ") + QString::number(session_.deaths)));
+    // Each count under its word of "Öldürme / Ölüm", in the reader's order.
+    set_source_text(lbl_stat_kd, in_reading_order(as_given(QString::number(session_.kills) + QStringLiteral(" / ") +
+                                                          QString::number(session_.deaths))));
 }
 
 void CharacterTab::record_kill() {
@@ -63,7 +65,7 @@ void CharacterTab::start_for_another_character() {
 void CharacterTab::restart_session(const std::optional<charpage::SessionRecord>& base) {
     session_.reset(base);
     traffic_base_ = traffic_total();
-    set_source_text(lbl_stat_traffic, as_given(charpage::traffic_text(0)));
+    set_source_text(lbl_stat_traffic, as_given_ltr(charpage::traffic_text(0)));
     gains_shown_.reset();
     const charpage::Rates none;
     set_source_text(lbl_stat_duration, as_given(charpage::duration_text(0)));
@@ -89,7 +91,7 @@ void CharacterTab::_tick_session_statistics() {
     const std::int64_t secs = session_.bot_running_seconds;
     set_source_text(lbl_stat_duration, as_given(charpage::duration_text(secs)));
     set_source_text(lbl_stat_entities, as_given(QString::number(ws_ ? qint64(ws_->entities.size()) : 0)));
-    set_source_text(lbl_stat_traffic, as_given(charpage::traffic_text(traffic_total() - std::min(traffic_base_, traffic_total()))));
+    set_source_text(lbl_stat_traffic, as_given_ltr(charpage::traffic_text(traffic_total() - std::min(traffic_base_, traffic_total()))));
     // No record comes while the connection is down: the word follows the
     // live state here.
     if (const CharacterStats* st = last_stats()) refresh_identity(*st);

@@ -170,7 +170,8 @@ void CharacterTab::show_attributes(const CharacterStats& st) {
     set_source_text(lbl_mag_atk, as_given_ltr(pair_text(st.mag_atk_min, " - ", st.mag_atk_max)));
     set_source_text(lbl_phys_def, as_given(text::grouped(st.phys_def)));
     set_source_text(lbl_mag_def, as_given(text::grouped(st.mag_def)));
-    set_source_text(lbl_hit_parry, as_given_ltr(pair_text(st.hit_rate, " / ", st.parry_ratio)));
+    // Each figure under its word of "Vuruş / Savuşturma", in the reader's order.
+    set_source_text(lbl_hit_parry, in_reading_order(as_given(pair_text(st.hit_rate, " / ", st.parry_ratio))));
     set_source_text(lbl_balance, charpage::balance_text(st.phys_balance, st.mag_balance));
     const int pts = st.stat_points;
     set_source_text(lbl_stat_pts, as_given(QString::number(pts)));

@@ -55,7 +55,9 @@ BarFigures vital_bar(std::int64_t current, std::int64_t maximum) {
 }
 
 SourceText balance_text(std::int64_t phys, std::int64_t mag) {
-    return SourceText(QStringLiteral("{1} / {2}"), {units::percent(QString::number(phys)), units::percent(QString::number(mag))});
+    // Each under its word of "Fiziksel / Büyü Denge", in the reader's order.
+    return in_reading_order(SourceText(QStringLiteral("{1} / {2}"),
+                                       {units::percent(QString::number(phys)), units::percent(QString::number(mag))}));
 }
 
 BarFigures exp_bar(std::int64_t current, std::int64_t to_next) {

@@ -132,7 +132,7 @@ void CommerceTab::_render_market_browse() {
         keep_foreground(c1, m.seal.isEmpty() ? nullptr : &gold);
         commerce::keep_cell(tbl_mk_browse, r, 2, as_given(QString::number(qty)))
             ->setTextAlignment(Qt::AlignCenter);
-        commerce::keep_cell(tbl_mk_browse, r, 3, as_given(text::grouped(m.price) + QLatin1Char(' ') + cur))
+        commerce::keep_cell(tbl_mk_browse, r, 3, as_given_ltr(text::grouped(m.price) + QLatin1Char(' ') + cur))
             ->setForeground(cur == QLatin1String("SILK") ? silk_blue : gold);
         commerce::keep_cell(tbl_mk_browse, r, 4, commerce::listing_remaining(json::get(h.row, "left")))
             ->setTextAlignment(Qt::AlignCenter);

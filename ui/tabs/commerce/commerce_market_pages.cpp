@@ -127,7 +127,7 @@ QWidget* CommerceTab::_build_market_browse() {
                                    {"🛡️ Kalkan (Shield)", QStringLiteral("shield")},
                                    {"💍 Aksesuar", QStringLiteral("accessory")},
                                    {"💎 Taş (Stone)", QStringLiteral("stone")},
-                                   {"⚗️ Elixir / Powder", QStringLiteral("elixir")},
+                                   {"⚗️ Elixir / Toz", QStringLiteral("elixir")},
                                    {"🐾 Pet / Avatar", QStringLiteral("pet")},
                                    {"📦 Diğer", QStringLiteral("other")}});
     cmb_mk_sort = make_combo(page, {{"En Ucuz", QStringLiteral("cheap")},
@@ -466,7 +466,7 @@ void CommerceTab::_render_market_mine() {
             c0->setFont(f);
         }
         commerce::keep_cell(tbl_mk_mine, r, 1, as_given(QString::number(qty)));
-        commerce::keep_cell(tbl_mk_mine, r, 2, as_given(text::grouped(price) + QLatin1Char(' ') + cur));
+        commerce::keep_cell(tbl_mk_mine, r, 2, as_given_ltr(text::grouped(price) + QLatin1Char(' ') + cur));
         commerce::keep_cell(tbl_mk_mine, r, 3, as_given(status));
         set_row_action(tbl_mk_mine, r, 4, SourceText("✕ İptal"), !id.is_null(), QStringLiteral("cancel"))
             ->setData(Qt::UserRole, qulonglong(held));
@@ -489,21 +489,24 @@ void CommerceTab::_render_market_box() {
         if (reason.isEmpty()) reason = QStringLiteral("box");
         const bj::object* item = json::as_object(json::get(*entry, "item"));
         Shown s;
+        SourceText shown_name;
         bool sealed = false;
         if (item && !item->empty()) {
             s = _item_display_and_tip(bj::value(*item), false);
+            shown_name = as_given(s.name);
             sealed = !commerce::extract_market_item_meta(*item, item_defs()).seal.isEmpty();
         } else {
             const bj::value* amount = json::first_present(*entry, {"amount", "gold", "silk"});
             const std::int64_t n = json::is_empty(amount) ? 0 : commerce::whole(amount).value_or(0);
             QString cur = entry->contains("currency") ? commerce::text_form(json::get(*entry, "currency")) : QStringLiteral("gold");
             const QString text = text::grouped(n) + QLatin1Char(' ') + cur.toUpper();
-            s.name = QStringLiteral("💰 ") + text;
-            s.tip = as_given(text);
+            // The amount with its currency's code: one value right to left.
+            shown_name = SourceText(QStringLiteral("💰 {1}"), {plain(text)});
+            s.tip = as_given_ltr(text);
         }
         const int r = tbl_mk_box->rowCount();
         tbl_mk_box->insertRow(r);
-        auto* c0 = commerce::keep_cell(tbl_mk_box, r, 0, as_given(s.name));
+        auto* c0 = commerce::keep_cell(tbl_mk_box, r, 0, shown_name);
         set_source_text(c0, s.tip, TextRole::ToolTip);
         if (!s.icon.isNull()) c0->setIcon(s.icon);
         if (sealed) {

@@ -361,7 +361,7 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
         if (it != _meta_labels.end()) set_outside_line(it->second, text);
     };
     meta("master", as_given(master_name));
-    meta("online", as_given(QString::number(online) + QStringLiteral(" / ") + QString::number(count)));
+    meta("online", as_given_ltr(QString::number(online) + QStringLiteral(" / ") + QString::number(count)));
     meta("my_rank", SourceText(rank_label));
     meta("my_perms", guild::shown_perms_badges(_my_perms, is_master));
     meta("gold", gold);

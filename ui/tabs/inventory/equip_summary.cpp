@@ -34,21 +34,28 @@ SourceText summary_text(const GearTotals& t) {
         parts.emplace_back(markup(QStringLiteral("</b></td></tr>")));
     };
     // Two figures, the second in its own colour: one pair (right to left
-    // one isolate, its halves never swap).
+    // one isolate, its halves never swap) under a caption of Latin words
+    // ("STR/INT"), which keeps their order in every language.
     const auto two = [](const QString& first, const char* colour, SourceText::Arg second) {
         return std::vector<SourceText::Arg>{SourceText(
             QStringLiteral("{1}{2}{3}"),
             {plain(first), markup(QStringLiteral("</b> / <b style='color:") + QLatin1String(colour) + QStringLiteral(";'>")),
              std::move(second)})};
     };
+    // The same under a caption of two of the reader's words ("İsabet /
+    // Savuşturma"): each figure under its word, in the reader's order.
+    const auto listed = [&two](const QString& first, const char* colour, SourceText::Arg second) {
+        std::vector<SourceText::Arg> v = two(first, colour, std::move(second));
+        return std::vector<SourceText::Arg>{in_reading_order(v.front().nested())};
+    };
     const auto text = [](const QString& s) { return std::vector<SourceText::Arg>{plain(s)}; };
     row("⚔️ Fiz. Saldırı:", "#F87171", text(num(t.phys_atk_min) + QStringLiteral(" ~ ") + num(t.phys_atk_max)));
     row("🔮 Büyü Saldırı:", "#60A5FA", text(num(t.mag_atk_min) + QStringLiteral(" ~ ") + num(t.mag_atk_max)));
     row("🛡️ Fiz. Defans:", "#E2E8F0", text(QStringLiteral("+") + r(t.phys_def)));
     row("💠 Büyü Defans:", "#38BDF8", text(QStringLiteral("+") + r(t.mag_def)));
-    row("🔸 Emilim (Fiz/Büyü):", "#FDBA74", two(r(t.phys_absorb), "#C4B5FD", plain(r(t.mag_absorb))));
-    row("🎯 İsabet / Savuşturma:", "#FDE047", two(num(t.attack_rate), "#86EFAC", plain(num(t.parry_ratio))));
-    row("💥 Kritik / Blok:", "#FBBF24", two(num(t.crit_rating), "#38BDF8", units::percent(num(t.block_ratio))));
+    row("🔸 Emilim (Fiz/Büyü):", "#FDBA74", listed(r(t.phys_absorb), "#C4B5FD", plain(r(t.mag_absorb))));
+    row("🎯 İsabet / Savuşturma:", "#FDE047", listed(num(t.attack_rate), "#86EFAC", plain(num(t.parry_ratio))));
+    row("💥 Kritik / Blok:", "#FBBF24", listed(num(t.crit_rating), "#38BDF8", units::percent(num(t.block_ratio))));
     row("✦ Mavi Bonus (STR/INT):", "#4ADE80",
         two(QStringLiteral("+") + num(t.str_flat) + QStringLiteral(" STR"), "#38BDF8",
             plain(QStringLiteral("+") + num(t.int_flat) + QStringLiteral(" INT"))));

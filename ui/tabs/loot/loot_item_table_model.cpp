@@ -103,9 +103,15 @@ Qt::ItemFlags LootItemTableModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-QString LootItemTableModel::degree_level_text(int degree, int level) {
-    if (degree > 0) return QString::number(degree) + QStringLiteral(" DG · Lv.") + QString::number(level);
-    return QStringLiteral("Lv.") + QString::number(level);
+SourceText LootItemTableModel::degree_level_text(const QString& degree, const QString& level) {
+    // One value in the order of its header ("DG / Lv", Latin in every
+    // language): right to left one left-to-right isolate, never "DG · Lv.1 3".
+    if (degree.isEmpty()) return as_given_ltr(QStringLiteral("Lv.") + level);
+    return as_given_ltr(degree + QStringLiteral(" DG · Lv.") + level);
+}
+
+SourceText LootItemTableModel::degree_level_text(int degree, int level) {
+    return degree_level_text(degree > 0 ? QString::number(degree) : QString(), QString::number(level));
 }
 
 QVariant LootItemTableModel::data(const QModelIndex& index, int role) const {
@@ -149,7 +155,7 @@ QVariant LootItemTableModel::data(const QModelIndex& index, int role) const {
             }
         case 2:
             switch (role) {
-                case Qt::DisplayRole: return degree_level_text(e.degree, e.reqLevel);
+                case Qt::DisplayRole: return render(degree_level_text(e.degree, e.reqLevel));
                 case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
                 case Qt::ForegroundRole: return text_brush("#CBD5E1");
                 default: return {};

@@ -56,9 +56,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // The texts of column 2 and 3 for every value the catalogue can show
-    // (the widths of those columns are measured over them once).
-    static QString degree_level_text(int degree, int level);
+    // The text of column 2: the degree with its word and the level with
+    // its ("3 DG · Lv.1", one value in its header's order right to left),
+    // figures as given (the widths of the column are measured over the
+    // widest digits in every language).
+    static SourceText degree_level_text(const QString& degree, const QString& level);
+    static SourceText degree_level_text(int degree, int level);
 
 private:
     QIcon _get_qicon(const QString& item_id) const;

@@ -341,11 +341,12 @@ void LootTab::measure_columns() {
     for (char d = '0'; d <= '9'; ++d)
         if (cell.horizontalAdvance(QLatin1Char(d)) > cell.horizontalAdvance(wide)) wide = QLatin1Char(d);
     const auto digits = [wide](int n) { return QString(QString::number(std::max(n, 1)).size(), wide); };
-    const QString dg_sample = digits(catalog_->max_degree()) + QStringLiteral(" DG · Lv.") + digits(catalog_->max_level());
+    const QString level = digits(catalog_->max_level());
+    const SourceText dg_samples[] = {LootItemTableModel::degree_level_text(digits(catalog_->max_degree()), level),
+                                     LootItemTableModel::degree_level_text(QString(), level)};
     QStringList col[3];
     col[0] << QString::fromUtf8(OTHER_CATEGORY);
     for (const char* c : CATEGORY_LABELS) col[0] << QString::fromUtf8(c);
-    col[1] << dg_sample << QStringLiteral("Lv.") + digits(catalog_->max_level());
     for (const LabelPair& s : SEAL_LABELS) col[2] << QString::fromUtf8(s.label);
     static const char* const LANGS[] = {"tr", "en", "ar", "vi", "es"};
     for (int i = 0; i < 3; ++i) {
@@ -358,6 +359,8 @@ void LootTab::measure_columns() {
             const QString code = QString::fromLatin1(lang);
             heads.insert(orvex::tr(header, code));
             for (const QString& t : col[i]) cells.insert(orvex::tr(t, code));
+            if (i == 1)
+                for (const SourceText& t : dg_samples) cells.insert(orvex::render(t, code));
         }
         int w = 0;
         for (const QString& t : heads) w = std::max(w, text_width(head_font, head, t) + head_pad);

@@ -16,6 +16,7 @@
 #include "core/i18n/source_text.h"
 #include "ui/widgets/number_box.h"
 #include "ui/widgets/typed_amount.h"
+#include "ui/widgets/text_fit.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -85,6 +86,9 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(buttons);
     translate_new(this);
+    // Each combo as wide as its longest item needs in the language shown
+    // by the room its sheet's padding leaves ("🌍 Cả hai (Trung Quốc + Châu Âu)").
+    fit_text_widths(this);
     keep_at_least_width(this, 400);
 }
 

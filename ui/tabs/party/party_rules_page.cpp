@@ -256,15 +256,32 @@ QWidget* PartyTab::_create_party_rules_page() {
 
 // ---- Allowed players --------------------------------------------------------------------
 
+namespace {
+
+// An entry as the list keeps it: what the rule reads and the settings
+// store, whatever language the list shows it in.
+constexpr int ENTRY_ROLE = Qt::UserRole;
+
+QString entry_of(const QListWidgetItem* item) {
+    const QVariant v = item->data(ENTRY_ROLE);
+    return (v.isValid() ? v.toString() : item->text()).trimmed();
+}
+
+}  // namespace
+
 void PartyTab::_add_allowed_entry(const QString& text) {
     const QString value = text.trimmed();
     if (value.isEmpty()) return;
     const QString low = value.toLower();
     for (int i = 0; i < lst_allowed_players->count(); ++i)
-        if (lst_allowed_players->item(i)->text().trimmed().toLower() == low) return;
-    auto* item = new QListWidgetItem(value);
+        if (entry_of(lst_allowed_players->item(i)).toLower() == low) return;
+    auto* item = new QListWidgetItem;
+    item->setData(ENTRY_ROLE, value);
     if (const QString c = party::entry_colour(value); !c.isEmpty()) item->setForeground(QColor(c));
     lst_allowed_players->addItem(item);
+    // A whole-list entry is ours, in the reader's words; a name as given.
+    const bool ours = value == party::GUILD_ENTRY || value == party::FRIENDS_ENTRY;
+    set_source_text(item, ours ? SourceText(value) : as_given(value));
 }
 
 void PartyTab::_action_add_allowed_nick() {
@@ -304,7 +321,7 @@ QStringList PartyTab::_get_allowed_entries() const {
     QStringList out;
     if (!lst_allowed_players) return out;
     for (int i = 0; i < lst_allowed_players->count(); ++i) {
-        const QString t = lst_allowed_players->item(i)->text().trimmed();
+        const QString t = entry_of(lst_allowed_players->item(i));
         if (!t.isEmpty()) out << t;
     }
     return out;

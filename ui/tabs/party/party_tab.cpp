@@ -80,7 +80,7 @@ void PartyTab::_init_ui() {
         show_rows_cut(lbl_match_cut, match_cut_);
     });
     tabs->addTab(_create_party_rules_page(), QStringLiteral("Otomasyon & Davet"));
-    const QString taxi_title = QStringLiteral("🚕 Taxi");
+    const QString taxi_title = QStringLiteral("🚕 Taksi");
     if (hooks_.make_taxi_tab) taxi_page = hooks_.make_taxi_tab(tabs);
     if (!taxi_page) taxi_page = new UnavailablePage(taxi_title, tabs);
     tabs->addTab(taxi_page, taxi_title);

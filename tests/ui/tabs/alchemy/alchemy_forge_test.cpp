@@ -80,7 +80,7 @@ TEST(AlchemyStatLine, BluesFromDataElseRecordAndSixWhites) {
               "💎 Blue (0/9): None yet\n📊 White: PhyAtk:10% · MagAtk:20% · PhyDef:30% · MagDef:40% · PhyAbs:50% · MagAbs:60%");
     EXPECT_EQ(render(blue_stat_line(obj("{}"), fixed_data({}, {"Henüz blue yok"})), "en"), "💎 Blue (1/9): Henüz blue yok");
     const CardData rolls = fixed_data({{"_pct_attackRate", 7}, {"_pct_critRating", 3}});
-    EXPECT_EQ(render(blue_stat_line(obj("{}"), rolls), "es"), "💎 Blue (0/9): Aún ninguno\n📊 White: Prec:7 % · Crít:3 %");
+    EXPECT_EQ(render(blue_stat_line(obj("{}"), rolls), "es"), "💎 Bonus azul (0/9): Aún ninguno\n📊 Bonus blanco: Prec:7 % · Crít:3 %");
 }
 
 TEST(AlchemyCard, TitleSealAdvancedAndSale) {

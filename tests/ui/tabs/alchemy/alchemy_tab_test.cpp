@@ -873,7 +873,7 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
         EXPECT_FALSE(tab->_loop_timer->isActive());
         EXPECT_TRUE(tab->_running_mode().isEmpty());
         // Every line of the row in the reader's language.
-        EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}),
+        EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "✨ Advanced Elixir (item.advanced)"}),
                   QStringList());
     }
 }
@@ -952,7 +952,7 @@ TEST_F(AlchemyTabTest, ARunPausesAtHerDeathAndStopsOnceSheLivesAgain) {
     ASSERT_EQ(sent.size(), 6u);
     EXPECT_EQ(sent[5].what, "use");
     EXPECT_TRUE(logged("🛡️ Karakter dirildi — "));
-    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}),
+    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "✨ Advanced Elixir (item.advanced)"}),
               QStringList());
 }
 
@@ -1097,7 +1097,7 @@ TEST(AlchemySlotButton, BadgesPlaceholderAndSelectedFrame) {
 }
 
 TEST_F(AlchemyTabTest, EveryTextHasItsTranslations) {
-    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}), QStringList());
+    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "✨ Advanced Elixir (item.advanced)"}), QStringList());
 }
 
 // After a run's events the counters, the state line and the log's lines
@@ -1139,7 +1139,7 @@ TEST_F(AlchemyTabTest, CountersStateAndLogFollowALanguageSwitch) {
     tab->_auto_tick();
     tab->on_alchemy_event("err", bj::parse(R"({"message": "Aktif {1} değil"})"));
     ASSERT_TRUE(logged("[⏹] Sunucu reddetti: Aktif {1} değil"));
-    const QStringList allowed{"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"};
+    const QStringList allowed{"Elixir", "✨ Advanced Elixir (item.advanced)"};
     EXPECT_EQ(test::untranslated_sources(tab.get(), allowed), QStringList());
     EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "es", "en"}), QStringList());
 
@@ -1173,7 +1173,7 @@ TEST_F(AlchemyTabTest, PreviewAndCardFollowALanguageSwitch) {
     update();
     tab->_on_slot_clicked("bag", "0");
     QCoreApplication::processEvents();
-    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}),
+    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "✨ Advanced Elixir (item.advanced)"}),
               QStringList());
     EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "ar", "es"}), QStringList());
 

@@ -963,7 +963,7 @@ TEST_F(CommerceTabTest, EveryTextIsTranslated) {
     // game's English words (currencies, races, seal classes, two categories),
     // which English keeps as they are.
     const QStringList allowed{"ORVEX Shop", "💰 Gold", "💎 Silk", "💰 Gold: 0  ·  💎 Silk: 0", "🏪 Market (Auction)",
-                              "Gold:", "Slot", "💰 Gold Market", "💎 Silk Market", "⚗️ Elixir / Powder",
+                              "Gold:", "Slot", "💰 Gold Market", "💎 Silk Market",
                               "🐾 Pet / Avatar", "🇨🇳 Chinese (CH)", "🇪🇺 European (EU)", "⭐ SOS (Bronze / Star)",
                               "🌙 SOM (Silver / Moon)", "☀️ SUN (Gold / Sun)", "DG / Seal"};
     const QStringList missing = test::untranslated_sources(tab.get(), allowed);
@@ -1007,7 +1007,7 @@ TEST_F(CommerceTabTest, ItsLiveTextsFollowEachLanguage) {
     EXPECT_TRUE(tab->lbl_mk_page->text().startsWith(QStringLiteral("Filling... ("))) << tab->lbl_mk_page->text().toStdString();
     EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("ar")}), QStringList());
     const QStringList allowed{"ORVEX Shop", "💰 Gold", "💎 Silk", "🏪 Market (Auction)", "Gold:", "Slot", "💰 Gold Market",
-                              "💎 Silk Market", "⚗️ Elixir / Powder", "🐾 Pet / Avatar", "🇨🇳 Chinese (CH)",
+                              "💎 Silk Market", "🐾 Pet / Avatar", "🇨🇳 Chinese (CH)",
                               "🇪🇺 European (EU)", "⭐ SOS (Bronze / Star)", "🌙 SOM (Silver / Moon)",
                               "☀️ SUN (Gold / Sun)", "DG / Seal"};
     EXPECT_EQ(untranslated_sources(tab.get(), allowed), QStringList());

@@ -109,7 +109,7 @@ constexpr const char* BORA_PARTY = R"({"partyId":41,"leader":"c-bora","members":
 
 TEST_F(PartyTabTest, AFreshTabMatchesItsTables) {
     ASSERT_EQ(tab->tabs->count(), 4);
-    const QStringList titles = {"Canlı Parti & Üyeler", "Parti Eşleşme (Party Match)", "Otomasyon & Davet", "🚕 Taxi"};
+    const QStringList titles = {"Canlı Parti & Üyeler", "Parti Eşleşme (Party Match)", "Otomasyon & Davet", "🚕 Taksi"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tab->tabs->tabText(i), titles[i]);
     EXPECT_TRUE(qobject_cast<UnavailablePage*>(tab->tabs->widget(3)));
     EXPECT_EQ(tab->taxi_tab(), nullptr);
@@ -188,6 +188,44 @@ TEST_F(PartyTabTest, TheAllowedListIsFilledByNameNearbyAndWholeLists) {
     EXPECT_FALSE(tab->_is_player_allowed(QStringLiteral("Mert")));
     h.ws->guild_state["members"] = js(R"([{"name":"Mert"}])");
     EXPECT_TRUE(tab->_is_player_allowed(QStringLiteral("mert")));
+}
+
+// The whole-list entries show in the reader's words in every language (a
+// switch at run time too) while the rule and the record read them in the
+// source language; a player's name shows as given, even one spelt like a
+// word of ours.
+TEST_F(PartyTabTest, TheAllowedListShowsItsWholeListEntriesInTheReadersWords) {
+    tab->_add_allowed_entry(party::FRIENDS_ENTRY);
+    tab->_add_allowed_entry(party::GUILD_ENTRY);
+    tab->_add_allowed_entry(QStringLiteral("Aktif"));
+    tab->_add_allowed_entry(QStringLiteral("★ tüm guild"));  // the same entry in other letters
+    const QStringList kept{party::FRIENDS_ENTRY, party::GUILD_ENTRY, QStringLiteral("Aktif")};
+    const struct {
+        const char* lang;
+        const char* friends;
+        const char* guild;
+    } cases[] = {{"en", "★ Whole Friend List", "★ Whole Guild"},
+                 {"ar", "★ قائمة الأصدقاء كاملة", "★ النقابة كاملة"},
+                 {"vi", "★ Toàn bộ danh sách bạn bè", "★ Toàn bộ bang hội"},
+                 {"es", "★ Toda la Lista de Amigos", "★ Todo el Gremio"},
+                 {"tr", "★ Tüm Arkadaş Listesi", "★ Tüm Guild"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        apply_language(tab.get(), QString::fromLatin1(c.lang));
+        ASSERT_EQ(tab->lst_allowed_players->count(), 3);
+        EXPECT_EQ(tab->lst_allowed_players->item(0)->text(), QString::fromUtf8(c.friends));
+        EXPECT_EQ(tab->lst_allowed_players->item(1)->text(), QString::fromUtf8(c.guild));
+        EXPECT_EQ(tab->lst_allowed_players->item(2)->text(), QStringLiteral("Aktif"));
+        EXPECT_EQ(tab->_get_allowed_entries(), kept);
+        EXPECT_EQ(tab->get_settings().as_object().at("allowed_players"),
+                  js(R"(["★ Tüm Arkadaş Listesi", "★ Tüm Guild", "Aktif"])"));
+        // The same entry in the shown words is no new one.
+        tab->_add_allowed_entry(tab->lst_allowed_players->item(1)->data(Qt::UserRole).toString());
+        EXPECT_EQ(tab->lst_allowed_players->count(), 3);
+    }
+    h.ws->guild_state["members"] = js(R"([{"name":"Mert"}])");
+    EXPECT_TRUE(tab->_is_player_allowed(QStringLiteral("mert")));
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("ar")}), QStringList());
 }
 
 // The invitation the rules leave to the user asks without blocking the
@@ -707,7 +745,7 @@ TEST_F(PartyTabTest, TheTextsAreTranslatedAndNamesStayData) {
     tab->tabs->setCurrentIndex(1);  // the board's page, built when first switched to
     tab->tabs->setCurrentIndex(0);
     // The taxi sub-tab's title is written alike in every language but Arabic.
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {}), QStringList());
     party(R"({"partyId":1,"leader":"c-x","members":[{"charId":"c-x","name":"Lider"},{"charId":"c-y","name":"Üye"}]})");
     apply_language(tab.get(), QStringLiteral("en"));
     tab->retranslate_tables();
@@ -795,7 +833,7 @@ TEST_F(PartyTabTest, TheBoardSummaryAndTheInvitationQuestionAreTranslated) {
             for (const char* word : {"aktif", "filtrelendi", "Kriterlere", "bulunamadı"})
                 EXPECT_FALSE(t.contains(QString::fromUtf8(word))) << lang << ": " << t.toStdString();
         }
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {}), QStringList());
     tab->on_party_invite_received(js(R"({"inviter":"Bora","partyId":9})").as_object());
     InviteQuestion* q = tab->invite_question();
     ASSERT_NE(q, nullptr);
@@ -1102,7 +1140,7 @@ TEST_F(PartyTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
     ASSERT_EQ(tab->cmb_nearby_players->count(), 1);
     EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
               QStringList());
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {}), QStringList());
     apply_language(tab.get(), QStringLiteral("en"));
     EXPECT_EQ(tab->cmb_nearby_players->itemText(0), "Lider");
     EXPECT_EQ(tab->cmb_nearby_players->placeholderText(), "Nearby players...");
