@@ -5,6 +5,7 @@
 // box on, loot walks stay within the centre slack.
 
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -12,6 +13,8 @@
 #include "core/i18n/units.h"
 #include "core/client/drop_report.h"
 #include "core/client/item_definitions.h"
+#include "core/client/item_identity.h"
+#include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -43,8 +46,10 @@ constexpr double LOOT_WALK_MARGIN_M = 0.5;
 // The bookkeeping tables are pruned only past this size.
 constexpr qsizetype PRUNE_ABOVE = 256;
 
+// A bag rule asks at most once a pass gap, and for one piece at most once
+// a piece gap.
 constexpr double RULE_PASS_GAP_S = 1.3;
-constexpr double RULE_SLOT_GAP_S = 6.0;
+constexpr double RULE_PIECE_GAP_S = 6.0;
 
 // A quantity or plus value of a bag record: absent, null or empty reads as
 // `dflt`; none when the value does not read as a whole number.
@@ -224,12 +229,19 @@ void BotEngine::_process_inventory_loot_rules(double now, const CharacterStats&)
         return false;
     };
 
+    std::erase_if(_inv_rule_asked, [&](const auto& asked) { return now - asked.second >= RULE_PIECE_GAP_S; });
+    const auto asked_lately = [&](const bj::object& rec) {
+        return std::any_of(_inv_rule_asked.begin(), _inv_rule_asked.end(), [&](const auto& asked) {
+            return items::same_piece(asked.first.record, rec) && asked.first.held == items::quantity(rec);
+        });
+    };
+
     // Both shapes of the bag (a list by position, a record by its integer
     // keys); entries that are not records are left out.
     for (const auto& [slot, rec_p] : ws._iter_bag_items()) {
         const bj::object& rec = *rec_p;
         if (is_protected(slot)) continue;
-        if (now - _inv_slot_cooldown.value(slot, 0.0) < RULE_SLOT_GAP_S) continue;
+        if (asked_lately(rec)) continue;
         const QString item_id = bag_item_id(json::first_non_empty(rec, {"itemId", "id", "code"}));
         // The name only matters for an item without an id.
         const QString name = item_id.isEmpty() ? qtext_of(json::get(rec, "name")).trimmed() : QString();
@@ -250,13 +262,13 @@ void BotEngine::_process_inventory_loot_rules(double now, const CharacterStats&)
             // A sealed item is neither sold nor stored.
             if (VavUvoWsClient::is_seal_item(item_id, &rec)) continue;
             _last_inv_rule_ts = now;
-            _inv_slot_cooldown.insert(slot, now);
+            _inv_rule_asked.emplace_back(items::PieceRef::of(slot, rec), now);
             ws.sell_inventory_item(slot, std::max<qint64>(1, *qty), item_id, *plus);
             return;
         }
         if (in_storage_range && rule.store) {
             _last_inv_rule_ts = now;
-            _inv_slot_cooldown.insert(slot, now);
+            _inv_rule_asked.emplace_back(items::PieceRef::of(slot, rec), now);
             ws.deposit_to_storage(slot, std::max<qint64>(1, *qty), std::nullopt, false, false);
             return;
         }

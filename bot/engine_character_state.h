@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "bot/engine_inputs.h"
+#include "core/client/item_identity.h"
 #include "core/i18n/source_text.h"
 
 namespace orvex {
@@ -241,7 +243,11 @@ struct EngineCharacterState {
     QHash<qint64, UngrantedDrop> _ungranted_drops;  // drop id -> its ungranted requests
     std::uint64_t _drop_ids_session = 0;
     double _last_inv_rule_ts = 0.0;
-    QHash<int, double> _inv_slot_cooldown;  // bag slot -> last request
+    // The pieces a bag rule asked the server for, each with the time of its
+    // request: known by what they are (the record and what its stack held),
+    // so a pack that moves one does not ask for it again within the gap, and
+    // another piece moved into its slot is not held back.
+    std::vector<std::pair<items::PieceRef, double>> _inv_rule_asked;
 
     // ---- Town return ----
     std::optional<PendingTownReturn> _pending_town_return;

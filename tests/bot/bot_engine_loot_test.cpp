@@ -326,7 +326,9 @@ TEST_F(BagRules, PassGapAndSlotGapInBagOrder) {
     bag(R"({"20":{"itemId":"junk","qty":2},"21":{"itemId":"junk","count":5}})");
     rules();
     ASSERT_EQ(sales().size(), 1u);
-    EXPECT_EQ(engine->_inv_slot_cooldown.value(20), now());
+    ASSERT_EQ(engine->_inv_rule_asked.size(), 1u);
+    EXPECT_EQ(engine->_inv_rule_asked[0].first.slot, 20);
+    EXPECT_EQ(engine->_inv_rule_asked[0].second, now());
     advance(1.2);
     rules();
     EXPECT_TRUE(sales().empty());
@@ -343,6 +345,33 @@ TEST_F(BagRules, PassGapAndSlotGapInBagOrder) {
     advance(3.5);
     rules();
     EXPECT_EQ(sales().size(), 1u);
+}
+
+// A pack between two passes moves the piece asked for and puts another
+// into its slot: the moved piece is not asked for again within its gap, the
+// one now in the old slot is sold at the next pass.
+TEST_F(BagRules, TheGapFollowsThePieceThroughAPack) {
+    bag(R"({"20":{"itemId":"junk","plus":3},"21":{"itemId":"junk","qty":4}})");
+    rules();
+    auto s = sales();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(std::get<0>(s[0]), 20);
+    bag(R"({"20":{"itemId":"junk","qty":4},"22":{"itemId":"junk","plus":3}})");
+    advance(1.4);
+    rules();
+    s = sales();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(std::get<0>(s[0]), 20);
+    EXPECT_EQ(std::get<1>(s[0]), 4);
+    advance(1.4);
+    rules();
+    EXPECT_TRUE(sales().empty());  // the +3 at 22 waits out its gap
+    advance(3.3);
+    rules();
+    s = sales();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(std::get<0>(s[0]), 22);
+    EXPECT_EQ(std::get<3>(s[0]), 3);
 }
 
 TEST_F(BagRules, QuantitiesNamesAndKeys) {
@@ -363,7 +392,7 @@ TEST_F(BagRules, QuantitiesNamesAndKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bag);
         engine->_last_inv_rule_ts = 0.0;
-        engine->_inv_slot_cooldown.clear();
+        engine->_inv_rule_asked.clear();
         bag(c.bag);
         rules();
         const auto s = sales();
@@ -410,7 +439,8 @@ TEST_F(BagRules, StoresOnlyAtAKeeperAndSellingWins) {
     const auto sent = h.sent();
     EXPECT_FALSE(frames_of_type(sent, "exch.open").empty());
     EXPECT_TRUE(frames_of_type(sent, "move.click").empty());  // never walks
-    EXPECT_TRUE(engine->_inv_slot_cooldown.contains(30));
+    ASSERT_EQ(engine->_inv_rule_asked.size(), 1u);
+    EXPECT_EQ(engine->_inv_rule_asked[0].first.slot, 30);
     // Ruled both ways with both switches on: sold, not stored.
     loot_fake.values.chk_sell_junk = true;
     engine->_last_inv_rule_ts = 0.0;

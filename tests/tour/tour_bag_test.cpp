@@ -189,7 +189,9 @@ TEST_F(TourBag, OneOfSixShieldElixirsSoldLeavesFiveThenTheRestGoes) {
     QTest::qWait(QApplication::doubleClickInterval() + 30);
     const qint64 gold_then = gold();
     const qint64 promised_five = sell(slot, 0);
-    if (promised > 0) EXPECT_EQ(promised_five, 5 * promised);
+    if (promised > 0) {
+        EXPECT_EQ(promised_five, 5 * promised);
+    }
     const qint64 five = promised_five > 0 ? promised_five : 5 * one_piece;
     ASSERT_TRUE(settle([&] { return cell_count(slot) == 0; }, 16000)) << context();
     EXPECT_EQ(bag_count(elixir), 0);

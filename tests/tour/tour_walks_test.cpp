@@ -409,8 +409,9 @@ TEST_F(TourStayDefence, AMonsterJustBeyondHerReachAtTheGiftShopIsAnsweredAndTold
     ASSERT_TRUE(first_attack()) << "never answered" << context();
     EXPECT_LE(*first_attack() - placed, 3.0) << context();
     for (const auto& [at, line] : lines) {
-        if (line.startsWith(QStringLiteral("[🛡️ Savunma] Stray")))
+        if (line.startsWith(QStringLiteral("[🛡️ Savunma] Stray"))) {
             EXPECT_GE(at, *first_attack()) << "told before her first attack: " << line.toStdString();
+        }
     }
     EXPECT_TRUE(shop->_stay.active()) << "the stay keeps her, " << owner();
     expect_sim_alive();

@@ -40,17 +40,28 @@ QStringList cut_or_sideways(OrvexMainWindow& w, const QString& at) {
     return cut;
 }
 
-class LayoutFit : public AcceleratedWorldTest, public ::testing::WithParamInterface<const char*> {};
+// The window with the shipped pages alone, in the faces and the look the
+// program's start-up picks, shown at `size` (its own when empty).
+class FitTest : public AcceleratedWorldTest {
+  protected:
+    void open_window(QSize size = {}) {
+        install_font_substitutions();
+        set_application_look(qApp, false);
+        MainWindowOptions o = accelerated_options();
+        o.page_factories.clear();
+        o.hosted_page_factories.clear();
+        w.emplace(std::move(o));
+        if (size.isValid()) w->resize(size);
+        w->show();
+    }
+
+    test::ScopedLook look;
+};
+
+class LayoutFit : public FitTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
-    install_font_substitutions();  // the faces the program's start-up picks
-    test::ScopedLook look;
-    set_application_look(qApp, false);  // and the look it sets
-    MainWindowOptions o = accelerated_options();
-    o.page_factories.clear();
-    o.hosted_page_factories.clear();
-    w.emplace(std::move(o));
-    w->show();
+    open_window();
     const QString lang = QString::fromLatin1(GetParam());
     w->_apply_language_mode(lang, false);
     drain();
@@ -88,15 +99,7 @@ TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
 // loop, a refusal naming the owner, an error). Then, at 1220 x 650, no page
 // scrolls sideways and no line is cut: those lines wrap.
 TEST_P(LayoutFit, AfterAFlowWroteTheStatusLinesNoPageScrollsSideways) {
-    install_font_substitutions();
-    test::ScopedLook look;
-    set_application_look(qApp, false);
-    MainWindowOptions o = accelerated_options();
-    o.page_factories.clear();
-    o.hosted_page_factories.clear();
-    w.emplace(std::move(o));
-    w->resize(QSize(1220, 650));
-    w->show();
+    open_window(QSize(1220, 650));
     const QString lang = QString::fromLatin1(GetParam());
     w->_apply_language_mode(lang, false);
     drain();
@@ -129,17 +132,10 @@ INSTANTIATE_TEST_SUITE_P(FiveLanguages, LayoutFit, ::testing::Values("tr", "en",
 // The light look's sheets give tabs and group boxes their own padding and
 // weight: in it, at the default size and at 1280 x 720 in English, no page
 // cuts a text and no tab strip scrolls (its first tabs behind its arrows).
-class LightLayoutFit : public AcceleratedWorldTest {};
+class LightLayoutFit : public FitTest {};
 
 TEST_F(LightLayoutFit, EveryPageInTheLightLookCutsNoTextAndScrollsNoTabStrip) {
-    install_font_substitutions();
-    test::ScopedLook look;
-    set_application_look(qApp, false);
-    MainWindowOptions o = accelerated_options();
-    o.page_factories.clear();
-    o.hosted_page_factories.clear();
-    w.emplace(std::move(o));
-    w->show();
+    open_window();
     w->_apply_language_mode(QStringLiteral("en"), false);
     w->_apply_theme_mode(QStringLiteral("light"), false);
     drain();

@@ -566,7 +566,9 @@ TEST(MainWindowStatus, TheActivitysSeparatorStandsBetweenTheStateAndTheActivityI
         QLabel* act = w.lbl_st_activity;
         QLabel* state = w.lbl_st_state;
         const std::string what = std::string(c.lang) + ": " + act->text().toStdString();
-        if (c.farming) ASSERT_TRUE(act->text().contains(QStringLiteral("Farm"))) << what;
+        if (c.farming) {
+            ASSERT_TRUE(act->text().contains(QStringLiteral("Farm"))) << what;
+        }
         const bool rtl = QString::fromLatin1(c.lang) == u"ar";
         QWidget* row = act->parentWidget();
         ASSERT_EQ(row, state->parentWidget());

@@ -492,7 +492,9 @@ TEST(ServerTextPlain, TheReferenceDatasOwnMarkupIsDrawnAsMarkup) {
                 if (f.fontItalic()) italic += it.fragment().text();
             }
         EXPECT_TRUE(bold.contains(r.bold)) << "bold: " << bold.toStdString();
-        if (!r.italic.isEmpty()) EXPECT_TRUE(italic.contains(r.italic)) << "italic: " << italic.toStdString();
+        if (!r.italic.isEmpty()) {
+            EXPECT_TRUE(italic.contains(r.italic)) << "italic: " << italic.toStdString();
+        }
     }
 }
 
@@ -709,7 +711,9 @@ TEST(ServerTextPlain, EveryTableOfAServersTextsCutsItsCellsAndKeepsThePageWidth)
                 const QModelIndex at = view->model()->index(0, column);
                 expect_plain(at.data().toString(), h, site.where, Surface::AsIs, cap);
                 const QString tip = hovered_tip(view->viewport(), view->visualRect(at).center());
-                if (text::cut_when_shown(h.name, cap)) EXPECT_FALSE(tip.isEmpty()) << "column " << column;
+                if (text::cut_when_shown(h.name, cap)) {
+                    EXPECT_FALSE(tip.isEmpty()) << "column " << column;
+                }
                 if (!tip.isEmpty()) expect_plain(tip, h, site.where, Surface::Tip);
             }
             EXPECT_LE(page->minimumSizeHint().width(), PAGE_WIDTH);

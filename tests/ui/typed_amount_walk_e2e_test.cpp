@@ -304,7 +304,9 @@ TEST_F(TypedAmountWalk, TheAutomaticSaleAndACloseKeepThePriceFromBeforeTheTyping
     commerce->chk_market_auto_relist->setChecked(true);
     const bool sold = settle([&] { return frames("market.sell") >= 1; }, 20000);
     EXPECT_TRUE(sold);
-    if (sold) EXPECT_EQ(sim_->frames(QStringLiteral("market.sell"))[0].message.at("d").at("price"), price);
+    if (sold) {
+        EXPECT_EQ(sim_->frames(QStringLiteral("market.sell"))[0].message.at("d").at("price"), price);
+    }
     EXPECT_TRUE(commerce->spn_mk_auto_price->hasFocus());
     EXPECT_EQ(shown_text(commerce->spn_mk_auto_price), QStringLiteral("1.000"));
     timers.advance(60000);

@@ -21,7 +21,7 @@ inline bool has_turkish_letter(const QString& s) {
 
 inline void expect_renders_whole(const SourceText& line, const char* english) {
     EXPECT_EQ(render(line, QStringLiteral("en")), QString::fromUtf8(english));
-    for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("vi"), QStringLiteral("es")}) {
+    for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("vi"), QStringLiteral("es")}) {
         EXPECT_TRUE(has_row(line, lang)) << lang.toStdString();
         const QString shown = render(line, lang);
         EXPECT_NE(shown, line.turkish()) << lang.toStdString();
