@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -300,6 +301,38 @@ TEST(WrappingCheckBox, ACaptionNarrowerThanItsRowWrapsAndStaysClickable) {
     host.resize(1000, 300);
     drain();
     EXPECT_EQ(box->height(), box->sizeHint().height());
+}
+
+// Right to left, at every width from its narrowest to one line, no line
+// of a caption that mixes Latin names into Arabic stands past the box's far
+// edge: its first columns hold no ink.
+TEST(WrappingCheckBox, RightToLeftNoLineStandsPastTheFarEdge) {
+    for (const QString& caption : {QStringLiteral(u"شراء Abnormal Pill لمرافق الهجوم"),
+                                   QStringLiteral(u"شراء HP لمرافق الهجوم (Recovery Kit)"),
+                                   QStringLiteral(u"استخدام HP Recovery Grain (Small) تلقائياً")}) {
+        SCOPED_TRACE(caption.toStdString());
+        WrappingCheckBox box(caption);
+        box.setLayoutDirection(Qt::RightToLeft);
+        QPalette pal = box.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        pal.setColor(QPalette::WindowText, Qt::black);
+        box.setPalette(pal);
+        box.setAutoFillBackground(true);
+        box.show();
+        drain();
+        QStringList past;
+        for (int w = box.minimumSizeHint().width(); w <= box.sizeHint().width(); ++w) {
+            box.setFixedSize(w, box.heightForWidth(w));
+            const QImage shown = box.grab().toImage();
+            for (int y = 0; y < shown.height(); ++y) {
+                if (qGray(shown.pixel(0, y)) < 200 || qGray(shown.pixel(1, y)) < 200) {
+                    past << QString::number(w);
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(past.isEmpty()) << "ink at the far edge at widths " << past.join(u' ').toStdString();
+    }
 }
 
 TEST(HeaderFit, SectionsGrowToTheirTitlesAgainAfterANewTitle) {

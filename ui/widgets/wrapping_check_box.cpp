@@ -24,10 +24,20 @@ QSize WrappingCheckBox::overhead() const {
     return QSize(qMax(0, one.width() - text.width()), qMax(0, one.height() - text.height()));
 }
 
+// Qt breaks a right-to-left line as if the blank that ends it took no room,
+// then draws that blank beside the text at the aligned edge: a line that
+// just fits stands a blank's width past the far edge, its first letters
+// cut. A right-to-left caption keeps a blank's width free for it.
+int WrappingCheckBox::rtl_slack() const {
+    return layoutDirection() == Qt::RightToLeft ? fontMetrics().horizontalAdvance(u' ') : 0;
+}
+
+int WrappingCheckBox::caption_room(int width) const { return qMax(1, width - overhead().width() - rtl_slack()); }
+
 QSize WrappingCheckBox::sizeHint() const {
     // One line when there is room; the layout narrows it down to the
     // minimum, taller.
-    return QCheckBox::sizeHint();
+    return QCheckBox::sizeHint() + QSize(rtl_slack(), 0);
 }
 
 QSize WrappingCheckBox::minimumSizeHint() const {
@@ -35,14 +45,12 @@ QSize WrappingCheckBox::minimumSizeHint() const {
     const QFontMetrics fm = fontMetrics();
     for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         longest = qMax(longest, fm.horizontalAdvance(QString(word).remove(u'&')));
-    return QSize(overhead().width() + longest, QCheckBox::sizeHint().height());
+    return QSize(overhead().width() + rtl_slack() + longest, QCheckBox::sizeHint().height());
 }
 
 int WrappingCheckBox::heightForWidth(int width) const {
-    const QSize pad = overhead();
-    const int room = qMax(1, width - pad.width());
-    const QRect r = fontMetrics().boundingRect(QRect(0, 0, room, 100000), TEXT_FLAGS, text());
-    return qMax(QCheckBox::sizeHint().height(), r.height() + pad.height());
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, caption_room(width), 100000), TEXT_FLAGS, text());
+    return qMax(QCheckBox::sizeHint().height(), r.height() + overhead().height());
 }
 
 void WrappingCheckBox::paintEvent(QPaintEvent*) {
@@ -53,7 +61,14 @@ void WrappingCheckBox::paintEvent(QPaintEvent*) {
     opt.text.clear();
     p.drawControl(QStyle::CE_CheckBox, opt);
     opt.text = caption;
-    const QRect area = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
+    // The caption's lines break where the measures broke them, at its
+    // leading side.
+    QRect area = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
+    const int room = qMin(area.width(), caption_room(width()));
+    if (layoutDirection() == Qt::RightToLeft)
+        area.setLeft(area.right() + 1 - room);
+    else
+        area.setWidth(room);
     p.drawItemText(area, int(Qt::AlignLeading | Qt::AlignVCenter) | TEXT_FLAGS, opt.palette, isEnabled(), caption,
                    foregroundRole());
 }

@@ -29,6 +29,11 @@ protected:
 private:
     // The check box's room beside its caption (indicator, spacing, frame).
     QSize overhead() const;
+    // The width the caption's lines break at in a box `width` wide; the
+    // measures and the paint share it.
+    int caption_room(int width) const;
+    // Kept free beside a right-to-left caption's lines (see the .cpp).
+    int rtl_slack() const;
 };
 
 }  // namespace orvex
