@@ -1,5 +1,6 @@
 #include "ui/widgets/wrapping_check_box.h"
 
+#include <QEvent>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -51,6 +52,12 @@ QSize WrappingCheckBox::minimumSizeHint() const {
 int WrappingCheckBox::heightForWidth(int width) const {
     const QRect r = fontMetrics().boundingRect(QRect(0, 0, caption_room(width), 100000), TEXT_FLAGS, text());
     return qMax(QCheckBox::sizeHint().height(), r.height() + overhead().height());
+}
+
+void WrappingCheckBox::changeEvent(QEvent* event) {
+    QCheckBox::changeEvent(event);
+    // Right to left its measures take a blank more.
+    if (event->type() == QEvent::LayoutDirectionChange) updateGeometry();
 }
 
 void WrappingCheckBox::paintEvent(QPaintEvent*) {
