@@ -1189,6 +1189,10 @@ private:
     // key in `refusal`).
     Task<NpcAnswer> await_npc_answer(std::function<bool()> served, std::uint64_t refusals_before, bool sale,
                                      QString* refusal);
+    // The job's end by that answer: `served` as its line, else the
+    // refusal or the silence of `request`.
+    void end_npc_job_as_answered(NpcAnswer answer, const SourceText& request, const SourceText& served,
+                                 const QString& refusal, bool served_logged = false);
     // What is left of the queue when the session ends: one line, and every
     // job's report told (interface thread; called by the runner's guard).
     void drop_npc_jobs_at_end();

@@ -23,6 +23,10 @@ SourceText npc_refusal_line(const SourceText& request, const QString& refusal);
 // No answer within the bound: the result is to be checked before a retry.
 SourceText npc_silence_line(const SourceText& request);
 
+// The job's item is no longer in `where` (the bag, a storage) when it is
+// looked for again: the job is dropped and nothing moved.
+SourceText npc_gone_line(const SourceText& request, const SourceText& moved, const SourceText& where);
+
 // The longest code or key a refusal line quotes.
 inline constexpr qsizetype MAX_QUOTED_REFUSAL = 120;
 

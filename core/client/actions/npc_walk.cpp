@@ -80,6 +80,11 @@ SourceText npc_silence_line(const SourceText& request) {
                                                   0))});
 }
 
+SourceText npc_gone_line(const SourceText& request, const SourceText& moved, const SourceText& where) {
+    return SourceText(QStringLiteral("[!] {1} bırakıldı: {2} artık {3} içinde yok; hiçbir şey taşınmadı."),
+                      {request, moved, where});
+}
+
 }  // namespace actions
 
 NpcJobReport VavUvoWsClient::take_report(NpcWalkJob& job) {
@@ -123,6 +128,21 @@ void VavUvoWsClient::end_npc_job(NpcJobEnd end, const SourceText& line, bool log
     npc_job_open_ = false;
     if (!logged && !line.is_empty()) log(line);
     if (NpcJobReport r = std::exchange(npc_job_report_, {})) r({end, line});
+}
+
+void VavUvoWsClient::end_npc_job_as_answered(NpcAnswer answer, const SourceText& request, const SourceText& served,
+                                             const QString& refusal, bool served_logged) {
+    switch (answer) {
+    case NpcAnswer::Served:
+        end_npc_job(NpcJobEnd::Served, served, served_logged);
+        break;
+    case NpcAnswer::Refused:
+        end_npc_job(NpcJobEnd::Refused, actions::npc_refusal_line(request, refusal));
+        break;
+    case NpcAnswer::None:
+        end_npc_job(NpcJobEnd::NoAnswer, actions::npc_silence_line(request));
+        break;
+    }
 }
 
 void VavUvoWsClient::hold_still_at_npc() {

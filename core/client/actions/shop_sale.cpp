@@ -115,8 +115,7 @@ Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
         const std::optional<NpcJobPlace> at = find_job_piece(op.piece, "bag");
         if (!at) {
             end_npc_job(NpcJobEnd::NothingMoved,
-                        SourceText(QStringLiteral("[!] {1} bırakıldı: {2} artık {3} içinde yok; hiçbir şey taşınmadı."),
-                                   {request, sold, SourceText(QStringLiteral("Çanta"))}));
+                        actions::npc_gone_line(request, sold, SourceText(QStringLiteral("Çanta"))));
             return false;
         }
         slot = at->slot;
@@ -187,17 +186,7 @@ Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
     npc_request_out_ = true;
     const NpcAnswer answer = co_await await_npc_answer(served, refusals_before, true, &refusal);
     npc_request_out_ = false;
-    switch (answer) {
-    case NpcAnswer::Served:
-        end_npc_job(NpcJobEnd::Served, sent_line, true);
-        break;
-    case NpcAnswer::Refused:
-        end_npc_job(NpcJobEnd::Refused, actions::npc_refusal_line(request, refusal));
-        break;
-    case NpcAnswer::None:
-        end_npc_job(NpcJobEnd::NoAnswer, actions::npc_silence_line(request));
-        break;
-    }
+    end_npc_job_as_answered(answer, request, sent_line, refusal, true);
     co_return true;
 }
 

@@ -208,9 +208,9 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
         const std::optional<NpcJobPlace> at = find_job_piece(op.piece, area);
         if (!at) {
             end_npc_job(NpcJobEnd::NothingMoved,
-                        SourceText(QStringLiteral("[!] {1} bırakıldı: {2} artık {3} içinde yok; hiçbir şey taşınmadı."),
-                                   {storage_request(op.is_guild), moved,
-                                    area == "bag" ? SourceText(QStringLiteral("Çanta")) : storage_name(op.is_guild)}));
+                        actions::npc_gone_line(storage_request(op.is_guild), moved,
+                                               area == "bag" ? SourceText(QStringLiteral("Çanta"))
+                                                             : storage_name(op.is_guild)));
             return false;
         }
         op.payload[slot_key] = at->slot;
@@ -282,17 +282,8 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
                                                        refusals_before, false, &refusal);
     npc_request_out_ = false;
     const SourceText sent_moved = moved_text(op.op_name, op.piece, json::try_int(json::get(op.payload, "qty")).value_or(op.qty));
-    switch (answer) {
-    case NpcAnswer::Served:
-        end_npc_job(NpcJobEnd::Served, served_line(op.op_name, op.is_guild, sent_moved));
-        break;
-    case NpcAnswer::Refused:
-        end_npc_job(NpcJobEnd::Refused, actions::npc_refusal_line(storage_request(op.is_guild), refusal));
-        break;
-    case NpcAnswer::None:
-        end_npc_job(NpcJobEnd::NoAnswer, actions::npc_silence_line(storage_request(op.is_guild)));
-        break;
-    }
+    end_npc_job_as_answered(answer, storage_request(op.is_guild), served_line(op.op_name, op.is_guild, sent_moved),
+                            refusal);
     co_return _send_msg("exch.close", Json(bj::object()));
 }
 

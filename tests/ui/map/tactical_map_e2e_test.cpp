@@ -65,7 +65,7 @@ protected:
         map->resize(460, 380);
         map->show_labels_npcs = false;
         map->show();
-        QTest::qWaitForWindowExposed(map.get());
+        (void)QTest::qWaitForWindowExposed(map.get());  // offscreen: shown at once
         // What the window's motion tick and receivers do.
         feed = std::make_unique<QTimer>();
         feed->setInterval(50);

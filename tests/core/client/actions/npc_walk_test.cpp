@@ -213,7 +213,9 @@ TEST_F(NpcWalk, EachStartSaysWhatBecameOfIt) {
         });
         EXPECT_EQ(refused_line, c.expected == NpcWalkStart::Steered);
         // A second start behind a queued one waits its turn.
-        if (c.expected == NpcWalkStart::Queued) EXPECT_EQ(h.ws->open_storage(), NpcWalkStart::Queued);
+        if (c.expected == NpcWalkStart::Queued) {
+            EXPECT_EQ(h.ws->open_storage(), NpcWalkStart::Queued);
+        }
         ASSERT_TRUE(h.tasks_done());
         other.release();
         reopen();

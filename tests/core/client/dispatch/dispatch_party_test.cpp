@@ -111,7 +111,9 @@ TEST(DispatchParty, AMemberListIsCutToThePartySizeWithOneLine) {
         EXPECT_EQ(kept->size(), c.kept);
         EXPECT_EQ(f.ws.party_members.size(), c.kept);
         EXPECT_EQ(f.ws.in_party, c.kept > 0);
-        if (c.kept > 0) EXPECT_EQ(json::dump_compact(kept->back()), R"({"charId": )" + std::to_string(c.kept) + R"(, "distance": null})");
+        if (c.kept > 0) {
+            EXPECT_EQ(json::dump_compact(kept->back()), R"({"charId": )" + std::to_string(c.kept) + R"(, "distance": null})");
+        }
         EXPECT_EQ(json::dump_compact(*json::get(f.ws.party_data, "leaderCharId")), "1") << "the other keys as sent";
         ASSERT_EQ(f.party_updates.size(), 1u);
         EXPECT_EQ(f.party_updates[0], json::dump_compact(f.ws.party_data)) << "the reader gets the kept record";

@@ -209,8 +209,11 @@ TEST(AlchemyCard, RightToLeftTheTitleStandsWithItsLines) {
             ++blocks;
             const QRectF r = l->lineAt(0).naturalTextRect();
             const qreal left = r.left(), right = 400 - 2 * d.documentMargin() - r.right();
-            if (rtl) EXPECT_LT(right, left) << b.text().toStdString();
-            else if (b.text().startsWith(QStringLiteral("Iron"))) EXPECT_LT(left, right) << b.text().toStdString();
+            if (rtl) {
+                EXPECT_LT(right, left) << b.text().toStdString();
+            } else if (b.text().startsWith(QStringLiteral("Iron"))) {
+                EXPECT_LT(left, right) << b.text().toStdString();
+            }
         }
         EXPECT_GE(blocks, 4);
     }

@@ -865,10 +865,13 @@ TEST_F(AlchemyTabTest, ThePieceTakenOffIsWornAgainAtEveryEnd) {
             EXPECT_EQ(sent.back().data, std::to_string(c.use_slot));
             // The selection follows the piece once it is worn: the next
             // step takes the same piece off again.
-            if (c.comes_back && c.selection_follows)
+            if (c.comes_back && c.selection_follows) {
                 EXPECT_EQ(tab->_selected_target, std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon")));
+            }
         }
-        if (c.line) EXPECT_TRUE(logged(QString::fromUtf8(c.line))) << log_lines().join('\n').toStdString();
+        if (c.line) {
+            EXPECT_TRUE(logged(QString::fromUtf8(c.line))) << log_lines().join('\n').toStdString();
+        }
         EXPECT_EQ(tab->_re_equip.has_value(), c.remembered);
         EXPECT_FALSE(tab->_loop_timer->isActive());
         EXPECT_TRUE(tab->_running_mode().isEmpty());
@@ -1068,8 +1071,9 @@ TEST_F(AlchemyTabTest, TheChosenStoneAndTargetFollowTheirPiecesThroughASort) {
         for (std::size_t i = before_sort; i < sent.size(); ++i)
             if (sent[i].what == "stone") got = sent[i].data;
         EXPECT_EQ(got, c.want);
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(log_lines().last().contains(QString::fromUtf8(c.line))) << log_lines().join('\n').toStdString();
+        }
         tab->stop_alchemy();
     }
 }
